@@ -1,0 +1,27 @@
+#pragma once
+// The module's 8-bit text is Windows-1252; our host converts UTF-8 at its edges.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+/// Byte our host puts in place of a character the 8-bit set cannot hold; it
+/// is one of the set's unassigned codes, and IsLeadByte reports it, so the
+/// module treats such text as double-byte.
+inline constexpr uint8_t kUnmappableByte = 0x81;
+
+/// The 8-bit capital of one Windows-1252 byte.
+uint8_t UpperCase1252(uint8_t byte);
+
+/// True for the bytes our host uses for characters outside the 8-bit set.
+bool IsLeadByte(uint8_t byte);
+
+/// UTF-8 to Windows-1252; nothing when the text is not valid UTF-8.
+/// Characters the set cannot hold become kUnmappableByte; *lossy tells.
+std::optional<std::string> Utf8To1252(const std::string& utf8, bool* lossy = nullptr);
+
+/// Windows-1252 to UTF-8 (unassigned bytes become U+FFFD).
+std::string Utf8From1252(const std::string& text);
+
+/// <0, 0, >0 comparing two NUL-terminated 8-bit texts, case ignored.
+int CompareIgnoringCase1252(const char* a, const char* b);

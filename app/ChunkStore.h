@@ -1,0 +1,63 @@
+#pragma once
+// The project tree our host keeps in memory: chunks with a tag, an id, a
+// payload and children, handed to the module as positive ChunkRef handles.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "module/host/HostTypes.h"
+
+class ChunkStore {
+ public:
+  ChunkStore() = default;
+  ChunkStore(const ChunkStore&) = delete;
+  ChunkStore& operator=(const ChunkStore&) = delete;
+
+  /// A new chunk under `parent` (0 for a root) after its existing children.
+  ChunkRef Add(ChunkRef parent, ChunkTag tag, int32_t id, std::vector<uint8_t> payload = {});
+  /// Makes `chunk` the project's root.
+  void SetRoot(ChunkRef chunk) { root_ = chunk; }
+  ChunkRef Root() const { return root_; }
+  /// The project handle: dereferenced it yields the root.
+  ProjectHandle Handle() { return &root_; }
+
+  ChunkRef Find(ChunkTag tag, int32_t id, int32_t index, ChunkRef parent) const;
+  int32_t Count(ChunkTag tag, ChunkRef parent) const;
+  void Read(ChunkRef chunk, void* destination, int32_t* length) const;
+  ChunkTag TagOf(ChunkRef chunk) const;
+  int32_t IdOf(ChunkRef chunk) const;
+  bool Valid(ChunkRef chunk) const { return chunk > 0 && chunk <= static_cast<ChunkRef>(chunks_.size()); }
+
+  /// Number of chunk lookups (Find) that have been answered.
+  int64_t Lookups() const { return lookups_; }
+  /// Makes lookup number `n` (from 1) answer "none".
+  void FailLookup(int64_t n) { failingLookup_ = n; }
+
+ private:
+  struct Chunk {
+    ChunkTag tag;
+    int32_t id;
+    std::vector<uint8_t> payload;
+    std::vector<ChunkRef> children;
+  };
+  const Chunk* Get(ChunkRef chunk) const { return Valid(chunk) ? &chunks_[chunk - 1] : nullptr; }
+
+  std::vector<Chunk> chunks_;
+  ChunkRef root_ = 0;
+  mutable int64_t lookups_ = 0;
+  int64_t failingLookup_ = 0;
+};
+
+/// Little-endian payload builders for project chunks.
+class PayloadWriter {
+ public:
+  PayloadWriter& Int16(int32_t value);
+  PayloadWriter& Int32(int64_t value);
+  PayloadWriter& Byte(int32_t value);
+  PayloadWriter& Bytes(const std::string& bytes);
+  std::vector<uint8_t> Take() { return std::move(bytes_); }
+
+ private:
+  std::vector<uint8_t> bytes_;
+};

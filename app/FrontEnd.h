@@ -1,0 +1,30 @@
+#pragma once
+// What a person sees of our host: alerts, message boxes, Save-as questions,
+// the modal dialogs and the wipe-code editor. The headless command line, the
+// scripted test user and the terminal form each implement it.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+class DialogManager;
+class WipeCodeTable;
+
+class FrontEnd {
+ public:
+  virtual ~FrontEnd() = default;
+
+  /// A modal alert with `buttons` buttons (1 or 2); the 1-based button pressed.
+  virtual int Alert(const std::string& text, int buttons) = 0;
+  /// A message box; `style` holds the icon bits.
+  virtual void Message(const std::string& text, const std::string& caption, uint16_t style) = 0;
+  /// A Save-as question; the chosen path, or nothing when cancelled.
+  virtual std::optional<std::string> AskSaveFileName(const std::string& prompt,
+                                                     const std::string& defaultName) = 0;
+  /// Lets the user work in a modal dialog until its procedure ends it.
+  virtual void RunDialog(DialogManager& dialog) = 0;
+  /// Lets the user edit the wipe codes.
+  virtual void EditWipeCodes(WipeCodeTable& table) = 0;
+  /// A finished output file, handed over by the module.
+  virtual void FileFinished(const std::string& path) = 0;
+};

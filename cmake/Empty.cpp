@@ -1,0 +1,1 @@
+// Keeps a folder target buildable while it has no sources of its own.

@@ -1,0 +1,9 @@
+#pragma once
+// The audio phase: audio lists become audio edit events placed by the
+// audio-processing choice (1 follows video, 2 separately, 3 at end).
+
+#include <cstdint>
+
+#include "module/model/EdlContext.h"
+
+void BuildAudioEdits(EventList* audio, EventList* mainList, EdlContext* ctx, int16_t mode, int16_t count);

@@ -1,0 +1,42 @@
+#pragma once
+// The workspace of one conversion run: every list it builds, the event pool
+// and the reel table. The workspace owns the event blocks and the reel entries.
+
+#include <cstdint>
+
+#include "module/model/EditEvent.h"
+#include "module/model/EventList.h"
+
+inline constexpr int kMaxSuperimposeTracks = 100;
+inline constexpr int kMaxAudioTracks = 102;
+inline constexpr int32_t kMaxEventBlocks = 10;
+
+struct EdlContext {
+  EventList videoA;         // video track A; emptied into mainList
+  EventList mainList;       // video track B, then the main edit list
+  EventList transitions;    // transition-track events
+  EventList bReel;          // B-reel events
+  EventList reels;          // the reel table (ReelEntry elements)
+  EventList superimpose[kMaxSuperimposeTracks];
+  EventList audio[kMaxAudioTracks];
+  EventList pendingEvents;  // hidden superimpose parts, merged after audio
+  EventList freeEvents;     // released events, handed out again first
+  int32_t blockCount;       // event blocks obtained, 0 to 10
+  int32_t eventsPerBlock;   // size of the next block, halved after a failure
+  EditEvent* blocks[kMaxEventBlocks];
+};
+
+/// A zero-filled workspace with empty pendingEvents and freeEvents, or null
+/// when the host has no memory (nothing is shown then).
+EdlContext* NewWorkspace();
+
+/// Frees the event blocks, then every reel entry, then the workspace.
+void FreeWorkspace(EdlContext* ctx);
+
+/// A cleared event with empty subEvents, from the free list or a new block;
+/// null when the pool cannot grow ("Out of Memory" is shown when a block
+/// request failed even at half size; the 10-block limit is silent).
+EditEvent* NewEvent(EdlContext* ctx);
+
+/// Puts `event` at the front of freeEvents; its attached blocks are untouched.
+void ReleaseEvent(EdlContext* ctx, EditEvent* event);

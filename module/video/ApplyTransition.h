@@ -1,0 +1,9 @@
+#pragma once
+// Transitions between video A and video B.
+
+#include "module/model/EdlContext.h"
+
+/// Attaches the dissolve or wipe of transition event `transition` to its
+/// target event and blanks the other track for its duration; consumes the
+/// transition event (it ends up in the other list as a gap).
+void ApplyTransition(EditEvent* transition, EventList* videoA, EventList* mainList, EdlContext* ctx);

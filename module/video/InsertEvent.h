@@ -1,0 +1,16 @@
+#pragma once
+// Laying events over a track list that tiles the timeline.
+
+#include <cstdint>
+
+#include "module/model/EdlContext.h"
+
+//   InsertEvent, split case:   | Y ........ |   ->   | Y | E | Y2 |
+/// Lays `event` over `list`: covered events are released (their rubberBand
+/// freed), partly covered ones cut back or split. 0 when linked; -1 when no
+/// event was to be had for a split (event not linked, still the caller's).
+int16_t InsertEvent(EditEvent* event, EventList* list, EdlContext* ctx);
+
+/// Joins every run of adjacent gaps (clipRef 0) into one; black events and
+/// clips are never merged.
+void MergeGaps(EventList* list, EdlContext* ctx);
