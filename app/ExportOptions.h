@@ -1,0 +1,23 @@
+#pragma once
+// The choices a user gives `gvedl export` on its command line. An option not
+// given is left to the dialog, which shows the remembered choice.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+struct ExportOptions {
+  std::string project;                     // the project file
+  std::optional<std::string> output;       // the EDL file (-o)
+  std::optional<std::string> bReelOutput;  // the separate B-reel EDL
+  std::optional<std::string> title;        // UTF-8, as typed
+  std::optional<std::string> start;        // start time code, as typed
+  std::optional<bool> dropFrame;
+  std::optional<int> audioProcessing;      // 1 follows, 2 separately, 3 at end
+  std::optional<int> levelNotes;           // 1 none, 2 audio, 3 keys, 4 all
+  std::optional<bool> bRoll;               // Create B-roll
+  std::optional<bool> bRollInSeparateFile;
+  std::vector<std::string> effectFolders;  // --effects, in order
+  std::optional<std::string> settingsFolder;
+  bool interactive = false;
+};
