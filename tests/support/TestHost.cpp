@@ -1,6 +1,11 @@
 #include "tests/support/TestHost.h"
 
-TestHost::TestHost() { BindHost(this); }
+#include "module/model/RunStatus.h"
+
+TestHost::TestHost() {
+  BindHost(this);
+  ResetRunStatus();
+}
 
 TestHost::~TestHost() { BindHost(nullptr); }
 
