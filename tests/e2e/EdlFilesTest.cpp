@@ -1,0 +1,108 @@
+// Runs the real gvedl on every project under tests/data/e2e/ and compares the
+// whole EDL, byte for byte, with the expected file worked out by hand.
+//
+// A case is a folder with:
+//   project.json   the project
+//   args           optional: further options for `gvedl export`, one line
+//   expected.edl   the EDL
+//   expected.breel optional: the separate B-reel EDL (else none must exist)
+//   status         optional: the expected exit status (default 0)
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string Trimmed(std::string text) {
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
+  return text;
+}
+
+std::vector<std::string> CaseNames() {
+  std::vector<std::string> names;
+  fs::path root = fs::path(GVEDL_TEST_DATA) / "e2e";
+  if (!fs::exists(root)) return names;
+  for (const auto& entry : fs::directory_iterator(root)) {
+    if (fs::exists(entry.path() / "project.json")) names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+/// Shows each difference as the first line that differs, with CR LF made visible.
+std::string FirstDifference(const std::string& expected, const std::string& actual) {
+  std::istringstream e(expected), a(actual);
+  std::string le, la;
+  for (int line = 1;; ++line) {
+    bool moreE = static_cast<bool>(std::getline(e, le));
+    bool moreA = static_cast<bool>(std::getline(a, la));
+    if (!moreE && !moreA) return "sizes differ only in the last line end";
+    if (le != la || moreE != moreA) {
+      return "line " + std::to_string(line) + "\n  expected: [" + (moreE ? le : "<end>") + "]\n  actual:   [" +
+             (moreA ? la : "<end>") + "]";
+    }
+  }
+}
+
+class EdlFiles : public testing::TestWithParam<std::string> {};
+
+TEST_P(EdlFiles, MatchExpected) {
+  fs::path dir = fs::path(GVEDL_TEST_DATA) / "e2e" / GetParam();
+  fs::path work = fs::temp_directory_path() / ("gvedl-e2e-" + GetParam() + "-" + std::to_string(::getpid()));
+  fs::remove_all(work);
+  fs::create_directories(work);
+  fs::path edl = work / "OUT.EDL";
+  fs::path breel = work / "OUT.BREEL";
+  std::string args = fs::exists(dir / "args") ? Trimmed(ReadFile(dir / "args")) : "";
+  std::string command = std::string("'") + GVEDL_BINARY + "' export '" + (dir / "project.json").string() +
+                        "' -o '" + edl.string() + "' --b-reel-output '" + breel.string() + "' --settings '" +
+                        (work / "settings").string() + "' " + args + " > '" + (work / "stdout").string() +
+                        "' 2> '" + (work / "stderr").string() + "'";
+  int raw = std::system(command.c_str());
+  int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  int expectedStatus = fs::exists(dir / "status") ? std::stoi(ReadFile(dir / "status")) : 0;
+  EXPECT_EQ(status, expectedStatus) << "stderr: " << ReadFile(work / "stderr");
+
+  std::string expected = ReadFile(dir / "expected.edl");
+  std::string actual = ReadFile(edl);
+  EXPECT_TRUE(expected == actual) << FirstDifference(expected, actual);
+  if (fs::exists(dir / "expected.breel")) {
+    std::string expectedBReel = ReadFile(dir / "expected.breel");
+    std::string actualBReel = ReadFile(breel);
+    EXPECT_TRUE(expectedBReel == actualBReel) << "B-reel file: " << FirstDifference(expectedBReel, actualBReel);
+  } else {
+    EXPECT_TRUE(!fs::exists(breel) || fs::file_size(breel) == 0) << "unexpected B-reel file content";
+  }
+  if (!HasFailure()) fs::remove_all(work);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EdlFiles, testing::ValuesIn(CaseNames()),
+                         [](const testing::TestParamInfo<std::string>& param) {
+                           std::string name = param.param;
+                           for (char& c : name) {
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           }
+                           return name;
+                         });
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(EdlFiles);
+
+}  // namespace
