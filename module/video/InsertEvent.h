@@ -7,8 +7,9 @@
 
 //   InsertEvent, split case:   | Y ........ |   ->   | Y | E | Y2 |
 /// Lays `event` over `list`: covered events are released (their rubberBand
-/// freed), partly covered ones cut back or split. 0 when linked; -1 when no
-/// event was to be had for a split (event not linked, still the caller's).
+/// freed), partly covered ones cut back or split, their curves cut with them.
+/// 0 when linked; -1 when no event, or no memory for the curve, was to be had
+/// for a split (the split event as it was; `event` not linked, still the caller's).
 int16_t InsertEvent(EditEvent* event, EventList* list, EdlContext* ctx);
 
 /// Joins every run of adjacent gaps (clipRef 0) into one; black events and

@@ -1,68 +1,20 @@
 #include <gtest/gtest.h>
 
-#include <utility>
 #include <vector>
 
 #include "module/model/AttachedBlocks.h"
-#include "module/model/EdlContext.h"
 #include "module/model/RunStatus.h"
 #include "module/video/LevelCurves.h"
-#include "tests/support/TestHost.h"
+#include "tests/module/video/VideoTestSupport.h"
 
 namespace {
 
-using Points = std::vector<std::pair<int32_t, int16_t>>;
-
-/// A band block holding exactly `points`, registered as every band of a run is.
-RubberBand* MakeBand(const Points& points) {
-  auto count = static_cast<int32_t>(points.size());
-  auto* band = static_cast<RubberBand*>(NewAttachedBlock(BandBytes(count), true));
-  band->count = count;
-  for (int32_t i = 0; i < count; ++i) {
-    BandPoint(band, i)->time = points[static_cast<size_t>(i)].first;
-    BandPoint(band, i)->level = points[static_cast<size_t>(i)].second;
-  }
-  return band;
-}
-
-Points PointsOf(RubberBand* band) {
-  Points points;
-  for (int32_t i = 0; i < band->count; ++i) {
-    // Packed fields are read by value: a reference to one would be misaligned.
-    auto time = static_cast<int32_t>(BandPoint(band, i)->time);
-    auto level = static_cast<int16_t>(BandPoint(band, i)->level);
-    points.emplace_back(time, level);
-  }
-  return points;
-}
-
-class LevelCurvesTest : public ::testing::Test {
+class LevelCurvesTest : public VideoTest {
  protected:
-  void SetUp() override {
-    ctx = NewWorkspace();
-    ASSERT_NE(ctx, nullptr);
-    ctx->eventsPerBlock = 10;
-  }
-  void TearDown() override {
-    FreeAllAttachedBlocks();
-    FreeWorkspace(ctx);
-    EXPECT_EQ(host.Memory().LiveBlocks(), 0);
-  }
   /// An event from `start` to `end` with `band` in rubberBand.
   EditEvent* Event(int32_t start, int32_t end, RubberBand* band) {
-    EditEvent* event = NewEvent(ctx);
-    event->recordStart = start;
-    event->recordEnd = end;
-    event->rubberBand = band;
-    return event;
+    return VideoTest::Event(start, end, 0, band);
   }
-  /// Makes the next `count` memory requests fail.
-  void FailNextRequests(int count) {
-    for (int k = 1; k <= count; ++k) host.Memory().FailRequest(host.Memory().Requests() + k);
-  }
-
-  TestHost host;
-  EdlContext* ctx = nullptr;
 };
 
 TEST_F(LevelCurvesTest, InsertBandPoint) {
