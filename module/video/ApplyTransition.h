@@ -5,5 +5,6 @@
 
 /// Attaches the dissolve or wipe of transition event `transition` to its
 /// target event and blanks the other track for its duration; consumes the
-/// transition event (it ends up in the other list as a gap).
+/// transition event (it ends up in the other list as a gap, or back in the
+/// pool when the pool or the host ran out; the run is then marked).
 void ApplyTransition(EditEvent* transition, EventList* videoA, EventList* mainList, EdlContext* ctx);
