@@ -1,0 +1,105 @@
+#include <cstdint>
+
+#include "module/video/Keys.h"
+
+namespace {
+
+constexpr char kTake[4] = {'T', 'A', 'K', 'E'};
+
+bool IsTake(const char* code) {
+  for (int i = 0; i < 4; ++i) {
+    if (code[i] != kTake[i]) return false;
+  }
+  return true;
+}
+
+void SetTake(char* code) {
+  for (int i = 0; i < 4; ++i) code[i] = kTake[i];
+}
+
+/// A copy of transition event `x`, or null when the pool has none.
+EditEvent* NewCopy(const EditEvent* x, EdlContext* ctx) {
+  EditEvent* copy = NewEvent(ctx);
+  if (copy != nullptr) CopyEvent(copy, x);
+  return copy;
+}
+
+/// The first event of `list` that ends after `t`, or the head.
+ListNode* FirstEndingAfter(EventList* list, int32_t t) {
+  ListNode* node = list->next;
+  while (node != list && AsEvent(node)->recordEnd <= t) node = node->next;
+  return node;
+}
+
+/// The first event after `node` that starts at or after `t`, or the head.
+ListNode* FirstStartingFrom(EventList* list, ListNode* node, int32_t t) {
+  node = node->next;
+  while (node != list && AsEvent(node)->recordStart < t) node = node->next;
+  return node;
+}
+
+enum class Cut { kGoOn, kKeyDone, kNoMemory };
+
+//   key inside x:   | x DISS ........ |   ->   | x DISS | d TAKE | d2 DISS |
+/// Cuts the part of transition `x` (not wholly under `key`) that lies under it
+/// out as a "TAKE". kGoOn when x begins before the key and ends within it,
+/// so the events after it may reach under the key too.
+Cut CutPartUnderKey(EditEvent* x, const EditEvent* key, EdlContext* ctx) {
+  EditEvent* take = NewCopy(x, ctx);
+  if (take == nullptr) return Cut::kNoMemory;
+  SetTake(take->effectCode);
+  if (x->recordStart >= key->recordStart) {  // x reaches past the key's end
+    take->recordEnd = key->recordEnd;
+    ListInsertAfter(take, x->prev);
+    x->recordStart = key->recordEnd;
+    return Cut::kKeyDone;
+  }
+  if (x->recordEnd > key->recordEnd) {  // the key lies inside x
+    EditEvent* rest = NewCopy(x, ctx);
+    if (rest == nullptr) {
+      ReleaseEvent(ctx, take);
+      return Cut::kNoMemory;
+    }
+    ListInsertAfter(take, x);
+    ListInsertAfter(rest, take);
+    take->recordStart = key->recordStart;
+    take->recordEnd = key->recordEnd;
+    rest->recordStart = key->recordEnd;
+    x->recordEnd = key->recordStart;
+    return Cut::kKeyDone;
+  }
+  take->recordStart = key->recordStart;  // x ends within the key
+  ListInsertAfter(take, x);
+  x->recordEnd = key->recordStart;
+  return Cut::kGoOn;
+}
+
+/// Makes the dissolves and wipes under `key` cuts; false without memory.
+bool CutUnderKey(const EditEvent* key, EventList* transitions, EdlContext* ctx) {
+  ListNode* first = FirstEndingAfter(transitions, key->recordStart);
+  if (first == transitions) return true;
+  ListNode* end = FirstStartingFrom(transitions, first, key->recordEnd);
+  for (ListNode* node = first; node != end; node = node->next) {
+    EditEvent* x = AsEvent(node);
+    if (x->clipRef == 0 || IsTake(x->effectCode)) continue;
+    if (x->recordStart >= key->recordStart && x->recordEnd <= key->recordEnd) {
+      SetTake(x->effectCode);
+      continue;
+    }
+    Cut cut = CutPartUnderKey(x, key, ctx);
+    if (cut == Cut::kNoMemory) return false;
+    if (cut == Cut::kKeyDone) return true;
+    node = node->next;  // past the new "TAKE" behind x
+  }
+  return true;
+}
+
+}  // namespace
+
+void CutTransitionsUnderKeys(EventList* keys, EventList* transitions, EdlContext* ctx) {
+  for (EditEvent* key = FirstEvent(keys); key != nullptr; key = NextEvent(keys, key)) {
+    // A clip without a curve is never written as a key, so it cuts nothing.
+    if (key->clipRef == 0 || key->keyBand == nullptr) continue;
+    if (!CutUnderKey(key, transitions, ctx)) return;
+  }
+}
