@@ -1,0 +1,15 @@
+#pragma once
+// Projects for tests, written as the JSON of our project files.
+
+#include <string>
+
+#include "app/ProjectLoader.h"
+#include "tests/support/TestHost.h"
+
+/// The project of `json` (named "test" unless it says otherwise); fails the
+/// current test with the loader's message, and gives an empty tree, when it
+/// does not load.
+LoadedProject LoadTestProject(const std::string& json);
+
+/// Makes `project` the host's open project, as loaded from "test.json".
+void AttachProject(TestHost& host, LoadedProject& project);
