@@ -1,16 +1,109 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
 #include "module/model/EdlContext.h"
+#include "module/model/RunStatus.h"
 #include "tests/support/TestHost.h"
 
-TEST(NewEvent, HandsOutBlockFromItsLastEvent) {
+namespace {
+
+/// A workspace whose blocks hold `eventsPerBlock` events; freed and checked at the end.
+struct Pool {
   TestHost host;
   EdlContext* ctx = NewWorkspace();
-  ASSERT_NE(ctx, nullptr);
-  ctx->eventsPerBlock = 10;
-  EditEvent* first = NewEvent(ctx);
+  explicit Pool(int32_t eventsPerBlock) { ctx->eventsPerBlock = eventsPerBlock; }
+  ~Pool() {
+    FreeWorkspace(ctx);
+    EXPECT_EQ(host.Memory().LiveBlocks(), 0);
+  }
+  /// Makes the next `count` memory requests fail.
+  void FailNext(int count) {
+    for (int i = 1; i <= count; ++i) host.Memory().FailRequest(host.Memory().Requests() + i);
+  }
+  int32_t BlockBytes(int32_t i) { return host.GetBlockSize(ctx->blocks[i]); }
+};
+
+/// True when every byte of `event` is 0 but its empty subEvents, which points at itself.
+bool IsCleared(EditEvent* event) {
+  if (event->subEvents.next != &event->subEvents || event->subEvents.prev != &event->subEvents) return false;
+  std::vector<unsigned char> bytes(sizeof(EditEvent));
+  std::memcpy(bytes.data(), event, sizeof(EditEvent));
+  auto links = reinterpret_cast<unsigned char*>(&event->subEvents) - reinterpret_cast<unsigned char*>(event);
+  std::memset(bytes.data() + links, 0, sizeof(ListNode));
+  return std::all_of(bytes.begin(), bytes.end(), [](unsigned char b) { return b == 0; });
+}
+
+constexpr auto kEventBytes = static_cast<int32_t>(sizeof(EditEvent));
+
+}  // namespace
+
+TEST(NewEvent, HandsOutBlockFromItsLastEvent) {
+  Pool pool(10);
+  std::vector<EditEvent*> handedOut;
+  for (int i = 0; i < 10; ++i) handedOut.push_back(NewEvent(pool.ctx));
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(handedOut[i], &pool.ctx->blocks[0][9 - i]) << i;
+  EXPECT_EQ(pool.ctx->blockCount, 1);
+  EditEvent* eleventh = NewEvent(pool.ctx);  // takes a second block
+  EXPECT_EQ(eleventh, &pool.ctx->blocks[1][9]);
+  EXPECT_EQ(pool.ctx->blockCount, 2);
+  EXPECT_EQ(pool.BlockBytes(1), 10 * kEventBytes);
+}
+
+TEST(NewEvent, KeepsTheHalvedSizeAfterAFailedRequest) {
+  Pool pool(1000);
+  pool.FailNext(1);
+  EditEvent* first = NewEvent(pool.ctx);
   ASSERT_NE(first, nullptr);
-  EXPECT_EQ(first, &ctx->blocks[0][9]);
-  FreeWorkspace(ctx);
-  EXPECT_EQ(host.Memory().LiveBlocks(), 0);
+  EXPECT_EQ(pool.ctx->eventsPerBlock, 500);
+  EXPECT_EQ(pool.BlockBytes(0), 500 * kEventBytes);
+  EXPECT_EQ(first, &pool.ctx->blocks[0][499]);
+  for (int i = 1; i < 500; ++i) NewEvent(pool.ctx);
+  EXPECT_EQ(pool.ctx->blockCount, 1);
+  EXPECT_NE(NewEvent(pool.ctx), nullptr);
+  EXPECT_EQ(pool.ctx->blockCount, 2);
+  EXPECT_EQ(pool.BlockBytes(1), 500 * kEventBytes);
+  EXPECT_TRUE(pool.host.calls.empty());
+  EXPECT_FALSE(RunOutOfMemory());
+}
+
+TEST(NewEvent, ShowsOutOfMemoryWhenEvenHalfABlockFails) {
+  Pool pool(10);
+  pool.FailNext(2);
+  EXPECT_EQ(NewEvent(pool.ctx), nullptr);
+  EXPECT_EQ(pool.host.calls, (std::vector<std::string>{"MessageBox Out of Memory"}));
+  EXPECT_EQ(pool.ctx->eventsPerBlock, 5);
+  EXPECT_EQ(pool.ctx->blockCount, 0);
+  EXPECT_TRUE(RunOutOfMemory());
+  EXPECT_NE(NewEvent(pool.ctx), nullptr);  // the next request asks for 5 and gets them
+  EXPECT_EQ(pool.BlockBytes(0), 5 * kEventBytes);
+}
+
+TEST(NewEvent, StopsSilentlyAtTenBlocks) {
+  Pool pool(1);
+  for (int i = 0; i < 10; ++i) ASSERT_NE(NewEvent(pool.ctx), nullptr) << i;
+  EXPECT_EQ(pool.ctx->blockCount, 10);
+  EXPECT_EQ(NewEvent(pool.ctx), nullptr);
+  EXPECT_TRUE(pool.host.calls.empty());
+  EXPECT_TRUE(RunOutOfMemory());
+}
+
+TEST(NewEvent, HandsOutEveryEventCleared) {
+  Pool pool(2);
+  EditEvent* event = NewEvent(pool.ctx);  // from a fresh block, which our host fills with a pattern
+  EditEvent* other = NewEvent(pool.ctx);
+  ASSERT_TRUE(event && other);
+  EXPECT_TRUE(IsCleared(event));
+  EXPECT_TRUE(IsCleared(other));
+
+  std::memset(reinterpret_cast<unsigned char*>(event), 0x5A, sizeof(EditEvent));
+  ListInit(&event->subEvents);
+  ListInsertAfter(other, &event->subEvents);
+  ReleaseEvent(pool.ctx, event);
+  EXPECT_EQ(NewEvent(pool.ctx), event);  // released events come back before a new block is taken
+  EXPECT_EQ(pool.ctx->blockCount, 1);
+  EXPECT_TRUE(IsCleared(event));
 }
