@@ -1,6 +1,14 @@
-#include <cstdio>
+// gvedl: the command. Everything it does lives in the app library.
+#include <exception>
+#include <iostream>
 
-int main() {
-  std::puts("gvedl");
-  return 0;
+#include "app/CommandLine.h"
+
+int main(int argc, char** argv) {
+  try {
+    return RunCommandLine(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
+  } catch (const std::exception& e) {
+    std::cerr << "gvedl: " << e.what() << "\n";
+    return 4;
+  }
 }
