@@ -42,7 +42,10 @@ FileRef HostFiles::Delete(const std::string& path) {
 }
 
 FileRef HostFiles::Create(const std::string& path) {
-  if (files_.size() >= 0x7FFF) return -1;
+  if (files_.size() >= 0x7FFF) {
+    errors_.push_back("cannot create " + path + ": every file handle is used");
+    return -1;
+  }
   int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (descriptor < 0) {
     errors_.push_back("cannot create " + path + ": " + Reason(errno));
