@@ -180,8 +180,9 @@ void CheckTimecodeField(const Node& node, int64_t value, int64_t limit, const ch
 std::pair<int64_t, bool> TimecodeText(const Node& node, int rate) {
   std::string text = node.value.get<std::string>();
   std::optional<TimecodeFields> fields = ParseTimecode(text);
-  if (!fields ||
-      std::count_if(text.begin(), text.end(), [](char c) { return c == ':' || c == ';' || c == '.'; }) != 3) {
+  auto separators =
+      std::count_if(text.begin(), text.end(), [](char c) { return c == ':' || c == ';' || c == '.'; });
+  if (!fields || separators != 3) {  // all four fields, not a shorter typed form
     Refuse(PlaceOf(node), "\"" + text + "\" is not a time code of the form HH:MM:SS:FF");
   }
   CheckTimecodeField(node, fields->hours, 24, "hours");
@@ -217,12 +218,14 @@ struct Project {
 
 void LoadFile(const Node& file, Project& p) {
   CheckObject(file, {"id", "reel", "timecode", "module"});
-  ChunkRef chunk =
-      p.store.Add(p.filb, MakeTag("FILE"), static_cast<int32_t>(Integer(Required(file, "id"), kFileId)));
-  if (auto reel = Optional(file, "reel"))
+  auto id = static_cast<int32_t>(Integer(Required(file, "id"), kFileId));
+  ChunkRef chunk = p.store.Add(p.filb, MakeTag("FILE"), id);
+  if (auto reel = Optional(file, "reel")) {
     p.store.Add(chunk, MakeTag("REEL"), 0, BytesOf(Text8(*reel, kReelBytes)));
-  if (auto time = Optional(file, "timecode"))
+  }
+  if (auto time = Optional(file, "timecode")) {
     p.store.Add(chunk, MakeTag("TIMB"), 0, TimecodePayload(*time, p.rate));
+  }
   if (auto module = Optional(file, "module")) {
     p.store.Add(chunk, MakeTag("DOSF"), 0, BytesOf(Text8(*module, kModulePathBytes) + '\0'));
   }
