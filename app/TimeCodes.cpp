@@ -51,12 +51,13 @@ std::string FormatFrames(int64_t frames, int rate, bool dropFrame) {
   if (rate <= 0) rate = 30;
   int64_t label = Wrap(frames, FramesPerDay(rate, dropFrame));
   if (UsesDropFrame(rate, dropFrame)) label = DropFrameLabel(label);
+  // A time code has two frame digits: at rates above 99 only the last two show.
   int64_t ff = label % rate;
   int64_t seconds = label / rate;
   char text[32];
   std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld:%02lld", static_cast<long long>(seconds / 3600 % 24),
                 static_cast<long long>(seconds / 60 % 60), static_cast<long long>(seconds % 60),
-                static_cast<long long>(ff));
+                static_cast<long long>(ff % 100));
   return text;
 }
 

@@ -16,8 +16,8 @@ int RateOf(const TimeRecord& time, int projectRate);
 /// project's rate).
 int RateOfTimebase(int16_t timebase, int projectRate);
 
-/// "HH:MM:SS:FF" of a frame count at `rate`; drop-frame labels when
-/// `dropFrame` and the rate is 30.
+/// "HH:MM:SS:FF" of a frame count at `rate`, always 11 characters; drop-frame
+/// labels when `dropFrame` and the rate is 30.
 std::string FormatFrames(int64_t frames, int rate, bool dropFrame);
 
 /// The four fields of a typed time code: one to four numbers separated by
