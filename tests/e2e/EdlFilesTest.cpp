@@ -3,7 +3,8 @@
 //
 // A case is a folder with:
 //   project.json   the project
-//   args           optional: further options for `gvedl export`, one line
+//   args           optional: further options for `gvedl export`, one line;
+//                  @DIR@ stands for the case folder
 //   expected.edl   the EDL
 //   expected.breel optional: the separate B-reel EDL (else none must exist)
 //   status         optional: the expected exit status (default 0)
@@ -73,6 +74,9 @@ TEST_P(EdlFiles, MatchExpected) {
   fs::path edl = work / "OUT.EDL";
   fs::path breel = work / "OUT.BREEL";
   std::string args = fs::exists(dir / "args") ? Trimmed(ReadFile(dir / "args")) : "";
+  for (size_t at = args.find("@DIR@"); at != std::string::npos; at = args.find("@DIR@")) {
+    args.replace(at, 5, dir.string());
+  }
   std::string command = std::string("'") + GVEDL_BINARY + "' export '" + (dir / "project.json").string() +
                         "' -o '" + edl.string() + "' --b-reel-output '" + breel.string() + "' --settings '" +
                         (work / "settings").string() + "' " + args + " > '" + (work / "stdout").string() +

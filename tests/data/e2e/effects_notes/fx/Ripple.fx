@@ -1,0 +1,1 @@
+{"menuName": "Ri&pple Wave"}
