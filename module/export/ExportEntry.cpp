@@ -8,8 +8,6 @@
 #include "module/ui/OutputFiles.h"
 #include "module/ui/SettingsDialog.h"
 
-ModuleInstance moduleInstance = 0;
-
 namespace {
 
 /// Closes the output files and hands each finished file to the host: the

@@ -1,6 +1,4 @@
 #pragma once
-// The module's instance handle, written once when the module is loaded.
+// The module's instance handle lives beside the host interface.
 
-#include "module/host/HostTypes.h"
-
-extern ModuleInstance moduleInstance;
+#include "module/host/ModuleInstance.h"

@@ -1,0 +1,3 @@
+#include "module/host/ModuleInstance.h"
+
+ModuleInstance moduleInstance = 0;
