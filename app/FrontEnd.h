@@ -1,13 +1,14 @@
 #pragma once
 // What a person sees of our host: alerts, message boxes, Save-as questions,
 // the modal dialogs and the wipe-code editor. The headless command line, the
-// scripted test user and the terminal form each implement it.
+// scripted test user and the terminal form each implement it. Texts are
+// UTF-8, except inside a dialog, whose controls hold the module's 8-bit text.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 
-class DialogManager;
+class ModalDialog;
 class WipeCodeTable;
 
 class FrontEnd {
@@ -21,8 +22,9 @@ class FrontEnd {
   /// A Save-as question; the chosen path, or nothing when cancelled.
   virtual std::optional<std::string> AskSaveFileName(const std::string& prompt,
                                                      const std::string& defaultName) = 0;
-  /// Lets the user work in a modal dialog until its procedure ends it.
-  virtual void RunDialog(DialogManager& dialog) = 0;
+  /// Lets the user work in a modal dialog until its procedure ends it;
+  /// returning while it is still open is closing its window.
+  virtual void RunDialog(ModalDialog& dialog) = 0;
   /// Lets the user edit the wipe codes.
   virtual void EditWipeCodes(WipeCodeTable& table) = 0;
   /// A finished output file, handed over by the module.
