@@ -167,7 +167,9 @@ void AppHost::TimeToText(char* text, const TimeRecord* time) { FormatTimecode(ti
 void AppHost::TextToTimeRecord(const char* text, TimeRecord* time, uint8_t dropFrame, int16_t timebase) {
   int rate = RateOfTimebase(timebase, projectRate_);
   auto fields = ParseTimecode(text);
-  time->dropFrame = dropFrame == 1 ? 1 : 0;
+  // Drop-frame counting exists only at 30 frames per second; a remembered
+  // choice must not mark a 25 or 24 fps time as drop-frame.
+  time->dropFrame = dropFrame == 1 && rate == 30 ? 1 : 0;
   time->timebase = static_cast<uint8_t>(rate);
   time->frames = fields ? static_cast<int32_t>(FramesOf(*fields, rate, time->dropFrame == 1)) : 0;
 }
@@ -179,8 +181,10 @@ void AppHost::WriteFileBytes(FileRef file, int32_t* count, const void* bytes) { 
 void AppHost::CloseFile(FileRef file) { files_.Close(file); }
 
 FileRef AppHost::OpenFile(const char* path, uint16_t style) {
-  if ((style & OF_DELETE) != 0) return files_.Delete(path);
-  if ((style & OF_CREATE) != 0) return files_.Create(path);
+  // The module's paths are 8-bit text; the system's are UTF-8.
+  std::string systemPath = Utf8From1252(path);
+  if ((style & OF_DELETE) != 0) return files_.Delete(systemPath);
+  if ((style & OF_CREATE) != 0) return files_.Create(systemPath);
   return -1;
 }
 

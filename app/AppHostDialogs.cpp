@@ -144,7 +144,10 @@ int16_t AppHost::ShowAlertWithText(int16_t, int16_t, int16_t list, int16_t index
 void AppHost::HostCommand(uint32_t kind, int16_t, uint32_t, const char* path, int16_t) {
   if (frontEnd_ == nullptr) return;
   if (kind == kCodeEDLE && path != nullptr) frontEnd_->FileFinished(Utf8From1252(path));
-  if (kind == kCodeWIPS) frontEnd_->EditWipeCodes(settings_->WipeCodes());
+  if (kind == kCodeWIPS) {
+    frontEnd_->EditWipeCodes(settings_->WipeCodes());
+    settings_->SaveWipeCodes();  // a failure is kept in Settings().Error() and reported by the command
+  }
 }
 
 void AppHost::ReadHostTable(uint32_t code, int16_t, HostTableRequest* request) {

@@ -33,8 +33,12 @@ void TakeAcceptedSettings(const SettingsDialogData& data, ExportSettings* settin
 int16_t RunSettingsDialog(ExportSettings* settings, ModuleInstance module) {
   HostServices& host = Host();
   void** handle = host.NewHandleBlock(sizeof(SettingsDialogData));
-  // Without the block there is no dialog; the run goes on with the record as it is.
-  if (handle == nullptr) return 0;
+  // Without the block there is no dialog, and an EDL made from an unfilled
+  // record would be wrong in every choice: tell the user and end the run.
+  if (handle == nullptr) {
+    host.MessageBox(nullptr, "Out of Memory", nullptr, MB_SYSTEMMODAL | MB_ICONHAND);
+    return 1;
+  }
   ModuleInstance noted = host.GetResourceModule();
 
   SettingsDialogData* data = DataOf(handle);

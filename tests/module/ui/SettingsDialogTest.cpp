@@ -299,14 +299,18 @@ TEST_F(SettingsDialogTest, WipeCodesGoToTheHostAndTheDialogStays) {
   EXPECT_FALSE(Shot(1).ended);
 }
 
-TEST_F(SettingsDialogTest, WithoutMemoryForItsBlockTheRunGoesOnUnasked) {
+// Without memory for its data block the dialog cannot ask anything; the run
+// ends (nothing is written) and the user is told, instead of an EDL being made
+// from a record that no one filled.
+TEST_F(SettingsDialogTest, WithoutMemoryForItsBlockTheRunEndsWithAMessage) {
   // The handle's request, then the block's.
   for (int64_t failing : {1, 2}) {
+    host.ClearFailure();
     host.Memory().FailRequest(host.Memory().Requests() + failing);
     ExportSettings settings = Settings();
-    EXPECT_EQ(Run(&settings), 0);
+    EXPECT_EQ(Run(&settings), 1);
     EXPECT_TRUE(user.dialogs.empty());
-    EXPECT_EQ(settings.title[0], '\0');
+    EXPECT_TRUE(host.FailureShown());
     EXPECT_EQ(host.Memory().LiveBlocks(), 0);
   }
 }
@@ -322,3 +326,4 @@ TEST_F(SettingsDialogTest, RestoresTheResourceModuleItFound) {
 }
 
 }  // namespace
+
