@@ -53,6 +53,7 @@ int Outcome(AppHost& host, const HeadlessFrontEnd& frontEnd, int16_t result) {
     return Fail(kIncomplete, "internal error: " + std::to_string(host.Memory().LiveBlocks()) +
                                  " memory blocks were left after the export");
   }
+  for (const auto& path : frontEnd.Finished()) std::cerr << "gvedl: wrote " << path << "\n";
   return kWritten;
 }
 

@@ -58,7 +58,13 @@ bool HeadlessFrontEnd::Refuse(const std::string& reason) {
   return false;
 }
 
-int HeadlessFrontEnd::Alert(const std::string& text, int) {
+int HeadlessFrontEnd::Alert(const std::string& text, int buttons) {
+  // A one-button alert refuses what was answered (a Save-as path the host
+  // holds); no one is here to choose again.
+  if (buttons == 1) {
+    Refuse(text);
+    return 1;
+  }
   messages_ << text << "\n";
   return 1;
 }
@@ -155,4 +161,4 @@ void HeadlessFrontEnd::EditWipeCodes(WipeCodeTable& table) {
   for (int i = 0; i < WipeCodeTable::kEntries; ++i) messages_ << "  " << i << " " << table.Code(i) << "\n";
 }
 
-void HeadlessFrontEnd::FileFinished(const std::string& path) { messages_ << "wrote " << path << "\n"; }
+void HeadlessFrontEnd::FileFinished(const std::string& path) { finished_.push_back(path); }

@@ -10,6 +10,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "app/ExportOptions.h"
 #include "app/FrontEnd.h"
@@ -21,6 +22,9 @@ class HeadlessFrontEnd : public FrontEnd {
 
   /// Why the options could not be applied, in one line; empty when none.
   const std::string& Refusal() const { return refusal_; }
+  /// The files the module handed over as finished, in order; whether they
+  /// were written fully is the command's to say.
+  const std::vector<std::string>& Finished() const { return finished_; }
 
   /// Printed and answered with the first button.
   int Alert(const std::string& text, int buttons) override;
@@ -35,6 +39,7 @@ class HeadlessFrontEnd : public FrontEnd {
   void FileFinished(const std::string& path) override;
 
  private:
+  std::vector<std::string> finished_;
   /// Keeps the first reason; false, so that a chain of edits stops.
   bool Refuse(const std::string& reason);
   bool MakeEdits(ModalDialog& dialog);

@@ -211,15 +211,29 @@ TEST_F(HeadlessFrontEndTest, SaveAsIsAnsweredFromTheOutputOptions) {
   EXPECT_EQ(messages.str(), "");
 }
 
-TEST_F(HeadlessFrontEndTest, PrintsFinishedFilesAndTheWipeCodes) {
+// Finished files are kept for the command, which says "wrote" only once it
+// knows every byte reached them.
+TEST_F(HeadlessFrontEndTest, KeepsFinishedFilesAndPrintsTheWipeCodes) {
   HeadlessFrontEnd user(ExportOptions{}, messages);
   host.SetFrontEnd(&user);
   host.HostCommand(kCodeEDLE, 0, kCodeEDLE, "/tmp/PROJ1.EDL", 1);
   host.HostCommand(kCodeWIPS, 0, 0, nullptr, 1);
   std::string printed = messages.str();
-  EXPECT_EQ(printed.substr(0, printed.find('\n') + 1), "wrote /tmp/PROJ1.EDL\n");
+  EXPECT_EQ(user.Finished(), std::vector<std::string>{"/tmp/PROJ1.EDL"});
+  EXPECT_EQ(printed.find("wrote"), std::string::npos);
   EXPECT_NE(printed.find("  0 D   \n  1 C   \n  2 W000\n"), std::string::npos);
   EXPECT_NE(printed.find("  19 W017\n"), std::string::npos);
+}
+
+// The host refuses a Save-as answer it holds (the project itself) with a
+// one-button alert; on the command line that is a refused option.
+TEST_F(HeadlessFrontEndTest, AOneButtonAlertIsARefusal) {
+  HeadlessFrontEnd user(ExportOptions{}, messages);
+  EXPECT_EQ(user.Alert("cannot be replaced", 1), 1);
+  EXPECT_EQ(user.Refusal(), "cannot be replaced");
+  HeadlessFrontEnd other(ExportOptions{}, messages);
+  EXPECT_EQ(other.Alert("a warning with a way back", 2), 1);
+  EXPECT_TRUE(other.Refusal().empty());
 }
 
 }  // namespace
