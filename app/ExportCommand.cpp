@@ -60,6 +60,7 @@ int Outcome(AppHost& host, const HeadlessFrontEnd& frontEnd, int16_t result) {
 }  // namespace
 
 int RunExport(const ExportOptions& options) {
+  if (options.interactive) return Fail(kBadInput, "--interactive: the terminal dialog is not available yet");
   ProjectLoad load = LoadProjectFile(options.project);
   if (auto* message = std::get_if<std::string>(&load)) return Fail(kBadInput, *message);
   LoadedProject& project = std::get<LoadedProject>(load);
