@@ -5,4 +5,15 @@
 
 /// Consumes `event`: its parts under target events that carry all its
 /// channels become their sub-events; the rest is inserted in time order.
+/// Without memory it stops at once (the run is marked; nothing is lost that a
+/// teardown would not free).
 void MergeEvent(EditEvent* event, EventList* list, EdlContext* ctx);
+
+/// Links `event` in front of the first event of `list` that starts later than
+/// it, searching from the first, or at the end: after every event that starts
+/// at or before it.
+void InsertByStart(EditEvent* event, EventList* list);
+
+/// A new pool event holding a full copy of `source`, with its own empty
+/// subEvents and on no list; null when the pool has none.
+EditEvent* NewSplitCopy(const EditEvent* source, EdlContext* ctx);

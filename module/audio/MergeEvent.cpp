@@ -1,0 +1,97 @@
+#include "module/audio/MergeEvent.h"
+
+#include "module/model/AttachedBlocks.h"
+#include "module/model/RunStatus.h"
+#include "module/video/LevelCurves.h"
+
+namespace {
+
+/// True when `target` overlaps `event` (touching ends do not count) and
+/// carries every channel of it.
+bool Absorbs(const EditEvent* target, const EditEvent* event) {
+  return target->recordStart < event->recordEnd && target->recordEnd > event->recordStart &&
+         (target->channels & event->channels) == event->channels;
+}
+
+/// Appends to `target`'s sub-events a copy of `event` as it stands, without a
+/// level curve; false without an event.
+bool AddSubEvent(EditEvent* target, const EditEvent* event, EdlContext* ctx) {
+  EditEvent* sub = NewSplitCopy(event, ctx);
+  if (sub == nullptr) return false;
+  sub->rubberBand = nullptr;
+  ListInsertAfter(sub, target->subEvents.prev);
+  return true;
+}
+
+/// How the walk goes on after a target event took its share of the event.
+enum class Walk { kGoOn, kCovered, kStop };
+
+//   target inside:   N [ P | C | N' ]   P is merged on its own, N goes on after C
+/// Splits off the part of `event` before `target` and merges it on its own;
+/// `event` goes on from `target`'s end.
+Walk MergeAroundInner(EditEvent* event, EditEvent* target, EventList* list, EdlContext* ctx) {
+  EditEvent* before = NewSplitCopy(event, ctx);
+  if (before == nullptr) return Walk::kStop;
+  before->recordEnd = target->recordStart;
+  if (!SplitEventBand(event, before, target->recordStart)) {
+    ReleaseEvent(ctx, before);
+    return Walk::kStop;
+  }
+  event->recordStart = target->recordStart;
+  // The part before is off every list but holds its curve: the teardown frees it.
+  if (!DropBandBefore(event, target->recordEnd)) return Walk::kStop;
+  event->recordStart = target->recordEnd;
+  MergeEvent(before, list, ctx);
+  return RunOutOfMemory() ? Walk::kStop : Walk::kGoOn;
+}
+
+/// Gives `target` (which absorbs `event`) its sub-event and takes the stretch
+/// it covers off `event`.
+Walk TakeShare(EditEvent* event, EditEvent* target, EventList* list, EdlContext* ctx) {
+  if (!AddSubEvent(target, event, ctx)) return Walk::kStop;
+  if (target->recordStart <= event->recordStart) {
+    if (target->recordEnd >= event->recordEnd) {
+      event->recordEnd = event->recordStart;
+      return Walk::kCovered;
+    }
+    if (!DropBandBefore(event, target->recordEnd)) return Walk::kStop;
+    event->recordStart = target->recordEnd;
+    return Walk::kGoOn;
+  }
+  if (target->recordEnd >= event->recordEnd) {
+    if (!DropBandAfter(event, target->recordStart)) return Walk::kStop;
+    event->recordEnd = target->recordStart;
+    return Walk::kGoOn;
+  }
+  return MergeAroundInner(event, target, list, ctx);
+}
+
+}  // namespace
+
+EditEvent* NewSplitCopy(const EditEvent* source, EdlContext* ctx) {
+  EditEvent* copy = NewEvent(ctx);
+  if (copy != nullptr) CopyEvent(copy, source);
+  return copy;
+}
+
+void InsertByStart(EditEvent* event, EventList* list) {
+  ListNode* position = list->next;
+  while (position != list && AsEvent(position)->recordStart <= event->recordStart) position = position->next;
+  ListInsertAfter(event, position->prev);
+}
+
+void MergeEvent(EditEvent* event, EventList* list, EdlContext* ctx) {
+  for (EditEvent* target = FirstEvent(list); target != nullptr; target = NextEvent(list, target)) {
+    if (!Absorbs(target, event)) continue;
+    Walk walk = TakeShare(event, target, list, ctx);
+    if (walk == Walk::kStop) return;
+    if (walk == Walk::kCovered) break;
+  }
+  if (event->recordStart >= event->recordEnd) {
+    FreeAttachedBlock(event->rubberBand);
+    event->rubberBand = nullptr;
+    ReleaseEvent(ctx, event);
+    return;
+  }
+  InsertByStart(event, list);
+}

@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include "module/audio/MergeEvent.h"
+#include "module/model/RunStatus.h"
+#include "tests/module/audio/AudioBench.h"
+
+namespace {
+
+/// An audio event N on channels 3 rising from level 0 to 20 over [100, 200).
+EditEvent* RisingAudio(AudioBench& bench, int16_t channels = 3) {
+  return bench.Curved(100, 200, channels, nullptr, {{0, 0}, {100, 20}});
+}
+
+}  // namespace
+
+TEST(MergeEvent, CarrierCoversTheStart) {
+  AudioBench bench;
+  EventList* list = &bench.ctx->mainList;
+  bench.Event(0, 150, 19, list);
+  bench.Event(150, 300, 16, list, 0);
+  MergeEvent(RisingAudio(bench), list, bench.ctx);
+  EXPECT_EQ(Describe(list),
+            "[0,150) ch19 - {[100,200)} | [150,300) ch16 - gap | [150,200) ch3 (0,10)(50,20)");
+  EXPECT_EQ(AsEvent(list->next)->subEvents.next->next, &AsEvent(list->next)->subEvents);
+  EXPECT_EQ(AsEvent(AsEvent(list->next)->subEvents.next)->rubberBand, nullptr);
+}
+
+TEST(MergeEvent, CoveredEventIsReleasedWithItsCurve) {
+  AudioBench bench;
+  EventList* list = &bench.ctx->mainList;
+  bench.Event(50, 400, 19, list);
+  EditEvent* event = RisingAudio(bench);
+  MergeEvent(event, list, bench.ctx);
+  EXPECT_EQ(Describe(list), "[50,400) ch19 - {[100,200)}");
+  EXPECT_EQ(AsEvent(bench.ctx->freeEvents.next), event);
+  EXPECT_EQ(AttachedBlockCount(), 0);
+}
+
+TEST(MergeEvent, CarrierInsideSplitsTheEvent) {
+  AudioBench bench;
+  EventList* list = &bench.ctx->mainList;
+  bench.Event(0, 100, 16, list, 0);
+  bench.Event(120, 150, 19, list);
+  bench.Event(150, 300, 16, list, 0);
+  MergeEvent(RisingAudio(bench), list, bench.ctx);
+  EXPECT_EQ(Describe(list),
+            "[0,100) ch16 - gap | [100,120) ch3 (0,0)(20,4) | [120,150) ch19 - {[100,200)} | "
+            "[150,300) ch16 - gap | [150,200) ch3 (0,10)(50,20)");
+}
+
+TEST(MergeEvent, InsertedWhereNothingCarriesItsChannels) {
+  const struct {
+    const char* name;
+    int32_t start, end;
+    int16_t channels;
+  } kCases[] = {
+      {"touching ends", 0, 100, 19},
+      {"video only", 100, 300, 16},
+      {"one channel of two", 100, 300, 17},
+  };
+  for (const auto& c : kCases) {
+    AudioBench bench;
+    EventList* list = &bench.ctx->mainList;
+    bench.Event(c.start, c.end, c.channels, list);
+    MergeEvent(RisingAudio(bench), list, bench.ctx);
+    EXPECT_EQ(Describe(list), Span(AsEvent(list->next)) + " ch" + std::to_string(c.channels) +
+                                  " - | [100,200) ch3 (0,0)(100,20)")
+        << c.name;
+  }
+}
+
+TEST(MergeEvent, VideoOverVideoBecomesSubEventsOnly) {
+  AudioBench bench;
+  EventList* list = &bench.ctx->mainList;
+  bench.Event(0, 120, 16, list);
+  bench.Event(120, 160, 16, list, 0);
+  bench.Event(160, 300, 16, list);
+  MergeEvent(bench.Event(100, 200, 16), list, bench.ctx);
+  EXPECT_EQ(Describe(list),
+            "[0,120) ch16 - {[100,200)} | [120,160) ch16 - gap {[120,200)} | [160,300) ch16 - {[160,200)}");
+}
+
+TEST(MergeEvent, NoEventForASubEventStopsAtOnce) {
+  AudioBench bench;
+  EventList* list = &bench.ctx->mainList;
+  bench.Event(0, 150, 19, list);
+  EditEvent* event = RisingAudio(bench);
+  bench.DrainPool();
+  bench.host.Memory().FailFrom(bench.host.Memory().Requests() + 1);
+  MergeEvent(event, list, bench.ctx);
+  EXPECT_TRUE(RunOutOfMemory());
+  EXPECT_EQ(Describe(list), "[0,150) ch19 -");
+}
+
+TEST(InsertByStart, GoesAfterEventsStartingWithIt) {
+  AudioBench bench;
+  EventList* list = &bench.ctx->mainList;
+  bench.Event(0, 10, 3, list);
+  bench.Event(10, 20, 3, list);
+  bench.Event(30, 40, 3, list);
+  InsertByStart(bench.Event(10, 15, 1), list);
+  InsertByStart(bench.Event(50, 60, 1), list);
+  EXPECT_EQ(Describe(list), "[0,10) ch3 - | [10,20) ch3 - | [10,15) ch1 - | [30,40) ch3 - | [50,60) ch1 -");
+}
