@@ -1,0 +1,57 @@
+#include "module/audio/FoldAudioIntoVideo.h"
+
+#include "module/audio/AudioLevelCurves.h"
+#include "module/model/RunStatus.h"
+
+namespace {
+
+/// True when `video` is a clip playing the same source material as `audio`
+/// over the same interval.
+bool Matches(const EditEvent* video, const EditEvent* audio) {
+  return video->clipRef > 0 && video->recordStart == audio->recordStart &&
+         video->recordEnd == audio->recordEnd && video->sourceOffset == audio->sourceOffset &&
+         video->sourceFile == audio->sourceFile;
+}
+
+/// The first event of `video` starting at or after `start`, or null.
+EditEvent* FirstFrom(EventList* video, int32_t start) {
+  EditEvent* event = FirstEvent(video);
+  while (event != nullptr && event->recordStart < start) event = NextEvent(video, event);
+  return event;
+}
+
+/// The video event starting with `audio` that it matches, or null.
+EditEvent* MatchingVideo(EventList* video, const EditEvent* audio) {
+  for (EditEvent* event = FirstFrom(video, audio->recordStart);
+       event != nullptr && event->recordStart == audio->recordStart; event = NextEvent(video, event)) {
+    if (Matches(event, audio)) return event;
+  }
+  return nullptr;
+}
+
+/// Gives `video` the channels of `audio`, and its curve when it has none yet;
+/// false without memory for the curve (nothing changed).
+bool TakeOver(EditEvent* video, EditEvent* audio) {
+  if (video->rubberBand == nullptr) {
+    ReadLevelCurve(audio);
+    if (RunOutOfMemory()) return false;
+    video->rubberBand = audio->rubberBand;
+  }
+  video->channels = static_cast<int16_t>(video->channels | audio->channels);
+  return true;
+}
+
+}  // namespace
+
+void FoldAudioIntoVideo(EventList* audio, EventList* video, EdlContext* ctx) {
+  EditEvent* next = nullptr;
+  for (EditEvent* clip = FirstEvent(audio); clip != nullptr; clip = next) {
+    next = NextEvent(audio, clip);
+    if (clip->clipRef == 0) continue;
+    EditEvent* match = MatchingVideo(video, clip);
+    if (match == nullptr) continue;
+    if (!TakeOver(match, clip)) return;
+    ListUnlink(audio, clip);
+    ReleaseEvent(ctx, clip);
+  }
+}
