@@ -1,0 +1,100 @@
+// Makes each memory request of a whole conversion fail in turn, on the
+// end-to-end projects: no run may crash, leave a block behind, or finish
+// silently with an EDL other than the one a run with memory writes.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "module/export/Conversion.h"
+#include "module/export/ExportEntry.h"
+#include "tests/support/ProjectFixture.h"
+#include "tests/support/TestHost.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+/// One conversion of a project with request number `failing` failing (0: none).
+struct SweepRun {
+  std::string edl;
+  bool failureShown;
+  int64_t liveBlocks;
+  int64_t requests;
+};
+
+SweepRun Convert(LoadedProject& project, int16_t audioProcessing, int64_t failing, const fs::path& out) {
+  TestHost host;
+  AttachProject(host, project);
+  host.SetResourceModule(host.LoadModule(&ModuleResources()));
+  ExportSettings settings{};
+  settings.startTime = TimeRecord{108000, 0, 30};
+  std::strcpy(settings.title, "SWEEP");
+  settings.levelNotes = 4;
+  settings.audioProcessing = audioProcessing;
+  settings.createBRoll = 1;
+  settings.edlFile = host.Files().Create(out.string());
+  int64_t before = host.Memory().Requests();
+  if (failing > 0) host.Memory().FailRequest(before + failing);
+  RunConversion(project.store->Root(), &settings);
+  host.Files().Close(settings.edlFile);
+  return SweepRun{ReadFile(out), host.FailureShown(), host.Memory().LiveBlocks(),
+                  host.Memory().Requests() - before};
+}
+
+std::vector<std::string> Projects() {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(fs::path(GVEDL_TEST_DATA) / "e2e")) {
+    if (fs::exists(entry.path() / "project.json")) names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class FaultSweep : public testing::TestWithParam<std::string> {};
+
+TEST_P(FaultSweep, EveryFailedRequestIsReportedAndLeavesNothing) {
+  LoadedProject project = LoadTestProject(ReadFile(fs::path(GVEDL_TEST_DATA) / "e2e" / GetParam() / "project.json"));
+  fs::path out = fs::temp_directory_path() / ("gvedl-sweep-" + GetParam() + "-" + std::to_string(::getpid()));
+  for (int16_t audio : {1, 2}) {
+    SweepRun full = Convert(project, audio, 0, out);
+    ASSERT_FALSE(full.failureShown);
+    ASSERT_EQ(full.liveBlocks, 0);
+    ASSERT_GT(full.requests, 2) << "a conversion asks for its workspace, events and reels";
+    RecordProperty("requests", std::to_string(full.requests));
+    for (int64_t k = 1; k <= full.requests; ++k) {
+      SweepRun run = Convert(project, audio, k, out);
+      EXPECT_EQ(run.liveBlocks, 0) << "request " << k << " of " << full.requests << ", audio " << audio;
+      if (!run.failureShown) {
+        EXPECT_EQ(run.edl, full.edl) << "request " << k << " failed silently, audio " << audio;
+      }
+    }
+  }
+  fs::remove(out);
+}
+
+INSTANTIATE_TEST_SUITE_P(Projects, FaultSweep, testing::ValuesIn(Projects()),
+                         [](const testing::TestParamInfo<std::string>& param) {
+                           std::string name = param.param;
+                           for (char& c : name) {
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           }
+                           return name;
+                         });
+
+}  // namespace
