@@ -1,0 +1,111 @@
+// The gvedl command as a user runs it: remembered choices, default output
+// names, refused options and files that cannot be written.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class CommandTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+    work = fs::temp_directory_path() / ("gvedl-command-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
+    fs::remove_all(work);
+    fs::create_directories(work);
+    WriteProject("proj1.json", 30);
+  }
+  void TearDown() override {
+    if (!HasFailure()) fs::remove_all(work);
+  }
+
+  void WriteProject(const std::string& name, int frameRate) {
+    std::ofstream(work / name) << R"({"name": "proj1", "frameRate": )" << frameRate << R"(, "timelineEnd": 30})";
+  }
+
+  /// Runs gvedl with `args` in the work folder; its exit status. stderr is kept.
+  int Run(const std::string& args) {
+    std::string command = "cd '" + work.string() + "' && '" + GVEDL_BINARY + "' " + args +
+                          " --settings settings > stdout.txt 2> stderr.txt";
+    int raw = std::system(command.c_str());
+    errors = ReadFile(work / "stderr.txt");
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  }
+
+  fs::path work;
+  std::string errors;
+};
+
+TEST_F(CommandTest, DefaultNamesComeFromTheProject) {
+  EXPECT_EQ(Run("export proj1.json"), 0) << errors;
+  EXPECT_TRUE(fs::exists(work / "PROJ1.EDL"));
+  EXPECT_TRUE(fs::exists(work / "PROJ1.EDL.BREEL"));
+  EXPECT_NE(ReadFile(work / "PROJ1.EDL").find("\r\nPROJ1\r\n"), std::string::npos);
+}
+
+TEST_F(CommandTest, ChoicesAreRememberedFromOneExportToTheNext) {
+  EXPECT_EQ(Run("export proj1.json -o FIRST.EDL --b-roll-inline"), 0) << errors;
+  EXPECT_FALSE(fs::exists(work / "PROJ1.EDL.BREEL"));  // only one file asked for
+  EXPECT_EQ(Run("export proj1.json -o SECOND.EDL"), 0) << errors;
+  EXPECT_FALSE(fs::exists(work / "PROJ1.EDL.BREEL"));
+  EXPECT_EQ(Run("export proj1.json -o THIRD.EDL --no-b-roll"), 0) << errors;
+  // With B-roll off the separate-file box cannot be used: the remembered
+  // "off" must not be fought with --b-roll-file.
+  EXPECT_EQ(Run("export proj1.json -o FOURTH.EDL --b-roll-file"), 2);
+  EXPECT_NE(errors.find("--b-roll-file"), std::string::npos) << errors;
+}
+
+TEST_F(CommandTest, ABReelFileThatCannotBeCreatedFailsTheCommand) {
+  EXPECT_EQ(Run("export proj1.json -o OUT.EDL --b-reel-output missing/OUT.BREEL"), 3);
+  EXPECT_NE(errors.find("missing/OUT.BREEL"), std::string::npos) << errors;
+  ASSERT_TRUE(fs::exists(work / "OUT.EDL"));
+  EXPECT_EQ(fs::file_size(work / "OUT.EDL"), 0u);
+}
+
+TEST_F(CommandTest, WriteErrorsAreReported) {
+  EXPECT_EQ(Run("export proj1.json -o /dev/full --b-roll-inline"), 3);
+  EXPECT_NE(errors.find("/dev/full"), std::string::npos) << errors;
+  EXPECT_EQ(errors.find("wrote"), std::string::npos) << errors;
+}
+
+TEST_F(CommandTest, RefusedInputHasOneClearMessage) {
+  WriteProject("pal.json", 25);
+  std::ofstream(work / "bad.json") << R"({"name": "x", "frameRate": 30, "tracks": [{"id": 0, "type": "video",
+      "items": [{"clip": 1, "start": 10, "end": 5}]}]})";
+  const struct {
+    const char* args;
+    const char* says;
+  } kCases[] = {
+      {"export pal.json -o P.EDL --drop-frame", "--drop-frame"},
+      {"export proj1.json -o P.EDL --no-b-roll --b-roll-file", "--b-roll-file"},
+      {"export proj1.json -o proj1.json", "proj1.json"},
+      {"export bad.json -o P.EDL", "tracks[0].items[0].end"},
+      {"export missing.json", "missing.json"},
+      {"export proj1.json --start 1:2:x", "--start"},
+      {"export proj1.json --audio loud", "--audio"},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(Run(c.args), 2) << c.args << "\n" << errors;
+    EXPECT_NE(errors.find(c.says), std::string::npos) << c.args << "\n" << errors;
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << c.args << "\n" << errors;
+  }
+  EXPECT_FALSE(fs::exists(work / "P.EDL"));
+}
+
+}  // namespace
