@@ -144,7 +144,7 @@ bool AddFadeIn(EditEvent* event, EdlContext* ctx) {
 /// false without memory.
 bool CopySubEvents(EditEvent* event, EditEvent* gap, EdlContext* ctx) {
   for (ListNode* node = event->subEvents.next; node != &event->subEvents; node = node->next) {
-    EditEvent* copy = NewSplitCopy(AsEvent(node), ctx);
+    EditEvent* copy = NewEventCopy(ctx, AsEvent(node));
     if (copy == nullptr) return false;
     ListInsertAfter(copy, gap->subEvents.prev);
   }

@@ -138,9 +138,8 @@ SourceRange MeasureSource(EdlContext* ctx, int16_t clip) {
 /// range's first use recording source lo to hi, with nothing attached; null
 /// when the pool has no event.
 EditEvent* AppendBReelEvent(EdlContext* ctx, const SourceRange& range) {
-  EditEvent* b = NewEvent(ctx);
+  EditEvent* b = NewEventCopy(ctx, range.first);
   if (b == nullptr) return nullptr;
-  CopyEvent(b, range.first);
   b->transition = nullptr;
   b->keyEvent = nullptr;
   b->speed = 0;

@@ -61,7 +61,7 @@ int32_t FirstInteriorSilence(RubberBand* band) {
 /// Splits off the part of `event` up to point z as a new event in front of it;
 /// false without memory (nothing changed).
 bool SplitAtSilence(EditEvent* event, int32_t z, EdlContext* ctx) {
-  EditEvent* before = NewSplitCopy(event, ctx);
+  EditEvent* before = NewEventCopy(ctx, event);
   if (before == nullptr) return false;
   int32_t cut = BandPoint(event->rubberBand, z)->time;
   if (!SplitBandAtIndex(event->rubberBand, &before->rubberBand, z)) {

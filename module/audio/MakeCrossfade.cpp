@@ -23,7 +23,7 @@ void MakeCrossfade(EditEvent* outgoing, EditEvent* incoming, EdlContext* ctx) {
   if (incoming->recordStart >= outgoing->recordEnd) return;
   // The copy shares the outgoing event's curve as it stood; it is never used
   // or freed through the copy.
-  EditEvent* from = NewSplitCopy(outgoing, ctx);
+  EditEvent* from = NewEventCopy(ctx, outgoing);
   if (from == nullptr) return;
   int32_t end = outgoing->recordEnd < incoming->recordEnd ? outgoing->recordEnd : incoming->recordEnd;
   TransitionInfo* dissolve = NewDissolve(incoming->recordStart, end, from);

@@ -16,7 +16,7 @@ bool Absorbs(const EditEvent* target, const EditEvent* event) {
 /// Appends to `target`'s sub-events a copy of `event` as it stands, without a
 /// level curve; false without an event.
 bool AddSubEvent(EditEvent* target, const EditEvent* event, EdlContext* ctx) {
-  EditEvent* sub = NewSplitCopy(event, ctx);
+  EditEvent* sub = NewEventCopy(ctx, event);
   if (sub == nullptr) return false;
   sub->rubberBand = nullptr;
   ListInsertAfter(sub, target->subEvents.prev);
@@ -30,7 +30,7 @@ enum class Walk { kGoOn, kCovered, kStop };
 /// Splits off the part of `event` before `target` and merges it on its own;
 /// `event` goes on from `target`'s end.
 Walk MergeAroundInner(EditEvent* event, EditEvent* target, EventList* list, EdlContext* ctx) {
-  EditEvent* before = NewSplitCopy(event, ctx);
+  EditEvent* before = NewEventCopy(ctx, event);
   if (before == nullptr) return Walk::kStop;
   before->recordEnd = target->recordStart;
   if (!SplitEventBand(event, before, target->recordStart)) {
@@ -67,12 +67,6 @@ Walk TakeShare(EditEvent* event, EditEvent* target, EventList* list, EdlContext*
 }
 
 }  // namespace
-
-EditEvent* NewSplitCopy(const EditEvent* source, EdlContext* ctx) {
-  EditEvent* copy = NewEvent(ctx);
-  if (copy != nullptr) CopyEvent(copy, source);
-  return copy;
-}
 
 void InsertByStart(EditEvent* event, EventList* list) {
   ListNode* position = list->next;

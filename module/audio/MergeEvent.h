@@ -14,6 +14,3 @@ void MergeEvent(EditEvent* event, EventList* list, EdlContext* ctx);
 /// at or before it.
 void InsertByStart(EditEvent* event, EventList* list);
 
-/// A new pool event holding a full copy of `source`, with its own empty
-/// subEvents and on no list; null when the pool has none.
-EditEvent* NewSplitCopy(const EditEvent* source, EdlContext* ctx);

@@ -32,7 +32,7 @@ void SkipEndingBy(Cursor* cursor, int32_t t) {
 /// front of it; the copy, or null without memory (nothing changed).
 EditEvent* SplitOffFront(Cursor* cursor, int32_t t, EdlContext* ctx) {
   EditEvent* event = cursor->event;
-  EditEvent* front = NewSplitCopy(event, ctx);
+  EditEvent* front = NewEventCopy(ctx, event);
   if (front == nullptr) return nullptr;
   if (!SplitEventBand(event, front, t)) {
     ReleaseEvent(ctx, front);
@@ -48,7 +48,7 @@ EditEvent* SplitOffFront(Cursor* cursor, int32_t t, EdlContext* ctx) {
 /// transition, linked after it; false without memory (nothing changed).
 bool SplitOffBack(Cursor* cursor, int32_t t, EdlContext* ctx) {
   EditEvent* event = cursor->event;
-  EditEvent* back = NewSplitCopy(event, ctx);
+  EditEvent* back = NewEventCopy(ctx, event);
   if (back == nullptr) return false;
   if (!SplitEventBand(back, event, t)) {
     ReleaseEvent(ctx, back);
@@ -63,7 +63,7 @@ bool SplitOffBack(Cursor* cursor, int32_t t, EdlContext* ctx) {
 /// Cuts `event` back to end at `t`; its part from t on becomes a sub-event of
 /// `carrier`, without curve or transition. False without memory.
 bool MoveTailToSubEvent(EditEvent* event, int32_t t, EditEvent* carrier, EdlContext* ctx) {
-  EditEvent* tail = NewSplitCopy(event, ctx);
+  EditEvent* tail = NewEventCopy(ctx, event);
   if (tail == nullptr) return false;
   if (!SplitEventBand(tail, event, t)) {
     ReleaseEvent(ctx, tail);

@@ -15,9 +15,8 @@ bool ShareSubEvents(EditEvent* before, EditEvent* after, int32_t t, EdlContext* 
       ListUnlink(&before->subEvents, sub);
       ListInsertAfter(sub, after->subEvents.prev);
     } else if (sub->recordEnd > t) {
-      EditEvent* copy = NewEvent(ctx);
+      EditEvent* copy = NewEventCopy(ctx, sub);
       if (copy == nullptr) return false;
-      CopyEvent(copy, sub);
       ListInsertAfter(copy, after->subEvents.prev);
     }
     node = following;
@@ -30,9 +29,8 @@ bool ShareSubEvents(EditEvent* before, EditEvent* after, int32_t t, EdlContext* 
 bool SplitAtKeyStart(EditEvent* event, EdlContext* ctx) {
   EditEvent* key = event->keyEvent;
   int32_t t = key->recordStart;
-  EditEvent* after = NewEvent(ctx);
+  EditEvent* after = NewEventCopy(ctx, event);
   if (after == nullptr) return false;
-  CopyEvent(after, event);
   // Cut while both parts still start where the curve's times count from.
   // Without memory the curve is as it was and still the event's alone.
   if (!SplitEventBand(after, event, t)) {

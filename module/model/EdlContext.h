@@ -38,5 +38,9 @@ void FreeWorkspace(EdlContext* ctx);
 /// request failed even at half size; the 10-block limit is silent).
 EditEvent* NewEvent(EdlContext* ctx);
 
+/// A new event holding a full copy of `source` with its own empty subEvents,
+/// on no list; null when the pool has none.
+EditEvent* NewEventCopy(EdlContext* ctx, const EditEvent* source);
+
 /// Puts `event` at the front of freeEvents; its attached blocks are untouched.
 void ReleaseEvent(EdlContext* ctx, EditEvent* event);

@@ -45,4 +45,10 @@ EditEvent* NewEvent(EdlContext* ctx) {
   return event;
 }
 
+EditEvent* NewEventCopy(EdlContext* ctx, const EditEvent* source) {
+  EditEvent* copy = NewEvent(ctx);
+  if (copy != nullptr) CopyEvent(copy, source);
+  return copy;
+}
+
 void ReleaseEvent(EdlContext* ctx, EditEvent* event) { ListInsertAfter(event, &ctx->freeEvents); }

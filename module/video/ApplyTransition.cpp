@@ -45,9 +45,8 @@ EditEvent* ChooseTarget(EventList* list, int32_t start, int32_t end) {
 /// Splits off the part of `target` before `start` in front of it; false (no
 /// change) when no event or no memory for the curve was to be had.
 bool SplitBefore(EditEvent* target, int32_t start, EdlContext* ctx) {
-  EditEvent* copy = NewEvent(ctx);
+  EditEvent* copy = NewEventCopy(ctx, target);
   if (copy == nullptr) return false;
-  CopyEvent(copy, target);
   if (!SplitEventBand(target, copy, start)) {
     ReleaseEvent(ctx, copy);
     return false;
@@ -85,9 +84,8 @@ TransitionInfo* NewTransitionInfo(EditEvent* transition, EventList* other, EdlCo
 /// gap) when no event was to be had for the part behind.
 bool GoToBlack(EditEvent* target, int32_t end, EdlContext* ctx) {
   if (target->recordEnd > end) {
-    EditEvent* rest = NewEvent(ctx);
+    EditEvent* rest = NewEventCopy(ctx, target);
     if (rest == nullptr) return false;
-    CopyEvent(rest, target);
     rest->transition = nullptr;
     rest->recordStart = end;
     ListInsertAfter(rest, target);

@@ -14,19 +14,12 @@ namespace {
 /// A superimposed event that can be written as a key: a clip with a curve.
 bool IsKey(const EditEvent* event) { return event->clipRef != 0 && event->keyBand != nullptr; }
 
-/// A copy of `source`, or null when the pool has none.
-EditEvent* NewCopy(const EditEvent* source, EdlContext* ctx) {
-  EditEvent* copy = NewEvent(ctx);
-  if (copy != nullptr) CopyEvent(copy, source);
-  return copy;
-}
-
 //   SplitOffFront(R, t):   | R ........ |   ->   | D .. | R ..... |
 /// Splits main event `r` at `t`: a copy linked in front of it takes the part
 /// before t with r's level curve up to t. The copy, or null (r as it was)
 /// without memory.
 EditEvent* SplitOffFront(EditEvent* r, int32_t t, EdlContext* ctx) {
-  EditEvent* front = NewCopy(r, ctx);
+  EditEvent* front = NewEventCopy(ctx, r);
   if (front == nullptr) return nullptr;
   if (!SplitEventBand(r, front, t)) {
     ReleaseEvent(ctx, front);
@@ -50,7 +43,7 @@ void GiveKeyPart(EditEvent* r, EditEvent* part) {
 /// without memory: `key` then holds the part not yet given.
 bool HandOutKey(EditEvent* key, EditEvent* first, EditEvent* last, EventList* mainList, EdlContext* ctx) {
   for (EditEvent* r = first; r != last; r = NextEvent(mainList, r)) {
-    EditEvent* part = NewCopy(key, ctx);
+    EditEvent* part = NewEventCopy(ctx, key);
     if (part == nullptr) return false;
     if (!SplitEventBand(key, part, r->recordEnd, BandField::kKeyBand)) {
       ReleaseEvent(ctx, part);
@@ -140,7 +133,7 @@ bool SplitAtFadeOut(EditEvent* r, EditEvent* key, EdlContext* ctx) {
   int32_t at = key->recordStart + BandPoint(band, n - 2)->time;
   EditEvent* front = SplitOffFront(r, at, ctx);
   if (front == nullptr) return false;
-  EditEvent* head = NewCopy(key, ctx);
+  EditEvent* head = NewEventCopy(ctx, key);
   if (head != nullptr && SplitBandAtIndex(band, &head->keyBand, n - 2)) {
     head->recordEnd = at;
     key->recordStart = at;

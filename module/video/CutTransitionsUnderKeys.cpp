@@ -17,13 +17,6 @@ void SetTake(char* code) {
   for (int i = 0; i < 4; ++i) code[i] = kTake[i];
 }
 
-/// A copy of transition event `x`, or null when the pool has none.
-EditEvent* NewCopy(const EditEvent* x, EdlContext* ctx) {
-  EditEvent* copy = NewEvent(ctx);
-  if (copy != nullptr) CopyEvent(copy, x);
-  return copy;
-}
-
 /// The first event of `list` that ends after `t`, or the head.
 ListNode* FirstEndingAfter(EventList* list, int32_t t) {
   ListNode* node = list->next;
@@ -45,7 +38,7 @@ enum class Cut { kGoOn, kKeyDone, kNoMemory };
 /// out as a "TAKE". kGoOn when x begins before the key and ends within it,
 /// so the events after it may reach under the key too.
 Cut CutPartUnderKey(EditEvent* x, const EditEvent* key, EdlContext* ctx) {
-  EditEvent* take = NewCopy(x, ctx);
+  EditEvent* take = NewEventCopy(ctx, x);
   if (take == nullptr) return Cut::kNoMemory;
   SetTake(take->effectCode);
   if (x->recordStart >= key->recordStart) {  // x reaches past the key's end
@@ -55,7 +48,7 @@ Cut CutPartUnderKey(EditEvent* x, const EditEvent* key, EdlContext* ctx) {
     return Cut::kKeyDone;
   }
   if (x->recordEnd > key->recordEnd) {  // the key lies inside x
-    EditEvent* rest = NewCopy(x, ctx);
+    EditEvent* rest = NewEventCopy(ctx, x);
     if (rest == nullptr) {
       ReleaseEvent(ctx, take);
       return Cut::kNoMemory;

@@ -65,9 +65,8 @@ int32_t FirstInteriorInvisibility(RubberBand* band) {
 /// it, which takes points 0 to j; `band` keeps the rest, rebased. False
 /// (nothing changed) without memory.
 bool SplitOffVisibleStretch(EditEvent* event, RubberBand* band, int32_t j, EdlContext* ctx) {
-  EditEvent* front = NewEvent(ctx);
+  EditEvent* front = NewEventCopy(ctx, event);
   if (front == nullptr) return false;
-  CopyEvent(front, event);
   int32_t at = BandPoint(band, j)->time;
   if (!SplitBandAtIndex(band, &front->keyBand, j)) {
     ReleaseEvent(ctx, front);

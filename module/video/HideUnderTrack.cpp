@@ -58,9 +58,8 @@ void SetAsideCovered(EventList* lower, ListNode* lo, ListNode* hi, const EditEve
 bool NewHiddenCopy(const EditEvent* event, const EditEvent* cover, EdlContext* ctx, EditEvent** copy) {
   *copy = nullptr;
   if (event->clipRef == 0) return true;
-  *copy = NewEvent(ctx);
+  *copy = NewEventCopy(ctx, event);
   if (*copy == nullptr) return false;
-  CopyEvent(*copy, event);
   (*copy)->keyBand = nullptr;
   if (cover->recordStart > event->recordStart) (*copy)->recordStart = cover->recordStart;
   if (cover->recordEnd < event->recordEnd) (*copy)->recordEnd = cover->recordEnd;

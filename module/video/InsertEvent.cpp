@@ -37,9 +37,8 @@ void RemoveCovered(EventList* list, ListNode* lo, ListNode* hi, int32_t start, i
 /// Splits `y` around `event` and links the three; -1 (y as it was, event not
 /// linked) when no event or no memory for the curve was to be had.
 int16_t SplitAround(EditEvent* y, EditEvent* event, EdlContext* ctx) {
-  EditEvent* y2 = NewEvent(ctx);
+  EditEvent* y2 = NewEventCopy(ctx, y);
   if (y2 == nullptr) return -1;
-  CopyEvent(y2, y);
   if (!SplitEventBand(y2, y, event->recordEnd)) {
     ReleaseEvent(ctx, y2);
     return -1;
