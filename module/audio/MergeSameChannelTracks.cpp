@@ -5,6 +5,7 @@
 #include "module/model/AttachedBlocks.h"
 #include "module/model/RunStatus.h"
 #include "module/video/LevelCurves.h"
+#include "module/video/SplitEvent.h"
 #include "module/video/TransitionInfo.h"
 
 namespace {
@@ -25,22 +26,6 @@ void SkipEndingBy(Cursor* cursor, int32_t t) {
   do {
     Advance(cursor);
   } while (cursor->event != nullptr && cursor->event->recordEnd <= t);
-}
-
-//   SplitOffFront(E, t):   E [ ..t.... )   ->   D [ .. )  E [ t.... )
-/// Splits off the part of the cursor's event before `t` as a copy linked in
-/// front of it; the copy, or null without memory (nothing changed).
-EditEvent* SplitOffFront(Cursor* cursor, int32_t t, EdlContext* ctx) {
-  EditEvent* event = cursor->event;
-  EditEvent* front = NewEventCopy(ctx, event);
-  if (front == nullptr) return nullptr;
-  if (!SplitEventBand(event, front, t)) {
-    ReleaseEvent(ctx, front);
-    return nullptr;
-  }
-  event->recordStart = front->recordEnd = t;
-  ListInsertAfter(front, event->prev);
-  return front;
 }
 
 //   SplitOffBack(E, t):   E [ ....t.. )   ->   E [ ....)  D [ t.. )
@@ -83,7 +68,7 @@ bool MoveTailToSubEvent(EditEvent* event, int32_t t, EditEvent* carrier, EdlCont
 /// The overlap becomes a split copy of the later event carrying the earlier
 /// event's overlapping part as its sub-event. False without memory.
 bool OverlapAsSubEvent(Cursor* early, Cursor* late, EdlContext* ctx) {
-  EditEvent* carrier = SplitOffFront(late, early->event->recordEnd, ctx);
+  EditEvent* carrier = SplitOffFront(late->event, early->event->recordEnd, ctx);
   if (carrier == nullptr) return false;
   return MoveTailToSubEvent(early->event, carrier->recordStart, carrier, ctx);
 }
@@ -99,7 +84,7 @@ bool ResolveStaggered(Cursor* early, Cursor* late, EdlContext* ctx) {
   }
   if (e->recordEnd >= l->recordEnd) {
     // The cursors stay: the next pass sees equal starts.
-    if (SplitOffFront(early, l->recordStart, ctx) == nullptr) return false;
+    if (SplitOffFront(early->event, l->recordStart, ctx) == nullptr) return false;
     e->transition = nullptr;
     return true;
   }

@@ -3,6 +3,7 @@
 #include "module/model/AttachedBlocks.h"
 #include "module/video/InsertEvent.h"
 #include "module/video/LevelCurves.h"
+#include "module/video/SplitEvent.h"
 #include "module/video/TransitionInfo.h"
 
 namespace {
@@ -42,21 +43,6 @@ EditEvent* ChooseTarget(EventList* list, int32_t start, int32_t end) {
 }
 
 //   | R ....S.... |   ->   | copy | R |
-/// Splits off the part of `target` before `start` in front of it; false (no
-/// change) when no event or no memory for the curve was to be had.
-bool SplitBefore(EditEvent* target, int32_t start, EdlContext* ctx) {
-  EditEvent* copy = NewEventCopy(ctx, target);
-  if (copy == nullptr) return false;
-  if (!SplitEventBand(target, copy, start)) {
-    ReleaseEvent(ctx, copy);
-    return false;
-  }
-  ListInsertAfter(copy, target->prev);
-  target->recordStart = start;
-  copy->recordEnd = start;
-  return true;
-}
-
 /// The TransitionInfo of `transition` with a copy of the event playing on
 /// `other` at its start; null (nothing left behind) without memory.
 TransitionInfo* NewTransitionInfo(EditEvent* transition, EventList* other, EdlContext* ctx) {
@@ -102,7 +88,7 @@ bool AttachToTarget(EditEvent* transition, EventList* target, EventList* other, 
   if (to == nullptr) return true;  // nothing on the track there: a cut
   if (to->recordStart > transition->recordStart) transition->recordStart = to->recordStart;
   if (to->recordEnd < transition->recordEnd) transition->recordEnd = to->recordEnd;
-  if (to->recordStart < transition->recordStart && !SplitBefore(to, transition->recordStart, ctx))
+  if (to->recordStart < transition->recordStart && SplitOffFront(to, transition->recordStart, ctx) == nullptr)
     return false;
   TransitionInfo* info = NewTransitionInfo(transition, other, ctx);
   if (info == nullptr) return false;

@@ -4,6 +4,7 @@
 #include "module/model/AttachedBlocks.h"
 #include "module/video/Keys.h"
 #include "module/video/LevelCurves.h"
+#include "module/video/SplitEvent.h"
 
 // A main event's keyEvent is on no list: it is a key event taken off the key
 // list, or a copy holding one part of it. Pieces of a key are cut with their
@@ -13,23 +14,6 @@ namespace {
 
 /// A superimposed event that can be written as a key: a clip with a curve.
 bool IsKey(const EditEvent* event) { return event->clipRef != 0 && event->keyBand != nullptr; }
-
-//   SplitOffFront(R, t):   | R ........ |   ->   | D .. | R ..... |
-/// Splits main event `r` at `t`: a copy linked in front of it takes the part
-/// before t with r's level curve up to t. The copy, or null (r as it was)
-/// without memory.
-EditEvent* SplitOffFront(EditEvent* r, int32_t t, EdlContext* ctx) {
-  EditEvent* front = NewEventCopy(ctx, r);
-  if (front == nullptr) return nullptr;
-  if (!SplitEventBand(r, front, t)) {
-    ReleaseEvent(ctx, front);
-    return nullptr;
-  }
-  ListInsertAfter(front, r->prev);
-  front->recordEnd = t;
-  r->recordStart = t;
-  return front;
-}
 
 /// Keys `r` with `part`; a gap becomes black so that it is kept.
 void GiveKeyPart(EditEvent* r, EditEvent* part) {
