@@ -4,6 +4,7 @@
 #include "module/audio/MergeEvent.h"
 #include "module/model/AttachedBlocks.h"
 #include "module/video/LevelCurves.h"
+#include "module/video/SplitEvent.h"
 
 namespace {
 
@@ -57,23 +58,6 @@ int32_t FirstInteriorSilence(RubberBand* band) {
   return 0;
 }
 
-//   split at silent point z:   E [ ‾‾\_z_/‾‾ ]   ->   D [ ‾‾\_z ]  E [ z_/‾‾ ]
-/// Splits off the part of `event` up to point z as a new event in front of it;
-/// false without memory (nothing changed).
-bool SplitAtSilence(EditEvent* event, int32_t z, EdlContext* ctx) {
-  EditEvent* before = NewEventCopy(ctx, event);
-  if (before == nullptr) return false;
-  int32_t cut = BandPoint(event->rubberBand, z)->time;
-  if (!SplitBandAtIndex(event->rubberBand, &before->rubberBand, z)) {
-    ReleaseEvent(ctx, before);
-    return false;
-  }
-  event->recordStart += cut;
-  before->recordEnd = event->recordStart;
-  ListInsertAfter(before, event->prev);
-  return true;
-}
-
 }  // namespace
 
 void CutAtSilence(EditEvent* event, EventList* list, EdlContext* ctx) {
@@ -91,6 +75,6 @@ void CutAtSilence(EditEvent* event, EventList* list, EdlContext* ctx) {
     if (event->rubberBand->count <= 2) return;
     int32_t z = FirstInteriorSilence(event->rubberBand);
     if (z == 0) return;
-    if (!SplitAtSilence(event, z, ctx)) return;
+    if (!SplitOffFrontAtPoint(event, event->rubberBand, BandField::kRubberBand, z, ctx)) return;
   }
 }

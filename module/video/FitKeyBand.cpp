@@ -3,6 +3,7 @@
 
 #include "module/model/AttachedBlocks.h"
 #include "module/video/LevelCurves.h"
+#include "module/video/SplitEvent.h"
 #include "module/video/Superimpose.h"
 
 namespace {
@@ -60,24 +61,6 @@ int32_t FirstInteriorInvisibility(RubberBand* band) {
   return 0;
 }
 
-//   split at point j:   | E ... j ... |   ->   | F ... j | E j ... |
-/// Splits off the part of `event` up to point j into a copy linked in front of
-/// it, which takes points 0 to j; `band` keeps the rest, rebased. False
-/// (nothing changed) without memory.
-bool SplitOffVisibleStretch(EditEvent* event, RubberBand* band, int32_t j, EdlContext* ctx) {
-  EditEvent* front = NewEventCopy(ctx, event);
-  if (front == nullptr) return false;
-  int32_t at = BandPoint(band, j)->time;
-  if (!SplitBandAtIndex(band, &front->keyBand, j)) {
-    ReleaseEvent(ctx, front);
-    return false;
-  }
-  event->recordStart += at;
-  front->recordEnd = event->recordStart;
-  ListInsertAfter(front, event->prev);
-  return true;
-}
-
 }  // namespace
 
 bool FitKeyBand(EditEvent* event, RubberBand* band, EventList* list, EdlContext* ctx) {
@@ -90,7 +73,7 @@ bool FitKeyBand(EditEvent* event, RubberBand* band, EventList* list, EdlContext*
     TrimTrailingInvisibility(event, band);
     int32_t j = FirstInteriorInvisibility(band);
     if (j == 0) break;
-    if (!SplitOffVisibleStretch(event, band, j, ctx)) {
+    if (!SplitOffFrontAtPoint(event, band, BandField::kKeyBand, j, ctx)) {
       event->keyBand = band;  // whole, so the event stays a valid key
       return false;
     }

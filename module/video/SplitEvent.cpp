@@ -15,3 +15,17 @@ EditEvent* SplitOffFront(EditEvent* event, int32_t t, EdlContext* ctx) {
   front->recordEnd = t;
   return front;
 }
+
+bool SplitOffFrontAtPoint(EditEvent* event, RubberBand* band, BandField field, int32_t j, EdlContext* ctx) {
+  EditEvent* front = NewEventCopy(ctx, event);
+  if (front == nullptr) return false;
+  int32_t at = BandPoint(band, j)->time;
+  if (!SplitBandAtIndex(band, &BandOf(front, field), j)) {
+    ReleaseEvent(ctx, front);
+    return false;
+  }
+  event->recordStart += at;
+  front->recordEnd = event->recordStart;
+  ListInsertAfter(front, event->prev);
+  return true;
+}
