@@ -2,7 +2,7 @@
 
 #include "module/export/Conversion.h"
 #include "module/export/ExportSettings.h"
-#include "module/export/ModuleInstance.h"
+#include "module/host/ModuleInstance.h"
 #include "module/host/HostConstants.h"
 #include "module/host/HostServices.h"
 #include "module/ui/OutputFiles.h"

@@ -1,4 +1,0 @@
-#pragma once
-// The module's instance handle lives beside the host interface.
-
-#include "module/host/ModuleInstance.h"
