@@ -5,5 +5,5 @@ cd "$(dirname "$0")/.."
 scripts/build.sh build
 mkdir -p build/example
 build/gvedl export examples/promo.json --settings build/example/settings \
-  -o build/example/PROMO.EDL --b-roll-inline
+  -o build/example/PROMO.EDL --b-roll-inline --level-notes all
 cat build/example/PROMO.EDL
