@@ -1,41 +1,46 @@
 #include "app/ChunkStore.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace {
-bool SameTag(ChunkTag a, ChunkTag b) { return std::memcmp(a.chars, b.chars, 4) == 0; }
+uint32_t TagKey(ChunkTag tag) {
+  uint32_t key = 0;
+  std::memcpy(&key, tag.chars, sizeof key);
+  return key;
+}
 }  // namespace
 
 ChunkRef ChunkStore::Add(ChunkRef parent, ChunkTag tag, int32_t id, std::vector<uint8_t> payload) {
   chunks_.push_back(Chunk{tag, id, std::move(payload), {}});
   auto ref = static_cast<ChunkRef>(chunks_.size());
-  if (Valid(parent)) chunks_[parent - 1].children.push_back(ref);
+  if (Valid(parent)) chunks_[parent - 1].childrenByTag[TagKey(tag)].push_back(ref);
   return ref;
+}
+
+const std::vector<ChunkRef>* ChunkStore::ChildrenWith(const Chunk* chunk, ChunkTag tag) const {
+  if (chunk == nullptr) return nullptr;
+  auto found = chunk->childrenByTag.find(TagKey(tag));
+  return found == chunk->childrenByTag.end() ? nullptr : &found->second;
 }
 
 ChunkRef ChunkStore::Find(ChunkTag tag, int32_t id, int32_t index, ChunkRef parent) const {
   ++lookups_;
-  const Chunk* chunk = Get(parent);
-  if (chunk == nullptr || lookups_ == failingLookup_) return 0;
-  int32_t seen = 0;
-  for (ChunkRef child : chunk->children) {
-    const Chunk& c = chunks_[child - 1];
-    if (!SameTag(c.tag, tag)) continue;
-    if (index == -1) {
-      if (c.id == id) return child;
-    } else if (seen++ == index) {
-      return child;
-    }
+  const std::vector<ChunkRef>* children = ChildrenWith(Get(parent), tag);
+  if (children == nullptr || lookups_ == failingLookup_) return 0;
+  if (index != -1) {
+    return index >= 0 && index < static_cast<int32_t>(children->size()) ? (*children)[static_cast<size_t>(index)] : 0;
+  }
+  for (ChunkRef child : *children) {
+    if (chunks_[child - 1].id == id) return child;
   }
   return 0;
 }
 
 int32_t ChunkStore::Count(ChunkTag tag, ChunkRef parent) const {
-  const Chunk* chunk = Get(parent);
-  if (chunk == nullptr) return 0;
-  return static_cast<int32_t>(std::count_if(chunk->children.begin(), chunk->children.end(),
-                                            [&](ChunkRef child) { return SameTag(chunks_[child - 1].tag, tag); }));
+  const std::vector<ChunkRef>* children = ChildrenWith(Get(parent), tag);
+  return children == nullptr ? 0 : static_cast<int32_t>(children->size());
 }
 
 void ChunkStore::Read(ChunkRef chunk, void* destination, int32_t* length) const {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "module/host/HostTypes.h"
@@ -39,8 +40,12 @@ class ChunkStore {
     ChunkTag tag;
     int32_t id;
     std::vector<uint8_t> payload;
-    std::vector<ChunkRef> children;
+    // Children by tag, each in the order they were added, so that lookups by
+    // index and counts take constant time on tracks of many clips.
+    std::unordered_map<uint32_t, std::vector<ChunkRef>> childrenByTag;
   };
+  /// The children of `chunk` with `tag`, or null when there are none.
+  const std::vector<ChunkRef>* ChildrenWith(const Chunk* chunk, ChunkTag tag) const;
   const Chunk* Get(ChunkRef chunk) const { return Valid(chunk) ? &chunks_[chunk - 1] : nullptr; }
 
   std::vector<Chunk> chunks_;

@@ -108,4 +108,22 @@ TEST_F(CommandTest, RefusedInputHasOneClearMessage) {
   EXPECT_FALSE(fs::exists(work / "P.EDL"));
 }
 
+// Controllers number events with four digits: the EDL stops after event
+// 9999, and the command says the EDL is incomplete instead of succeeding.
+TEST_F(CommandTest, MoreEventsThanAnEdlCanNumberFailTheCommand) {
+  std::ofstream project(work / "long.json");
+  project << R"({"name": "long", "frameRate": 30, "files": [{"id": 1, "reel": "R"}], "clips": [{"id": 1, "file": 1,
+      "in": 0}], "tracks": [{"id": 1, "type": "video", "items": [)";
+  for (int i = 0; i < 10000; ++i) project << (i ? "," : "") << R"({"clip": 1, "start": )" << i << R"(, "end": )" << i + 1 << "}";
+  project << "]}]}";
+  project.close();
+  EXPECT_EQ(Run("export long.json -o LONG.EDL --b-roll-inline"), 4);
+  EXPECT_NE(errors.find("Events left out: 1"), std::string::npos) << errors;
+  EXPECT_NE(errors.find("incomplete"), std::string::npos) << errors;
+  std::string edl = ReadFile(work / "LONG.EDL");
+  EXPECT_NE(edl.find("\r\n9999 R "), std::string::npos);
+  EXPECT_EQ(edl.find("\r\n0000 "), std::string::npos);
+  EXPECT_EQ(edl.substr(edl.size() - 84, 6), "\r\n9999");
+}
+
 }  // namespace
