@@ -94,7 +94,12 @@ std::optional<TimecodeFields> ParseTimecode(const std::string& text) {
 int64_t FramesOf(const TimecodeFields& fields, int rate, bool dropFrame) {
   if (rate <= 0) rate = 30;
   int64_t totalMinutes = fields.hours * 60 + fields.minutes;
-  int64_t frames = ((fields.hours * 3600) + fields.minutes * 60 + fields.seconds) * rate + fields.frames;
+  int64_t frameField = fields.frames;
+  // Labels 00 and 01 do not exist at the start of a dropped minute: such a
+  // label means the minute's first frame, 02, rather than the frames before.
+  bool skippedLabel = fields.minutes % 10 != 0 && fields.seconds == 0 && frameField < 2;
+  if (UsesDropFrame(rate, dropFrame) && skippedLabel) frameField = 2;
+  int64_t frames = ((fields.hours * 3600) + fields.minutes * 60 + fields.seconds) * rate + frameField;
   if (UsesDropFrame(rate, dropFrame)) frames -= 2 * (totalMinutes - totalMinutes / 10);
   return Wrap(frames, FramesPerDay(rate, dropFrame));
 }
