@@ -11,22 +11,18 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/TestFiles.h"
+
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 class CommandTest : public testing::Test {
  protected:
   void SetUp() override {
     const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    work = fs::temp_directory_path() / ("gvedl-command-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
+    work = fs::temp_directory_path() /
+           ("gvedl-command-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
     fs::remove_all(work);
     fs::create_directories(work);
     WriteProject("proj1.json", 30);
@@ -36,7 +32,8 @@ class CommandTest : public testing::Test {
   }
 
   void WriteProject(const std::string& name, int frameRate) {
-    std::ofstream(work / name) << R"({"name": "proj1", "frameRate": )" << frameRate << R"(, "timelineEnd": 30})";
+    std::ofstream(work / name) << R"({"name": "proj1", "frameRate": )" << frameRate
+                               << R"(, "timelineEnd": 30})";
   }
 
   /// Runs gvedl with `args` in the work folder; its exit status. stderr is kept.
@@ -44,7 +41,7 @@ class CommandTest : public testing::Test {
     std::string command = "cd '" + work.string() + "' && '" + GVEDL_BINARY + "' " + args +
                           " --settings settings > stdout.txt 2> stderr.txt";
     int raw = std::system(command.c_str());
-    errors = ReadFile(work / "stderr.txt");
+    errors = ReadWholeFile(work / "stderr.txt");
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   }
 
@@ -56,7 +53,7 @@ TEST_F(CommandTest, DefaultNamesComeFromTheProject) {
   EXPECT_EQ(Run("export proj1.json"), 0) << errors;
   EXPECT_TRUE(fs::exists(work / "PROJ1.EDL"));
   EXPECT_TRUE(fs::exists(work / "PROJ1.EDL.BREEL"));
-  EXPECT_NE(ReadFile(work / "PROJ1.EDL").find("\r\nPROJ1\r\n"), std::string::npos);
+  EXPECT_NE(ReadWholeFile(work / "PROJ1.EDL").find("\r\nPROJ1\r\n"), std::string::npos);
 }
 
 TEST_F(CommandTest, ChoicesAreRememberedFromOneExportToTheNext) {
@@ -112,15 +109,17 @@ TEST_F(CommandTest, RefusedInputHasOneClearMessage) {
 // 9999, and the command says the EDL is incomplete instead of succeeding.
 TEST_F(CommandTest, MoreEventsThanAnEdlCanNumberFailTheCommand) {
   std::ofstream project(work / "long.json");
-  project << R"({"name": "long", "frameRate": 30, "files": [{"id": 1, "reel": "R"}], "clips": [{"id": 1, "file": 1,
+  project
+      << R"({"name": "long", "frameRate": 30, "files": [{"id": 1, "reel": "R"}], "clips": [{"id": 1, "file": 1,
       "in": 0}], "tracks": [{"id": 1, "type": "video", "items": [)";
-  for (int i = 0; i < 10000; ++i) project << (i ? "," : "") << R"({"clip": 1, "start": )" << i << R"(, "end": )" << i + 1 << "}";
+  for (int i = 0; i < 10000; ++i)
+    project << (i ? "," : "") << R"({"clip": 1, "start": )" << i << R"(, "end": )" << i + 1 << "}";
   project << "]}]}";
   project.close();
   EXPECT_EQ(Run("export long.json -o LONG.EDL --b-roll-inline"), 4);
   EXPECT_NE(errors.find("Events left out: 1"), std::string::npos) << errors;
   EXPECT_NE(errors.find("incomplete"), std::string::npos) << errors;
-  std::string edl = ReadFile(work / "LONG.EDL");
+  std::string edl = ReadWholeFile(work / "LONG.EDL");
   EXPECT_NE(edl.find("\r\n9999 R "), std::string::npos);
   EXPECT_EQ(edl.find("\r\n0000 "), std::string::npos);
   EXPECT_EQ(edl.substr(edl.size() - 84, 6), "\r\n9999");

@@ -10,7 +10,6 @@
 //   status         optional: the expected exit status (default 0)
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,31 +21,15 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/TestFiles.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 std::string Trimmed(std::string text) {
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
   return text;
-}
-
-std::vector<std::string> CaseNames() {
-  std::vector<std::string> names;
-  fs::path root = fs::path(GVEDL_TEST_DATA) / "e2e";
-  if (!fs::exists(root)) return names;
-  for (const auto& entry : fs::directory_iterator(root)) {
-    if (fs::exists(entry.path() / "project.json")) names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 /// Shows each difference as the first line that differs, with CR LF made visible.
@@ -58,8 +41,8 @@ std::string FirstDifference(const std::string& expected, const std::string& actu
     bool moreA = static_cast<bool>(std::getline(a, la));
     if (!moreE && !moreA) return "sizes differ only in the last line end";
     if (le != la || moreE != moreA) {
-      return "line " + std::to_string(line) + "\n  expected: [" + (moreE ? le : "<end>") + "]\n  actual:   [" +
-             (moreA ? la : "<end>") + "]";
+      return "line " + std::to_string(line) + "\n  expected: [" + (moreE ? le : "<end>") +
+             "]\n  actual:   [" + (moreA ? la : "<end>") + "]";
     }
   }
 }
@@ -73,7 +56,7 @@ TEST_P(EdlFiles, MatchExpected) {
   fs::create_directories(work);
   fs::path edl = work / "OUT.EDL";
   fs::path breel = work / "OUT.BREEL";
-  std::string args = fs::exists(dir / "args") ? Trimmed(ReadFile(dir / "args")) : "";
+  std::string args = fs::exists(dir / "args") ? Trimmed(ReadWholeFile(dir / "args")) : "";
   for (size_t at = args.find("@DIR@"); at != std::string::npos; at = args.find("@DIR@")) {
     args.replace(at, 5, dir.string());
   }
@@ -83,29 +66,26 @@ TEST_P(EdlFiles, MatchExpected) {
                         "' 2> '" + (work / "stderr").string() + "'";
   int raw = std::system(command.c_str());
   int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  int expectedStatus = fs::exists(dir / "status") ? std::stoi(ReadFile(dir / "status")) : 0;
-  EXPECT_EQ(status, expectedStatus) << "stderr: " << ReadFile(work / "stderr");
+  int expectedStatus = fs::exists(dir / "status") ? std::stoi(ReadWholeFile(dir / "status")) : 0;
+  EXPECT_EQ(status, expectedStatus) << "stderr: " << ReadWholeFile(work / "stderr");
 
-  std::string expected = ReadFile(dir / "expected.edl");
-  std::string actual = ReadFile(edl);
+  std::string expected = ReadWholeFile(dir / "expected.edl");
+  std::string actual = ReadWholeFile(edl);
   EXPECT_TRUE(expected == actual) << FirstDifference(expected, actual);
   if (fs::exists(dir / "expected.breel")) {
-    std::string expectedBReel = ReadFile(dir / "expected.breel");
-    std::string actualBReel = ReadFile(breel);
-    EXPECT_TRUE(expectedBReel == actualBReel) << "B-reel file: " << FirstDifference(expectedBReel, actualBReel);
+    std::string expectedBReel = ReadWholeFile(dir / "expected.breel");
+    std::string actualBReel = ReadWholeFile(breel);
+    EXPECT_TRUE(expectedBReel == actualBReel)
+        << "B-reel file: " << FirstDifference(expectedBReel, actualBReel);
   } else {
     EXPECT_TRUE(!fs::exists(breel) || fs::file_size(breel) == 0) << "unexpected B-reel file content";
   }
   if (!HasFailure()) fs::remove_all(work);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, EdlFiles, testing::ValuesIn(CaseNames()),
+INSTANTIATE_TEST_SUITE_P(Cases, EdlFiles, testing::ValuesIn(EndToEndCases(fs::path(GVEDL_TEST_DATA) / "e2e")),
                          [](const testing::TestParamInfo<std::string>& param) {
-                           std::string name = param.param;
-                           for (char& c : name) {
-                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                           }
-                           return name;
+                           return TestNameOf(param.param);
                          });
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(EdlFiles);
 

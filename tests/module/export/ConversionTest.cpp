@@ -1,5 +1,3 @@
-#include "module/export/Conversion.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "module/export/Conversion.h"
 #include "module/export/ExportEntry.h"
 #include "tests/support/ProjectFixture.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/TestHost.h"
 
 namespace fs = std::filesystem;
@@ -48,11 +48,9 @@ std::string Convert(TestHost& host, LoadedProject& project) {
   settings.edlFile = host.Files().Create(out.string());
   RunConversion(project.store->Root(), &settings);
   host.Files().Close(settings.edlFile);
-  std::ifstream in(out, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
+  std::string edl = ReadWholeFile(out);
   fs::remove(out);
-  return text.str();
+  return edl;
 }
 
 /// The event lines of an EDL (those that begin with an event number).
@@ -60,7 +58,8 @@ std::vector<std::string> EventLines(const std::string& edl) {
   std::vector<std::string> lines;
   std::istringstream in(edl);
   for (std::string line; std::getline(in, line);) {
-    if (line.size() > 4 && std::isdigit(static_cast<unsigned char>(line[0]))) lines.push_back(line.substr(0, 80));
+    if (line.size() > 4 && std::isdigit(static_cast<unsigned char>(line[0])))
+      lines.push_back(line.substr(0, 80));
   }
   return lines;
 }
@@ -79,10 +78,10 @@ TEST(RunConversion, ReadsAndBuildsInItsFixedOrder) {
       {"id": 0, "type": "video", "items": [{"clip": 1, "start": 0, "end": 50}]}]})");
   Convert(host, project);
   // The top chunks, the reel table, the survey, then the tracks by id and kind.
-  std::vector<long> order = {host.First("TRKB"), host.First("CLPB"),   host.First("FILB"),
-                             host.First("FILE"), host.First("TRAK -1"), host.First("TRAK 0 -1"),
+  std::vector<long> order = {host.First("TRKB"),      host.First("CLPB"),      host.First("FILB"),
+                             host.First("FILE"),      host.First("TRAK -1"),   host.First("TRAK 0 -1"),
                              host.First("TRAK 1 -1"), host.First("TRAK 3 -1"), host.First("RBND"),
-                             host.First("AMAP"), host.First("DOSF")};
+                             host.First("AMAP"),      host.First("DOSF")};
   for (long position : order) EXPECT_GE(position, 0) << ::testing::PrintToString(host.lookups);
   EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));
   // Superimpose curves are read before any audio track is; audio curves after.

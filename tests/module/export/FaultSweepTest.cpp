@@ -2,7 +2,6 @@
 // end-to-end projects: no run may crash, leave a block behind, or finish
 // silently with an EDL other than the one a run with memory writes.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,18 +16,12 @@
 #include "module/export/Conversion.h"
 #include "module/export/ExportEntry.h"
 #include "tests/support/ProjectFixture.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/TestHost.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 /// One conversion of a project with request number `failing` failing (0: none).
 struct SweepRun {
@@ -53,23 +46,15 @@ SweepRun Convert(LoadedProject& project, int16_t audioProcessing, int64_t failin
   if (failing > 0) host.Memory().FailRequest(before + failing);
   RunConversion(project.store->Root(), &settings);
   host.Files().Close(settings.edlFile);
-  return SweepRun{ReadFile(out), host.FailureShown(), host.Memory().LiveBlocks(),
+  return SweepRun{ReadWholeFile(out), host.FailureShown(), host.Memory().LiveBlocks(),
                   host.Memory().Requests() - before};
-}
-
-std::vector<std::string> Projects() {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(fs::path(GVEDL_TEST_DATA) / "e2e")) {
-    if (fs::exists(entry.path() / "project.json")) names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 class FaultSweep : public testing::TestWithParam<std::string> {};
 
 TEST_P(FaultSweep, EveryFailedRequestIsReportedAndLeavesNothing) {
-  LoadedProject project = LoadTestProject(ReadFile(fs::path(GVEDL_TEST_DATA) / "e2e" / GetParam() / "project.json"));
+  LoadedProject project =
+      LoadTestProject(ReadWholeFile(fs::path(GVEDL_TEST_DATA) / "e2e" / GetParam() / "project.json"));
   fs::path out = fs::temp_directory_path() / ("gvedl-sweep-" + GetParam() + "-" + std::to_string(::getpid()));
   for (int16_t audio : {1, 2}) {
     SweepRun full = Convert(project, audio, 0, out);
@@ -88,13 +73,10 @@ TEST_P(FaultSweep, EveryFailedRequestIsReportedAndLeavesNothing) {
   fs::remove(out);
 }
 
-INSTANTIATE_TEST_SUITE_P(Projects, FaultSweep, testing::ValuesIn(Projects()),
+INSTANTIATE_TEST_SUITE_P(Projects, FaultSweep,
+                         testing::ValuesIn(EndToEndCases(fs::path(GVEDL_TEST_DATA) / "e2e")),
                          [](const testing::TestParamInfo<std::string>& param) {
-                           std::string name = param.param;
-                           for (char& c : name) {
-                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                           }
-                           return name;
+                           return TestNameOf(param.param);
                          });
 
 }  // namespace
