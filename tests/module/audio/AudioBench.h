@@ -15,6 +15,7 @@
 #include "module/model/EdlContext.h"
 #include "module/video/RubberBand.h"
 #include "module/video/TransitionInfo.h"
+#include "tests/support/BandFixture.h"
 #include "tests/support/TestHost.h"
 
 /// A point as tests write it: {time, level}.
@@ -43,11 +44,9 @@ struct AudioBench {
 
   /// A registered curve block holding exactly `points`.
   RubberBand* Band(const std::vector<Pt>& points) {
-    auto* band =
-        static_cast<RubberBand*>(NewAttachedBlock(BandBytes(static_cast<int32_t>(points.size())), true));
-    band->count = 0;
-    for (const Pt& p : points) *BandPoint(band, band->count++) = RubberPoint{p.time, p.level};
-    return band;
+    CurvePoints pairs;
+    for (const Pt& p : points) pairs.emplace_back(p.time, p.level);
+    return MakeBand(pairs);
   }
 
   /// A new event [start, end) on `channels`, appended to `list` when given.

@@ -24,6 +24,7 @@
 #include "module/model/EdlContext.h"
 #include "module/video/RubberBand.h"
 #include "module/video/TransitionInfo.h"
+#include "tests/support/BandFixture.h"
 #include "tests/support/TestHost.h"
 
 /// Frames of a non-drop time code at 30 frames per second.
@@ -171,14 +172,7 @@ class EdlTest : public ::testing::Test {
   }
   /// A band holding `points` (time, level), registered as every band of a run is.
   RubberBand* Band(const std::vector<std::pair<int32_t, int16_t>>& points) {
-    auto count = static_cast<int32_t>(points.size());
-    auto* band = static_cast<RubberBand*>(NewAttachedBlock(BandBytes(count), true));
-    band->count = count;
-    for (int32_t i = 0; i < count; ++i) {
-      BandPoint(band, i)->time = points[static_cast<size_t>(i)].first;
-      BandPoint(band, i)->level = points[static_cast<size_t>(i)].second;
-    }
-    return band;
+    return MakeBand(points);
   }
   /// Gives `event` a transition from `outgoing` over [start, end) with `code`.
   TransitionInfo* Transition(EditEvent* event, EditEvent* outgoing, int32_t start, int32_t end,

@@ -12,10 +12,12 @@
 #include "module/model/AttachedBlocks.h"
 #include "module/model/EdlContext.h"
 #include "module/video/RubberBand.h"
+#include "tests/support/BandFixture.h"
 #include "tests/support/TestHost.h"
 
+using Points = CurvePoints;
+
 /// Points of a band as (time, level).
-using Points = std::vector<std::pair<int32_t, int16_t>>;
 
 /// One event of a list as a test sees it.
 struct Span {
@@ -27,18 +29,6 @@ struct Span {
 
 inline std::ostream& operator<<(std::ostream& out, const Span& span) {
   return out << "[" << span.start << ", " << span.end << ") clip " << span.clip;
-}
-
-/// A band block holding exactly `points`, registered as every band of a run is.
-inline RubberBand* MakeBand(const Points& points) {
-  auto count = static_cast<int32_t>(points.size());
-  auto* band = static_cast<RubberBand*>(NewAttachedBlock(BandBytes(count), true));
-  band->count = count;
-  for (int32_t i = 0; i < count; ++i) {
-    BandPoint(band, i)->time = points[static_cast<size_t>(i)].first;
-    BandPoint(band, i)->level = points[static_cast<size_t>(i)].second;
-  }
-  return band;
 }
 
 inline Points PointsOf(RubberBand* band) {
