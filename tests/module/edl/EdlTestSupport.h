@@ -171,9 +171,7 @@ class EdlTest : public ::testing::Test {
     return event;
   }
   /// A band holding `points` (time, level), registered as every band of a run is.
-  RubberBand* Band(const std::vector<std::pair<int32_t, int16_t>>& points) {
-    return MakeBand(points);
-  }
+  RubberBand* Band(const std::vector<std::pair<int32_t, int16_t>>& points) { return MakeBand(points); }
   /// Gives `event` a transition from `outgoing` over [start, end) with `code`.
   TransitionInfo* Transition(EditEvent* event, EditEvent* outgoing, int32_t start, int32_t end,
                              const char* code = "DISS", ChunkRef effectFile = 0) {
