@@ -3,10 +3,10 @@
 
 #include <cstring>
 
-#include "app/AppHost.h"
+#include "app/host/AppHost.h"
 #include "bench/ProjectGenerator.h"
 #include "module/export/Conversion.h"
-#include "module/export/ExportSettings.h"
+#include "module/settings/ExportSettings.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "app/ChunkStore.h"
+#include "app/host/ChunkStore.h"
 
 /// A project of `clips` clip instances per video track.
 std::unique_ptr<ChunkStore> GenerateProject(int clips);

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "module/export/ExportSettings.h"
+#include "module/settings/ExportSettings.h"
 #include "module/model/EdlContext.h"
 
 /// Most events a section numbers; later ones are left out.

@@ -11,7 +11,7 @@
 #include "module/model/AttachedBlocks.h"
 #include "module/model/ChunkTags.h"
 #include "module/model/EdlContext.h"
-#include "module/model/ProjectReader.h"
+#include "module/reader/ProjectReader.h"
 #include "module/model/RunStatus.h"
 #include "module/video/ApplyTransition.h"
 #include "module/video/InsertEvent.h"

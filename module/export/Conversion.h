@@ -1,7 +1,7 @@
 #pragma once
 // The whole conversion of one export run.
 
-#include "module/export/ExportSettings.h"
+#include "module/settings/ExportSettings.h"
 #include "module/host/HostTypes.h"
 
 /// Reads the project from `root`, builds the edit lists and writes the EDL.

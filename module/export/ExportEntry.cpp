@@ -1,7 +1,7 @@
 #include "module/export/ExportEntry.h"
 
 #include "module/export/Conversion.h"
-#include "module/export/ExportSettings.h"
+#include "module/settings/ExportSettings.h"
 #include "module/host/ModuleInstance.h"
 #include "module/host/HostConstants.h"
 #include "module/host/HostServices.h"

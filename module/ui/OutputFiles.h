@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "module/export/ExportSettings.h"
+#include "module/settings/ExportSettings.h"
 
 /// Asks for the EDL file (and the B-reel file when it is separate) and
 /// creates them; 0 to go on, 1 when cancelled or not created (nothing open then).

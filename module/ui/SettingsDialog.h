@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "module/export/ExportSettings.h"
+#include "module/settings/ExportSettings.h"
 #include "module/host/HostTypes.h"
 #include "module/host/ModuleResources.h"
 

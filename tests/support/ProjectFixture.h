@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "app/ProjectLoader.h"
+#include "app/project/ProjectLoader.h"
 #include "tests/support/TestHost.h"
 
 /// The project of `json` (named "test" unless it says otherwise); fails the

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/DialogManager.h"
-#include "app/FrontEnd.h"
+#include "app/dialogs/DialogManager.h"
+#include "app/dialogs/FrontEnd.h"
 
 /// One thing the user does in a dialog.
 struct UserAction {

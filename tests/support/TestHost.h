@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/AppHost.h"
+#include "app/host/AppHost.h"
 
 class TestHost : public AppHost {
  public:

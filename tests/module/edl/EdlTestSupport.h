@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "module/export/ExportEntry.h"
-#include "module/export/ExportSettings.h"
+#include "module/settings/ExportSettings.h"
 #include "module/host/HostConstants.h"
 #include "module/model/AttachedBlocks.h"
 #include "module/model/EdlContext.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/SettingsStore.h"
+#include "app/settings/SettingsStore.h"
 #include "module/edl/EventLines.h"
 #include "tests/module/edl/EdlTestSupport.h"
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/ChunkStore.h"
+#include "app/host/ChunkStore.h"
 #include "module/edl/WriteEdl.h"
 #include "module/model/ChunkTags.h"
 #include "module/model/RunStatus.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/ChunkStore.h"
+#include "app/host/ChunkStore.h"
 #include "module/model/AttachedBlocks.h"
 #include "module/model/ChunkTags.h"
 #include "module/model/RunStatus.h"

@@ -1,0 +1,164 @@
+// Our host's dialog, Save-as, saved-record and command services.
+#include <sys/stat.h>
+
+#include <cstring>
+
+#include "app/host/AppHost.h"
+#include "app/text/Charset.h"
+#include "app/dialogs/DialogManager.h"
+#include "app/dialogs/FrontEnd.h"
+#include "app/settings/SettingsStore.h"
+#include "module/host/HostConstants.h"
+
+namespace {
+
+/// The module's path buffers: 259 characters and a NUL.
+constexpr size_t kPathBytes = 260;
+/// Our own string list of alerts, and its "file is held" entry.
+constexpr int16_t kHostAlerts = 1007;
+constexpr int16_t kFileHeldAlert = 61;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+/// Why a Save-as answer cannot go into the module's path buffer, or "".
+std::string PathProblem(const std::string& answer, std::string* path) {
+  bool lossy = false;
+  std::optional<std::string> text = Utf8To1252(answer, &lossy);
+  if (!text || lossy) return "it has characters outside the 8-bit character set (Windows-1252)";
+  if (text->find('\0') != std::string::npos) return "it holds a NUL character";
+  if (text->size() >= kPathBytes) {
+    return "it has " + std::to_string(text->size()) + " characters, and at most " +
+           std::to_string(kPathBytes - 1) + " fit";
+  }
+  *path = *text;
+  return "";
+}
+
+}  // namespace
+
+// --- dialogs ----------------------------------------------------------------------
+
+HostGlobals* AppHost::GetHostGlobals() { return dialogs_->Globals(); }
+
+int16_t AppHost::RunModalDialog(int16_t resource, WindowRef, DialogProc procedure, intptr_t data,
+                                ModuleInstance module) {
+  const ResourceEntry* entry = FindResource(module, kResourceDialog, resource);
+  // Nothing was shown, so nothing was chosen: as if cancelled.
+  if (entry == nullptr || procedure == nullptr) return 0;
+  FrontEnd* user = frontEnd_;
+  return dialogs_->RunModal(*static_cast<const DialogTemplate*>(entry->data), procedure, data,
+                            [user](ModalDialog& dialog) {
+                              if (user != nullptr) user->RunDialog(dialog);
+                            });
+}
+
+// Our host keeps no help context or window set-up of its own for a module's dialog.
+void AppHost::BeginHostDialog(WindowRef, uint16_t, uint16_t, intptr_t, int16_t) {}
+void AppHost::EndHostDialog(WindowRef, int16_t, int16_t, int16_t, int16_t) {}
+void AppHost::SetUpDialog(WindowRef) {}
+
+void AppHost::SetDialogData(WindowRef dialog, intptr_t handle) { dialogs_->SetData(dialog, handle); }
+intptr_t AppHost::GetDialogData(WindowRef dialog) { return dialogs_->GetData(dialog); }
+void AppHost::ClearDialogData(WindowRef dialog) { dialogs_->ClearData(dialog); }
+
+// Our reference for the project is its name itself, in the 8-bit set.
+const char* AppHost::GetReferenceText(const char* hostReference) {
+  return hostReference != nullptr ? hostReference : "";
+}
+
+// Names are shown without surrounding blanks.
+void AppHost::NormalizeNameText(char* text) {
+  size_t length = std::strlen(text);
+  size_t first = 0;
+  while (first < length && IsBlank(text[first])) ++first;
+  while (length > first && IsBlank(text[length - 1])) --length;
+  std::memmove(text, text + first, length - first);
+  text[length - first] = '\0';
+}
+
+void AppHost::GetControlText(WindowRef dialog, int16_t control, char* text, int32_t size) {
+  dialogs_->GetText(dialog, control, text, size);
+}
+void AppHost::SetControlText(WindowRef dialog, int16_t control, const char* text) {
+  dialogs_->SetText(dialog, control, text);
+}
+int16_t AppHost::GetControlValue(WindowRef dialog, int16_t control) {
+  return dialogs_->GetValue(dialog, control);
+}
+void AppHost::SetControlValue(WindowRef dialog, int16_t control, int16_t value) {
+  dialogs_->SetValue(dialog, control, value);
+}
+void AppHost::SetControlDisabled(WindowRef dialog, int16_t control, int16_t disabled) {
+  dialogs_->SetDisabled(dialog, control, disabled);
+}
+void AppHost::SelectControlText(WindowRef dialog, int16_t control, int16_t first, int16_t last) {
+  dialogs_->SelectText(dialog, control, first, last);
+}
+intptr_t AppHost::SendDlgItemMessage(WindowRef dialog, int16_t control, uint16_t message, uint16_t wParam,
+                                     intptr_t lParam) {
+  return dialogs_->SendItemMessage(dialog, control, message, wParam, lParam);
+}
+void AppHost::EndDialog(WindowRef dialog, int16_t result) { dialogs_->EndDialog(dialog, result); }
+void AppHost::MessageBeep(uint16_t) { dialogs_->Beep(); }
+WindowRef AppHost::GetLastActivePopup(WindowRef window) { return dialogs_->LastActivePopup(window); }
+
+// --- output files --------------------------------------------------------------------
+
+int16_t AppHost::AskSaveFileName(int16_t, const uint32_t*, char* path, const char* prompt, int16_t) {
+  if (frontEnd_ == nullptr) return 0;
+  std::optional<std::string> answer = frontEnd_->AskSaveFileName(Utf8From1252(prompt), Utf8From1252(path));
+  if (!answer) return 0;
+  std::string chosen;
+  std::string problem = PathProblem(*answer, &chosen);
+  if (!problem.empty()) {
+    frontEnd_->Alert("\"" + *answer + "\" cannot be used as an output file: " + problem + ".", 1);
+    return 0;
+  }
+  std::memcpy(path, chosen.c_str(), chosen.size() + 1);
+  return 1;
+}
+
+// The host holds the project file it loaded: the same file by identity, by
+// whatever path it is named.
+intptr_t AppHost::FindOpenDocument(const char* path, int16_t, int16_t, int16_t, int16_t, int16_t) {
+  if (projectPath_.empty()) return 0;
+  struct stat chosen {};
+  struct stat project {};
+  if (::stat(Utf8From1252(path).c_str(), &chosen) != 0 || ::stat(projectPath_.c_str(), &project) != 0)
+    return 0;
+  return chosen.st_dev == project.st_dev && chosen.st_ino == project.st_ino ? 1 : 0;
+}
+
+int16_t AppHost::ShowAlertWithText(int16_t, int16_t, int16_t list, int16_t index, int16_t, int16_t,
+                                   const char* text) {
+  std::string shown = Utf8From1252(text != nullptr ? text : "");
+  if (list == kHostAlerts && index == kFileHeldAlert) {
+    shown = "\"" + shown + "\" is a document gvedl holds open; it cannot be replaced. Choose another file.";
+  }
+  if (frontEnd_ == nullptr) return 1;
+  return static_cast<int16_t>(frontEnd_->Alert(shown, 1));
+}
+
+// --- commands, tables and saved records ---------------------------------------------
+
+void AppHost::HostCommand(uint32_t kind, int16_t, uint32_t, const char* path, int16_t) {
+  if (frontEnd_ == nullptr) return;
+  if (kind == kCodeEDLE && path != nullptr) frontEnd_->FileFinished(Utf8From1252(path));
+  if (kind == kCodeWIPS) {
+    frontEnd_->EditWipeCodes(settings_->WipeCodes());
+    settings_->SaveWipeCodes();  // a failure is kept in Settings().Error() and reported by the command
+  }
+}
+
+void AppHost::ReadHostTable(uint32_t code, int16_t, HostTableRequest* request) {
+  if (code != kCodeWIPS || request->selector != kWipeTableSelector) return;
+  std::memcpy(request->buffer, settings_->WipeCodes().Bytes(),
+              WipeCodeTable::kEntries * WipeCodeTable::kCodeBytes);
+}
+
+int16_t AppHost::SavedRecordIO(uint32_t code, int32_t selector, uint32_t type, int32_t number, void* buffer,
+                               int32_t size) {
+  if (selector == kSavedRecordRead) return settings_->ReadRecord(code, type, number, buffer, size) ? 0 : 1;
+  if (selector == kSavedRecordWrite) return settings_->WriteRecord(code, type, number, buffer, size) ? 0 : 1;
+  return 1;
+}

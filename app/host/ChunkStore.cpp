@@ -1,0 +1,88 @@
+#include "app/host/ChunkStore.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+uint32_t TagKey(ChunkTag tag) {
+  uint32_t key = 0;
+  std::memcpy(&key, tag.chars, sizeof key);
+  return key;
+}
+}  // namespace
+
+ChunkRef ChunkStore::Add(ChunkRef parent, ChunkTag tag, int32_t id, std::vector<uint8_t> payload) {
+  chunks_.push_back(Chunk{tag, id, std::move(payload), {}});
+  auto ref = static_cast<ChunkRef>(chunks_.size());
+  if (Valid(parent)) chunks_[parent - 1].childrenByTag[TagKey(tag)].push_back(ref);
+  return ref;
+}
+
+const std::vector<ChunkRef>* ChunkStore::ChildrenWith(const Chunk* chunk, ChunkTag tag) const {
+  if (chunk == nullptr) return nullptr;
+  auto found = chunk->childrenByTag.find(TagKey(tag));
+  return found == chunk->childrenByTag.end() ? nullptr : &found->second;
+}
+
+ChunkRef ChunkStore::Find(ChunkTag tag, int32_t id, int32_t index, ChunkRef parent) const {
+  ++lookups_;
+  const std::vector<ChunkRef>* children = ChildrenWith(Get(parent), tag);
+  if (children == nullptr || lookups_ == failingLookup_) return 0;
+  if (index != -1) {
+    return index >= 0 && index < static_cast<int32_t>(children->size()) ? (*children)[static_cast<size_t>(index)] : 0;
+  }
+  for (ChunkRef child : *children) {
+    if (chunks_[child - 1].id == id) return child;
+  }
+  return 0;
+}
+
+int32_t ChunkStore::Count(ChunkTag tag, ChunkRef parent) const {
+  const std::vector<ChunkRef>* children = ChildrenWith(Get(parent), tag);
+  return children == nullptr ? 0 : static_cast<int32_t>(children->size());
+}
+
+void ChunkStore::Read(ChunkRef chunk, void* destination, int32_t* length) const {
+  const Chunk* c = Get(chunk);
+  if (c == nullptr || *length <= 0) {
+    *length = 0;
+    return;
+  }
+  int32_t n = std::min<int32_t>(*length, static_cast<int32_t>(c->payload.size()));
+  if (n > 0) std::memcpy(destination, c->payload.data(), static_cast<size_t>(n));
+  *length = n;
+}
+
+ChunkTag ChunkStore::TagOf(ChunkRef chunk) const {
+  const Chunk* c = Get(chunk);
+  return c == nullptr ? ChunkTag{{0, 0, 0, 0}} : c->tag;
+}
+
+int32_t ChunkStore::IdOf(ChunkRef chunk) const {
+  const Chunk* c = Get(chunk);
+  return c == nullptr ? 0 : c->id;
+}
+
+PayloadWriter& PayloadWriter::Int16(int32_t value) {
+  auto v = static_cast<uint16_t>(value);
+  bytes_.push_back(static_cast<uint8_t>(v & 0xFF));
+  bytes_.push_back(static_cast<uint8_t>(v >> 8));
+  return *this;
+}
+
+PayloadWriter& PayloadWriter::Int32(int64_t value) {
+  auto v = static_cast<uint32_t>(value);
+  for (int shift = 0; shift < 32; shift += 8) bytes_.push_back(static_cast<uint8_t>((v >> shift) & 0xFF));
+  return *this;
+}
+
+PayloadWriter& PayloadWriter::Byte(int32_t value) {
+  bytes_.push_back(static_cast<uint8_t>(value));
+  return *this;
+}
+
+PayloadWriter& PayloadWriter::Bytes(const std::string& bytes) {
+  bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
+  return *this;
+}

@@ -1,0 +1,287 @@
+#include "app/settings/SettingsStore.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "app/text/Charset.h"
+
+namespace {
+
+using json = nlohmann::ordered_json;
+
+/// A damaged settings file: where in it, and what is wrong there.
+struct Damage {
+  std::string place;
+  std::string what;
+};
+
+std::optional<std::string> Variable(const char* name) {
+  const char* value = std::getenv(name);
+  if (value == nullptr || *value == '\0') return std::nullopt;
+  return std::string(value);
+}
+
+std::string PathIn(const std::string& folder, const char* file) {
+  return (std::filesystem::path(folder) / file).string();
+}
+
+std::string Failure(const char* doing, const std::string& path, int error) {
+  return std::string(doing) + " " + path + ": " + std::strerror(error);
+}
+
+// --- files ------------------------------------------------------------------
+
+/// The whole file at `path`; nothing when it does not exist, or, with
+/// *error set, when it cannot be read.
+std::optional<std::string> ReadWholeFile(const std::string& path, std::string* error) {
+  int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) {
+    if (errno != ENOENT) *error = Failure("cannot read", path, errno);
+    return std::nullopt;
+  }
+  std::string text;
+  char buffer[4096];
+  ssize_t n;
+  while ((n = ::read(descriptor, buffer, sizeof buffer)) != 0) {
+    if (n > 0) {
+      text.append(buffer, static_cast<size_t>(n));
+    } else if (errno != EINTR) {
+      *error = Failure("cannot read", path, errno);
+      break;
+    }
+  }
+  ::close(descriptor);
+  if (!error->empty()) return std::nullopt;
+  return text;
+}
+
+/// 0 when all of `text` went to the descriptor, else the system's error.
+int WriteAll(int descriptor, const std::string& text) {
+  size_t written = 0;
+  while (written < text.size()) {
+    ssize_t n = ::write(descriptor, text.data() + written, text.size() - written);
+    if (n > 0) {
+      written += static_cast<size_t>(n);
+    } else if (n == 0 || errno != EINTR) {
+      return n == 0 ? EIO : errno;
+    }
+  }
+  return ::fsync(descriptor) == 0 ? 0 : errno;
+}
+
+/// Puts `text` at `path` through a new file beside it that then takes the
+/// old one's place, so that a failed write leaves the old file whole. The
+/// failure, or empty.
+std::string ReplaceFile(const std::string& folder, const std::string& path, const std::string& text) {
+  std::error_code failed;
+  std::filesystem::create_directories(folder, failed);
+  if (failed) return "cannot create the settings folder " + folder + ": " + failed.message();
+  std::string fresh = path + ".new";
+  ::unlink(fresh.c_str());  // a leftover of an interrupted write; never written through
+  int descriptor = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (descriptor < 0) return Failure("cannot write", path, errno);
+  int error = WriteAll(descriptor, text);
+  if (::close(descriptor) != 0 && error == 0) error = errno;
+  if (error == 0 && ::rename(fresh.c_str(), path.c_str()) != 0) error = errno;
+  if (error == 0) return "";
+  ::unlink(fresh.c_str());
+  return Failure("cannot write", path, error);
+}
+
+/// The JSON of a settings file's text.
+json ParseSettingsFile(const std::string& text) {
+  try {
+    return json::parse(text);
+  } catch (const json::parse_error& e) {
+    std::string what = e.what();
+    size_t prefix = what.find("] ");
+    throw Damage{"", prefix == std::string::npos ? what : what.substr(prefix + 2)};
+  }
+}
+
+// --- records ------------------------------------------------------------------
+
+/// A four-character code as its text when it is printable, else as its number.
+json CodeToJson(uint32_t code) {
+  std::string text;
+  for (int shift = 24; shift >= 0; shift -= 8) {
+    auto c = static_cast<unsigned char>((code >> shift) & 0xFF);
+    if (c < 0x20 || c > 0x7E) return code;
+    text += static_cast<char>(c);
+  }
+  return text;
+}
+
+const json& Field(const json& entry, const std::string& place, const char* name) {
+  auto found = entry.find(name);
+  if (found == entry.end()) throw Damage{place, std::string("\"") + name + "\" is missing"};
+  return *found;
+}
+
+uint32_t CodeFromJson(const json& entry, const std::string& place, const char* name) {
+  const json& value = Field(entry, place, name);
+  if (value.is_number_unsigned() && value.get<uint64_t>() <= 0xFFFFFFFFu) return value.get<uint32_t>();
+  if (value.is_string() && value.get_ref<const std::string&>().size() == 4) {
+    uint32_t code = 0;
+    bool printable = true;
+    for (char c : value.get_ref<const std::string&>()) {
+      printable = printable && c >= 0x20 && c <= 0x7E;
+      code = (code << 8) | static_cast<unsigned char>(c);
+    }
+    if (printable) return code;
+  }
+  throw Damage{place + "." + name, "expected four printable characters or a number"};
+}
+
+int32_t NumberFromJson(const json& entry, const std::string& place) {
+  const json& value = Field(entry, place, "number");
+  if (!value.is_number_integer() || value.get<int64_t>() < INT32_MIN || value.get<int64_t>() > INT32_MAX) {
+    throw Damage{place + ".number", "expected a whole number of 32 bits"};
+  }
+  return value.get<int32_t>();
+}
+
+std::vector<uint8_t> BytesFromJson(const json& entry, const std::string& place) {
+  const json& value = Field(entry, place, "bytes");
+  if (!value.is_array()) throw Damage{place + ".bytes", "expected a list of bytes"};
+  std::vector<uint8_t> bytes;
+  for (const json& byte : value) {
+    if (!byte.is_number_unsigned() || byte.get<uint64_t>() > 255) {
+      throw Damage{place + ".bytes[" + std::to_string(bytes.size()) + "]", "expected a byte, 0 to 255"};
+    }
+    bytes.push_back(byte.get<uint8_t>());
+  }
+  return bytes;
+}
+
+using Records = SettingsStore::Records;
+
+Records RecordsFromJson(const json& document) {
+  if (!document.is_array()) throw Damage{"", "expected a list of records"};
+  Records records;
+  for (size_t i = 0; i < document.size(); ++i) {
+    std::string place = "[" + std::to_string(i) + "]";
+    const json& entry = document[i];
+    if (!entry.is_object()) throw Damage{place, "expected a record with code, type, number and bytes"};
+    uint32_t code = CodeFromJson(entry, place, "code");
+    uint32_t type = CodeFromJson(entry, place, "type");
+    records[{code, type, NumberFromJson(entry, place)}] = BytesFromJson(entry, place);
+  }
+  return records;
+}
+
+json RecordsToJson(const Records& records) {
+  json document = json::array();
+  for (const auto& [key, bytes] : records) {
+    const auto& [code, type, number] = key;
+    json entry = json::object();
+    entry["code"] = CodeToJson(code);
+    entry["type"] = CodeToJson(type);
+    entry["number"] = number;
+    entry["bytes"] = bytes;
+    document.push_back(std::move(entry));
+  }
+  return document;
+}
+
+// --- wipe codes -------------------------------------------------------------------
+
+WipeCodeTable WipeCodesFromJson(const json& document) {
+  if (!document.is_array() || document.size() != WipeCodeTable::kEntries) {
+    throw Damage{"", "expected a list of " + std::to_string(WipeCodeTable::kEntries) + " codes"};
+  }
+  WipeCodeTable table;
+  for (int i = 0; i < WipeCodeTable::kEntries; ++i) {
+    const json& value = document[static_cast<size_t>(i)];
+    bool lossy = true;
+    auto code = value.is_string() ? Utf8To1252(value.get<std::string>(), &lossy) : std::nullopt;
+    if (!code || lossy || !table.SetCode(i, *code)) {
+      throw Damage{"[" + std::to_string(i) + "]", "expected a code of at most 4 printable characters"};
+    }
+  }
+  return table;
+}
+
+json WipeCodesToJson(const WipeCodeTable& table) {
+  json document = json::array();
+  for (int i = 0; i < WipeCodeTable::kEntries; ++i) document.push_back(Utf8From1252(table.Code(i)));
+  return document;
+}
+
+/// What a settings file holds, read by `convert`; `fallback` when the file does not exist.
+template <typename Value, typename Convert>
+Value LoadFile(const std::string& path, Value fallback, Convert convert, std::string* error) {
+  std::optional<std::string> text = ReadWholeFile(path, error);
+  if (!text) return fallback;
+  try {
+    return convert(ParseSettingsFile(*text));
+  } catch (const Damage& damage) {
+    *error = path + " is damaged" + (damage.place.empty() ? "" : " at " + damage.place) + ": " + damage.what;
+    return fallback;
+  }
+}
+
+}  // namespace
+
+std::string ResolveSettingsFolder(const std::optional<std::string>& option) {
+  if (option) return *option;
+  if (auto folder = Variable("GVEDL_SETTINGS")) return *folder;
+  if (auto config = Variable("XDG_CONFIG_HOME"); config && config->front() == '/')
+    return PathIn(*config, "gvedl");
+  if (auto home = Variable("HOME")) return PathIn(*home, ".config/gvedl");
+  return "";
+}
+
+SettingsStore::SettingsStore(std::string folder) { SetFolder(folder); }
+
+bool SettingsStore::SetFolder(const std::string& folder) {
+  std::string error;
+  Records records;
+  WipeCodeTable table;
+  if (!folder.empty()) {
+    records = LoadFile(PathIn(folder, kRecordsFile), Records{}, RecordsFromJson, &error);
+    if (error.empty()) table = LoadFile(PathIn(folder, kWipeCodesFile), table, WipeCodesFromJson, &error);
+  }
+  if (!error.empty()) {
+    error_ = error;
+    return false;
+  }
+  folder_ = folder;
+  records_ = std::move(records);
+  wipeCodes_ = table;
+  error_.clear();
+  return true;
+}
+
+bool SettingsStore::Save(const char* file, const std::string& text) {
+  if (folder_.empty()) return true;
+  std::string failure = ReplaceFile(folder_, PathIn(folder_, file), text);
+  if (failure.empty()) return true;
+  error_ = failure;
+  return false;
+}
+
+bool SettingsStore::SaveWipeCodes() {
+  return Save(kWipeCodesFile, WipeCodesToJson(wipeCodes_).dump(2) + "\n");
+}
+
+bool SettingsStore::ReadRecord(uint32_t code, uint32_t type, int32_t number, void* buffer, int32_t size) {
+  auto found = records_.find({code, type, number});
+  if (found == records_.end() || found->second.size() != static_cast<size_t>(size)) return false;
+  std::memcpy(buffer, found->second.data(), static_cast<size_t>(size));
+  return true;
+}
+
+bool SettingsStore::WriteRecord(uint32_t code, uint32_t type, int32_t number, const void* buffer,
+                                int32_t size) {
+  if (size < 0) return false;
+  const auto* bytes = static_cast<const uint8_t*>(buffer);
+  records_[{code, type, number}] = std::vector<uint8_t>(bytes, bytes + size);
+  return Save(kRecordsFile, RecordsToJson(records_).dump(2) + "\n");
+}

@@ -1,0 +1,105 @@
+#include "app/text/TimeCodes.h"
+
+#include <cctype>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+// SMPTE 12M drop-frame counting at 30 fps: frame labels 00 and 01 are skipped
+// at the start of every minute except minutes 00, 10, 20, 30, 40 and 50.
+constexpr int64_t kDropFramesPerMinute = 1798;       // 60 * 30 - 2
+constexpr int64_t kDropFramesPerTenMinutes = 17982;  // 10 * 1800 - 9 * 2
+
+bool UsesDropFrame(int rate, bool dropFrame) { return dropFrame && rate == 30; }
+
+int64_t Wrap(int64_t frames, int64_t day) {
+  int64_t wrapped = frames % day;
+  return wrapped < 0 ? wrapped + day : wrapped;
+}
+
+/// The frame label count (as if no labels were skipped) of a drop-frame count.
+int64_t DropFrameLabel(int64_t frames) {
+  int64_t tens = frames / kDropFramesPerTenMinutes;
+  int64_t rest = frames % kDropFramesPerTenMinutes;
+  int64_t skipped = 18 * tens;
+  if (rest >= 2) skipped += 2 * ((rest - 2) / kDropFramesPerMinute);
+  return frames + skipped;
+}
+
+}  // namespace
+
+int RateOf(const TimeRecord& time, int projectRate) {
+  return time.timebase != 0 ? time.timebase : projectRate;
+}
+
+int RateOfTimebase(int16_t timebase, int projectRate) {
+  switch (timebase) {
+    case 1: return 30;
+    case 0: return 25;
+    case 2: return 24;
+    default: return projectRate;
+  }
+}
+
+int64_t FramesPerDay(int rate, bool dropFrame) {
+  if (UsesDropFrame(rate, dropFrame)) return 24 * 6 * kDropFramesPerTenMinutes;
+  return int64_t{24} * 3600 * rate;
+}
+
+std::string FormatFrames(int64_t frames, int rate, bool dropFrame) {
+  if (rate <= 0) rate = 30;
+  int64_t label = Wrap(frames, FramesPerDay(rate, dropFrame));
+  if (UsesDropFrame(rate, dropFrame)) label = DropFrameLabel(label);
+  // A time code has two frame digits: at rates above 99 only the last two show.
+  int64_t ff = label % rate;
+  int64_t seconds = label / rate;
+  char text[32];
+  std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld:%02lld", static_cast<long long>(seconds / 3600 % 24),
+                static_cast<long long>(seconds / 60 % 60), static_cast<long long>(seconds % 60),
+                static_cast<long long>(ff % 100));
+  return text;
+}
+
+std::optional<TimecodeFields> ParseTimecode(const std::string& text) {
+  std::vector<int64_t> numbers;
+  bool dropSeparator = false;
+  size_t i = 0;
+  auto skipBlanks = [&] {
+    while (i < text.size() && text[i] == ' ') ++i;
+  };
+  skipBlanks();
+  while (i < text.size()) {
+    if (!std::isdigit(static_cast<unsigned char>(text[i]))) return std::nullopt;
+    int64_t value = 0;
+    int digits = 0;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) {
+      if (++digits > 6) return std::nullopt;
+      value = value * 10 + (text[i++] - '0');
+    }
+    numbers.push_back(value);
+    skipBlanks();
+    if (i == text.size()) break;
+    char separator = text[i++];
+    if (separator != ':' && separator != ';' && separator != '.') return std::nullopt;
+    dropSeparator = separator == ';';
+    skipBlanks();
+    if (i == text.size()) return std::nullopt;
+  }
+  if (numbers.empty() || numbers.size() > 4) return std::nullopt;
+  while (numbers.size() < 4) numbers.insert(numbers.begin(), 0);
+  return TimecodeFields{numbers[0], numbers[1], numbers[2], numbers[3], dropSeparator};
+}
+
+int64_t FramesOf(const TimecodeFields& fields, int rate, bool dropFrame) {
+  if (rate <= 0) rate = 30;
+  int64_t totalMinutes = fields.hours * 60 + fields.minutes;
+  int64_t frameField = fields.frames;
+  // Labels 00 and 01 do not exist at the start of a dropped minute: such a
+  // label means the minute's first frame, 02, rather than the frames before.
+  bool skippedLabel = fields.minutes % 10 != 0 && fields.seconds == 0 && frameField < 2;
+  if (UsesDropFrame(rate, dropFrame) && skippedLabel) frameField = 2;
+  int64_t frames = ((fields.hours * 3600) + fields.minutes * 60 + fields.seconds) * rate + frameField;
+  if (UsesDropFrame(rate, dropFrame)) frames -= 2 * (totalMinutes - totalMinutes / 10);
+  return Wrap(frames, FramesPerDay(rate, dropFrame));
+}

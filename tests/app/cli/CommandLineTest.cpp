@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+
+#include "app/cli/CommandLine.h"
+
+namespace {
+
+using Command = CommandLine::Command;
+
+TEST(CommandLine, ExportWithEveryOption) {
+  CommandLine line = ParseCommandLine({"export",
+                                       "--effects",
+                                       "fx1",
+                                       "proj.json",
+                                       "-o",
+                                       "a.edl",
+                                       "--b-reel-output",
+                                       "b.edl",
+                                       "--title",
+                                       "Promo \xC3\xA9t\xC3\xA9",
+                                       "--start",
+                                       "10:00:00;00",
+                                       "--drop-frame",
+                                       "--audio",
+                                       "at-end",
+                                       "--level-notes",
+                                       "keys",
+                                       "--no-b-roll",
+                                       "--b-roll-inline",
+                                       "--effects",
+                                       "fx2",
+                                       "--settings",
+                                       "cfg",
+                                       "--interactive"});
+  ASSERT_EQ(line.command, Command::kExport) << line.message;
+  const ExportOptions& o = line.exportOptions;
+  EXPECT_EQ(o.project, "proj.json");
+  EXPECT_EQ(o.output, "a.edl");
+  EXPECT_EQ(o.bReelOutput, "b.edl");
+  EXPECT_EQ(o.title, "Promo \xC3\xA9t\xC3\xA9");
+  EXPECT_EQ(o.start, "10:00:00;00");
+  EXPECT_EQ(o.dropFrame, true);
+  EXPECT_EQ(o.audioProcessing, 3);
+  EXPECT_EQ(o.levelNotes, 3);
+  EXPECT_EQ(o.bRoll, false);
+  EXPECT_EQ(o.bRollInSeparateFile, false);
+  EXPECT_EQ(o.effectFolders, (std::vector<std::string>{"fx1", "fx2"}));
+  EXPECT_EQ(o.settingsFolder, "cfg");
+  EXPECT_TRUE(o.interactive);
+}
+
+TEST(CommandLine, ExportLeavesWhatIsNotGivenToTheDialog) {
+  CommandLine line = ParseCommandLine({"export", "proj.json"});
+  ASSERT_EQ(line.command, Command::kExport) << line.message;
+  const ExportOptions& o = line.exportOptions;
+  EXPECT_FALSE(o.output || o.bReelOutput || o.title || o.start || o.dropFrame || o.audioProcessing ||
+               o.levelNotes || o.bRoll || o.bRollInSeparateFile || o.settingsFolder);
+  EXPECT_TRUE(o.effectFolders.empty());
+  EXPECT_FALSE(o.interactive);
+}
+
+TEST(CommandLine, ExportChoices) {
+  const struct {
+    std::vector<std::string> options;
+    int audio, notes;
+    bool dropFrame, bRoll, separate;
+  } kCases[] = {
+      {{"--audio", "follows", "--level-notes", "none", "--no-drop-frame", "--b-roll", "--b-roll-file"},
+       1,
+       1,
+       false,
+       true,
+       true},
+      {{"--audio", "separately", "--level-notes", "audio", "--drop-frame", "--no-b-roll", "--b-roll-inline"},
+       2,
+       2,
+       true,
+       false,
+       false},
+      {{"--audio=at-end", "--level-notes=all", "--drop-frame", "--b-roll", "--b-roll-inline"},
+       3,
+       4,
+       true,
+       true,
+       false},
+  };
+  for (const auto& c : kCases) {
+    std::vector<std::string> arguments = {"export", "p.json"};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    CommandLine line = ParseCommandLine(arguments);
+    ASSERT_EQ(line.command, Command::kExport) << line.message;
+    EXPECT_EQ(line.exportOptions.audioProcessing, c.audio) << c.options[1];
+    EXPECT_EQ(line.exportOptions.levelNotes, c.notes) << c.options[1];
+    EXPECT_EQ(line.exportOptions.dropFrame, c.dropFrame) << c.options[1];
+    EXPECT_EQ(line.exportOptions.bRoll, c.bRoll) << c.options[1];
+    EXPECT_EQ(line.exportOptions.bRollInSeparateFile, c.separate) << c.options[1];
+  }
+}
+
+TEST(CommandLine, BadCommandLinesGiveOneLine) {
+  const struct {
+    std::vector<std::string> arguments;
+    const char* quoted;  // what the message must name
+  } kCases[] = {
+      {{}, "export or wipe-codes"},
+      {{"frob"}, "frob"},
+      {{"export"}, "PROJECT"},
+      {{"export", "p.json", "q.json"}, "q.json"},
+      {{"export", "p.json", "--bogus"}, "--bogus"},
+      {{"export", "p.json", "--audio", "loud"}, "\"loud\""},
+      {{"export", "p.json", "--level-notes", "some"}, "\"some\""},
+      {{"export", "p.json", "--start", "noon"}, "\"noon\""},
+      {{"export", "p.json", "--drop-frame", "--no-drop-frame"}, "--no-drop-frame"},
+      {{"export", "p.json", "--b-roll", "--no-b-roll"}, "--no-b-roll"},
+      {{"export", "p.json", "--b-roll-file", "--b-roll-inline"}, "--b-roll-inline"},
+      {{"export", "p.json", "--settings", ""}, "--settings"},
+      {{"export", "p.json", "--title"}, "--title"},
+      {{"export", "p.json", "--title", "a", "--title", "b"}, "--title"},
+      {{"wipe-codes", "--bogus"}, "--bogus"},
+  };
+  for (const auto& c : kCases) {
+    std::ostringstream out, err;
+    EXPECT_EQ(RunCommandLine(c.arguments, out, err), 2) << c.quoted;
+    std::string message = err.str();
+    EXPECT_EQ(message.rfind("gvedl: ", 0), 0u) << message;
+    EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
+    EXPECT_EQ(message.back(), '\n') << message;
+    EXPECT_NE(message.find(c.quoted), std::string::npos) << message;
+    EXPECT_EQ(out.str(), "") << c.quoted;
+  }
+}
+
+TEST(CommandLine, HelpAndVersion) {
+  const struct {
+    std::vector<std::string> arguments;
+    const char* shown;
+  } kCases[] = {
+      {{"--help"}, "wipe-codes"},
+      {{"-h"}, "export"},
+      {{"export", "--help"}, "--level-notes"},
+      {{"wipe-codes", "--help"}, "--reset"},
+      {{"--version"}, "gvedl 0.1.0\n"},
+  };
+  for (const auto& c : kCases) {
+    std::ostringstream out, err;
+    EXPECT_EQ(RunCommandLine(c.arguments, out, err), 0) << c.shown;
+    EXPECT_NE(out.str().find(c.shown), std::string::npos) << out.str();
+    EXPECT_EQ(err.str(), "");
+  }
+}
+
+TEST(CommandLine, WipeCodes) {
+  CommandLine line = ParseCommandLine({"wipe-codes", "1=X", "--settings", "cfg", "2=Y", "--reset"});
+  ASSERT_EQ(line.command, Command::kWipeCodes) << line.message;
+  EXPECT_EQ(line.wipeCodesOptions.settingsFolder, "cfg");
+  EXPECT_EQ(line.wipeCodesOptions.assignments, (std::vector<std::string>{"1=X", "2=Y"}));
+  EXPECT_TRUE(line.wipeCodesOptions.reset);
+
+  CommandLine bare = ParseCommandLine({"wipe-codes"});
+  ASSERT_EQ(bare.command, Command::kWipeCodes);
+  EXPECT_FALSE(bare.wipeCodesOptions.settingsFolder);
+  EXPECT_TRUE(bare.wipeCodesOptions.assignments.empty());
+  EXPECT_FALSE(bare.wipeCodesOptions.reset);
+}
+
+}  // namespace

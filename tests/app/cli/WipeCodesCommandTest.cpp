@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/settings/SettingsStore.h"
+#include "app/settings/WipeCodeTable.h"
+#include "app/cli/WipeCodesCommand.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(WipeCodesCommand, ParseWipeCodeAssignment) {
+  const struct {
+    const char* text;
+    int index;  // -1: refused
+    const char* code;
+  } kCases[] = {
+      {"0=D", 0, "D"},
+      {"19=W017", 19, "W017"},
+      {"05=WX", 5, "WX"},
+      {"3=A=B", 3, "A=B"},
+      {"2= ", 2, " "},
+      {"4=\xC3\xA9t\xC3\xA9", 4, "\xE9t\xE9"},  // été, in the 8-bit set
+      {"20=W", -1, ""},
+      {"-1=W", -1, ""},
+      {"=W", -1, ""},
+      {"x=W", -1, ""},
+      {"1 =W", -1, ""},
+      {"100=W", -1, ""},
+      {"3", -1, ""},
+      {"3=", -1, ""},
+      {"3=ABCDE", -1, ""},
+      {"3=A\tB", -1, ""},
+      {"3=\xE6\x97\xA5", -1, ""},  // 日: not in the 8-bit set
+      {"3=\xC3", -1, ""},          // not UTF-8
+  };
+  for (const auto& c : kCases) {
+    std::string error;
+    auto assignment = ParseWipeCodeAssignment(c.text, &error);
+    if (c.index < 0) {
+      EXPECT_FALSE(assignment) << c.text;
+      EXPECT_EQ(error.rfind(std::string("\"") + c.text + "\": ", 0), 0u) << c.text << " -> " << error;
+    } else {
+      ASSERT_TRUE(assignment) << c.text << " -> " << error;
+      EXPECT_EQ(assignment->index, c.index) << c.text;
+      EXPECT_EQ(assignment->code, c.code) << c.text;
+    }
+  }
+}
+
+TEST(WipeCodesCommand, FormatWipeCodes) {
+  WipeCodeTable table;
+  table.SetCode(7, "\xE9");
+  std::istringstream lines(FormatWipeCodes(table));
+  std::vector<std::string> all;
+  for (std::string line; std::getline(lines, line);) all.push_back(line);
+  ASSERT_EQ(all.size(), 20u);
+  EXPECT_EQ(all[0], " 0  D     dissolve");
+  EXPECT_EQ(all[1], " 1  C     cut");
+  EXPECT_EQ(all[2], " 2  W000  wipe 0");
+  EXPECT_EQ(all[7], " 7  \xC3\xA9     wipe 5");
+  EXPECT_EQ(all[19], "19  W017  wipe 17");
+}
+
+class RunWipeCodesTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    root = fs::temp_directory_path() / ("gvedl-wipe-codes-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    folder = (root / "settings").string();
+  }
+  void TearDown() override { fs::remove_all(root); }
+
+  int Run(std::vector<std::string> assignments, bool reset = false) {
+    out.str("");
+    err.str("");
+    return RunWipeCodes(WipeCodesOptions{folder, std::move(assignments), reset}, out, err);
+  }
+  std::string Code(int index) const { return SettingsStore(folder).WipeCodes().Code(index); }
+  std::string Line(int index) const {
+    std::istringstream lines(out.str());
+    std::string line;
+    for (int i = 0; i <= index; ++i) std::getline(lines, line);
+    return line;
+  }
+
+  fs::path root;
+  std::string folder;
+  std::ostringstream out, err;
+};
+
+TEST_F(RunWipeCodesTest, ShowsTheTableWithoutWriting) {
+  EXPECT_EQ(Run({}), 0);
+  EXPECT_EQ(out.str(), FormatWipeCodes(WipeCodeTable()));
+  EXPECT_EQ(err.str(), "");
+  EXPECT_FALSE(fs::exists(folder));
+}
+
+TEST_F(RunWipeCodesTest, SetsAndResets) {
+  EXPECT_EQ(Run({"0=DS", "5=W99"}), 0) << err.str();
+  EXPECT_EQ(Line(5), " 5  W99   wipe 3");
+  EXPECT_EQ(Code(0), "DS  ");
+  EXPECT_EQ(Code(5), "W99 ");
+  EXPECT_EQ(Code(6), "W004");
+
+  EXPECT_EQ(Run({"6=X"}, true), 0);  // the defaults first, then the codes given
+  EXPECT_EQ(Code(0), "D   ");
+  EXPECT_EQ(Code(5), "W003");
+  EXPECT_EQ(Code(6), "X   ");
+
+  EXPECT_EQ(Run({}, true), 0);
+  EXPECT_EQ(Code(6), "W004");
+  EXPECT_EQ(out.str(), FormatWipeCodes(WipeCodeTable()));
+}
+
+TEST_F(RunWipeCodesTest, ABadAssignmentChangesNothing) {
+  ASSERT_EQ(Run({"2=A"}), 0);
+  EXPECT_EQ(Run({"3=B", "20=C"}, true), 2);
+  EXPECT_EQ(err.str(), "gvedl wipe-codes: \"20=C\": the index must be a number from 0 to 19\n");
+  EXPECT_EQ(out.str(), "");
+  EXPECT_EQ(Code(2), "A   ");
+  EXPECT_EQ(Code(3), "W001");
+}
+
+TEST_F(RunWipeCodesTest, ADamagedTableIsReported) {
+  fs::create_directories(folder);
+  std::string file = (fs::path(folder) / SettingsStore::kWipeCodesFile).string();
+  std::ofstream(file) << "[\"D\"";
+  EXPECT_EQ(Run({"2=A"}), 2);
+  std::string message = err.str();
+  EXPECT_EQ(message.rfind("gvedl wipe-codes: " + file + " is damaged", 0), 0u) << message;
+  EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
+  EXPECT_EQ(out.str(), "");
+}
+
+TEST_F(RunWipeCodesTest, AFailedWriteIsReported) {
+  // The folder's place is taken by a link to nowhere: nothing to read, no
+  // folder to create.
+  fs::create_directories(root);
+  fs::create_symlink(root / "nowhere" / "settings", folder);
+  EXPECT_EQ(Run({"2=A"}), 3);
+  EXPECT_EQ(err.str().rfind("gvedl wipe-codes: cannot create the settings folder " + folder, 0), 0u)
+      << err.str();
+  EXPECT_EQ(out.str(), "");
+}
+
+}  // namespace
