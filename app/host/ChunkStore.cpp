@@ -15,7 +15,7 @@ uint32_t TagKey(ChunkTag tag) {
 ChunkRef ChunkStore::Add(ChunkRef parent, ChunkTag tag, int32_t id, std::vector<uint8_t> payload) {
   chunks_.push_back(Chunk{tag, id, std::move(payload), {}});
   auto ref = static_cast<ChunkRef>(chunks_.size());
-  if (Valid(parent)) chunks_[parent - 1].childrenByTag[TagKey(tag)].push_back(ref);
+  if (Valid(parent)) chunks_[Slot(parent)].childrenByTag[TagKey(tag)].push_back(ref);
   return ref;
 }
 
@@ -33,7 +33,7 @@ ChunkRef ChunkStore::Find(ChunkTag tag, int32_t id, int32_t index, ChunkRef pare
     return index >= 0 && index < static_cast<int32_t>(children->size()) ? (*children)[static_cast<size_t>(index)] : 0;
   }
   for (ChunkRef child : *children) {
-    if (chunks_[child - 1].id == id) return child;
+    if (chunks_[Slot(child)].id == id) return child;
   }
   return 0;
 }
@@ -64,7 +64,7 @@ int32_t ChunkStore::IdOf(ChunkRef chunk) const {
   return c == nullptr ? 0 : c->id;
 }
 
-PayloadWriter& PayloadWriter::Int16(int32_t value) {
+PayloadWriter& PayloadWriter::Int16(int64_t value) {
   auto v = static_cast<uint16_t>(value);
   bytes_.push_back(static_cast<uint8_t>(v & 0xFF));
   bytes_.push_back(static_cast<uint8_t>(v >> 8));
@@ -77,7 +77,7 @@ PayloadWriter& PayloadWriter::Int32(int64_t value) {
   return *this;
 }
 
-PayloadWriter& PayloadWriter::Byte(int32_t value) {
+PayloadWriter& PayloadWriter::Byte(int64_t value) {
   bytes_.push_back(static_cast<uint8_t>(value));
   return *this;
 }

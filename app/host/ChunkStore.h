@@ -46,7 +46,9 @@ class ChunkStore {
   };
   /// The children of `chunk` with `tag`, or null when there are none.
   const std::vector<ChunkRef>* ChildrenWith(const Chunk* chunk, ChunkTag tag) const;
-  const Chunk* Get(ChunkRef chunk) const { return Valid(chunk) ? &chunks_[chunk - 1] : nullptr; }
+  const Chunk* Get(ChunkRef chunk) const { return Valid(chunk) ? &chunks_[Slot(chunk)] : nullptr; }
+  /// Where a valid handle's chunk stands in `chunks_`.
+  static size_t Slot(ChunkRef chunk) { return static_cast<size_t>(chunk - 1); }
 
   std::vector<Chunk> chunks_;
   ChunkRef root_ = 0;
@@ -57,9 +59,9 @@ class ChunkStore {
 /// Little-endian payload builders for project chunks.
 class PayloadWriter {
  public:
-  PayloadWriter& Int16(int32_t value);
+  PayloadWriter& Int16(int64_t value);
   PayloadWriter& Int32(int64_t value);
-  PayloadWriter& Byte(int32_t value);
+  PayloadWriter& Byte(int64_t value);
   PayloadWriter& Bytes(const std::string& bytes);
   std::vector<uint8_t> Take() { return std::move(bytes_); }
 
