@@ -32,7 +32,8 @@ void AddFiles(ChunkStore& store, ChunkRef root) {
 void AddClips(ChunkStore& store, ChunkRef root, int clips) {
   ChunkRef clpb = store.Add(root, kTagCLPB, 0);
   for (int clip = 1; clip <= clips; ++clip) {
-    store.Add(clpb, kTagCLIP, clip, PayloadWriter().Int16(1 + clip % kReels).Int32(clip * 10).Int32(0).Take());
+    store.Add(clpb, kTagCLIP, clip,
+              PayloadWriter().Int16(1 + clip % kReels).Int32(clip * 10).Int32(0).Take());
   }
 }
 
@@ -61,7 +62,8 @@ std::unique_ptr<ChunkStore> GenerateProject(int clips) {
     AddCurve(*store, AddItem(*store, audio[i % 2], clip, start, end), 20, kClipLength, 10);
     if (i > 0) {
       ChunkRef item = AddItem(*store, transitions, clip, start, start + kOverlap);
-      ChunkRef options = store->Add(item, kTagFXOP, 0, PayloadWriter().Byte(0).Byte(i % 2 == 0).Int32(0).Take());
+      ChunkRef options =
+          store->Add(item, kTagFXOP, 0, PayloadWriter().Byte(0).Byte(i % 2 == 0).Int32(0).Take());
       store->Add(options, kTagFXDF, 0, PayloadWriter().Bytes("DISS").Take());
     }
     if (i % 4 == 1) AddCurve(*store, AddItem(*store, keys, clip, start + 40, start + 110), 10, 70, 10);

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/dialogs/ExportOptions.h"
 #include "app/cli/WipeCodesCommand.h"
+#include "app/dialogs/ExportOptions.h"
 
 /// The program's version, as --version shows it.
 inline constexpr const char* kGvedlVersion = "0.1.0";

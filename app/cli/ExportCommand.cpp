@@ -4,12 +4,12 @@
 #include <iostream>
 #include <string>
 
-#include "app/host/AppHost.h"
-#include "app/text/Charset.h"
-#include "app/host/EffectModules.h"
 #include "app/dialogs/HeadlessFrontEnd.h"
+#include "app/host/AppHost.h"
+#include "app/host/EffectModules.h"
 #include "app/project/ProjectLoader.h"
 #include "app/settings/SettingsStore.h"
+#include "app/text/Charset.h"
 #include "module/export/ExportEntry.h"
 
 namespace {

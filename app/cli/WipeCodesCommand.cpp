@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "app/text/Charset.h"
 #include "app/settings/SettingsStore.h"
 #include "app/settings/WipeCodeTable.h"
+#include "app/text/Charset.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <utility>
 
-#include "app/text/Charset.h"
 #include "app/dialogs/DialogManager.h"
-#include "app/text/TimeCodes.h"
 #include "app/settings/WipeCodeTable.h"
+#include "app/text/Charset.h"
+#include "app/text/TimeCodes.h"
 
 namespace {
 

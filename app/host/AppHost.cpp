@@ -4,11 +4,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/text/Charset.h"
 #include "app/dialogs/DialogManager.h"
-#include "app/host/EffectModules.h"
 #include "app/dialogs/FrontEnd.h"
+#include "app/host/EffectModules.h"
 #include "app/settings/SettingsStore.h"
+#include "app/text/Charset.h"
 #include "app/text/TimeCodes.h"
 #include "module/host/HostConstants.h"
 
@@ -176,7 +176,9 @@ void AppHost::TextToTimeRecord(const char* text, TimeRecord* time, uint8_t dropF
 
 // --- files ------------------------------------------------------------------------
 
-void AppHost::WriteFileBytes(FileRef file, int32_t* count, const void* bytes) { files_.Write(file, count, bytes); }
+void AppHost::WriteFileBytes(FileRef file, int32_t* count, const void* bytes) {
+  files_.Write(file, count, bytes);
+}
 
 void AppHost::CloseFile(FileRef file) { files_.Close(file); }
 
@@ -202,7 +204,8 @@ int16_t AppHost::ShowAlert(int16_t, int16_t, int16_t list, int16_t index, int16_
 }
 
 int16_t AppHost::MessageBox(WindowRef, const char* text, const char* caption, uint16_t style) {
-  if ((style & MB_ICONMASK) == MB_ICONHAND || (style & MB_ICONMASK) == MB_ICONEXCLAMATION) failureShown_ = true;
+  if ((style & MB_ICONMASK) == MB_ICONHAND || (style & MB_ICONMASK) == MB_ICONEXCLAMATION)
+    failureShown_ = true;
   if (frontEnd_ != nullptr) {
     frontEnd_->Message(Utf8From1252(text), caption == nullptr ? "Error" : Utf8From1252(caption), style);
   }
@@ -212,7 +215,8 @@ int16_t AppHost::MessageBox(WindowRef, const char* text, const char* caption, ui
 // --- system services ------------------------------------------------------------------
 
 void AppHost::AnsiUpperBuff(char* text, uint32_t length) {
-  for (uint32_t i = 0; i < length; ++i) text[i] = static_cast<char>(UpperCase1252(static_cast<uint8_t>(text[i])));
+  for (uint32_t i = 0; i < length; ++i)
+    text[i] = static_cast<char>(UpperCase1252(static_cast<uint8_t>(text[i])));
 }
 
 int32_t AppHost::lstrlen(const char* text) { return static_cast<int32_t>(std::strlen(text)); }

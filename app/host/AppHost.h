@@ -99,7 +99,8 @@ class AppHost : public HostServices {
                         int32_t size) override;
 
   // --- effect modules -----------------------------------------------------------------
-  ModuleFileRef OpenModuleFile(const char* path, int16_t a, int16_t b, int16_t c, int16_t d, int16_t e) override;
+  ModuleFileRef OpenModuleFile(const char* path, int16_t a, int16_t b, int16_t c, int16_t d,
+                               int16_t e) override;
   ModuleInstance UseModuleFile(ModuleFileRef file) override;
   ResourceData* GetResourceData(uint32_t type, int16_t number) override;
   void ReleaseResourceData(ResourceData* data) override;

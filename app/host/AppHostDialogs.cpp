@@ -3,11 +3,11 @@
 
 #include <cstring>
 
-#include "app/host/AppHost.h"
-#include "app/text/Charset.h"
 #include "app/dialogs/DialogManager.h"
 #include "app/dialogs/FrontEnd.h"
+#include "app/host/AppHost.h"
 #include "app/settings/SettingsStore.h"
+#include "app/text/Charset.h"
 #include "module/host/HostConstants.h"
 
 namespace {

@@ -30,7 +30,9 @@ ChunkRef ChunkStore::Find(ChunkTag tag, int32_t id, int32_t index, ChunkRef pare
   const std::vector<ChunkRef>* children = ChildrenWith(Get(parent), tag);
   if (children == nullptr || lookups_ == failingLookup_) return 0;
   if (index != -1) {
-    return index >= 0 && index < static_cast<int32_t>(children->size()) ? (*children)[static_cast<size_t>(index)] : 0;
+    return index >= 0 && index < static_cast<int32_t>(children->size())
+               ? (*children)[static_cast<size_t>(index)]
+               : 0;
   }
   for (ChunkRef child : *children) {
     if (chunks_[Slot(child)].id == id) return child;

@@ -24,7 +24,8 @@ HostFiles::OpenFile* HostFiles::Get(FileRef file) {
 }
 
 bool HostFiles::IsOpen(FileRef file) const {
-  return file >= 0 && file < static_cast<FileRef>(files_.size()) && files_[static_cast<size_t>(file)].descriptor >= 0;
+  return file >= 0 && file < static_cast<FileRef>(files_.size()) &&
+         files_[static_cast<size_t>(file)].descriptor >= 0;
 }
 
 int HostFiles::OpenCount() const {

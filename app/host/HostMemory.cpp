@@ -17,8 +17,8 @@ HostMemory::~HostMemory() {
 
 bool HostMemory::NextRequestFails(int64_t size) {
   ++requests_;
-  bool fails = failing_.count(requests_) != 0 || (failFrom_ > 0 && requests_ >= failFrom_) ||
-               size < 0 || size > limit_;
+  bool fails = failing_.count(requests_) != 0 || (failFrom_ > 0 && requests_ >= failFrom_) || size < 0 ||
+               size > limit_;
   lastError_ = fails ? kMemoryFullError : 0;
   return fails;
 }

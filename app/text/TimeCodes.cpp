@@ -35,10 +35,14 @@ int RateOf(const TimeRecord& time, int projectRate) {
 
 int RateOfTimebase(int16_t timebase, int projectRate) {
   switch (timebase) {
-    case 1: return 30;
-    case 0: return 25;
-    case 2: return 24;
-    default: return projectRate;
+    case 1:
+      return 30;
+    case 0:
+      return 25;
+    case 2:
+      return 24;
+    default:
+      return projectRate;
   }
 }
 

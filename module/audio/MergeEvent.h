@@ -13,4 +13,3 @@ void MergeEvent(EditEvent* event, EventList* list, EdlContext* ctx);
 /// it, searching from the first, or at the end: after every event that starts
 /// at or before it.
 void InsertByStart(EditEvent* event, EventList* list);
-

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "module/settings/ExportSettings.h"
 #include "module/model/EdlContext.h"
+#include "module/settings/ExportSettings.h"
 
 /// Most events a section numbers; later ones are left out.
 inline constexpr int32_t kMaxEventNumber = 9999;

@@ -11,8 +11,8 @@
 #include "module/model/AttachedBlocks.h"
 #include "module/model/ChunkTags.h"
 #include "module/model/EdlContext.h"
-#include "module/reader/ProjectReader.h"
 #include "module/model/RunStatus.h"
+#include "module/reader/ProjectReader.h"
 #include "module/video/ApplyTransition.h"
 #include "module/video/InsertEvent.h"
 #include "module/video/Keys.h"
@@ -68,8 +68,8 @@ bool ReadVideoTracks(const ProjectTop& top, int32_t timelineEnd, EdlContext* ctx
   HostServices& host = Host();
   return ReadTrackInto(&ctx->videoA, host.FindChunk(kTagTRAK, 0, -1, top.trkb), kVideoMask, TrackKind::kVideo,
                        timelineEnd, top.clpb, ctx) &&
-         ReadTrackInto(&ctx->mainList, host.FindChunk(kTagTRAK, 1, -1, top.trkb), kVideoMask, TrackKind::kVideo,
-                       timelineEnd, top.clpb, ctx) &&
+         ReadTrackInto(&ctx->mainList, host.FindChunk(kTagTRAK, 1, -1, top.trkb), kVideoMask,
+                       TrackKind::kVideo, timelineEnd, top.clpb, ctx) &&
          ReadTrackInto(&ctx->transitions, host.FindChunk(kTagTRAK, 3, -1, top.trkb), kVideoMask,
                        TrackKind::kTransition, timelineEnd, top.clpb, ctx);
 }
@@ -87,8 +87,8 @@ bool ReadSuperimposeTracks(const ProjectTop& top, int16_t count, int32_t timelin
 bool ReadAudioTracks(const ProjectTop& top, int16_t count, int32_t timelineEnd, EdlContext* ctx) {
   for (int16_t k = 0; k < count; ++k) {
     ChunkRef trak = FindTrackWith(kTagFAUD, k, top.trkb);
-    if (!ReadTrackInto(&ctx->audio[k], trak, AudioTrackChannels(trak), TrackKind::kAudio, timelineEnd, top.clpb,
-                       ctx)) {
+    if (!ReadTrackInto(&ctx->audio[k], trak, AudioTrackChannels(trak), TrackKind::kAudio, timelineEnd,
+                       top.clpb, ctx)) {
       return false;
     }
   }
@@ -131,7 +131,8 @@ void MergePendingEvents(EdlContext* ctx) {
 
 /// Every construction phase in its fixed order, from the read tracks to the
 /// finished main list; false when the run ran out of memory on the way.
-bool BuildEditLists(const ProjectTop& top, int32_t timelineEnd, const ExportSettings& settings, EdlContext* ctx) {
+bool BuildEditLists(const ProjectTop& top, int32_t timelineEnd, const ExportSettings& settings,
+                    EdlContext* ctx) {
   if (!ReadVideoTracks(top, timelineEnd, ctx)) return false;
 
   int16_t superimposeCount = CountTracksWith(kTagFSUP, top.trkb);
@@ -150,7 +151,8 @@ bool BuildEditLists(const ProjectTop& top, int32_t timelineEnd, const ExportSett
       FoldAudioIntoVideo(&ctx->audio[k], &ctx->mainList, ctx);
     }
   }
-  if (superimposeCount != 0 && !RunOutOfMemory()) CutTransitionsUnderKeys(&ctx->superimpose[0], &ctx->transitions, ctx);
+  if (superimposeCount != 0 && !RunOutOfMemory())
+    CutTransitionsUnderKeys(&ctx->superimpose[0], &ctx->transitions, ctx);
   if (RunOutOfMemory()) return false;
 
   ApplyTransitions(ctx);

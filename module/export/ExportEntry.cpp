@@ -1,10 +1,10 @@
 #include "module/export/ExportEntry.h"
 
 #include "module/export/Conversion.h"
-#include "module/settings/ExportSettings.h"
-#include "module/host/ModuleInstance.h"
 #include "module/host/HostConstants.h"
 #include "module/host/HostServices.h"
+#include "module/host/ModuleInstance.h"
+#include "module/settings/ExportSettings.h"
 #include "module/ui/OutputFiles.h"
 #include "module/ui/SettingsDialog.h"
 

@@ -61,8 +61,7 @@ class HostServices {
   virtual void TextToTime(const char* text, TimeRecord* time, int16_t timebase) = 0;
   /// The host's normal form of a time (12 bytes with the NUL).
   virtual void TimeToText(char* text, const TimeRecord* time) = 0;
-  virtual void TextToTimeRecord(const char* text, TimeRecord* time, uint8_t dropFrame,
-                                int16_t timebase) = 0;
+  virtual void TextToTimeRecord(const char* text, TimeRecord* time, uint8_t dropFrame, int16_t timebase) = 0;
 
   // --- files -----------------------------------------------------------------------
   /// Writes *count bytes after those written before.
@@ -75,20 +74,20 @@ class HostServices {
   /// A modal alert with a string of a list; 2 when the second button was pressed.
   virtual int16_t ShowAlert(int16_t a, int16_t b, int16_t list, int16_t index, int16_t c) = 0;
   /// The host's alert of one of its own string lists, with a text in it.
-  virtual int16_t ShowAlertWithText(int16_t a, int16_t b, int16_t list, int16_t index,
-                                    int16_t c, int16_t d, const char* text) = 0;
+  virtual int16_t ShowAlertWithText(int16_t a, int16_t b, int16_t list, int16_t index, int16_t c, int16_t d,
+                                    const char* text) = 0;
   virtual void HostCommand(uint32_t kind, int16_t zero, uint32_t secondKind, const char* path,
                            int16_t one) = 0;
   /// Copies one of the host's tables into request->buffer.
   virtual void ReadHostTable(uint32_t code, int16_t zero, HostTableRequest* request) = 0;
   /// Reads (selector 114) or writes (113) a record the host keeps for the module;
   /// on reading 0 when the buffer was filled.
-  virtual int16_t SavedRecordIO(uint32_t code, int32_t selector, uint32_t type, int32_t number,
-                                void* buffer, int32_t size) = 0;
+  virtual int16_t SavedRecordIO(uint32_t code, int32_t selector, uint32_t type, int32_t number, void* buffer,
+                                int32_t size) = 0;
 
   // --- effect modules ---------------------------------------------------------
-  virtual ModuleFileRef OpenModuleFile(const char* path, int16_t a, int16_t b, int16_t c,
-                                       int16_t d, int16_t e) = 0;
+  virtual ModuleFileRef OpenModuleFile(const char* path, int16_t a, int16_t b, int16_t c, int16_t d,
+                                       int16_t e) = 0;
   /// Makes the opened module's resources current; 0 or -1 when it cannot.
   virtual ModuleInstance UseModuleFile(ModuleFileRef file) = 0;
   /// A resource of the current resource module, or null.
@@ -98,10 +97,10 @@ class HostServices {
 
   // --- dialogs ------------------------------------------------------------------
   virtual HostGlobals* GetHostGlobals() = 0;
-  virtual int16_t RunModalDialog(int16_t resource, WindowRef owner, DialogProc procedure,
-                                 intptr_t data, ModuleInstance module) = 0;
-  virtual void BeginHostDialog(WindowRef dialog, uint16_t message, uint16_t wParam,
-                               intptr_t lParam, int16_t context) = 0;
+  virtual int16_t RunModalDialog(int16_t resource, WindowRef owner, DialogProc procedure, intptr_t data,
+                                 ModuleInstance module) = 0;
+  virtual void BeginHostDialog(WindowRef dialog, uint16_t message, uint16_t wParam, intptr_t lParam,
+                               int16_t context) = 0;
   virtual void EndHostDialog(WindowRef dialog, int16_t a, int16_t b, int16_t c, int16_t d) = 0;
   virtual void SetDialogData(WindowRef dialog, intptr_t handle) = 0;
   virtual intptr_t GetDialogData(WindowRef dialog) = 0;
@@ -119,14 +118,13 @@ class HostServices {
   virtual void SetControlValue(WindowRef dialog, int16_t control, int16_t value) = 0;
   /// 255 disables, 0 enables.
   virtual void SetControlDisabled(WindowRef dialog, int16_t control, int16_t disabled) = 0;
-  virtual void SelectControlText(WindowRef dialog, int16_t control, int16_t first,
-                                 int16_t last) = 0;
+  virtual void SelectControlText(WindowRef dialog, int16_t control, int16_t first, int16_t last) = 0;
   /// Asks for a file name to save to; non-zero when one was chosen (in path).
-  virtual int16_t AskSaveFileName(int16_t a, const uint32_t* fileType, char* path,
-                                  const char* prompt, int16_t context) = 0;
+  virtual int16_t AskSaveFileName(int16_t a, const uint32_t* fileType, char* path, const char* prompt,
+                                  int16_t context) = 0;
   /// Non-zero when the host holds the document at `path`.
-  virtual intptr_t FindOpenDocument(const char* path, int16_t a, int16_t b, int16_t c,
-                                    int16_t d, int16_t e) = 0;
+  virtual intptr_t FindOpenDocument(const char* path, int16_t a, int16_t b, int16_t c, int16_t d,
+                                    int16_t e) = 0;
 
   // --- system services ------------------------------------------------------------
   /// Upper-cases `length` bytes in place in the 8-bit character set.
@@ -139,13 +137,12 @@ class HostServices {
   virtual bool IsDBCSLeadByte(uint8_t byte) = 0;
   /// Creates or deletes a file by style; negative when that fails.
   virtual FileRef OpenFile(const char* path, uint16_t style) = 0;
-  virtual intptr_t SendDlgItemMessage(WindowRef dialog, int16_t control, uint16_t message,
-                                      uint16_t wParam, intptr_t lParam) = 0;
+  virtual intptr_t SendDlgItemMessage(WindowRef dialog, int16_t control, uint16_t message, uint16_t wParam,
+                                      intptr_t lParam) = 0;
   virtual void EndDialog(WindowRef dialog, int16_t result) = 0;
   virtual void MessageBeep(uint16_t kind) = 0;
   virtual WindowRef GetLastActivePopup(WindowRef window) = 0;
-  virtual int16_t MessageBox(WindowRef owner, const char* text, const char* caption,
-                             uint16_t style) = 0;
+  virtual int16_t MessageBox(WindowRef owner, const char* text, const char* caption, uint16_t style) = 0;
 };
 
 /// The host the module was loaded by.

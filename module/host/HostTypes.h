@@ -13,9 +13,7 @@ struct ChunkTag {
 };
 
 /// Builds a tag from a four-character literal: MakeTag("BLOK").
-constexpr ChunkTag MakeTag(const char (&text)[5]) {
-  return ChunkTag{{text[0], text[1], text[2], text[3]}};
-}
+constexpr ChunkTag MakeTag(const char (&text)[5]) { return ChunkTag{{text[0], text[1], text[2], text[3]}}; }
 
 /// A 32-bit four-character code held with its first character in the most
 /// significant byte (the host's convention for type codes).
@@ -45,9 +43,9 @@ using WindowRef = HostWindow*;
 
 /// A time as the host's time-code operations take and give it.
 struct TimeRecord {
-  int32_t frames;    // frame count
-  uint8_t dropFrame; // 1 = drop-frame time code; anything else = non-drop
-  uint8_t timebase;  // the host's coding (ours: frames per second, 0 = project rate)
+  int32_t frames;     // frame count
+  uint8_t dropFrame;  // 1 = drop-frame time code; anything else = non-drop
+  uint8_t timebase;   // the host's coding (ours: frames per second, 0 = project rate)
 };
 
 /// Size of a TimeRecord as stored in chunks and copied between records.
@@ -70,5 +68,4 @@ struct ResourceData {
 };
 
 /// Dialog procedure as the host's RunModalDialog calls it.
-using DialogProc = intptr_t (*)(WindowRef dialog, uint16_t message,
-                                uint16_t wParam, intptr_t lParam);
+using DialogProc = intptr_t (*)(WindowRef dialog, uint16_t message, uint16_t wParam, intptr_t lParam);

@@ -6,10 +6,10 @@
 
 /// One resource of a module: its type code, number and bytes.
 struct ResourceEntry {
-  uint32_t type;     // four-character code, first character most significant
+  uint32_t type;  // four-character code, first character most significant
   int16_t id;
   const void* data;
-  int32_t size;      // bytes of data
+  int32_t size;  // bytes of data
 };
 
 /// All resources of one module.
@@ -33,7 +33,7 @@ struct DialogTemplate {
   uint32_t style;
   int16_t x, y, width, height;  // dialog units
   const char* fontName;
-  int16_t fontSize;             // points
+  int16_t fontSize;  // points
   const DialogItemTemplate* items;
   int16_t itemCount;
 };

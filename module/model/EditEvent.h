@@ -17,36 +17,34 @@ inline constexpr int16_t kVideoChannel = 16;
 inline constexpr int16_t kAudioChannels = 15;
 
 struct EditEvent : ListNode {
-  ChunkRef clipRef;         // TREC chunk; 0 = gap; kBlackClip = black event
-  ChunkRef sourceFile;      // FILE chunk of the clip, 0 if none
-  int32_t recordStart;      // timeline frames, inclusive
-  int32_t recordEnd;        // timeline frames, exclusive
-  int32_t sourceOffset;     // record time minus source time
-  int16_t channels;         // channel mask
+  ChunkRef clipRef;            // TREC chunk; 0 = gap; kBlackClip = black event
+  ChunkRef sourceFile;         // FILE chunk of the clip, 0 if none
+  int32_t recordStart;         // timeline frames, inclusive
+  int32_t recordEnd;           // timeline frames, exclusive
+  int32_t sourceOffset;        // record time minus source time
+  int16_t channels;            // channel mask
   TransitionInfo* transition;  // dissolve or wipe this event goes to, or null
-  EditEvent* keyEvent;      // key keyed over this event (a reference), or null
-  RubberBand* keyBand;      // opacity curve of a superimposed clip, or null
-  RubberBand* rubberBand;   // audio level curve, or null
-  uint8_t effectOptions[6]; // FXOP payload; byte 1 non-zero: goes to video A
-  char effectCode[4];       // FXDF payload, e.g. "DISS"
-  int16_t keyType;          // OVER payload, 0 = none
-  int16_t speed;            // percent; 0 = no RATE chunk
-  int32_t clipIn;           // clip in point, only with a RATE chunk
-  TimeRecord reelStart;     // reel time code; frames -1 when there is none
-  char reelName[16];        // NUL-terminated, at most 15 characters
-  int32_t trackId;          // TRAK header id
-  int16_t clipId;           // clip id of the TREC
-  EventList subEvents;      // owned sub-events; empty in every copy
-  int16_t bReelDone;        // 1 once the B-reel pass handled the event
+  EditEvent* keyEvent;         // key keyed over this event (a reference), or null
+  RubberBand* keyBand;         // opacity curve of a superimposed clip, or null
+  RubberBand* rubberBand;      // audio level curve, or null
+  uint8_t effectOptions[6];    // FXOP payload; byte 1 non-zero: goes to video A
+  char effectCode[4];          // FXDF payload, e.g. "DISS"
+  int16_t keyType;             // OVER payload, 0 = none
+  int16_t speed;               // percent; 0 = no RATE chunk
+  int32_t clipIn;              // clip in point, only with a RATE chunk
+  TimeRecord reelStart;        // reel time code; frames -1 when there is none
+  char reelName[16];           // NUL-terminated, at most 15 characters
+  int32_t trackId;             // TRAK header id
+  int16_t clipId;              // clip id of the TREC
+  EventList subEvents;         // owned sub-events; empty in every copy
+  int16_t bReelDone;           // 1 once the B-reel pass handled the event
 };
 
 /// The event behind a list node (the node must not be a head).
 inline EditEvent* AsEvent(ListNode* node) { return static_cast<EditEvent*>(node); }
 
 /// The first event of `list`, or null when it is empty.
-inline EditEvent* FirstEvent(EventList* list) {
-  return list->next == list ? nullptr : AsEvent(list->next);
-}
+inline EditEvent* FirstEvent(EventList* list) { return list->next == list ? nullptr : AsEvent(list->next); }
 
 /// The event after `event` in `list`, or null at the end.
 inline EditEvent* NextEvent(EventList* list, EditEvent* event) {
@@ -59,9 +57,7 @@ inline EditEvent* PrevEvent(EventList* list, EditEvent* event) {
 }
 
 /// The last event of `list`, or null when it is empty.
-inline EditEvent* LastEvent(EventList* list) {
-  return list->prev == list ? nullptr : AsEvent(list->prev);
-}
+inline EditEvent* LastEvent(EventList* list) { return list->prev == list ? nullptr : AsEvent(list->prev); }
 
 /// Copies every field of `source` into `copy` and gives the copy its own
 /// empty subEvents; the copy's links are the caller's to set.

@@ -12,11 +12,11 @@ inline constexpr int kMaxAudioTracks = 102;
 inline constexpr int32_t kMaxEventBlocks = 10;
 
 struct EdlContext {
-  EventList videoA;         // video track A; emptied into mainList
-  EventList mainList;       // video track B, then the main edit list
-  EventList transitions;    // transition-track events
-  EventList bReel;          // B-reel events
-  EventList reels;          // the reel table (ReelEntry elements)
+  EventList videoA;       // video track A; emptied into mainList
+  EventList mainList;     // video track B, then the main edit list
+  EventList transitions;  // transition-track events
+  EventList bReel;        // B-reel events
+  EventList reels;        // the reel table (ReelEntry elements)
   EventList superimpose[kMaxSuperimposeTracks];
   EventList audio[kMaxAudioTracks];
   EventList pendingEvents;  // hidden superimpose parts, merged after audio

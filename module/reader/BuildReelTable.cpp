@@ -1,9 +1,9 @@
 #include "module/host/HostServices.h"
 #include "module/model/ChunkTags.h"
 #include "module/model/LittleEndian.h"
-#include "module/reader/ProjectReader.h"
 #include "module/model/ReelEntry.h"
 #include "module/model/RunStatus.h"
+#include "module/reader/ProjectReader.h"
 
 namespace {
 

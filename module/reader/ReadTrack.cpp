@@ -1,8 +1,8 @@
 #include "module/host/HostServices.h"
 #include "module/model/ChunkTags.h"
 #include "module/model/LittleEndian.h"
-#include "module/reader/ProjectReader.h"
 #include "module/model/ReelEntry.h"
+#include "module/reader/ProjectReader.h"
 #include "module/video/InsertEvent.h"
 
 namespace {

@@ -3,9 +3,9 @@
 
 #include <cstdint>
 
-#include "module/settings/ExportSettings.h"
 #include "module/host/HostTypes.h"
 #include "module/host/ModuleResources.h"
+#include "module/settings/ExportSettings.h"
 
 /// The five choices the host keeps between runs (10 bytes as stored).
 struct SavedChoices {

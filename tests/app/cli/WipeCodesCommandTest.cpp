@@ -5,9 +5,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/cli/WipeCodesCommand.h"
 #include "app/settings/SettingsStore.h"
 #include "app/settings/WipeCodeTable.h"
-#include "app/cli/WipeCodesCommand.h"
 
 namespace fs = std::filesystem;
 

@@ -18,10 +18,10 @@
 #include <vector>
 
 #include "module/export/ExportEntry.h"
-#include "module/settings/ExportSettings.h"
 #include "module/host/HostConstants.h"
 #include "module/model/AttachedBlocks.h"
 #include "module/model/EdlContext.h"
+#include "module/settings/ExportSettings.h"
 #include "module/video/RubberBand.h"
 #include "module/video/TransitionInfo.h"
 #include "tests/support/BandFixture.h"

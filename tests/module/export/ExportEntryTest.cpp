@@ -1,13 +1,11 @@
-#include "module/export/ExportEntry.h"
-
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "module/export/ExportEntry.h"
 #include "module/ui/SettingsDialogIds.h"
 #include "tests/support/ProjectFixture.h"
 #include "tests/support/ScriptedFrontEnd.h"
@@ -83,7 +81,8 @@ TEST_F(ExportEntryTest, TheProjectIsLockedOnlyForTheConversion) {
   EXPECT_EQ(Export(0), 0);
   std::vector<std::string> order;
   for (const auto& call : host.calls) {
-    if (call == "LockProject" || call == "UnlockProject" || call.rfind("CloseFile", 0) == 0) order.push_back(call);
+    if (call == "LockProject" || call == "UnlockProject" || call.rfind("CloseFile", 0) == 0)
+      order.push_back(call);
   }
   EXPECT_EQ(order, (std::vector<std::string>{"LockProject", "UnlockProject", "CloseFile 0"}));
 }

@@ -1,9 +1,8 @@
-#include "module/model/AttachedBlocks.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "module/model/AttachedBlocks.h"
 #include "tests/support/TestHost.h"
 
 TEST(AttachedBlocks, TeardownFreesWhatIsLeftOnce) {

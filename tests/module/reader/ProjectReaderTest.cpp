@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "module/model/ChunkTags.h"
-#include "module/reader/ProjectReader.h"
 #include "module/model/ReelEntry.h"
 #include "module/model/RunStatus.h"
+#include "module/reader/ProjectReader.h"
 #include "module/video/TransitionInfo.h"
 #include "tests/support/ProjectFixture.h"
 

@@ -326,4 +326,3 @@ TEST_F(SettingsDialogTest, RestoresTheResourceModuleItFound) {
 }
 
 }  // namespace
-
