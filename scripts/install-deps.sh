@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only when some are missing.
 set -euo pipefail
+# The build: compiler, CMake, the libraries we link.
 packages=(g++ cmake make googletest libgtest-dev libgmock-dev libbenchmark-dev
-          nlohmann-json3-dev libcli11-dev libncurses-dev)
+          nlohmann-json3-dev libsimdjson-dev libcli11-dev libncurses-dev)
+# The tests and CI: the terminal dialog runs in tmux, pictures are rendered
+# with rsvg-convert and checked with xmllint, the fuzz targets need clang's
+# libFuzzer, and CI holds the code to clang-format and clang-tidy.
+packages+=(tmux librsvg2-bin libxml2-utils python3 clang libclang-rt-14-dev clang-format clang-tidy)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
