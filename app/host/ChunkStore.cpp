@@ -5,6 +5,9 @@
 #include <cstring>
 
 namespace {
+// Up to this many children a lookup by id scans them; beyond, it uses the map.
+constexpr size_t kScannedChildren = 8;
+
 uint32_t TagKey(ChunkTag tag) {
   uint32_t key = 0;
   std::memcpy(&key, tag.chars, sizeof key);
@@ -15,11 +18,15 @@ uint32_t TagKey(ChunkTag tag) {
 ChunkRef ChunkStore::Add(ChunkRef parent, ChunkTag tag, int32_t id, std::vector<uint8_t> payload) {
   chunks_.push_back(Chunk{tag, id, std::move(payload), {}});
   auto ref = static_cast<ChunkRef>(chunks_.size());
-  if (Valid(parent)) chunks_[Slot(parent)].childrenByTag[TagKey(tag)].push_back(ref);
+  if (Valid(parent)) {
+    Children& children = chunks_[Slot(parent)].childrenByTag[TagKey(tag)];
+    children.inOrder.push_back(ref);
+    if (children.mapped) children.firstById.emplace(id, ref);  // an earlier one with the id stays
+  }
   return ref;
 }
 
-const std::vector<ChunkRef>* ChunkStore::ChildrenWith(const Chunk* chunk, ChunkTag tag) const {
+const ChunkStore::Children* ChunkStore::ChildrenWith(const Chunk* chunk, ChunkTag tag) const {
   if (chunk == nullptr) return nullptr;
   auto found = chunk->childrenByTag.find(TagKey(tag));
   return found == chunk->childrenByTag.end() ? nullptr : &found->second;
@@ -27,22 +34,35 @@ const std::vector<ChunkRef>* ChunkStore::ChildrenWith(const Chunk* chunk, ChunkT
 
 ChunkRef ChunkStore::Find(ChunkTag tag, int32_t id, int32_t index, ChunkRef parent) const {
   ++lookups_;
-  const std::vector<ChunkRef>* children = ChildrenWith(Get(parent), tag);
+  const Children* children = ChildrenWith(Get(parent), tag);
   if (children == nullptr || lookups_ == failingLookup_) return 0;
   if (index != -1) {
-    return index >= 0 && index < static_cast<int32_t>(children->size())
-               ? (*children)[static_cast<size_t>(index)]
-               : 0;
+    const std::vector<ChunkRef>& inOrder = children->inOrder;
+    return index >= 0 && index < static_cast<int32_t>(inOrder.size()) ? inOrder[static_cast<size_t>(index)]
+                                                                      : 0;
   }
-  for (ChunkRef child : *children) {
-    if (chunks_[Slot(child)].id == id) return child;
+  return FirstWithId(*children, id);
+}
+
+ChunkRef ChunkStore::FirstWithId(const Children& children, int32_t id) const {
+  if (!children.mapped && children.inOrder.size() <= kScannedChildren) {
+    for (ChunkRef child : children.inOrder) {
+      if (chunks_[Slot(child)].id == id) return child;
+    }
+    return 0;
   }
-  return 0;
+  if (!children.mapped) {
+    children.firstById.reserve(children.inOrder.size());
+    for (ChunkRef child : children.inOrder) children.firstById.emplace(chunks_[Slot(child)].id, child);
+    children.mapped = true;
+  }
+  auto found = children.firstById.find(id);
+  return found == children.firstById.end() ? 0 : found->second;
 }
 
 int32_t ChunkStore::Count(ChunkTag tag, ChunkRef parent) const {
-  const std::vector<ChunkRef>* children = ChildrenWith(Get(parent), tag);
-  return children == nullptr ? 0 : static_cast<int32_t>(children->size());
+  const Children* children = ChildrenWith(Get(parent), tag);
+  return children == nullptr ? 0 : static_cast<int32_t>(children->inOrder.size());
 }
 
 void ChunkStore::Read(ChunkRef chunk, void* destination, int32_t* length) const {

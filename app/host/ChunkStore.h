@@ -36,16 +36,25 @@ class ChunkStore {
   void FailLookup(int64_t n) { failingLookup_ = n; }
 
  private:
+  /// The children of one chunk with one tag, in the order they were added, so
+  /// that lookups by index and counts take constant time on tracks of many
+  /// clips. Lookups by id use a map of each id's first child, made at the
+  /// first lookup of a long list (a few children are quicker to scan).
+  struct Children {
+    std::vector<ChunkRef> inOrder;
+    mutable std::unordered_map<int32_t, ChunkRef> firstById;
+    mutable bool mapped = false;
+  };
   struct Chunk {
     ChunkTag tag;
     int32_t id;
     std::vector<uint8_t> payload;
-    // Children by tag, each in the order they were added, so that lookups by
-    // index and counts take constant time on tracks of many clips.
-    std::unordered_map<uint32_t, std::vector<ChunkRef>> childrenByTag;
+    std::unordered_map<uint32_t, Children> childrenByTag;
   };
   /// The children of `chunk` with `tag`, or null when there are none.
-  const std::vector<ChunkRef>* ChildrenWith(const Chunk* chunk, ChunkTag tag) const;
+  const Children* ChildrenWith(const Chunk* chunk, ChunkTag tag) const;
+  /// The first of `children` with header id `id`, or 0.
+  ChunkRef FirstWithId(const Children& children, int32_t id) const;
   const Chunk* Get(ChunkRef chunk) const { return Valid(chunk) ? &chunks_[Slot(chunk)] : nullptr; }
   /// Where a valid handle's chunk stands in `chunks_`.
   static size_t Slot(ChunkRef chunk) { return static_cast<size_t>(chunk - 1); }
