@@ -1,11 +1,16 @@
 #pragma once
-// Large projects for the benchmarks: clips alternating between video A and
-// B with a dissolve at every change, a superimpose track with fading keys and
-// two audio tracks with level curves.
+// Large project files for the benchmarks, as the JSON our loader reads.
+//   cuts N: one video track of N back-to-back clips from 50 reels.
+//   full N: N clips alternating between video A and B with a dissolve at
+//           every change, two superimpose tracks with fading keys (the upper
+//           one hiding parts of the lower) and four audio tracks with gain
+//           curves: two that match the pictures, one that does not, and one
+//           that lies under them on the channels the pictures take over.
 
-#include <memory>
+#include <string>
 
-#include "app/host/ChunkStore.h"
+/// The project file text of "cuts `clips`".
+std::string CutsProjectJson(int clips);
 
-/// A project of `clips` clip instances per video track.
-std::unique_ptr<ChunkStore> GenerateProject(int clips);
+/// The project file text of "full `clips`".
+std::string FullProjectJson(int clips);

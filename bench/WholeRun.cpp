@@ -1,0 +1,165 @@
+// The whole run on generated projects: for cuts and full projects of 1,000,
+// 10,000 and 100,000 clips (and the reference points, cuts 9,999 and
+// full 20,000) it writes the project file, then
+//   - runs the real `gvedl export` as a child process, median of 5, with the
+//     child's peak memory (ru_maxrss from wait4);
+//   - in this process, times loading the file, the conversion (the module's
+//     work, formatting the EDL included) and the host's file writes.
+//
+//   gvedl_whole_run PATH-TO-GVEDL [WORK-FOLDER]
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/host/AppHost.h"
+#include "app/project/ProjectLoader.h"
+#include "bench/ProjectGenerator.h"
+#include "module/export/Conversion.h"
+#include "module/settings/ExportSettings.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr int kRepeats = 5;
+
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+/// Our host, timing the module's file writes.
+class TimedHost : public AppHost {
+ public:
+  Clock::duration writing{};
+  void WriteFileBytes(FileRef file, int32_t* count, const void* bytes) override {
+    Clock::time_point start = Clock::now();
+    AppHost::WriteFileBytes(file, count, bytes);
+    writing += Clock::now() - start;
+  }
+};
+
+struct ChildRun {
+  double seconds;
+  long peakKiB;
+};
+
+/// One `gvedl export` of `project` into `out`, as a user runs it.
+ChildRun RunChild(const std::string& gvedl, const fs::path& project, const fs::path& out,
+                  const fs::path& settings) {
+  std::vector<std::string> words = {gvedl,        "export",     project.string(), "-o",
+                                    out.string(), "--settings", settings.string()};
+  std::vector<char*> argv;
+  for (auto& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  Clock::time_point start = Clock::now();
+  pid_t pid = 0;
+  if (posix_spawn(&pid, gvedl.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
+    std::perror("posix_spawn");
+    std::exit(1);
+  }
+  int status = 0;
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  double seconds = Seconds(Clock::now() - start);
+  // 4: the EDL stops at event 9999, as a list that long must; the run is still whole.
+  if (!WIFEXITED(status) || (WEXITSTATUS(status) != 0 && WEXITSTATUS(status) != 4)) {
+    std::fprintf(stderr, "gvedl export %s failed (status %d)\n", project.c_str(), status);
+    std::exit(1);
+  }
+  return {seconds, usage.ru_maxrss};
+}
+
+struct InProcess {
+  double load;
+  double conversion;
+  double writing;
+};
+
+/// Load, conversion and writing of one run in this process.
+InProcess RunHere(const fs::path& project, const fs::path& out) {
+  Clock::time_point start = Clock::now();
+  ProjectLoad load = LoadProjectFile(project.string());
+  double loadSeconds = Seconds(Clock::now() - start);
+  auto& loaded = std::get<LoadedProject>(load);
+  TimedHost host;
+  host.SetProject(loaded.store.get(), loaded.frameRate, loaded.name, project.string());
+  BindHost(&host);
+  ExportSettings settings{};
+  settings.startTime = TimeRecord{108000, 0, 30};
+  settings.levelNotes = 1;
+  settings.audioProcessing = 1;
+  settings.createBRoll = 1;
+  std::strcpy(settings.title, "BENCH");
+  settings.edlFile = host.Files().Create(out.string());
+  start = Clock::now();
+  RunConversion(loaded.store->Root(), &settings);
+  host.Files().Close(settings.edlFile);
+  double whole = Seconds(Clock::now() - start);
+  BindHost(nullptr);
+  double writing = Seconds(host.writing);
+  return {loadSeconds, whole - writing, writing};
+}
+
+struct Case {
+  const char* kind;
+  int clips;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: %s PATH-TO-GVEDL [WORK-FOLDER]\n", argv[0]);
+    return 2;
+  }
+  std::string gvedl = argv[1];
+  fs::path work = argc > 2 ? fs::path(argv[2]) : fs::temp_directory_path() / "gvedl-whole-run";
+  fs::create_directories(work / "settings");
+  const Case cases[] = {{"cuts", 1000}, {"cuts", 9999},  {"cuts", 10000}, {"cuts", 100000},
+                        {"full", 1000}, {"full", 10000}, {"full", 20000}, {"full", 100000}};
+  std::printf("%-6s %7s %9s %9s %9s %9s %9s %9s %6s\n", "kind", "clips", "file MiB", "process s", "peak MiB",
+              "peak/file", "load s", "convert s", "write s");
+  for (const Case& c : cases) {
+    std::string text = std::string(c.kind) == "cuts" ? CutsProjectJson(c.clips) : FullProjectJson(c.clips);
+    fs::path project = work / (std::string(c.kind) + "-" + std::to_string(c.clips) + ".json");
+    std::ofstream(project, std::ios::binary) << text;
+    fs::path out = work / "out.edl";
+    std::vector<double> process;
+    long peak = 0;
+    for (int r = 0; r < kRepeats; ++r) {
+      ChildRun run = RunChild(gvedl, project, out, work / "settings");
+      process.push_back(run.seconds);
+      peak = std::max(peak, run.peakKiB);
+    }
+    std::vector<double> load, conversion, writing;
+    for (int r = 0; r < kRepeats; ++r) {
+      InProcess run = RunHere(project, out);
+      load.push_back(run.load);
+      conversion.push_back(run.conversion);
+      writing.push_back(run.writing);
+    }
+    double fileMiB = static_cast<double>(text.size()) / (1024.0 * 1024.0);
+    double peakMiB = static_cast<double>(peak) / 1024.0;
+    std::printf("%-6s %7d %9.2f %9.4f %9.1f %9.2f %9.4f %9.4f %6.4f\n", c.kind, c.clips, fileMiB,
+                Median(process), peakMiB, peakMiB / fileMiB, Median(load), Median(conversion),
+                Median(writing));
+    std::fflush(stdout);
+  }
+  return 0;
+}
