@@ -123,10 +123,14 @@ void LayVideoAOverB(EdlContext* ctx) {
 }
 
 void MergePendingEvents(EdlContext* ctx) {
+  if (ListIsEmpty(&ctx->pendingEvents)) return;
+  MergeTarget* mainList = OpenMergeTarget(&ctx->mainList);
+  if (mainList == nullptr) return;
   while (ListNode* node = ListPopFirst(&ctx->pendingEvents)) {
-    MergeEvent(AsEvent(node), &ctx->mainList, ctx);
-    if (RunOutOfMemory()) return;
+    MergeEvent(AsEvent(node), mainList, ctx);
+    if (RunOutOfMemory()) break;
   }
+  CloseMergeTarget(mainList);
 }
 
 /// Every construction phase in its fixed order, from the read tracks to the
