@@ -17,6 +17,7 @@
 #include "module/video/InsertEvent.h"
 #include "module/video/Keys.h"
 #include "module/video/Superimpose.h"
+#include "module/video/TimelineSearch.h"
 
 namespace {
 
@@ -97,10 +98,12 @@ bool ReadAudioTracks(const ProjectTop& top, int16_t count, int32_t timelineEnd, 
 
 /// Each transition in time order; gaps of the transition track are released.
 void ApplyTransitions(EdlContext* ctx) {
+  TrackCursor videoA = OpenTrackCursor(&ctx->videoA);
+  TrackCursor mainList = OpenTrackCursor(&ctx->mainList);
   while (ListNode* node = ListPopFirst(&ctx->transitions)) {
     EditEvent* event = AsEvent(node);
     if (event->clipRef != 0) {
-      ApplyTransition(event, &ctx->videoA, &ctx->mainList, ctx);
+      ApplyTransition(event, &videoA, &mainList, ctx);
       if (RunOutOfMemory()) return;
     } else {
       ReleaseEvent(ctx, event);
@@ -110,6 +113,7 @@ void ApplyTransitions(EdlContext* ctx) {
 
 /// Lays every clip of video A over video B, which becomes the main list.
 void LayVideoAOverB(EdlContext* ctx) {
+  TrackCursor mainList = OpenTrackCursor(&ctx->mainList);
   while (ListNode* node = ListPopFirst(&ctx->videoA)) {
     EditEvent* event = AsEvent(node);
     if (event->clipRef == 0) {
@@ -118,7 +122,7 @@ void LayVideoAOverB(EdlContext* ctx) {
     }
     // A split that finds no event leaves the event with us: it is lost to the
     // list, and the run stops for lack of memory.
-    if (InsertEvent(event, &ctx->mainList, ctx) != 0) return;
+    if (InsertEventNear(event, &mainList, ctx) != 0) return;
   }
 }
 

@@ -4,6 +4,7 @@
 #include "module/model/ReelEntry.h"
 #include "module/reader/ProjectReader.h"
 #include "module/video/InsertEvent.h"
+#include "module/video/TimelineSearch.h"
 
 namespace {
 
@@ -143,6 +144,7 @@ int16_t AudioTrackChannels(ChunkRef trak) {
 void ReadTrack(EventList* list, ChunkRef trak, int16_t channels, TrackKind kind, ChunkRef clpb,
                EdlContext* ctx) {
   int16_t stop = 0;
+  TrackCursor cursor = OpenTrackCursor(list);
   int32_t m = Host().CountChunks(kTagTREC, trak);
   for (int32_t j = 0; j < m && stop == 0; ++j) {
     EditEvent* event = nullptr;
@@ -151,6 +153,6 @@ void ReadTrack(EventList* list, ChunkRef trak, int16_t channels, TrackKind kind,
     // A transition without its effect ends the track; its event goes to no list.
     if (kind == TrackKind::kTransition && !ReadEffect(event)) return;
     if (kind == TrackKind::kSuperimpose) ReadKeyType(event);
-    stop = InsertEvent(event, list, ctx);
+    stop = InsertEventNear(event, &cursor, ctx);
   }
 }
