@@ -6,14 +6,11 @@
 #include "module/audio/SameChannelTracks.h"
 #include "module/model/AttachedBlocks.h"
 #include "module/model/RunStatus.h"
+#include "module/settings/ExportSettings.h"
 #include "module/video/RubberBand.h"
 #include "module/video/TransitionInfo.h"
 
 namespace {
-
-constexpr int16_t kAudioFollowsVideo = 1;
-constexpr int16_t kAudioSeparately = 2;
-constexpr int16_t kAudioAtEnd = 3;
 
 /// Drops the gaps and the end marker, reads every clip's curve and cuts the
 /// clip at its silences; false without memory.
