@@ -74,6 +74,7 @@ void MergeEvent(EditEvent* event, MergeTarget* list, EdlContext* ctx) {
     position = target.position + 1 + (TargetCount(list) - count);
   }
   if (event->recordStart >= event->recordEnd) {
+    // Its sub-event copies carry no curve, and a part split off took a half of its own.
     FreeAttachedBlock(event->rubberBand);
     event->rubberBand = nullptr;
     ReleaseEvent(ctx, event);
