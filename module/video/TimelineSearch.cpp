@@ -4,9 +4,7 @@
 
 namespace {
 
-bool IsGap(ListNode* node, const EventList* list) {
-  return node != list && AsEvent(node)->clipRef == 0;
-}
+bool IsGap(ListNode* node, const EventList* list) { return node != list && AsEvent(node)->clipRef == 0; }
 
 /// True when `b`, which follows `a` (either may be the head), keeps the
 /// order of ends.
