@@ -96,32 +96,32 @@ std::string FullProjectJson(int clips) {
   }
   // The upper key track hides the end of every other key of the lower one.
   json << "]},{\"id\":4,\"type\":\"superimpose\",\"items\":[";
-  for (int i = 1, n = 0; i < clips; i += 4, ++n) {
+  for (int i = 1, n = 0; i < clips; i += 8, ++n) {
     Item(json, n, ClipOf(i + 7, clipIds), i * step + 40, i * step + 110);
     json << ",\"keyType\":1";
     Curve(json, 10, 70, 10, 0, 10);
   }
   json << "]},{\"id\":5,\"type\":\"superimpose\",\"items\":[";
-  for (int i = 1, n = 0; i < clips; i += 8, ++n) {
+  for (int i = 1, n = 0; i < clips; i += 16, ++n) {
     Item(json, n, ClipOf(i + 11, clipIds), i * step + 90, i * step + 130);
     Curve(json, 10, 40, 10, 0, 10);
   }
   json << "]}";
-  // Channels 1 and 2 play each picture's own sound; channel 4 is offset
-  // music; channel 1 again carries short inserts under the pictures.
+  // One sound a picture, over four tracks: channels 1 and 2 play some
+  // pictures' own sound (folded into them when audio follows video),
+  // channel 4 is music over two pictures, and channel 1 again carries short
+  // inserts under pictures whose sound it already plays.
   const int channels[4] = {1, 2, 4, 1};
   for (int track = 0; track < 4; ++track) {
     json << ",{\"id\":" << 6 + track << ",\"type\":\"audio\",\"channels\":" << channels[track]
          << ",\"items\":[";
     int n = 0;
-    for (int i = 0; i < clips; ++i) {
+    for (int i = track == 3 ? 0 : track; i < clips; i += 4) {
       int start = i * step;
       if (track < 2) {
-        if (i % 2 != track) continue;
         Item(json, n++, ClipOf(i, clipIds), start, start + kClipLength);
         Curve(json, 20, kClipLength, kOverlap, 0, 14);
       } else if (track == 2) {
-        if (i % 2 != 0) continue;
         Item(json, n++, ClipOf(i + 3, clipIds), start + 60, start + 60 + 2 * step);
         Curve(json, 20, 2 * step, 20, 8, 12);
       } else {

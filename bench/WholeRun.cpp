@@ -2,12 +2,14 @@
 // 10,000 and 100,000 clips (and the reference points, cuts 9,999 and
 // full 20,000) it writes the project file, then
 //   - runs the real `gvedl export` as a child process, median of 5, with the
-//     child's peak memory (ru_maxrss from wait4);
+//     child's peak memory (ru_maxrss from wait4); a list past event 9999
+//     makes the command end with status 4 after writing the first 9999,
+//     which counts as a whole run here;
 //   - in this process, times loading the file, the conversion (the module's
 //     work, formatting the EDL included) and the host's file writes.
 //
 //   gvedl_whole_run PATH-TO-GVEDL [WORK-FOLDER]
-#include <spawn.h>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,8 +28,6 @@
 #include "bench/ProjectGenerator.h"
 #include "module/export/Conversion.h"
 #include "module/settings/ExportSettings.h"
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -57,32 +57,103 @@ class TimedHost : public AppHost {
 struct ChildRun {
   double seconds;
   long peakKiB;
+  int status;  // the exit status, -1 if it did not exit
 };
 
-/// One `gvedl export` of `project` into `out`, as a user runs it.
-ChildRun RunChild(const std::string& gvedl, const fs::path& project, const fs::path& out,
-                  const fs::path& settings) {
-  std::vector<std::string> words = {gvedl,        "export",     project.string(), "-o",
-                                    out.string(), "--settings", settings.string()};
+/// One run of `words` (the program first), its output dropped, timed and
+/// measured by wait4.
+ChildRun RunAndMeasure(const std::vector<std::string>& words) {
   std::vector<char*> argv;
-  for (auto& w : words) argv.push_back(w.data());
+  for (const std::string& w : words) argv.push_back(const_cast<char*>(w.c_str()));
   argv.push_back(nullptr);
   Clock::time_point start = Clock::now();
-  pid_t pid = 0;
-  if (posix_spawn(&pid, gvedl.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
-    std::perror("posix_spawn");
-    std::exit(1);
+  pid_t pid = fork();
+  if (pid == 0) {
+    int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    dup2(null, 2);
+    execv(argv[0], argv.data());
+    _exit(127);
   }
   int status = 0;
   rusage usage{};
   wait4(pid, &status, 0, &usage);
-  double seconds = Seconds(Clock::now() - start);
+  return {Seconds(Clock::now() - start), usage.ru_maxrss, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+/// Starts the children from a process forked at the start, before this one
+/// grew: a child started from a large process would count that process's
+/// pages in its peak until it runs its program.
+class Launcher {
+ public:
+  Launcher() {
+    int requests[2];
+    int results[2];
+    if (pipe(requests) != 0 || pipe(results) != 0) std::exit(1);
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(requests[1]);
+      close(results[0]);
+      Serve(fdopen(requests[0], "r"), fdopen(results[1], "w"));
+      _exit(0);
+    }
+    close(requests[0]);
+    close(results[1]);
+    requests_ = fdopen(requests[1], "w");
+    results_ = fdopen(results[0], "r");
+  }
+  ~Launcher() {
+    std::fclose(requests_);
+    std::fclose(results_);
+    waitpid(pid_, nullptr, 0);
+  }
+  Launcher(const Launcher&) = delete;
+  Launcher& operator=(const Launcher&) = delete;
+
+  ChildRun Run(const std::vector<std::string>& words) {
+    for (const std::string& w : words) std::fprintf(requests_, "%s\n", w.c_str());
+    std::fprintf(requests_, "\n");
+    std::fflush(requests_);
+    ChildRun run{};
+    if (std::fscanf(results_, "%lf %ld %d", &run.seconds, &run.peakKiB, &run.status) != 3) std::exit(1);
+    return run;
+  }
+
+ private:
+  /// Runs each request (one word a line, an empty line after the last).
+  static void Serve(FILE* requests, FILE* results) {
+    std::vector<std::string> words;
+    char line[4096];
+    while (std::fgets(line, sizeof line, requests) != nullptr) {
+      std::string word(line);
+      if (!word.empty() && word.back() == '\n') word.pop_back();
+      if (!word.empty()) {
+        words.push_back(word);
+        continue;
+      }
+      ChildRun run = RunAndMeasure(words);
+      std::fprintf(results, "%.9f %ld %d\n", run.seconds, run.peakKiB, run.status);
+      std::fflush(results);
+      words.clear();
+    }
+  }
+
+  pid_t pid_ = 0;
+  FILE* requests_ = nullptr;
+  FILE* results_ = nullptr;
+};
+
+/// One `gvedl export` of `project` into `out`, as a user runs it.
+ChildRun RunExport(Launcher& launcher, const std::string& gvedl, const fs::path& project, const fs::path& out,
+                   const fs::path& settings) {
+  ChildRun run =
+      launcher.Run({gvedl, "export", project.string(), "-o", out.string(), "--settings", settings.string()});
   // 4: the EDL stops at event 9999, as a list that long must; the run is still whole.
-  if (!WIFEXITED(status) || (WEXITSTATUS(status) != 0 && WEXITSTATUS(status) != 4)) {
-    std::fprintf(stderr, "gvedl export %s failed (status %d)\n", project.c_str(), status);
+  if (run.status != 0 && run.status != 4) {
+    std::fprintf(stderr, "gvedl export %s failed (status %d)\n", project.c_str(), run.status);
     std::exit(1);
   }
-  return {seconds, usage.ru_maxrss};
+  return run;
 }
 
 struct InProcess {
@@ -128,6 +199,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s PATH-TO-GVEDL [WORK-FOLDER]\n", argv[0]);
     return 2;
   }
+  Launcher launcher;  // first, while this process is small
   std::string gvedl = argv[1];
   fs::path work = argc > 2 ? fs::path(argv[2]) : fs::temp_directory_path() / "gvedl-whole-run";
   fs::create_directories(work / "settings");
@@ -143,7 +215,7 @@ int main(int argc, char** argv) {
     std::vector<double> process;
     long peak = 0;
     for (int r = 0; r < kRepeats; ++r) {
-      ChildRun run = RunChild(gvedl, project, out, work / "settings");
+      ChildRun run = RunExport(launcher, gvedl, project, out, work / "settings");
       process.push_back(run.seconds);
       peak = std::max(peak, run.peakKiB);
     }

@@ -94,13 +94,16 @@ void ItemsText(std::ostringstream& json, const std::vector<Item>& items,
   json << "]}";
 }
 
-void FilesAndClips(std::ostringstream& json, Dice& dice, int files, int clips) {
+void FilesAndClips(std::ostringstream& json, Dice& dice, int files, int clips, int speeds) {
   const std::vector<std::string> reels = {"TAPE1", "tape1", "TAPE2",  "Tape2", "T3",
                                           "A B",   " X",    "REEL04", ""};
   json << "\"files\":[";
   for (int f = 1; f <= files; ++f) {
     json << (f > 1 ? "," : "") << "{\"id\":" << (dice.Chance(10) ? f - 1 : f);
-    const std::string& reel = dice.Pick(reels);
+    // Many files share a few names up to case, so that long letter lists repeat names.
+    std::string reel = files > 8 && dice.Chance(70)
+                           ? std::string(dice.Chance(50) ? "r" : "R") + std::to_string(dice.Between(1, 14))
+                           : dice.Pick(reels);
     if (!reel.empty() || dice.Chance(50)) json << ",\"reel\":\"" << reel << "\"";
     if (dice.Chance(80)) {
       json << ",\"timecode\":{\"frames\":" << dice.Between(0, 200000)
@@ -112,7 +115,7 @@ void FilesAndClips(std::ostringstream& json, Dice& dice, int files, int clips) {
   for (int c = 1; c <= clips; ++c) {
     json << (c > 1 ? "," : "") << "{\"id\":" << c << ",\"file\":" << dice.Between(1, files + 1)
          << ",\"in\":" << dice.Between(0, 3000);
-    if (dice.Chance(20)) json << ",\"speed\":" << dice.Pick(std::vector<int>{50, 150, 200, 400, -100, 0});
+    if (dice.Chance(speeds)) json << ",\"speed\":" << dice.Pick(std::vector<int>{50, 150, 200, 400, -100, 0});
     json << "}";
   }
   json << "],";
@@ -200,13 +203,15 @@ void AudioTrack(std::ostringstream& json, Dice& dice, int id, int end, int clips
 
 std::string RandomProjectJson(uint32_t seed, int shots) {
   Dice dice(seed * 2654435761u + 1);
-  int files = dice.Between(1, 8);
-  int clips = dice.Between(2, 14);
+  bool manyFiles = seed % 8 == 0;
+  int files = manyFiles ? dice.Between(12, 30) : dice.Between(1, 8);
+  int clips = dice.Between(2, manyFiles ? 40 : 14);
   std::ostringstream json;
   json << "{\"name\":\"case" << seed << "\",\"frameRate\":" << dice.Pick(std::vector<int>{30, 30, 25, 24});
   if (dice.Chance(20)) json << ",\"timelineEnd\":" << dice.Between(0, 3000);
   json << ",";
-  FilesAndClips(json, dice, files, clips);
+  // Many reels come with many speeds, so that many events have PEG lines, which name letters.
+  FilesAndClips(json, dice, files, clips, manyFiles ? 60 : 20);
   json << "\"tracks\":[";
   std::vector<Item> pictures;
   VideoTracks(json, dice, dice.Between(0, shots), clips, &pictures);

@@ -30,9 +30,12 @@ constexpr int kCases = 3000;
 constexpr int kCases = 3000;
 #endif
 
-/// Most cases are a few dozen clips; every twentieth is long enough for the
-/// searches to travel.
-int ShotsOf(int i) { return i % 20 == 0 ? 250 : 30; }
+/// Most cases are a few dozen clips; every eighth, with many reels, and
+/// every twentieth are long enough for the searches to travel.
+int ShotsOf(int i) {
+  if (i % 20 == 0) return 250;
+  return i % 8 == 0 ? 100 : 30;
+}
 
 TEST(Differential, SearchesWriteWhatTheLiteralWalksWrite) {
   fs::path folder = fs::temp_directory_path() / ("gvedl-differential-" + std::to_string(::getpid()));
