@@ -27,6 +27,32 @@ TEST(ChunkStore, FindsTheFirstChildWithAnId) {
   }
 }
 
+// Children of several tags under one parent, added interleaved, keep their
+// own order, counts and payloads, however long each list is.
+TEST(ChunkStore, KeepsEachTagsChildrenInOrder) {
+  ChunkStore store;
+  ChunkRef track = store.Add(0, kTagTRAK, 0);
+  std::vector<ChunkRef> items;
+  for (int i = 0; i < 20; ++i) {
+    items.push_back(store.Add(track, kTagTREC, 0, PayloadWriter().Int16(i).Take()));
+    if (i % 7 == 0) store.Add(track, kTagFAUD, i);
+    EXPECT_EQ(store.Find(kTagTREC, -1, i, track), items.back());  // the index grows with the list
+  }
+  EXPECT_EQ(store.Count(kTagTREC, track), 20);
+  EXPECT_EQ(store.Count(kTagFAUD, track), 3);
+  EXPECT_EQ(store.Count(kTagRATE, track), 0);
+  EXPECT_EQ(store.Find(kTagTREC, -1, 20, track), 0);
+  EXPECT_EQ(store.Find(kTagTREC, -1, -2, track), 0);
+  EXPECT_EQ(store.Find(kTagFAUD, 14, -1, track), store.Find(kTagFAUD, -1, 2, track));
+  for (int i = 0; i < 20; ++i) {
+    uint8_t bytes[4] = {};
+    int32_t length = 4;
+    store.Read(store.Find(kTagTREC, -1, i, track), bytes, &length);
+    EXPECT_EQ(length, 2);
+    EXPECT_EQ(bytes[0], i);
+  }
+}
+
 TEST(ChunkStore, AnsweredLookupCanBeMadeToFail) {
   ChunkStore store;
   ChunkRef parent = store.Add(0, kTagCLPB, 0);
