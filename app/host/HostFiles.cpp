@@ -222,17 +222,25 @@ int HostFiles::OpenStaged(const std::string& target, OpenFile* file) {
   if (!SupersedeStaged(target, file->path)) return -1;
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string name = TemporaryNameFor(target);
-    int descriptor = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (descriptor < 0 && errno == EEXIST) continue;
-    if (descriptor < 0) return errno;
+    // Registered before it exists, so that no signal finds it unregistered.
     file->staged = std::make_unique<char[]>(name.size() + 1);
     std::memcpy(file->staged.get(), name.c_str(), name.size() + 1);
     file->cleanupSlot = RegisterCleanupPath(file->staged.get());
-    file->descriptor = descriptor;
-    file->target = target;
-    if (file->cleanupSlot >= 0) return 0;
-    DropStaged(*file);
-    return RefuseCreate(file->path, "too many output files at once");
+    if (file->cleanupSlot < 0) {
+      file->staged.reset();
+      return RefuseCreate(file->path, "too many output files at once");
+    }
+    int descriptor = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    int error = errno;
+    if (descriptor >= 0) {
+      file->descriptor = descriptor;
+      file->target = target;
+      return 0;
+    }
+    // Not ours: forget the name without removing what is there.
+    UnregisterCleanupPath(file->cleanupSlot);
+    file->staged.reset();
+    if (error != EEXIST) return error;
   }
   return EEXIST;
 }
