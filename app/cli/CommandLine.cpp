@@ -81,6 +81,16 @@ void AddExportOptions(CLI::App& command, ExportOptions& o) {
           "a folder of effect module descriptions (repeatable)");
   AddPath(command, "--settings", o.settingsFolder, "DIR", "remembered choices and wipe codes");
   command.add_flag("--interactive", o.interactive, "the EDL Output dialog in the terminal");
+  command.add_flag("--strict", o.strict, "warnings are errors: nothing is written");
+  command.add_flag("-q,--quiet", o.quiet, "no summary of the EDL written");
+}
+
+void AddCheckOptions(CLI::App& command, CheckOptions& o) {
+  command.add_option("LIST", o.list, "the GVG list")->required()->type_name("FILE.EDL");
+  command.add_option("--frame-rate", o.frameRate, "frames per second of its times (default 30)")
+      ->check(CLI::IsMember({24, 25, 30}))
+      ->type_name("24|25|30");
+  command.add_flag("--json", o.json, "the events read and the problems, as JSON");
 }
 
 void AddWipeCodesOptions(CLI::App& command, WipeCodesOptions& o) {
@@ -105,6 +115,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   AddExportOptions(*exportCommand, line.exportOptions);
   CLI::App* wipeCodes = app.add_subcommand("wipe-codes", "show or change the wipe codes");
   AddWipeCodesOptions(*wipeCodes, line.wipeCodesOptions);
+  CLI::App* check =
+      app.add_subcommand("check", "check a GVG list for what an edit controller would trip over");
+  AddCheckOptions(*check, line.checkOptions);
   try {
     app.parse(std::vector<std::string>(arguments.rbegin(), arguments.rend()));
   } catch (const CLI::CallForHelp&) {
@@ -122,6 +135,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     line.command = CommandLine::Command::kExport;
   } else if (wipeCodes->parsed()) {
     line.command = CommandLine::Command::kWipeCodes;
+  } else if (check->parsed()) {
+    line.command = CommandLine::Command::kCheck;
   } else {
     line.status = 2;
     line.message = "gvedl: give a command, export or wipe-codes (see gvedl --help)";
@@ -136,6 +151,8 @@ int RunCommandLine(const std::vector<std::string>& arguments, std::ostream& out,
       return RunExport(line.exportOptions);
     case CommandLine::Command::kWipeCodes:
       return RunWipeCodes(line.wipeCodesOptions, out, err);
+    case CommandLine::Command::kCheck:
+      return RunCheck(line.checkOptions, out, err);
     case CommandLine::Command::kNone:
       break;
   }

@@ -4,10 +4,13 @@
 #include <iostream>
 #include <string>
 
+#include "app/cli/ExportSummary.h"
+#include "app/cli/WarningReport.h"
 #include "app/dialogs/HeadlessFrontEnd.h"
 #include "app/host/AppHost.h"
 #include "app/host/EffectModules.h"
 #include "app/project/ProjectLoader.h"
+#include "app/project/ProjectWarnings.h"
 #include "app/settings/SettingsStore.h"
 #include "app/text/Charset.h"
 #include "module/export/ExportEntry.h"
@@ -64,6 +67,7 @@ int RunExport(const ExportOptions& options) {
   ProjectLoad load = LoadProjectFile(options.project);
   if (auto* message = std::get_if<std::string>(&load)) return Fail(kBadInput, *message);
   LoadedProject& project = std::get<LoadedProject>(load);
+  if (!ReportWarnings(ProjectWarnings(*project.store), options.strict, std::cerr)) return kBadInput;
 
   AppHost host;
   std::error_code ignored;
@@ -88,5 +92,8 @@ int RunExport(const ExportOptions& options) {
     result = XEXPORT(0, &requestPointer);
   }
   if (!host.Settings().Error().empty()) std::cerr << "gvedl: warning: " << host.Settings().Error() << "\n";
-  return Outcome(host, frontEnd, result);
+  int status = Outcome(host, frontEnd, result);
+  if (status == kWritten && !options.quiet)
+    PrintExportSummary(frontEnd.Finished(), project.frameRate, std::cerr);
+  return status;
 }

@@ -20,4 +20,6 @@ struct ExportOptions {
   std::vector<std::string> effectFolders;  // --effects, in order
   std::optional<std::string> settingsFolder;
   bool interactive = false;
+  bool strict = false;  // warnings are errors: nothing is written
+  bool quiet = false;   // no summary after the files written
 };

@@ -53,8 +53,7 @@ struct GvgEventColumns {
   static constexpr int32_t kWidth = 80;  // then CR LF
 };
 
-/// Where a problem is: line and column, both from 1. Column 0 stands for
-/// the line as a whole.
+/// Where a problem is: line and column, both from 1.
 struct GvgPlace {
   int32_t line = 0;
   int32_t column = 0;

@@ -118,7 +118,7 @@ class ListReader {
       return ReadHeading(lines, after, *section_);
     }
     for (size_t i = at; i < after; ++i) {
-      problems_.push_back({{lines[i].number, 0}, "an empty line among the records"});
+      problems_.push_back({{lines[i].number, 1}, "an empty line among the records"});
     }
     return after;
   }

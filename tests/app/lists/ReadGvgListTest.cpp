@@ -154,7 +154,7 @@ TEST(ReadGvgList, NamesEachFaultOfFormAtItsPlace) {
        "10000 TAPE01 V      C        00:10:10:00 00:10:15:00  01:00:00:00 01:00:05:00  \r\n", 6, 1,
        "more than 4 digits"},
       {"SLV before any event", "SLV TAPE07 00:12:00:00 0 \r\n", 6, 1, "before the first event"},
-      {"empty line among records", good + "\r\n" + good, 7, 0, "empty line"},
+      {"empty line among records", good + "\r\n" + good, 7, 1, "empty line"},
       {"PEG letter", good + "PEG G  050 00:00:00  TAPE01\r\n", 7, 5, "not a reel letter"},
       {"SLV out of columns", good + "SLV TAPE07 00:12:00:00 00\r\n", 7, 25, "not in its columns"},
   };
