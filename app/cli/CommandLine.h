@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/cli/CheckCommand.h"
+#include "app/cli/PictureCommand.h"
 #include "app/cli/WipeCodesCommand.h"
 #include "app/dialogs/ExportOptions.h"
 
@@ -15,11 +16,12 @@ inline constexpr const char* kGvedlVersion = "0.1.0";
 
 /// A command line, read.
 struct CommandLine {
-  enum class Command { kNone, kExport, kWipeCodes, kCheck };
+  enum class Command { kNone, kExport, kWipeCodes, kCheck, kPicture };
   Command command = Command::kNone;   // kNone: nothing to run; see status
   ExportOptions exportOptions;        // kExport
   WipeCodesOptions wipeCodesOptions;  // kWipeCodes
   CheckOptions checkOptions;          // kCheck
+  PictureOptions pictureOptions;      // kPicture
   int status = 0;                     // kNone: 0 after --help or --version, 2 after an error
   std::string message;                // kNone: the help or version text, or the one-line error
 };

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/cli/ExportSummary.h"
+#include "app/cli/PictureCommand.h"
 #include "app/cli/WarningReport.h"
 #include "app/dialogs/HeadlessFrontEnd.h"
 #include "app/host/AppHost.h"
@@ -95,5 +96,8 @@ int RunExport(const ExportOptions& options) {
   int status = Outcome(host, frontEnd, result);
   if (status == kWritten && !options.quiet)
     PrintExportSummary(frontEnd.Finished(), project.frameRate, std::cerr);
+  if (status == kWritten && options.picture) {
+    return DrawExportPicture(frontEnd.Finished(), project.frameRate, *options.picture, std::cout, std::cerr);
+  }
   return status;
 }
