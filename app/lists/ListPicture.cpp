@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <map>
 #include <vector>
 
 #include "app/lists/ReelColours.h"
@@ -133,7 +134,8 @@ class SvgPicture {
     std::string rising = Points({{x0, foot}, {x1, top}, {x1, foot}});
     Fill(out, [&](const std::string& fill) { return Polygon(falling, fill); });
     Fill(in, [&](const std::string& fill) { return Polygon(rising, fill); });
-    Label(x0, top - 2, x1 - x0 + 40, crossing.code, kPage);
+    // The code stands above the crossing and may reach over the box after it.
+    Label(x0, top - 2, x1 - x0 < 4 ? 0 : x1 - x0 + 40, crossing.code, kPage);
   }
 
   void Key(const PictureKey& key) {
@@ -197,9 +199,13 @@ class SvgPicture {
     if (colour.pattern != 0) svg_ += shape("url(#p" + std::to_string(colour.pattern) + ")");
   }
 
-  /// A label drawn only where it fits in `width`.
+  /// A label drawn only where it fits in `width` and clear of the label
+  /// before it on the same line: small shapes of a long list go unlabelled.
   void Label(double x, double baseline, double width, const std::string& text, const std::string& fill) {
-    if (static_cast<double>(text.size()) * kCharWidth + 4 > width) return;
+    double right = x + static_cast<double>(text.size()) * kCharWidth + 4;
+    auto before = labelEnds_.try_emplace(baseline, 0.0).first;
+    if (right - x > width || x < before->second) return;
+    before->second = right;
     Text(x + 2, baseline, text, IsDark(fill) ? "fill=\"#FFFFFF\"" : "");
   }
 
@@ -245,6 +251,7 @@ class SvgPicture {
   const PictureLayout& layout_;
   PictureGeometry geometry_;
   std::vector<ReelColour> colours_;
+  std::map<double, double> labelEnds_;  // baseline -> where the last label on it ends
   std::string svg_;
 };
 
