@@ -2,7 +2,6 @@
 // each, under tests/data/lists/), on the bundled example, and on what gvedl
 // writes for generated projects, which must be clean.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -21,21 +20,9 @@ namespace {
 
 const fs::path kLists = fs::path(GVEDL_TEST_DATA) / "lists";
 
-class CheckCommandTest : public testing::Test {
+class CheckCommandTest : public WorkFolderTest {
  protected:
-  void SetUp() override {
-    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    work = fs::temp_directory_path() /
-           ("gvedl-check-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
-    fs::remove_all(work);
-    fs::create_directories(work);
-  }
-  void TearDown() override {
-    if (!HasFailure()) fs::remove_all(work);
-  }
   GvedlRun Run(const std::string& args) { return RunGvedl(GVEDL_BINARY, work, args); }
-
-  fs::path work;
 };
 
 /// The LINE:COLUMN of each problem line that `check` printed for `file`.

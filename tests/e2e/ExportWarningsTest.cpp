@@ -1,7 +1,6 @@
 // What `gvedl export` says besides writing: the warnings about what the EDL
 // will not show, --strict, and the summary line after the files written.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -16,22 +15,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class ExportWarningsTest : public testing::Test {
+class ExportWarningsTest : public WorkFolderTest {
  protected:
-  void SetUp() override {
-    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    work = fs::temp_directory_path() /
-           ("gvedl-warn-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
-    fs::remove_all(work);
-    fs::create_directories(work);
-  }
-  void TearDown() override {
-    if (!HasFailure()) fs::remove_all(work);
-  }
   GvedlRun Run(const std::string& args) { return RunGvedl(GVEDL_BINARY, work, args + " --settings s"); }
   void Write(const std::string& name, const std::string& text) { std::ofstream(work / name) << text; }
-
-  fs::path work;
 };
 
 size_t LinesWith(const std::string& text, const std::string& part) {

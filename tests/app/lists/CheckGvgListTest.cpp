@@ -5,47 +5,22 @@
 
 #include "app/lists/CheckGvgList.h"
 #include "app/lists/ReadGvgList.h"
+#include "tests/support/GvgListText.h"
 
 namespace {
 
 constexpr const char* kHeading = "\r\nLIST\r\nSMPTE FRAME CODE\r\n\r\n";  // lines 1 to 4
 
-/// An event line: number, reel, channels, code, duration ("-" blank), the
-/// four times.
-std::string Line(const char* number, const char* reel, const char* channels, const char* code,
-                 const char* duration, const char* sourceIn, const char* sourceOut, const char* recordIn,
-                 const char* recordOut) {
-  std::string line(80, ' ');
-  auto put = [&](size_t column, const std::string& text) { line.replace(column - 1, text.size(), text); };
-  put(1, number);
-  put(6, reel);
-  put(13, channels);
-  put(20, code);
-  if (std::string(duration) != "-") put(25, duration);
-  put(29, sourceIn);
-  put(41, sourceOut);
-  put(54, recordIn);
-  put(66, recordOut);
-  return line + "\r\n";
-}
-
 /// A cut of TAPE01 from 01:00:00:00 to 01:00:05:00, line 5.
 std::string Cut() {
-  return Line("0001", "TAPE01", "V", "C   ", "-", "00:10:00:00", "00:10:05:00", "01:00:00:00", "01:00:05:00");
+  return EventLineText("0001", "TAPE01", "V", "C   ", "-", "00:10:00:00", "00:10:05:00", "01:00:00:00",
+                       "01:00:05:00");
 }
 
 GvgProblems ProblemsOf(const std::string& records, int rate = 30) {
   GvgRead read = ReadGvgList(kHeading + records, rate);
   EXPECT_TRUE(read.problems.empty()) << read.problems.front().text;
   return CheckGvgList(read.list);
-}
-
-std::string Listed(const GvgProblems& problems) {
-  std::string text;
-  for (const auto& p : problems) {
-    text += std::to_string(p.place.line) + ":" + std::to_string(p.place.column) + ": " + p.text + "\n";
-  }
-  return text;
 }
 
 // Faults of how records fit together that the broken example lists do not
@@ -59,28 +34,32 @@ TEST(CheckGvgList, FaultsOfFit) {
   } kCases[] = {
       {"outgoing line with a length",
        Cut() +
-           Line("0002", "TAPE01", "V", "C   ", "-", "00:10:05:00", "00:10:06:00", "01:00:05:00",
-                "01:00:06:00") +
-           Line("0002", "TAPE02", "V", "D   ", "030", "00:20:00:00", "00:20:05:00", "01:00:05:00",
-                "01:00:10:00"),
+           EventLineText("0002", "TAPE01", "V", "C   ", "-", "00:10:05:00", "00:10:06:00", "01:00:05:00",
+                         "01:00:06:00") +
+           EventLineText("0002", "TAPE02", "V", "D   ", "030", "00:20:00:00", "00:20:05:00", "01:00:05:00",
+                         "01:00:10:00"),
        6, 54, "not a cut of no length"},
       {"repeated number without a transition",
-       Cut() + Line("0001", "TAPE02", "V", "C   ", "-", "00:20:00:00", "00:20:05:00", "01:00:05:00",
-                    "01:00:10:00"),
+       Cut() + EventLineText("0001", "TAPE02", "V", "C   ", "-", "00:20:00:00", "00:20:05:00", "01:00:05:00",
+                             "01:00:10:00"),
        6, 1, "numbers repeat only"},
       {"K B without its key",
-       Line("0001", "TAPE01", "V", "K B ", "-", "00:10:00:00", "00:10:05:00", "01:00:00:00", "01:00:05:00"),
+       EventLineText("0001", "TAPE01", "V", "K B ", "-", "00:10:00:00", "00:10:05:00", "01:00:00:00",
+                     "01:00:05:00"),
        5, 20, "without its key line"},
       {"number 0000",
-       Line("0000", "TAPE01", "V", "C   ", "-", "00:10:00:00", "00:10:05:00", "01:00:00:00", "01:00:05:00"),
+       EventLineText("0000", "TAPE01", "V", "C   ", "-", "00:10:00:00", "00:10:05:00", "01:00:00:00",
+                     "01:00:05:00"),
        5, 1, "begin at 0001"},
       {"record out before record in",
-       Line("0001", "TAPE01", "V", "C   ", "-", "00:10:05:00", "00:10:00:00", "01:00:05:00", "01:00:00:00"),
+       EventLineText("0001", "TAPE01", "V", "C   ", "-", "00:10:05:00", "00:10:00:00", "01:00:05:00",
+                     "01:00:00:00"),
        5, 66, "before record in"},
       {"key fade longer than its event",
-       Line("0001", "TAPE01", "V", "K B ", "-", "00:10:00:00", "00:10:01:00", "01:00:00:00", "01:00:01:00") +
-           Line("0001", "KEY01", "V", "K O ", "040", "00:40:00:00", "00:40:00:00", "01:00:00:00",
-                "01:00:00:00"),
+       EventLineText("0001", "TAPE01", "V", "K B ", "-", "00:10:00:00", "00:10:01:00", "01:00:00:00",
+                     "01:00:01:00") +
+           EventLineText("0001", "KEY01", "V", "K O ", "040", "00:40:00:00", "00:40:00:00", "01:00:00:00",
+                         "01:00:00:00"),
        6, 25, "a key fade of 40 frames is longer than its event (30 frames)"},
       {"count that does not match",
        Cut() + "PEG A  050 00:00:00  TAPE01\r\nPEG A  050 00:00:00  TAPE01\r\n* 001 PEGS, 000 SLVS\r\n", 8, 3,
@@ -93,9 +72,9 @@ TEST(CheckGvgList, FaultsOfFit) {
   for (const auto& c : kCases) {
     GvgProblems problems = ProblemsOf(c.records);
     ASSERT_GE(problems.size(), 1u) << c.name;
-    EXPECT_EQ(problems[0].place.line, c.line) << c.name << "\n" << Listed(problems);
-    EXPECT_EQ(problems[0].place.column, c.column) << c.name << "\n" << Listed(problems);
-    EXPECT_NE(problems[0].text.find(c.says), std::string::npos) << c.name << "\n" << Listed(problems);
+    EXPECT_EQ(problems[0].place.line, c.line) << c.name << "\n" << ListedProblems(problems);
+    EXPECT_EQ(problems[0].place.column, c.column) << c.name << "\n" << ListedProblems(problems);
+    EXPECT_NE(problems[0].text.find(c.says), std::string::npos) << c.name << "\n" << ListedProblems(problems);
   }
 }
 
@@ -107,21 +86,21 @@ TEST(CheckGvgList, WhatIsNoFault) {
     const char* name;
     std::string records;
   } kCases[] = {
-      {"speed record",
-       Line("0001", "TAPE01", "V", "C   ", "-", "00:10:00:00", "00:10:10:00", "01:00:00:00", "01:00:05:00") +
-           "PEG A  200 00:00:00  TAPE01\r\n* 001 PEGS, 000 SLVS\r\n"},
-      {"past midnight",
-       Line("0001", "TAPE01", "V", "C   ", "-", "23:59:59:00", "00:00:01:00", "23:59:58:00", "00:00:00:00") +
-           Line("0002", "TAPE02", "V", "C   ", "-", "00:20:00:00", "00:20:05:00", "00:00:00:00",
-                "00:00:05:00")},
-      {"audio at end", Cut() + Line("0002", "TAPE03", "A12", "C   ", "-", "00:30:00:00", "00:30:05:00",
-                                    "01:00:00:00", "01:00:05:00")},
+      {"speed record", EventLineText("0001", "TAPE01", "V", "C   ", "-", "00:10:00:00", "00:10:10:00",
+                                     "01:00:00:00", "01:00:05:00") +
+                           "PEG A  200 00:00:00  TAPE01\r\n* 001 PEGS, 000 SLVS\r\n"},
+      {"past midnight", EventLineText("0001", "TAPE01", "V", "C   ", "-", "23:59:59:00", "00:00:01:00",
+                                      "23:59:58:00", "00:00:00:00") +
+                            EventLineText("0002", "TAPE02", "V", "C   ", "-", "00:20:00:00", "00:20:05:00",
+                                          "00:00:00:00", "00:00:05:00")},
+      {"audio at end", Cut() + EventLineText("0002", "TAPE03", "A12", "C   ", "-", "00:30:00:00",
+                                             "00:30:05:00", "01:00:00:00", "01:00:05:00")},
       {"sub-events and their PEG records",
        Cut() + "SLV TAPE07 00:12:00:00 0 \r\nPEG A  000 00:00:00  TAPE07\r\n* 001 PEGS, 001 SLVS\r\n"},
       {"B-reel section", Cut() + "\r\n\r\nLIST  B-REEL\r\nSMPTE FRAME CODE\r\n\r\n" + Cut()},
   };
   for (const auto& c : kCases) {
-    EXPECT_TRUE(ProblemsOf(c.records).empty()) << c.name << "\n" << Listed(ProblemsOf(c.records));
+    EXPECT_TRUE(ProblemsOf(c.records).empty()) << c.name << "\n" << ListedProblems(ProblemsOf(c.records));
   }
 }
 

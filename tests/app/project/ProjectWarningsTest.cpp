@@ -42,6 +42,11 @@ TEST(ProjectWarnings, ACleanProjectHasNone) {
 TEST(ProjectWarnings, NamesEachFindingAndWhatTheEdlShows) {
   const std::string transitions = std::string(kVideo) + R"(, {"id": 0, "type": "video", "items": [
       {"clip": 1, "start": 0, "end": 130}]}, {"id": 3, "type": "transition", "items": [)";
+  // A transition at frames 100 to 130 with `code`.
+  auto withCode = [&](const std::string& code) {
+    return Project(transitions + R"({"clip": 5, "start": 100, "end": 130, "effect": {"code": ")" + code +
+                   R"(", "toVideoA": false}}]})");
+  };
   const struct {
     const char* name;
     std::string project;
@@ -78,20 +83,11 @@ TEST(ProjectWarnings, NamesEachFindingAndWhatTheEdlShows) {
        "ignored-track",
        {"second track with id 1", "2 items are not in the EDL"}},
       {"transition with another code",
-       Project(transitions + R"({"clip": 5, "start": 100, "end": 130,
-           "effect": {"code": "PUSH", "toVideoA": false}}]})"),
+       withCode("PUSH"),
        "transition-cut",
        {"frames 100 to 130", "\"PUSH\"", "a cut"}},
-      {"wipe 18",
-       Project(transitions + R"({"clip": 5, "start": 100, "end": 130,
-           "effect": {"code": "WI18", "toVideoA": false}}]})"),
-       "wipe-as-dissolve",
-       {"\"WI18\"", "dissolve code"}},
-      {"wipe number not digits",
-       Project(transitions + R"({"clip": 5, "start": 100, "end": 130,
-           "effect": {"code": "WI1x", "toVideoA": false}}]})"),
-       "wipe-as-dissolve",
-       {"not two digits", "dissolve code"}},
+      {"wipe 18", withCode("WI18"), "wipe-as-dissolve", {"\"WI18\"", "dissolve code"}},
+      {"wipe number not digits", withCode("WI1x"), "wipe-as-dissolve", {"not two digits", "dissolve code"}},
       {"transition without code",
        Project(transitions + R"({"clip": 5, "start": 100, "end": 130,
            "effect": {"toVideoA": false}}, {"clip": 5, "start": 150, "end": 160,
