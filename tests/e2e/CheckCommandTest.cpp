@@ -3,6 +3,7 @@
 // writes for generated projects, which must be clean.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
