@@ -89,7 +89,7 @@ void AddExportOptions(CLI::App& command, ExportOptions& o) {
 void AddCheckOptions(CLI::App& command, CheckOptions& o) {
   command.add_option("LIST", o.list, "the GVG list")->required()->type_name("FILE.EDL");
   command.add_option("--frame-rate", o.frameRate, "frames per second of its times (default 30)")
-      ->check(CLI::IsMember({24, 25, 30}))
+      ->check(CLI::IsMember({24, 25, 30}).description(""))
       ->type_name("24|25|30");
   command.add_flag("--json", o.json, "the events read and the problems, as JSON");
 }

@@ -57,7 +57,7 @@ void PrintExportSummary(const std::vector<std::string>& written, int frameRate, 
   std::optional<ReadBack> edl, bReel;
   for (const std::string& path : written) {
     std::optional<ReadBack> read = ReadBackList(path, frameRate);
-    if (!read) continue;
+    if (!read || read->list.main.titleLine == 0) continue;  // an empty B-reel file has no heading
     (IsBReelList(read->list) ? bReel : edl) = std::move(read);
   }
   if (!edl) return;

@@ -25,7 +25,8 @@ bool ReportWarnings(const Warnings& warnings, bool strict, std::ostream& err) {
     }
   }
   if (!strict || warnings.empty()) return true;
-  err << "gvedl: --strict: " << warnings.size() << (warnings.size() == 1 ? " warning is" : " warnings are")
-      << " taken as errors; nothing was written\n";
+  err << "gvedl: --strict: " << warnings.size()
+      << (warnings.size() == 1 ? " warning is taken as an error" : " warnings are taken as errors")
+      << "; nothing was written\n";
   return false;
 }

@@ -67,9 +67,9 @@ class SectionChecker {
 
   /// The line before a transition is a cut of no length where the transition begins.
   void CheckOutgoing(const GvgEvent& event) {
-    if (!event.outgoing) return;
+    if (!event.outgoing || event.edit.IsKeyCode()) return;  // a key line out of place is CheckKey's
     const GvgEventLine& out = *event.outgoing;
-    if (event.edit.duration < 0 || event.edit.IsKeyCode()) {
+    if (event.edit.duration < 0) {
       Add(event.edit.line, Columns::kNumber,
           "event " + NumberText(event.number) +
               " has two lines, but the second has no transition duration: numbers repeat only "
@@ -140,21 +140,20 @@ class SectionChecker {
   }
 
   /// Record times go forward on each channel: an event starts no earlier than
-  /// the last one before it that used one of its channels (audio after all
-  /// video starts again from the beginning, on channels of its own).
+  /// the last one before it that used one of its channels. (Audio written
+  /// after all the video starts again from the beginning, but on channels of
+  /// its own; audio tracks of different channels may overlap on a shared one.)
   void CheckRecordOrder(const GvgEventLine& line) {
     if (!line.recordIn.Valid()) return;
     for (size_t channel = 0; channel < kChannelNames.size(); ++channel) {
       if (!UsesChannel(line.channels, channel)) continue;
-      std::optional<GvgEventLine>& before = lastOn_[channel];
-      if (before) {
-        auto step = Span(before->recordIn, line.recordIn, rate_);
-        if (step && *step < 0) {
-          Add(line.line, Columns::kRecordIn,
-              "record in " + line.recordIn.text + " goes back before record in " + before->recordIn.text +
-                  " of event " + NumberText(before->number) + " on channel " + kChannelNames[channel]);
-          return;
-        }
+      const std::optional<GvgEventLine>& before = lastOn_[channel];
+      auto step = before ? Span(before->recordIn, line.recordIn, rate_) : std::nullopt;
+      if (step && *step < 0) {
+        Add(line.line, Columns::kRecordIn,
+            "record in " + line.recordIn.text + " goes back before record in " + before->recordIn.text +
+                " of event " + NumberText(before->number) + " on channel " + kChannelNames[channel]);
+        break;
       }
     }
     for (size_t channel = 0; channel < kChannelNames.size(); ++channel) {

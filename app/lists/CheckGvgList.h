@@ -13,8 +13,8 @@
 /// - a source length that differs from the record length where no PEG
 ///   record gives the line's reel a speed;
 /// - a transition or key fade above 255 frames or longer than its event;
-/// - record out before record in, and record times that go back on the
-///   channels of an earlier event;
+/// - record out before record in, and an event that starts before an
+///   earlier one on one of its channels;
 /// - SLV, PEG and count records that do not belong to the event before them:
 ///   a PEG for a reel the event does not play, SLV after PEG, PEG after the
 ///   count, a count that does not match, PEG or SLV records without a count.

@@ -194,6 +194,7 @@ class ListReader {
 }  // namespace
 
 GvgRead ReadGvgList(std::string_view bytes, int frameRate) {
+  if (frameRate <= 0) frameRate = 30;  // no time code counts at no rate: take the default
   GvgRead read;
   read.list.frameRate = frameRate;
   std::vector<RawLine> lines = SplitLines(bytes, read.problems);

@@ -7,19 +7,12 @@
 
 #include "app/lists/CheckGvgList.h"
 #include "app/lists/ReadGvgList.h"
+#include "tests/support/GvgListText.h"
 #include "tests/support/TestFiles.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Listed(const GvgProblems& problems) {
-  std::string text;
-  for (const auto& p : problems) {
-    text += std::to_string(p.place.line) + ":" + std::to_string(p.place.column) + ": " + p.text + "\n";
-  }
-  return text;
-}
 
 class ExpectedLists : public testing::TestWithParam<std::string> {};
 
@@ -28,9 +21,9 @@ TEST_P(ExpectedLists, AreClean) {
   for (const char* name : {"expected.edl", "expected.breel"}) {
     if (!fs::exists(dir / name)) continue;
     GvgRead read = ReadGvgList(ReadWholeFile(dir / name), 30);
-    EXPECT_TRUE(read.problems.empty()) << name << "\n" << Listed(read.problems);
+    EXPECT_TRUE(read.problems.empty()) << name << "\n" << ListedProblems(read.problems);
     GvgProblems problems = CheckGvgList(read.list);
-    EXPECT_TRUE(problems.empty()) << name << "\n" << Listed(problems);
+    EXPECT_TRUE(problems.empty()) << name << "\n" << ListedProblems(problems);
   }
 }
 

@@ -4,58 +4,37 @@
 
 #include "app/lists/GvgRecords.h"
 #include "app/lists/ReadGvgList.h"
+#include "tests/support/GvgListText.h"
 
 namespace {
 
 constexpr const char* kHeading =
     "\r\nPROMO CUT 3\r\nGVG SUPER EDIT V4.X - V7.X FROM TALVO VELDRANE V4.01\r\nSMPTE FRAME CODE\r\n\r\n";
 
-/// An 80-column event line with its CR LF; "-" leaves the duration blank.
-std::string Line(const char* number, const char* reel, const char* channels, const char* code,
-                 const char* duration, const char* sourceIn, const char* sourceOut, const char* recordIn,
-                 const char* recordOut) {
-  std::string line(80, ' ');
-  auto put = [&](size_t column, const std::string& text) { line.replace(column - 1, text.size(), text); };
-  put(1, number);
-  put(6, reel);
-  put(13, channels);
-  put(20, code);
-  if (std::string(duration) != "-") put(25, duration);
-  put(29, sourceIn);
-  put(41, sourceOut);
-  put(54, recordIn);
-  put(66, recordOut);
-  return line + "\r\n";
-}
-
-std::string Places(const GvgProblems& problems) {
-  std::string text;
-  for (const auto& p : problems) {
-    text += std::to_string(p.place.line) + ":" + std::to_string(p.place.column) + ": " + p.text + "\n";
-  }
-  return text;
-}
-
 TEST(ReadGvgList, ReadsEveryKindOfRecordIntoItsEvent) {
-  std::string list =
-      std::string(kHeading) +
-      Line("0001", "TAPE01", "V", "C   ", "-", "00:10:10:00", "00:10:15:00", "01:00:00:00", "01:00:05:00") +
-      Line("0002", "TAPE01", "V", "C   ", "-", "00:10:15:00", "00:10:15:00", "01:00:05:00", "01:00:05:00") +
-      Line("0002", "TAPE02", "A12V", "D   ", "030", "00:20:00:00", "00:20:05:00", "01:00:05:00",
-           "01:00:10:00") +
-      "* EFFECTS NAME IS CROSS &DISSOLVE\r\n" +
-      Line("0003", "TAPE05", "V", "K B ", "-", "00:50:00:00", "00:50:03:00", "01:00:10:00", "01:00:13:00") +
-      Line("0003", "TAPE04", "V", "K O ", "015", "00:40:00:00", "00:40:03:00", "01:00:10:00", "01:00:13:00") +
-      "* KEY TYPE IS CHROMA\r\n"
-      "SLV TAPE07 00:12:00:00 0 \r\n"
-      "PEG A  050 00:00:00  TAPE05\r\n"
-      "PEG C  000 00:00:00  TAPE07\r\n"
-      "* 002 PEGS, 001 SLVS\r\n"
-      "\r\n\r\nPROMO CUT 3  B-REEL\r\nGVG SUPER EDIT V4.X - V7.X FROM TALVO VELDRANE V4.01\r\n"
-      "SMPTE FRAME CODE\r\n\r\n" +
-      Line("0001", "TAPE02", "V", "C   ", "-", "00:20:00:00", "00:20:01:00", "01:00:00:00", "01:00:01:00");
+  std::string list = std::string(kHeading) +
+                     EventLineText("0001", "TAPE01", "V", "C   ", "-", "00:10:10:00", "00:10:15:00",
+                                   "01:00:00:00", "01:00:05:00") +
+                     EventLineText("0002", "TAPE01", "V", "C   ", "-", "00:10:15:00", "00:10:15:00",
+                                   "01:00:05:00", "01:00:05:00") +
+                     EventLineText("0002", "TAPE02", "A12V", "D   ", "030", "00:20:00:00", "00:20:05:00",
+                                   "01:00:05:00", "01:00:10:00") +
+                     "* EFFECTS NAME IS CROSS &DISSOLVE\r\n" +
+                     EventLineText("0003", "TAPE05", "V", "K B ", "-", "00:50:00:00", "00:50:03:00",
+                                   "01:00:10:00", "01:00:13:00") +
+                     EventLineText("0003", "TAPE04", "V", "K O ", "015", "00:40:00:00", "00:40:03:00",
+                                   "01:00:10:00", "01:00:13:00") +
+                     "* KEY TYPE IS CHROMA\r\n"
+                     "SLV TAPE07 00:12:00:00 0 \r\n"
+                     "PEG A  050 00:00:00  TAPE05\r\n"
+                     "PEG C  000 00:00:00  TAPE07\r\n"
+                     "* 002 PEGS, 001 SLVS\r\n"
+                     "\r\n\r\nPROMO CUT 3  B-REEL\r\nGVG SUPER EDIT V4.X - V7.X FROM TALVO VELDRANE V4.01\r\n"
+                     "SMPTE FRAME CODE\r\n\r\n" +
+                     EventLineText("0001", "TAPE02", "V", "C   ", "-", "00:20:00:00", "00:20:01:00",
+                                   "01:00:00:00", "01:00:01:00");
   GvgRead read = ReadGvgList(list, 30);
-  EXPECT_TRUE(read.problems.empty()) << Places(read.problems);
+  EXPECT_TRUE(read.problems.empty()) << ListedProblems(read.problems);
   const GvgSection& main = read.list.main;
   EXPECT_EQ(main.titleLine, 2);
   EXPECT_EQ(main.title, "PROMO CUT 3");
@@ -108,7 +87,7 @@ TEST(ReadGvgList, ReadsEveryKindOfRecordIntoItsEvent) {
 
 TEST(ReadGvgList, AListWithoutEventsHasItsHeadingOnly) {
   GvgRead read = ReadGvgList(kHeading, 25);
-  EXPECT_TRUE(read.problems.empty()) << Places(read.problems);
+  EXPECT_TRUE(read.problems.empty()) << ListedProblems(read.problems);
   EXPECT_EQ(read.list.frameRate, 25);
   EXPECT_EQ(read.list.main.title, "PROMO CUT 3");
   EXPECT_TRUE(read.list.main.events.empty());
@@ -117,8 +96,8 @@ TEST(ReadGvgList, AListWithoutEventsHasItsHeadingOnly) {
 
 // One fault a list, at the line and column the controller would trip over.
 TEST(ReadGvgList, NamesEachFaultOfFormAtItsPlace) {
-  const std::string good =
-      Line("0001", "TAPE01", "V", "C   ", "-", "00:10:10:00", "00:10:15:00", "01:00:00:00", "01:00:05:00");
+  const std::string good = EventLineText("0001", "TAPE01", "V", "C   ", "-", "00:10:10:00", "00:10:15:00",
+                                         "01:00:00:00", "01:00:05:00");
   const struct {
     const char* name;
     std::string records;  // after the heading, which ends at line 5
@@ -129,20 +108,24 @@ TEST(ReadGvgList, NamesEachFaultOfFormAtItsPlace) {
        "0001  TAPE01 V      C        00:10:10:00 00:10:15:00  01:00:00:00 01:00:05:00   \r\n", 6, 12,
        "not in its columns"},
       {"frames at the rate",
-       Line("0001", "TAPE01", "V", "C   ", "-", "00:10:10:30", "00:10:15:00", "01:00:00:00", "01:00:05:00"),
+       EventLineText("0001", "TAPE01", "V", "C   ", "-", "00:10:10:30", "00:10:15:00", "01:00:00:00",
+                     "01:00:05:00"),
        6, 38, "frames 30 at or above the rate of 30"},
       {"no time code",
-       Line("0001", "TAPE01", "V", "C   ", "-", "00:10:10:00", "00:10-15:00", "01:00:00:00", "01:00:05:00"),
+       EventLineText("0001", "TAPE01", "V", "C   ", "-", "00:10:10:00", "00:10-15:00", "01:00:00:00",
+                     "01:00:05:00"),
        6, 41, "is not a time code"},
       {"drop label that does not exist",
-       Line("0001", "TAPE01", "V", "C   ", "-", "00:10:10;00", "00:10:15;00", "01:01:00;01", "01:01:05;00"),
+       EventLineText("0001", "TAPE01", "V", "C   ", "-", "00:10:10;00", "00:10:15;00", "01:01:00;01",
+                     "01:01:05;00"),
        6, 63, "does not exist"},
       {"bad channels",
-       Line("0001", "TAPE01", "A21V", "C   ", "-", "00:10:10:00", "00:10:15:00", "01:00:00:00",
-            "01:00:05:00"),
+       EventLineText("0001", "TAPE01", "A21V", "C   ", "-", "00:10:10:00", "00:10:15:00", "01:00:00:00",
+                     "01:00:05:00"),
        6, 13, "not a channel text"},
       {"bad duration",
-       Line("0001", "TAPE01", "V", "D   ", "3O ", "00:10:10:00", "00:10:15:00", "01:00:00:00", "01:00:05:00"),
+       EventLineText("0001", "TAPE01", "V", "D   ", "3O ", "00:10:10:00", "00:10:15:00", "01:00:00:00",
+                     "01:00:05:00"),
        6, 25, "not a duration"},
       {"line too long", good.substr(0, 80) + "X\r\n", 6, 81, "more than 80"},
       {"line feed alone", good.substr(0, 80) + "\n", 6, 81, "line feed alone"},
@@ -160,16 +143,16 @@ TEST(ReadGvgList, NamesEachFaultOfFormAtItsPlace) {
   };
   for (const auto& c : kCases) {
     GvgRead read = ReadGvgList(kHeading + c.records, 30);
-    ASSERT_EQ(read.problems.size(), 1u) << c.name << "\n" << Places(read.problems);
+    ASSERT_EQ(read.problems.size(), 1u) << c.name << "\n" << ListedProblems(read.problems);
     EXPECT_EQ(read.problems[0].place.line, c.line) << c.name;
     EXPECT_EQ(read.problems[0].place.column, c.column) << c.name;
     EXPECT_NE(read.problems[0].text.find(c.says), std::string::npos)
         << c.name << ": " << read.problems[0].text;
   }
-  GvgRead at25 = ReadGvgList(kHeading + Line("0001", "TAPE01", "V", "C   ", "-", "00:10:10:00", "00:10:15:00",
-                                             "01:00:00;00", "01:00:05:00"),
+  GvgRead at25 = ReadGvgList(kHeading + EventLineText("0001", "TAPE01", "V", "C   ", "-", "00:10:10:00",
+                                                      "00:10:15:00", "01:00:00;00", "01:00:05:00"),
                              25);
-  ASSERT_EQ(at25.problems.size(), 1u) << Places(at25.problems);
+  ASSERT_EQ(at25.problems.size(), 1u) << ListedProblems(at25.problems);
   EXPECT_EQ(at25.problems[0].place.column, 62);
   EXPECT_NE(at25.problems[0].text.find("only 30 counts drop-frame"), std::string::npos);
 }
