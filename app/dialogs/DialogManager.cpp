@@ -12,6 +12,8 @@ namespace {
 constexpr intptr_t kSelectionChanged = 1;
 /// The button styles live in the low four bits.
 constexpr uint32_t kButtonTypeMask = 0x0000000Fu;
+/// A frame with a caption around other controls; it never takes input.
+constexpr uint32_t kGroupBoxStyle = 0x00000007u;
 
 ControlKind KindOf(const DialogItemTemplate& item) {
   if (std::strcmp(item.className, "gedit") == 0 || std::strcmp(item.className, "edit") == 0) {
@@ -19,8 +21,9 @@ ControlKind KindOf(const DialogItemTemplate& item) {
   }
   if (std::strcmp(item.className, "combobox") == 0) return ControlKind::kComboBox;
   if (std::strcmp(item.className, "button") == 0) {
-    return (item.style & kButtonTypeMask) == BS_AUTOCHECKBOX ? ControlKind::kCheckBox
-                                                             : ControlKind::kPushButton;
+    uint32_t type = item.style & kButtonTypeMask;
+    if (type == BS_AUTOCHECKBOX) return ControlKind::kCheckBox;
+    return type == kGroupBoxStyle ? ControlKind::kGroupBox : ControlKind::kPushButton;
   }
   return ControlKind::kStatic;
 }
@@ -38,12 +41,26 @@ DialogControl ControlOf(const DialogItemTemplate& item) {
   return control;
 }
 
+/// What a control notifies on gaining (`gained`) or losing the focus; -1 for nothing.
+intptr_t FocusNotification(const DialogControl& control, bool gained) {
+  if (control.kind == ControlKind::kEdit) return gained ? kEditSetFocus : kEditKillFocus;
+  if (control.kind == ControlKind::kComboBox) return gained ? kComboSetFocus : kComboKillFocus;
+  return -1;
+}
+
+bool TakesFocus(const DialogControl& control) {
+  return control.enabled && control.kind != ControlKind::kStatic && control.kind != ControlKind::kGroupBox;
+}
+
 }  // namespace
 
 // --- the open dialog -------------------------------------------------------------
 
 ModalDialog::ModalDialog(const DialogTemplate& resource, DialogProc procedure)
-    : caption_(resource.caption != nullptr ? resource.caption : ""), procedure_(procedure) {
+    : caption_(resource.caption != nullptr ? resource.caption : ""),
+      width_(resource.width),
+      height_(resource.height),
+      procedure_(procedure) {
   for (int16_t i = 0; i < resource.itemCount; ++i) controls_.push_back(ControlOf(resource.items[i]));
 }
 
@@ -110,6 +127,32 @@ bool ModalDialog::Choose(int16_t id, int16_t item) {
 
 void ModalDialog::Close() {
   if (!ended_) Send(WM_CLOSE, 0, 0);
+}
+
+bool ModalDialog::Focus(int index) {
+  if (ended_ || index < 0 || static_cast<size_t>(index) >= controls_.size()) return false;
+  if (!TakesFocus(controls_[static_cast<size_t>(index)])) return false;
+  if (index == focus_) return true;
+  int lost = focus_;
+  focus_ = index;
+  // The procedure may act on a notification; each control is looked up afresh.
+  if (lost >= 0) {
+    const DialogControl& control = controls_[static_cast<size_t>(lost)];
+    intptr_t notification = FocusNotification(control, false);
+    if (notification >= 0) Send(WM_COMMAND, static_cast<uint16_t>(control.id), notification);
+  }
+  const DialogControl& control = controls_[static_cast<size_t>(index)];
+  intptr_t notification = FocusNotification(control, true);
+  if (!ended_ && notification >= 0) Send(WM_COMMAND, static_cast<uint16_t>(control.id), notification);
+  return true;
+}
+
+bool ModalDialog::Select(int16_t id, int16_t first, int16_t last) {
+  DialogControl* edit = Usable(id, ControlKind::kEdit);
+  if (edit == nullptr) return false;
+  edit->selectedFirst = first;
+  edit->selectedLast = last;
+  return true;
 }
 
 // --- the manager ---------------------------------------------------------------------

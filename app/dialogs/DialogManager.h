@@ -14,7 +14,14 @@
 #include "module/host/HostTypes.h"
 #include "module/host/ModuleResources.h"
 
-enum class ControlKind { kStatic, kEdit, kCheckBox, kPushButton, kComboBox };
+enum class ControlKind { kStatic, kEdit, kCheckBox, kPushButton, kComboBox, kGroupBox };
+
+// The focus notifications a window system sends with WM_COMMAND; push
+// buttons and check boxes send theirs only when asked to, and ours are not.
+inline constexpr intptr_t kEditSetFocus = 0x0100;
+inline constexpr intptr_t kEditKillFocus = 0x0200;
+inline constexpr intptr_t kComboSetFocus = 3;
+inline constexpr intptr_t kComboKillFocus = 4;
 
 /// Characters an edit takes until the module limits it (and after EM_LIMITTEXT 0).
 inline constexpr int32_t kDefaultTextLimit = 30000;
@@ -48,6 +55,9 @@ class ModalDialog {
   /// The window handle the module knows this dialog by.
   WindowRef Window() { return reinterpret_cast<WindowRef>(this); }
   const std::string& Caption() const { return caption_; }
+  /// The window's size in dialog units.
+  int16_t Width() const { return width_; }
+  int16_t Height() const { return height_; }
   const std::vector<DialogControl>& Controls() const { return controls_; }
   /// The first control with `id`, or null.
   const DialogControl* Control(int16_t id) const;
@@ -66,6 +76,15 @@ class ModalDialog {
   bool Choose(int16_t id, int16_t item);
   /// The window's close box: WM_CLOSE.
   void Close();
+  /// Moves the keyboard focus to control `index` of Controls(): the one
+  /// that loses it and the one that gets it notify as edits and combo boxes
+  /// do. False for a control that cannot take it (a label, a disabled one).
+  bool Focus(int index);
+  /// The index of the control with the focus, or -1.
+  int Focused() const { return focus_; }
+  /// Moves an edit's caret or selection, as with the mouse or arrow keys;
+  /// no notification.
+  bool Select(int16_t id, int16_t first, int16_t last);
 
  private:
   friend class DialogManager;
@@ -76,11 +95,13 @@ class ModalDialog {
   void End(int16_t result);
 
   std::string caption_;
+  int16_t width_, height_;  // dialog units
   std::vector<DialogControl> controls_;
   DialogProc procedure_;
   intptr_t data_ = 0;  // the handle the host keeps for the module (SetDialogData)
   bool ended_ = false;
   int16_t result_ = 0;
+  int focus_ = -1;
   int beeps_ = 0;
 };
 
