@@ -118,6 +118,26 @@ TEST_F(DialogManagerTest, SendsWhatAWindowSystemWouldForEachUserAction) {
                                       "command 19 0", "command 1 0", "destroy"}));
 }
 
+TEST_F(DialogManagerTest, FocusMovesWithTheNotificationsOfEditsAndComboBoxes) {
+  recorder.onInit = [this](WindowRef dialog) { manager.SetDisabled(dialog, kPush, 255); };
+  Run([](ModalDialog& dialog) {
+    EXPECT_EQ(dialog.Focused(), -1);
+    EXPECT_TRUE(dialog.Focus(0));   // the edit
+    EXPECT_TRUE(dialog.Focus(0));   // already there: nothing sent
+    EXPECT_TRUE(dialog.Focus(3));   // the combo box
+    EXPECT_TRUE(dialog.Focus(2));   // a check box notifies nothing
+    EXPECT_FALSE(dialog.Focus(1));  // a label
+    EXPECT_FALSE(dialog.Focus(4));  // disabled
+    EXPECT_FALSE(dialog.Focus(6));
+    EXPECT_EQ(dialog.Focused(), 2);
+    EXPECT_TRUE(dialog.Select(kEdit, 0, 0));
+    EXPECT_FALSE(dialog.Select(kLabel, 0, 0));
+  });
+  EXPECT_EQ(recorder.messages,
+            (std::vector<std::string>{"init 42", "command 10 256", "command 10 512", "command 15 3",
+                                      "command 15 4", "close", "destroy"}));
+}
+
 TEST_F(DialogManagerTest, RefusesWhatAPersonCouldNotDo) {
   recorder.onInit = [this](WindowRef dialog) {
     manager.SetDisabled(dialog, kBox, 255);
