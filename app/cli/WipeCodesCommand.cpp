@@ -71,6 +71,7 @@ std::optional<std::vector<WipeCodeAssignment>> AskInTerminal(
     return std::nullopt;
   }
   std::vector<WipeCodeAssignment> codes;
+  codes.reserve(WipeCodeTable::kEntries);
   for (int i = 0; i < WipeCodeTable::kEntries; ++i) codes.push_back({i, table.Code(i)});
   return codes;
 }

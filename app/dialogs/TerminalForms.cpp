@@ -80,20 +80,24 @@ std::vector<std::string> WrapText(const std::string& text, int columns) {
   std::vector<std::string> lines;
   auto width = static_cast<size_t>(std::max(columns, 1));
   std::string line;
+  auto endLine = [&lines, &line] { lines.push_back(std::exchange(line, "")); };
   size_t at = 0;
   while (at < text.size()) {
-    size_t blank = text.find(' ', at);
-    std::string word = text.substr(at, blank == std::string::npos ? std::string::npos : blank - at);
-    at = blank == std::string::npos ? text.size() : blank + 1;
+    size_t end = text.find_first_of(" \n", at);
+    std::string word = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    bool lineBreak = end != std::string::npos && text[end] == '\n';
+    at = end == std::string::npos ? text.size() : end + 1;
     while (word.size() > width) {
-      if (!line.empty()) lines.push_back(std::exchange(line, ""));
-      lines.push_back(word.substr(0, width));
+      if (!line.empty()) endLine();
+      line = word.substr(0, width);
+      endLine();
       word.erase(0, width);
     }
-    if (!line.empty() && line.size() + 1 + word.size() > width) lines.push_back(std::exchange(line, ""));
-    line += (line.empty() ? "" : " ") + word;
+    if (!line.empty() && line.size() + 1 + word.size() > width) endLine();
+    if (!word.empty()) line += (line.empty() ? "" : " ") + word;
+    if (lineBreak) endLine();
   }
-  if (!line.empty() || lines.empty()) lines.push_back(line);
+  if (!line.empty() || lines.empty()) endLine();
   return lines;
 }
 

@@ -285,7 +285,7 @@ void TerminalScreen::DrawNotice(const std::vector<std::string>& lines) {
 }
 
 void TerminalScreen::DrawHint(const std::string& text, int belowRow) {
-  if (belowRow >= Rows() - 1) return;
+  if (belowRow >= Rows()) return;
   int width = std::min(static_cast<int>(text.size()), Columns());
   Put(Rows() - 1, (Columns() - width) / 2, Fitted(text, width), A_DIM);
 }

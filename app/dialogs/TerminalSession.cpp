@@ -162,7 +162,8 @@ int16_t TerminalSession::Apply(ModalDialog& dialog, const DialogStep& step) {
       dialog.Select(id, static_cast<int16_t>(step.edit.first), static_cast<int16_t>(step.edit.last));
       return 0;
     case DialogStep::Action::kClick:
-      return dialog.Click(id) ? id : 0;
+      if (!dialog.Click(id)) return 0;
+      return id;
     case DialogStep::Action::kChoose:
       dialog.Choose(id, step.item);
       return 0;

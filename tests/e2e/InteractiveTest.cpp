@@ -134,6 +134,17 @@ class InteractiveTest : public testing::Test {
     return -1;
   }
 
+  /// OK in the dialog, then Enter in both Save-as prompts, each holding
+  /// the name that must be offered; gvedl's exit status.
+  int AcceptAll(const std::string& edlName, const std::string& bReelName) {
+    Keys("Enter");
+    if (!WaitFor("Save EDL as:") || screen.find("[" + edlName + " ") == std::string::npos) return -1;
+    Keys("Enter");
+    if (!WaitFor("Save B-Reel EDL as:") || screen.find("[" + bReelName + " ") == std::string::npos) return -1;
+    Keys("Enter");
+    return WaitForExit();
+  }
+
   /// The line of the screen that holds `text`; empty when none does.
   std::string LineWith(const std::string& text, const std::string& shown) const {
     size_t at = shown.find(text);
@@ -197,14 +208,7 @@ TEST_F(InteractiveTest, DropFrameAndAudioSeparatelyWriteTheEdlOfThoseOptions) {
   Keys("M-d M-a Down");
   ASSERT_TRUE(WaitFor("[Audio Separately")) << screen;
   EXPECT_NE(screen.find("[x] Drop Frame"), std::string::npos) << screen;
-  Keys("Enter");
-  ASSERT_TRUE(WaitFor("Save EDL as:")) << screen;
-  EXPECT_NE(screen.find("[NOTES.EDL "), std::string::npos) << screen;
-  Keys("Enter");
-  ASSERT_TRUE(WaitFor("Save B-Reel EDL as:")) << screen;
-  EXPECT_NE(screen.find("[NOTES.EDL.BREEL "), std::string::npos) << screen;
-  Keys("Enter");
-  ASSERT_EQ(WaitForExit(), 0) << errors;
+  ASSERT_EQ(AcceptAll("NOTES.EDL", "NOTES.EDL.BREEL"), 0) << errors << screen;
   fs::path expected = fs::path(GVEDL_TEST_DATA) / "e2e" / "notes_dropframe" / "expected.edl";
   EXPECT_EQ(ReadWholeFile(work / "NOTES.EDL"), ReadWholeFile(expected));
   EXPECT_EQ(fs::file_size(work / "NOTES.EDL.BREEL"), 0u);
@@ -247,12 +251,7 @@ TEST_F(InteractiveTest, TheStartTimeIsShownInItsNormalForm) {
   Keys("Tab");
   ASSERT_TRUE(WaitFor("[2:0:0:02 ")) << screen;
   EXPECT_NE(LineWith("[2:0:0:02 ", screen).find("]  02:00:00:02"), std::string::npos) << screen;
-  Keys("Enter");
-  ASSERT_TRUE(WaitFor("Save EDL as:")) << screen;
-  Keys("Enter");
-  ASSERT_TRUE(WaitFor("Save B-Reel EDL as:")) << screen;
-  Keys("Enter");
-  ASSERT_EQ(WaitForExit(), 0) << errors;
+  ASSERT_EQ(AcceptAll("OUT.EDL", "OUT.BREEL"), 0) << errors << screen;
   EXPECT_NE(ReadWholeFile(work / "OUT.EDL").find(" 02:00:00:02 02:00:01:02"), std::string::npos);
 }
 
@@ -269,12 +268,7 @@ TEST_F(InteractiveTest, TheWipeCodesButtonEditsTheTableTheEdlUses) {
   Type("W103");
   Keys("Enter");
   ASSERT_TRUE(WaitFor("EDL Output", "wipe 17")) << screen;
-  Keys("Enter");
-  ASSERT_TRUE(WaitFor("Save EDL as:")) << screen;
-  Keys("Enter");
-  ASSERT_TRUE(WaitFor("Save B-Reel EDL as:")) << screen;
-  Keys("Enter");
-  ASSERT_EQ(WaitForExit(), 0) << errors;
+  ASSERT_EQ(AcceptAll("OUT.EDL", "OUT.BREEL"), 0) << errors << screen;
   // The hand-worked list of the case with the one code changed.
   std::string expected = ReadWholeFile(fs::path(GVEDL_TEST_DATA) / "e2e" / "dissolve_wipe" / "expected.edl");
   size_t wipe = expected.find(" W003 ");

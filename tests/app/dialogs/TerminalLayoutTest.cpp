@@ -129,6 +129,8 @@ TEST(TerminalForms, WrapText) {
       {"one two three", 7, {"one two", "three"}},
       {"one two three", 8, {"one two", "three"}},
       {"abcdefghijkl xy", 5, {"abcde", "fghij", "kl xy"}},
+      {"first\nsecond line", 20, {"first", "second line"}},
+      {"two  blanks", 20, {"two blanks"}},
   };
   for (const auto& c : kCases) EXPECT_EQ(WrapText(c.text, c.columns), c.lines) << c.text;
 }
