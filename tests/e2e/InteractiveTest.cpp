@@ -265,7 +265,8 @@ TEST_F(InteractiveTest, TheWipeCodesButtonEditsTheTableTheEdlUses) {
   EXPECT_NE(LineWith("wipe 3 ", screen).find("[W003"), std::string::npos) << screen;
   // Dissolve has the focus; five Tabs reach wipe 3, whose code typing replaces.
   Keys("Tab Tab Tab Tab Tab");
-  Type("W103");
+  Type("W1039");  // the field takes 4 characters: the 9 beeps
+  ASSERT_TRUE(WaitFor("[W103 ")) << screen;
   Keys("Enter");
   ASSERT_TRUE(WaitFor("EDL Output", "wipe 17")) << screen;
   ASSERT_EQ(AcceptAll("OUT.EDL", "OUT.BREEL"), 0) << errors << screen;
@@ -298,6 +299,45 @@ TEST_F(InteractiveTest, WipeCodesInteractiveKeepsTheFormOnOkOnly) {
   ASSERT_EQ(RunHeadless("wipe-codes"), 0) << errors;
   EXPECT_NE(ReadWholeFile(work / "stdout.txt").find(" 1  K     cut\n"), std::string::npos)
       << ReadWholeFile(work / "stdout.txt");
+}
+
+TEST_F(InteractiveTest, TheBReelWarningIsAnAlertBoxWithTwoButtons) {
+  REQUIRE_TMUX();
+  UseCase("notes_dropframe");
+  Start("export project.json -o OUT.EDL --b-reel-output OUT.BREEL --interactive");
+  ASSERT_TRUE(WaitFor("EDL Output")) << screen;
+  Keys("M-r Enter");
+  ASSERT_TRUE(WaitFor("Many edit systems")) << screen;
+  EXPECT_NE(screen.find("[ Cancel ]"), std::string::npos) << screen;
+  // Esc is the second button: back to the dialog.
+  Keys("Escape");
+  ASSERT_TRUE(WaitFor("EDL Output", "Many edit systems")) << screen;
+  EXPECT_NE(screen.find("[ ] B-roll in separate file"), std::string::npos) << screen;
+  Keys("Enter");
+  ASSERT_TRUE(WaitFor("Many edit systems")) << screen;
+  Keys("Enter");
+  ASSERT_TRUE(WaitFor("Save EDL as:")) << screen;
+  Keys("Enter");
+  ASSERT_EQ(WaitForExit(), 0) << errors;  // one file: the B-reel list is in it
+  EXPECT_FALSE(fs::exists(work / "OUT.BREEL"));
+}
+
+TEST_F(InteractiveTest, TheDialogIsCentredAgainWhenTheTerminalChangesSize) {
+  REQUIRE_TMUX();
+  UseCase("notes_dropframe");
+  Start("export project.json --interactive");
+  ASSERT_TRUE(WaitFor("EDL Output")) << screen;
+  ASSERT_EQ(std::system(Tmux("resize-window -t gvedl -x 50 -y 15").c_str()), 0);
+  ASSERT_TRUE(WaitFor("press Esc to cancel", "Title for this EDL")) << screen;
+  ASSERT_EQ(std::system(Tmux("resize-window -t gvedl -x 70 -y 24").c_str()), 0);
+  ASSERT_TRUE(WaitFor("EDL Output")) << screen;
+  // 70 columns leave 3 on each side of the 64 of the window; 24 lines, 2 above it.
+  EXPECT_EQ(LineWith("EDL Output", screen).find("   \u250c"), 0u) << screen;  // the frame's corner
+  auto captionRow =
+      std::count(screen.begin(), screen.begin() + std::ptrdiff_t(screen.find("EDL Output")), '\n');
+  EXPECT_EQ(captionRow, 2) << screen;
+  Keys("Escape");
+  EXPECT_EQ(WaitForExit(), 1) << errors;
 }
 
 TEST_F(InteractiveTest, ATerminalTooSmallForTheDialogIsRefused) {
