@@ -10,8 +10,6 @@ namespace {
 
 /// The notification of a combo box whose selection the user changed.
 constexpr intptr_t kSelectionChanged = 1;
-/// The button styles live in the low four bits.
-constexpr uint32_t kButtonTypeMask = 0x0000000Fu;
 /// A frame with a caption around other controls; it never takes input.
 constexpr uint32_t kGroupBoxStyle = 0x00000007u;
 
@@ -48,11 +46,15 @@ intptr_t FocusNotification(const DialogControl& control, bool gained) {
   return -1;
 }
 
+}  // namespace
+
 bool TakesFocus(const DialogControl& control) {
   return control.enabled && control.kind != ControlKind::kStatic && control.kind != ControlKind::kGroupBox;
 }
 
-}  // namespace
+bool IsDefaultButton(const DialogControl& control) {
+  return control.kind == ControlKind::kPushButton && (control.style & kButtonTypeMask) == BS_DEFPUSHBUTTON;
+}
 
 // --- the open dialog -------------------------------------------------------------
 

@@ -26,6 +26,9 @@ inline constexpr intptr_t kComboKillFocus = 4;
 /// Characters an edit takes until the module limits it (and after EM_LIMITTEXT 0).
 inline constexpr int32_t kDefaultTextLimit = 30000;
 
+/// The button styles (push, default push, check box, group box) live in the low four bits.
+inline constexpr uint32_t kButtonTypeMask = 0x0000000Fu;
+
 /// One control of an open dialog, as the user sees it. Texts are 8-bit.
 struct DialogControl {
   int16_t id;  // -1 for controls the procedure never addresses
@@ -41,6 +44,11 @@ struct DialogControl {
   int16_t selectedFirst = 0;              // edits: selected characters, first to last
   int16_t selectedLast = 0;
 };
+
+/// Whether the keyboard focus can go to `control`: an enabled one that is not a label or a frame.
+bool TakesFocus(const DialogControl& control);
+/// Whether `control` is the default push button, which Enter presses.
+bool IsDefaultButton(const DialogControl& control);
 
 /// A modal dialog while it is open. The user-action calls are what a person
 /// can do in it; each sends the procedure the message a window system would

@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr uint32_t kButtonTypeMask = 0x0000000Fu;
-
 bool Printable(char c) {
   auto byte = static_cast<uint8_t>(c);
   return byte >= 0x20 && byte != 0x7F;
@@ -21,20 +19,12 @@ const DialogControl& At(const std::vector<DialogControl>& controls, int index) {
   return controls[static_cast<size_t>(index)];
 }
 
-bool CanFocus(const DialogControl& control) {
-  return control.enabled && control.kind != ControlKind::kStatic && control.kind != ControlKind::kGroupBox;
-}
-
 bool IsTabStop(const DialogControl& control) {
-  return CanFocus(control) && (control.style & WS_TABSTOP) != 0;
+  return TakesFocus(control) && (control.style & WS_TABSTOP) != 0;
 }
 
 bool IsButton(const DialogControl& control) {
   return control.kind == ControlKind::kPushButton || control.kind == ControlKind::kCheckBox;
-}
-
-bool IsDefaultButton(const DialogControl& control) {
-  return control.kind == ControlKind::kPushButton && (control.style & kButtonTypeMask) == BS_DEFPUSHBUTTON;
 }
 
 /// Whether a control's text is a label whose `&` letter reaches it.
@@ -87,7 +77,7 @@ DialogStep MoveInGroup(const std::vector<DialogControl>& controls, int focus, in
   for (int i = 1; i < size; ++i) {
     int index = first + ((focus - first + direction * i) % size + size) % size;
     const DialogControl& control = At(controls, index);
-    if (CanFocus(control) && IsButton(control)) return FocusOn(controls, index);
+    if (TakesFocus(control) && IsButton(control)) return FocusOn(controls, index);
   }
   return {};
 }
@@ -122,7 +112,7 @@ DialogStep Mnemonic(const std::vector<DialogControl>& controls, int focus, char 
     for (int index = found + 1; index < Count(controls); ++index) {
       const DialogControl& next = At(controls, index);
       if (next.kind == ControlKind::kStatic || next.kind == ControlKind::kGroupBox) continue;
-      return CanFocus(next) ? FocusOn(controls, index) : DialogStep{};
+      return TakesFocus(next) ? FocusOn(controls, index) : DialogStep{};
     }
     return {};
   }

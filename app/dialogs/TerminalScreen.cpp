@@ -8,7 +8,6 @@
 #include <cstdlib>
 
 #include "app/text/Charset.h"
-#include "module/host/HostConstants.h"
 
 // After our own headers: curses defines many lower-case macros.
 #define NCURSES_WIDECHAR 1
@@ -18,7 +17,6 @@ namespace {
 
 /// How long an Esc waits for the key it may start (Alt+letter arrives as Esc, letter).
 constexpr int kEscapeMilliseconds = 25;
-constexpr uint32_t kButtonTypeMask = 0x0000000Fu;
 
 SCREEN* Session(void* screen) { return static_cast<SCREEN*>(screen); }
 
@@ -238,7 +236,7 @@ void TerminalScreen::DrawControl(const DialogControl& control, const CellBox& bo
     case ControlKind::kPushButton: {
       int inner = std::clamp(static_cast<int>(ShownLabel(control.text).size()), 0, box.width - 4);
       int column = box.column + (box.width - inner - 4) / 2;
-      bool isDefault = (control.style & kButtonTypeMask) == BS_DEFPUSHBUTTON;
+      bool isDefault = IsDefaultButton(control);
       Put(box.row, column, "[ ", state | focus);
       PutLabel(box.row, column + 2, inner, control.text, state | focus | (isDefault ? A_BOLD : A_NORMAL));
       Put(box.row, column + 2 + inner, " ]", state | focus);
