@@ -168,21 +168,20 @@ int TerminalScreen::Rows() const { return LINES; }
 int TerminalScreen::Columns() const { return COLS; }
 
 Key TerminalScreen::ReadKey() {
-  for (;;) {
-    wint_t c = 0;
-    int kind = get_wch(&c);
-    if (kind == ERR) continue;
-    if (kind == KEY_CODE_YES) return KeyOfCode(static_cast<int>(c));
-    if (c != 0x1B) return KeyOfCharacter(c, false);
-    // Esc alone, or Alt with the key that follows at once.
-    timeout(kEscapeMilliseconds);
-    wint_t next = 0;
-    int nextKind = get_wch(&next);
-    timeout(-1);
-    if (nextKind == ERR) return Key{Key::Kind::kEscape};
-    if (nextKind == KEY_CODE_YES) return KeyOfCode(static_cast<int>(next));
-    return KeyOfCharacter(next, true);
-  }
+  wint_t c = 0;
+  int kind = get_wch(&c);
+  // A terminal that can no longer be read is a person who has gone: Esc.
+  if (kind == ERR) return Key{Key::Kind::kEscape};
+  if (kind == KEY_CODE_YES) return KeyOfCode(static_cast<int>(c));
+  if (c != 0x1B) return KeyOfCharacter(c, false);
+  // Esc alone, or Alt with the key that follows at once.
+  timeout(kEscapeMilliseconds);
+  wint_t next = 0;
+  int nextKind = get_wch(&next);
+  timeout(-1);
+  if (nextKind == ERR) return Key{Key::Kind::kEscape};
+  if (nextKind == KEY_CODE_YES) return KeyOfCode(static_cast<int>(next));
+  return KeyOfCharacter(next, true);
 }
 
 void TerminalScreen::Beep() { beep(); }
