@@ -12,6 +12,9 @@ namespace {
 constexpr intptr_t kSelectionChanged = 1;
 /// A frame with a caption around other controls; it never takes input.
 constexpr uint32_t kGroupBoxStyle = 0x00000007u;
+/// Radio buttons: one of a group is on; the automatic kind sees to that itself.
+constexpr uint32_t kRadioButtonStyle = 0x00000004u;
+constexpr uint32_t kAutoRadioButtonStyle = 0x00000009u;
 
 ControlKind KindOf(const DialogItemTemplate& item) {
   if (std::strcmp(item.className, "gedit") == 0 || std::strcmp(item.className, "edit") == 0) {
@@ -21,6 +24,7 @@ ControlKind KindOf(const DialogItemTemplate& item) {
   if (std::strcmp(item.className, "button") == 0) {
     uint32_t type = item.style & kButtonTypeMask;
     if (type == BS_AUTOCHECKBOX) return ControlKind::kCheckBox;
+    if (type == kRadioButtonStyle || type == kAutoRadioButtonStyle) return ControlKind::kRadioButton;
     return type == kGroupBoxStyle ? ControlKind::kGroupBox : ControlKind::kPushButton;
   }
   return ControlKind::kStatic;
@@ -50,6 +54,15 @@ intptr_t FocusNotification(const DialogControl& control, bool gained) {
 
 bool TakesFocus(const DialogControl& control) {
   return control.enabled && control.kind != ControlKind::kStatic && control.kind != ControlKind::kGroupBox;
+}
+
+std::pair<int, int> GroupOf(const std::vector<DialogControl>& controls, int index) {
+  auto groupStart = [&controls](int i) { return (controls[static_cast<size_t>(i)].style & WS_GROUP) != 0; };
+  int first = index;
+  while (first > 0 && !groupStart(first)) --first;
+  int end = index + 1;
+  while (end < static_cast<int>(controls.size()) && !groupStart(end)) ++end;
+  return {first, end};
 }
 
 bool IsDefaultButton(const DialogControl& control) {
@@ -109,12 +122,22 @@ bool ModalDialog::Click(int16_t id) {
   DialogControl* button = Usable(id, ControlKind::kCheckBox);
   if (button != nullptr) {
     button->check = button->check != 0 ? 0 : 1;
+  } else if ((button = Usable(id, ControlKind::kRadioButton)) != nullptr) {
+    if ((button->style & kButtonTypeMask) == kAutoRadioButtonStyle) CheckRadioButton(*button);
   } else {
     button = Usable(id, ControlKind::kPushButton);
   }
   if (button == nullptr) return false;
   Send(WM_COMMAND, static_cast<uint16_t>(id), BN_CLICKED);
   return true;
+}
+
+void ModalDialog::CheckRadioButton(DialogControl& chosen) {
+  auto [first, end] = GroupOf(controls_, static_cast<int>(&chosen - controls_.data()));
+  for (int i = first; i < end; ++i) {
+    DialogControl& control = controls_[static_cast<size_t>(i)];
+    if (control.kind == ControlKind::kRadioButton) control.check = &control == &chosen ? 1 : 0;
+  }
 }
 
 bool ModalDialog::Choose(int16_t id, int16_t item) {
@@ -213,7 +236,9 @@ void DialogManager::SetText(WindowRef window, int16_t id, const char* text) {
 int16_t DialogManager::GetValue(WindowRef window, int16_t id) {
   const DialogControl* control = Control(window, id);
   if (control == nullptr) return 0;
-  if (control->kind == ControlKind::kCheckBox) return control->check;
+  if (control->kind == ControlKind::kCheckBox || control->kind == ControlKind::kRadioButton) {
+    return control->check;
+  }
   if (control->kind == ControlKind::kComboBox) return control->selection;
   return 0;
 }
@@ -221,7 +246,9 @@ int16_t DialogManager::GetValue(WindowRef window, int16_t id) {
 void DialogManager::SetValue(WindowRef window, int16_t id, int16_t value) {
   DialogControl* control = Control(window, id);
   if (control == nullptr) return;
-  if (control->kind == ControlKind::kCheckBox) control->check = value != 0 ? 1 : 0;
+  if (control->kind == ControlKind::kCheckBox || control->kind == ControlKind::kRadioButton) {
+    control->check = value != 0 ? 1 : 0;
+  }
   if (control->kind == ControlKind::kComboBox) {
     bool listed = value >= 0 && static_cast<size_t>(value) < control->items.size();
     control->selection = listed ? value : -1;

@@ -9,12 +9,13 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "module/host/HostTypes.h"
 #include "module/host/ModuleResources.h"
 
-enum class ControlKind { kStatic, kEdit, kCheckBox, kPushButton, kComboBox, kGroupBox };
+enum class ControlKind { kStatic, kEdit, kCheckBox, kRadioButton, kPushButton, kComboBox, kGroupBox };
 
 // The focus notifications a window system sends with WM_COMMAND; push
 // buttons and check boxes send theirs only when asked to, and ours are not.
@@ -37,7 +38,7 @@ struct DialogControl {
   int16_t x, y, width, height;  // dialog units
   std::string text;             // a label, or an edit's contents
   bool enabled = true;
-  int16_t check = 0;                      // check boxes: 0 or 1
+  int16_t check = 0;                      // check boxes and radio buttons: 0 or 1
   int16_t selection = -1;                 // combo boxes: 0-based item, -1 for none
   std::vector<std::string> items;         // combo boxes, in the order added
   int32_t textLimit = kDefaultTextLimit;  // edits
@@ -49,6 +50,10 @@ struct DialogControl {
 bool TakesFocus(const DialogControl& control);
 /// Whether `control` is the default push button, which Enter presses.
 bool IsDefaultButton(const DialogControl& control);
+/// The first and one past the last control of the group that control
+/// `index` belongs to: a group starts at a control with WS_GROUP and runs
+/// to the next one.
+std::pair<int, int> GroupOf(const std::vector<DialogControl>& controls, int index);
 
 /// A modal dialog while it is open. The user-action calls are what a person
 /// can do in it; each sends the procedure the message a window system would
@@ -78,7 +83,9 @@ class ModalDialog {
   /// Replaces an edit's text as typed; a text beyond the edit's limit is cut
   /// there with a beep (and the call is false). EN_CHANGE when the text changed.
   bool Type(int16_t id, const std::string& text);
-  /// Clicks a push button or check box (an auto check box toggles first).
+  /// Clicks a push button, check box or radio button (an auto check box
+  /// toggles first; an auto radio button is checked and the others of its
+  /// group cleared).
   bool Click(int16_t id);
   /// Picks item `item` of a combo box.
   bool Choose(int16_t id, int16_t item);
@@ -101,6 +108,8 @@ class ModalDialog {
   DialogControl* Usable(int16_t id, ControlKind kind);
   intptr_t Send(uint16_t message, uint16_t wParam, intptr_t lParam);
   void End(int16_t result);
+  /// Checks an automatic radio button and clears the others of its group.
+  void CheckRadioButton(DialogControl& chosen);
 
   std::string caption_;
   int16_t width_, height_;  // dialog units

@@ -24,7 +24,8 @@ bool IsTabStop(const DialogControl& control) {
 }
 
 bool IsButton(const DialogControl& control) {
-  return control.kind == ControlKind::kPushButton || control.kind == ControlKind::kCheckBox;
+  return control.kind == ControlKind::kPushButton || control.kind == ControlKind::kCheckBox ||
+         control.kind == ControlKind::kRadioButton;
 }
 
 /// Whether a control's text is a label whose `&` letter reaches it.
@@ -45,16 +46,6 @@ int NextWhere(const std::vector<DialogControl>& controls, int from, int step, Fi
   return -1;
 }
 
-/// The first and one past the last control of the group `index` is in: a
-/// group starts at a control with WS_GROUP and runs to the next one.
-std::pair<int, int> GroupOf(const std::vector<DialogControl>& controls, int index) {
-  int first = index;
-  while (first > 0 && (At(controls, first).style & WS_GROUP) == 0) --first;
-  int end = index + 1;
-  while (end < Count(controls) && (At(controls, end).style & WS_GROUP) == 0) ++end;
-  return {first, end};
-}
-
 DialogStep FocusOn(const std::vector<DialogControl>& controls, int index) {
   DialogStep step;
   if (index < 0) return step;
@@ -70,16 +61,34 @@ DialogStep Act(DialogStep::Action action, int target) {
   return step;
 }
 
-/// Arrows among the buttons and check boxes of the focused control's group.
+/// Arrows among the buttons of the focused control's group; a radio button
+/// they reach is picked, as the focus always shows the group's choice.
 DialogStep MoveInGroup(const std::vector<DialogControl>& controls, int focus, int direction) {
   auto [first, end] = GroupOf(controls, focus);
   int size = end - first;
   for (int i = 1; i < size; ++i) {
     int index = first + ((focus - first + direction * i) % size + size) % size;
     const DialogControl& control = At(controls, index);
-    if (TakesFocus(control) && IsButton(control)) return FocusOn(controls, index);
+    if (!TakesFocus(control) || !IsButton(control)) continue;
+    DialogStep step = FocusOn(controls, index);
+    if (control.kind == ControlKind::kRadioButton) {
+      step.action = DialogStep::Action::kClick;
+      step.target = index;
+    }
+    return step;
   }
   return {};
+}
+
+/// Tab into a group of radio buttons goes to the one picked.
+int PickedInGroup(const std::vector<DialogControl>& controls, int index) {
+  if (index < 0 || At(controls, index).kind != ControlKind::kRadioButton) return index;
+  auto [first, end] = GroupOf(controls, index);
+  for (int i = first; i < end; ++i) {
+    const DialogControl& control = At(controls, i);
+    if (control.kind == ControlKind::kRadioButton && control.check != 0 && TakesFocus(control)) return i;
+  }
+  return index;
 }
 
 /// A combo box's selection moved by an arrow, Home or End.
@@ -100,7 +109,8 @@ DialogStep MoveSelection(const std::vector<DialogControl>& controls, int focus, 
 
 /// The control whose `&` letter is `letter`, after the focus and wrapping
 /// round, as the step it makes: a label hands the focus to the next control
-/// that takes it, a check box gets the focus and a click, a push button a click.
+/// that takes it, a check box or radio button gets the focus and a click, a
+/// push button a click.
 DialogStep Mnemonic(const std::vector<DialogControl>& controls, int focus, char letter) {
   char wanted = Lower(letter);
   int found = NextWhere(controls, focus < 0 ? -1 : focus, 1, [wanted](const DialogControl& control) {
@@ -118,7 +128,7 @@ DialogStep Mnemonic(const std::vector<DialogControl>& controls, int focus, char 
   }
   if (!control.enabled) return {};
   DialogStep step = Act(DialogStep::Action::kClick, found);
-  if (control.kind == ControlKind::kCheckBox) step.focus = found;
+  if (control.kind != ControlKind::kPushButton) step.focus = found;
   return step;
 }
 
@@ -197,9 +207,10 @@ DialogStep StepFor(const std::vector<DialogControl>& controls, int focus, const 
   }
   switch (key.kind) {
     case Key::Kind::kTab:
-      return FocusOn(controls, NextWhere(controls, focus, 1, IsTabStop));
+      return FocusOn(controls, PickedInGroup(controls, NextWhere(controls, focus, 1, IsTabStop)));
     case Key::Kind::kBackTab:
-      return FocusOn(controls, NextWhere(controls, focus < 0 ? 0 : focus, -1, IsTabStop));
+      return FocusOn(controls,
+                     PickedInGroup(controls, NextWhere(controls, focus < 0 ? 0 : focus, -1, IsTabStop)));
     case Key::Kind::kEnter:
       return Enter(controls, focus);
     case Key::Kind::kEscape:

@@ -223,9 +223,13 @@ void TerminalScreen::DrawControl(const DialogControl& control, const CellBox& bo
       DrawEdit(control, box, focused);
       return;
     case ControlKind::kCheckBox:
-      Put(box.row, box.column, control.check != 0 ? "[x] " : "[ ] ", state | focus);
+    case ControlKind::kRadioButton: {
+      bool radio = control.kind == ControlKind::kRadioButton;
+      const char* mark = control.check != 0 ? (radio ? "(*) " : "[x] ") : (radio ? "( ) " : "[ ] ");
+      Put(box.row, box.column, mark, state | focus);
       PutLabel(box.row, box.column + 4, box.width - 4, control.text, state | focus);
       return;
+    }
     case ControlKind::kComboBox: {
       bool chosen = control.selection >= 0 && static_cast<size_t>(control.selection) < control.items.size();
       std::string item = chosen ? control.items[static_cast<size_t>(control.selection)] : "";

@@ -138,6 +138,33 @@ TEST_F(DialogManagerTest, FocusMovesWithTheNotificationsOfEditsAndComboBoxes) {
                                       "command 15 4", "close", "destroy"}));
 }
 
+TEST_F(DialogManagerTest, AnAutomaticRadioButtonClearsTheOthersOfItsGroup) {
+  constexpr uint32_t kAutoRadio = kChild | 0x9;
+  static constexpr DialogItemTemplate kRadios[] = {
+      {30, "button", "&One", 0, 0, 10, 10, kAutoRadio | WS_GROUP | WS_TABSTOP},
+      {31, "button", "&Two", 0, 0, 10, 10, kAutoRadio},
+      {32, "button", "T&hree", 0, 0, 10, 10, kChild | 0x4},  // one the procedure checks itself
+      {33, "button", "&Other group", 0, 0, 10, 10, kAutoRadio | WS_GROUP},
+  };
+  static constexpr DialogTemplate kRadioResource{"Radios", WS_POPUP, 0, 0, 100, 100, nullptr, 0, kRadios, 4};
+  recorder.onInit = [this](WindowRef dialog) {
+    manager.SetValue(dialog, 30, 1);
+    manager.SetValue(dialog, 33, 1);
+  };
+  manager.RunModal(kRadioResource, RecordingProc, 0, [this](ModalDialog& dialog) {
+    EXPECT_EQ(dialog.Controls()[0].kind, ControlKind::kRadioButton);
+    EXPECT_TRUE(dialog.Click(31));
+    EXPECT_EQ(manager.GetValue(dialog.Window(), 30), 0);
+    EXPECT_EQ(manager.GetValue(dialog.Window(), 31), 1);
+    EXPECT_EQ(manager.GetValue(dialog.Window(), 33), 1);  // another group
+    EXPECT_TRUE(dialog.Click(32));
+    EXPECT_EQ(manager.GetValue(dialog.Window(), 32), 0);
+    EXPECT_EQ(manager.GetValue(dialog.Window(), 31), 1);
+  });
+  EXPECT_EQ(recorder.messages,
+            (std::vector<std::string>{"init 0", "command 31 0", "command 32 0", "close", "destroy"}));
+}
+
 TEST_F(DialogManagerTest, RefusesWhatAPersonCouldNotDo) {
   recorder.onInit = [this](WindowRef dialog) {
     manager.SetDisabled(dialog, kBox, 255);

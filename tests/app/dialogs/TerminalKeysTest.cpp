@@ -6,6 +6,7 @@
 
 #include "app/dialogs/DialogManager.h"
 #include "app/dialogs/TerminalKeys.h"
+#include "module/host/HostConstants.h"
 #include "module/ui/SettingsDialog.h"
 
 namespace {
@@ -186,6 +187,39 @@ TEST(TerminalKeys, ArrowsMoveInAGroupAndThroughAComboBox) {
     if (c.action == DialogStep::Action::kChoose) {
       EXPECT_EQ(step.item, c.item) << c.selection;
     }
+  }
+}
+
+TEST(TerminalKeys, RadioButtonsArePickedByArrowsAndReachedAtTheirChoice) {
+  constexpr uint32_t kAutoRadio = WS_CHILD | WS_VISIBLE | 0x9;
+  static constexpr DialogItemTemplate kItems[] = {
+      {10, "edit", "", 0, 0, 40, 12, WS_CHILD | WS_TABSTOP},
+      {30, "button", "&One", 0, 20, 40, 10, kAutoRadio | WS_GROUP | WS_TABSTOP},
+      {31, "button", "&Two", 0, 30, 40, 10, kAutoRadio},
+      {32, "button", "T&hree", 0, 40, 40, 10, kAutoRadio},
+      {1, "button", "OK", 0, 60, 40, 14, WS_CHILD | BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP},
+  };
+  static constexpr DialogTemplate kResource{"Radios", WS_POPUP, 0, 0, 60, 80, nullptr, 0, kItems, 5};
+  std::vector<DialogControl> controls = ModalDialog(kResource, NoProcedure).Controls();
+  controls[3].check = 1;
+  // Tab from the edit goes to the one picked, not to the group's first.
+  EXPECT_EQ(StepFor(controls, 0, Press(Key::Kind::kTab)).focus, 3);
+  EXPECT_EQ(StepFor(controls, 3, Press(Key::Kind::kTab)).focus, 4);
+  EXPECT_EQ(StepFor(controls, 4, Press(Key::Kind::kBackTab)).focus, 3);
+  const struct {
+    int focus;
+    Key key;
+    int focusTo;
+    int clicked;
+  } kCases[] = {
+      {1, Press(Key::Kind::kDown), 2, 2},  {1, Press(Key::Kind::kUp), 3, 3},  // round the group
+      {3, Press(Key::Kind::kRight), 1, 1}, {2, Letter(' '), -1, 2},          {0, Letter('h', true), 3, 3},
+  };
+  for (const auto& c : kCases) {
+    DialogStep step = StepFor(controls, c.focus, c.key);
+    EXPECT_EQ(step.focus, c.focusTo) << c.focus;
+    EXPECT_EQ(step.action, DialogStep::Action::kClick) << c.focus;
+    EXPECT_EQ(step.target, c.clicked) << c.focus;
   }
 }
 
