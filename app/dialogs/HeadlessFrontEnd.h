@@ -34,7 +34,7 @@ class HeadlessFrontEnd : public FrontEnd {
                                              const std::string& defaultName) override;
   void RunDialog(ModalDialog& dialog) override;
   /// Nobody can edit here: the table is printed.
-  void EditWipeCodes(WipeCodeTable& table) override;
+  bool EditWipeCodes(WipeCodeTable& table) override;
   /// "wrote PATH".
   void FileFinished(const std::string& path) override;
 

@@ -42,4 +42,4 @@ void TerminalFrontEnd::RunDialog(ModalDialog& dialog) {
   if (!dialog.Ended()) dialog.Click(kCancel);
 }
 
-void TerminalFrontEnd::EditWipeCodes(WipeCodeTable& table) { session_.EditWipeCodes(table); }
+bool TerminalFrontEnd::EditWipeCodes(WipeCodeTable& table) { return session_.EditWipeCodes(table); }

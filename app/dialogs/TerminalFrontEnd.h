@@ -24,7 +24,7 @@ class TerminalFrontEnd : public HeadlessFrontEnd {
                                              const std::string& defaultName) override;
   void RunDialog(ModalDialog& dialog) override;
   /// The wipe-code form; OK leaves the codes typed in `table`, Esc leaves it as it was.
-  void EditWipeCodes(WipeCodeTable& table) override;
+  bool EditWipeCodes(WipeCodeTable& table) override;
 
  private:
   TerminalSession session_;

@@ -194,6 +194,7 @@ TEST_F(InteractiveTest, TheDialogShowsTheRememberedChoicesAndSkipsWhatIsDisabled
   Keys("Escape");
   EXPECT_EQ(WaitForExit(), 1) << errors;
   EXPECT_FALSE(fs::exists(work / "NOTES.EDL"));
+  EXPECT_FALSE(fs::exists(work / "settings" / "wipe-codes.json"));  // Esc in the form kept nothing
 }
 
 TEST_F(InteractiveTest, DropFrameAndAudioSeparatelyWriteTheEdlOfThoseOptions) {
