@@ -43,33 +43,22 @@ std::string Utf8Of(wint_t c) {
   return out;
 }
 
+/// The curses codes of the keys a dialog knows.
+constexpr struct {
+  int code;
+  Key::Kind kind;
+} kKeyCodes[] = {
+    {KEY_BTAB, Key::Kind::kBackTab}, {KEY_ENTER, Key::Kind::kEnter},   {KEY_LEFT, Key::Kind::kLeft},
+    {KEY_RIGHT, Key::Kind::kRight},  {KEY_UP, Key::Kind::kUp},         {KEY_DOWN, Key::Kind::kDown},
+    {KEY_HOME, Key::Kind::kHome},    {KEY_END, Key::Kind::kEnd},       {KEY_BACKSPACE, Key::Kind::kBackspace},
+    {KEY_DC, Key::Kind::kDelete},    {KEY_RESIZE, Key::Kind::kResize},
+};
+
 Key KeyOfCode(int code) {
-  switch (code) {
-    case KEY_BTAB:
-      return Key{Key::Kind::kBackTab};
-    case KEY_ENTER:
-      return Key{Key::Kind::kEnter};
-    case KEY_LEFT:
-      return Key{Key::Kind::kLeft};
-    case KEY_RIGHT:
-      return Key{Key::Kind::kRight};
-    case KEY_UP:
-      return Key{Key::Kind::kUp};
-    case KEY_DOWN:
-      return Key{Key::Kind::kDown};
-    case KEY_HOME:
-      return Key{Key::Kind::kHome};
-    case KEY_END:
-      return Key{Key::Kind::kEnd};
-    case KEY_BACKSPACE:
-      return Key{Key::Kind::kBackspace};
-    case KEY_DC:
-      return Key{Key::Kind::kDelete};
-    case KEY_RESIZE:
-      return Key{Key::Kind::kResize};
-    default:
-      return Key{};
+  for (const auto& key : kKeyCodes) {
+    if (key.code == code) return Key{key.kind};
   }
+  return Key{};
 }
 
 /// A typed character: control keys by their meaning, others in the 8-bit set.
