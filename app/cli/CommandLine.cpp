@@ -108,6 +108,7 @@ void AddWipeCodesOptions(CLI::App& command, WipeCodesOptions& o) {
   command.add_option("INDEX=CODE", o.assignments, "codes to set: 0 dissolve, 1 cut, 2 to 19 wipes 0 to 17");
   AddPath(command, "--settings", o.settingsFolder, "DIR", "remembered choices and wipe codes");
   command.add_flag("--reset", o.reset, "restore the default codes (before setting any given)");
+  command.add_flag("--interactive", o.interactive, "edit the codes in a form in the terminal");
 }
 
 std::string OneLine(std::string text) {
