@@ -29,20 +29,25 @@ class HeadlessFrontEnd : public FrontEnd {
   /// Printed and answered with the first button.
   int Alert(const std::string& text, int buttons) override;
   void Message(const std::string& text, const std::string& caption, uint16_t style) override;
-  /// The first question is the EDL's (--output), the second the B-reel's.
+  /// The first question is the EDL's (--output), the second the B-reel's
+  /// (--b-reel-output, else the EDL's name with ".BREEL"; refused when the
+  /// EDL goes to standard output).
   std::optional<std::string> AskSaveFileName(const std::string& prompt,
                                              const std::string& defaultName) override;
   void RunDialog(ModalDialog& dialog) override;
   /// Nobody can edit here: the table is printed.
-  void EditWipeCodes(WipeCodeTable& table) override;
+  bool EditWipeCodes(WipeCodeTable& table) override;
   /// "wrote PATH".
   void FileFinished(const std::string& path) override;
 
- private:
-  std::vector<std::string> finished_;
+ protected:
   /// Keeps the first reason; false, so that a chain of edits stops.
   bool Refuse(const std::string& reason);
+  /// The options' edits in the dialog; false (see Refusal()) when one could not be made.
   bool MakeEdits(ModalDialog& dialog);
+
+ private:
+  std::vector<std::string> finished_;
   bool EnterTitle(ModalDialog& dialog);
   bool EnterStart(ModalDialog& dialog);
   bool SetDropFrame(ModalDialog& dialog);
