@@ -2,7 +2,8 @@
 // 10,000 and 100,000 clips (and the reference points, cuts 9,999 and
 // full 20,000) it writes the project file, then
 //   - runs the real `gvedl export` as a child process, median of 5, with the
-//     child's peak memory (ru_maxrss from wait4); a list past event 9999
+//     child's peak memory (ru_maxrss from wait4), as a user runs it (with
+//     the summary of the list written) and with -q (without); a list past event 9999
 //     makes the command end with status 4 after writing the first 9999,
 //     which counts as a whole run here;
 //   - in this process, times loading the file, the conversion (the module's
@@ -143,11 +144,13 @@ class Launcher {
   FILE* results_ = nullptr;
 };
 
-/// One `gvedl export` of `project` into `out`, as a user runs it.
+/// One `gvedl export` of `project` into `out`, as a user runs it, or with -q.
 ChildRun RunExport(Launcher& launcher, const std::string& gvedl, const fs::path& project, const fs::path& out,
-                   const fs::path& settings) {
-  ChildRun run =
-      launcher.Run({gvedl, "export", project.string(), "-o", out.string(), "--settings", settings.string()});
+                   const fs::path& settings, bool quiet) {
+  std::vector<std::string> words = {gvedl,        "export",     project.string(), "-o",
+                                    out.string(), "--settings", settings.string()};
+  if (quiet) words.push_back("-q");
+  ChildRun run = launcher.Run(words);
   // 4: the EDL stops at event 9999, as a list that long must; the run is still whole.
   if (run.status != 0 && run.status != 4) {
     std::fprintf(stderr, "gvedl export %s failed (status %d)\n", project.c_str(), run.status);
@@ -205,19 +208,24 @@ int main(int argc, char** argv) {
   fs::create_directories(work / "settings");
   const Case cases[] = {{"cuts", 1000}, {"cuts", 9999},  {"cuts", 10000}, {"cuts", 100000},
                         {"full", 1000}, {"full", 10000}, {"full", 20000}, {"full", 100000}};
-  std::printf("%-6s %7s %9s %9s %9s %9s %9s %9s %6s\n", "kind", "clips", "file MiB", "process s", "peak MiB",
-              "peak/file", "load s", "convert s", "write s");
+  std::printf("%-6s %7s %8s %9s %8s %9s %8s %9s %8s %9s %8s\n", "kind", "clips", "file MiB", "process s",
+              "peak MiB", "with -q s", "peak MiB", "peak/file", "load s", "convert s", "write s");
   for (const Case& c : cases) {
     std::string text = std::string(c.kind) == "cuts" ? CutsProjectJson(c.clips) : FullProjectJson(c.clips);
     fs::path project = work / (std::string(c.kind) + "-" + std::to_string(c.clips) + ".json");
     std::ofstream(project, std::ios::binary) << text;
     fs::path out = work / "out.edl";
     std::vector<double> process;
+    std::vector<double> quiet;
     long peak = 0;
+    long quietPeak = 0;
     for (int r = 0; r < kRepeats; ++r) {
-      ChildRun run = RunExport(launcher, gvedl, project, out, work / "settings");
+      ChildRun run = RunExport(launcher, gvedl, project, out, work / "settings", false);
       process.push_back(run.seconds);
       peak = std::max(peak, run.peakKiB);
+      run = RunExport(launcher, gvedl, project, out, work / "settings", true);
+      quiet.push_back(run.seconds);
+      quietPeak = std::max(quietPeak, run.peakKiB);
     }
     std::vector<double> load, conversion, writing;
     for (int r = 0; r < kRepeats; ++r) {
