@@ -236,9 +236,10 @@ int main(int argc, char** argv) {
     }
     double fileMiB = static_cast<double>(text.size()) / (1024.0 * 1024.0);
     double peakMiB = static_cast<double>(peak) / 1024.0;
-    std::printf("%-6s %7d %9.2f %9.4f %9.1f %9.2f %9.4f %9.4f %6.4f\n", c.kind, c.clips, fileMiB,
-                Median(process), peakMiB, peakMiB / fileMiB, Median(load), Median(conversion),
-                Median(writing));
+    double quietPeakMiB = static_cast<double>(quietPeak) / 1024.0;
+    std::printf("%-6s %7d %8.2f %9.4f %8.1f %9.4f %8.1f %9.2f %8.4f %9.4f %8.4f\n", c.kind, c.clips, fileMiB,
+                Median(process), peakMiB, Median(quiet), quietPeakMiB, peakMiB / fileMiB, Median(load),
+                Median(conversion), Median(writing));
     std::fflush(stdout);
   }
   return 0;
