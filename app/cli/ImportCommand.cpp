@@ -181,10 +181,12 @@ int RunImport(const ImportOptions& options, std::ostream& out, std::ostream& err
     err << "gvedl: " << failed << "\n";
     return kNotWritten;
   }
-  if (timeline.startFrame) {
-    std::string start = StartText(timeline, timeline.dropFrame.value_or(false));
-    err << "gvedl: the timeline starts at " << start << "; export the project with --start " << start << "\n";
-  }
+  // The project has no place for the timeline's start and frame-count mode.
+  std::string hint;
+  if (timeline.startFrame) hint = "--start " + StartText(timeline, timeline.dropFrame.value_or(false));
+  if (timeline.dropFrame.value_or(false)) hint += std::string(hint.empty() ? "" : " ") + "--drop-frame";
+  if (!hint.empty())
+    err << "gvedl: to export as the timeline would, export the project with " << hint << "\n";
   if (options.output != "-") err << "gvedl: wrote " << options.output << "\n";
   return kWritten;
 }
