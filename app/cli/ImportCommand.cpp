@@ -102,8 +102,12 @@ bool HasRememberedChoices(const std::optional<std::string>& settingsFolder) {
   return !folder.empty() && fs::exists(fs::path(folder) / SettingsStore::kRecordsFile, error);
 }
 
+/// The timeline's start as --start takes it: "01:00:00;00" for drop-frame labels.
 std::string StartText(const LaidOutTimeline& laid, bool dropFrame) {
-  return FormatFrames(*laid.startFrame, laid.frameRate, dropFrame && laid.frameRate == 30);
+  dropFrame = dropFrame && laid.frameRate == 30;
+  std::string text = FormatFrames(*laid.startFrame, laid.frameRate, dropFrame);
+  if (dropFrame) text[8] = ';';
+  return text;
 }
 
 /// Writes `text` to `path` through a file beside it, renamed over it only
