@@ -35,10 +35,17 @@ bool IsNumberCharacter(char c) {
 /// Marks the number at `text[i]` when no double holds it; the index of its last character.
 size_t MarkHugeNumber(std::string& text, size_t i) {
   size_t end = i;
-  while (end < text.size() && IsNumberCharacter(text[end])) ++end;
-  std::string number = text.substr(i, end - i);
-  if (number.size() >= 3 && !std::isfinite(std::strtod(number.c_str(), nullptr))) {
-    text.replace(i, number.size(), "\"" + std::string(number.size() - 2, kHugeMark) + "\"");
+  bool exponent = false;
+  while (end < text.size() && IsNumberCharacter(text[end])) {
+    exponent = exponent || text[end] == 'e' || text[end] == 'E';
+    ++end;
+  }
+  // Without an exponent only a number of more than 308 digits overflows.
+  if (exponent || end - i > 308) {
+    std::string number = text.substr(i, end - i);
+    if (number.size() >= 3 && !std::isfinite(std::strtod(number.c_str(), nullptr))) {
+      text.replace(i, number.size(), "\"" + std::string(number.size() - 2, kHugeMark) + "\"");
+    }
   }
   return end - 1;
 }
@@ -57,18 +64,24 @@ std::string MarkNumberWords(std::string text) {
       inString = true;
       continue;
     }
-    bool numberWord = false;
+    if (c == '-' || std::isdigit(static_cast<unsigned char>(c))) {
+      bool numberWord = c == '-' && i + 1 < text.size() && text[i + 1] == 'I';
+      if (!numberWord) {
+        i = MarkHugeNumber(text, i);
+        continue;
+      }
+    } else if (c != 'I' && c != 'N') {
+      continue;
+    }
     for (const NumberWord& word : kNumberWords) {
       size_t length = std::char_traits<char>::length(word.word);
       bool ends = i + length >= text.size() || !IsWordCharacter(text[i + length]);
       if (text.compare(i, length, word.word) == 0 && ends) {
         text.replace(i, length, word.marked);
         i += length - 1;
-        numberWord = true;
         break;
       }
     }
-    if (!numberWord && (c == '-' || std::isdigit(static_cast<unsigned char>(c)))) i = MarkHugeNumber(text, i);
   }
   return text;
 }
