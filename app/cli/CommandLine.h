@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/cli/CheckCommand.h"
+#include "app/cli/ImportCommand.h"
 #include "app/cli/PictureCommand.h"
 #include "app/cli/SettingsCommand.h"
 #include "app/cli/WipeCodesCommand.h"
@@ -24,9 +25,11 @@ inline constexpr const char* kGvedlVersion = "0.1.0";
 
 /// A command line, read.
 struct CommandLine {
-  enum class Command { kNone, kExport, kSettings, kWipeCodes, kCheck, kPicture };
+  enum class Command { kNone, kExport, kImport, kSettings, kWipeCodes, kCheck, kPicture };
   Command command = Command::kNone;   // kNone: nothing to run; see status
   ExportOptions exportOptions;        // kExport
+  InputOptions inputOptions;          // kExport: how its input is read
+  ImportOptions importOptions;        // kImport
   SettingsOptions settingsOptions;    // kSettings
   WipeCodesOptions wipeCodesOptions;  // kWipeCodes
   CheckOptions checkOptions;          // kCheck

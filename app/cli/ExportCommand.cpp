@@ -138,7 +138,9 @@ void ReportWritten(const ExportOptions& options, AppHost& host, const HeadlessFr
 }  // namespace
 
 void AddExportOptions(CLI::App& command, ExportOptions& o) {
-  command.add_option("PROJECT", o.project, "the project file")->required()->type_name("FILE");
+  command.add_option("PROJECT", o.project, "the project (.json) or a timeline (.otio, .edl)")
+      ->required()
+      ->type_name("FILE");
   AddPath(command, "-o,--output", o.output, "FILE|-",
           "the EDL, - for standard output (default: NAME.EDL, upper-cased, here)");
   AddPath(command, "--b-reel-output", o.bReelOutput, "FILE",
@@ -170,14 +172,16 @@ void AddExportOptions(CLI::App& command, ExportOptions& o) {
   AddPath(command, "--picture", o.picture, "FILE.svg", "also draw the EDL written as an SVG image");
 }
 
-int RunExport(const ExportOptions& options) {
+int RunExport(const ExportOptions& given, const InputOptions& input) {
   // From here on an interrupt removes the staged outputs before the command ends.
   InterruptCleanup cleanup;
+  ExportOptions options = given;  // an imported timeline fills in the defaults it has
   if (options.interactive && !HaveTerminal()) {
     return Fail(kBadInput, "--interactive needs a terminal: standard input and output must both be one");
   }
   if (std::string problem = OutputsProblem(options); !problem.empty()) return Fail(kBadInput, problem);
-  ProjectLoad load = LoadProjectFile(options.project);
+  Warnings found;  // the importer's, then the project's
+  ProjectLoad load = LoadExportInput(input, &options, &found);
   if (auto* message = std::get_if<std::string>(&load)) return Fail(kBadInput, *message);
   LoadedProject& project = std::get<LoadedProject>(load);
   if (std::string problem = StartProblem(options, project.frameRate); !problem.empty()) {
@@ -186,8 +190,9 @@ int RunExport(const ExportOptions& options) {
   // Warnings wait for the run to end well: a run that fails says one line only.
   // Under --strict they are the failure, said at once.
   std::ostringstream warnings;
-  if (!ReportWarnings(ProjectWarnings(*project.store), options.strict,
-                      options.strict ? std::cerr : warnings)) {
+  Warnings projectWarnings = ProjectWarnings(*project.store);
+  found.insert(found.end(), projectWarnings.begin(), projectWarnings.end());
+  if (!ReportWarnings(found, options.strict, options.strict ? std::cerr : warnings)) {
     return kBadInput;
   }
 

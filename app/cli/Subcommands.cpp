@@ -2,6 +2,7 @@
 #include "app/cli/CheckCommand.h"
 #include "app/cli/CommandLine.h"
 #include "app/cli/ExportCommand.h"
+#include "app/cli/ImportCommand.h"
 #include "app/cli/PictureCommand.h"
 
 namespace {
@@ -9,9 +10,19 @@ namespace {
 using Command = CommandLine::Command;
 
 constexpr Subcommand kSubcommands[] = {
-    {"export", "write the EDL of a project", "PROJECT [options]", Command::kExport,
-     [](CLI::App& app, CommandLine& line) { AddExportOptions(app, line.exportOptions); },
-     [](const CommandLine& line, std::ostream&, std::ostream&) { return RunExport(line.exportOptions); }},
+    {"export", "write the EDL of a project or timeline", "PROJECT [options]", Command::kExport,
+     [](CLI::App& app, CommandLine& line) {
+       AddExportOptions(app, line.exportOptions);
+       AddInputOptions(app, line.inputOptions);
+     },
+     [](const CommandLine& line, std::ostream&, std::ostream&) {
+       return RunExport(line.exportOptions, line.inputOptions);
+     }},
+    {"import", "write the project that a timeline of another tool becomes", "TIMELINE -o PROJECT.json",
+     Command::kImport, [](CLI::App& app, CommandLine& line) { AddImportOptions(app, line.importOptions); },
+     [](const CommandLine& line, std::ostream& out, std::ostream& err) {
+       return RunImport(line.importOptions, out, err);
+     }},
     {"check", "check a GVG list for what an edit controller would trip over",
      "LIST [--frame-rate N] [--json]", Command::kCheck,
      [](CLI::App& app, CommandLine& line) { AddCheckOptions(app, line.checkOptions); },

@@ -135,7 +135,9 @@ TEST(CommandLine, UsageErrorsShowTheUsageAndThePointerToHelp) {
     const char* error;
     const char* usage;
   } kCases[] = {
-      {{}, "gvedl: give a command: export, check, picture, settings, wipe-codes", "gvedl COMMAND [options]"},
+      {{},
+       "gvedl: give a command: export, import, check, picture, settings, wipe-codes",
+       "gvedl COMMAND [options]"},
       {{"frob"}, "gvedl: unknown command frob", "gvedl COMMAND [options]"},
       {{"exprot", "p.json"},
        "gvedl: unknown command exprot (did you mean export?)",

@@ -1,0 +1,41 @@
+#pragma once
+// Lays an editorial timeline out as our project document (the JSON of
+// docs/project-format.md), the one step every importer shares:
+//   - video track 1 becomes the A/B roll (ids 0 and 1) with its transitions
+//     on the transition track (id 3);
+//   - video tracks 2 and up become superimpose tracks (keys);
+//   - audio tracks 1 to 4 become audio tracks with channel masks 1, 2, 4, 8.
+// The document is what `gvedl import` writes and what `gvedl export` hands
+// to the project loader, so both give the same EDL. Whatever the project
+// cannot hold as the source has it is changed or dropped with a warning.
+
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "app/import/EditorialTimeline.h"
+#include "app/text/Warnings.h"
+
+struct LayoutOptions {
+  std::optional<int> frameRate;  // --frame-rate: 24, 25 or 30; wins over the source's rates
+};
+
+struct LaidOutTimeline {
+  nlohmann::json project;  // a document the project loader accepts
+  int frameRate = 30;      // the project's frame rate: 24, 25 or 30
+  /// The frame-count mode to use when the user gave and remembered none:
+  /// the source's own where it says, else drop frame for 29.97 material.
+  std::optional<bool> dropFrame;
+  std::string title;  // UTF-8: the timeline's name
+  /// The EDL's default start: the global start in frames at frameRate
+  /// (a time code to show with the chosen frame-count mode); none when the
+  /// source has no global start (01:00:00:00 then).
+  std::optional<int64_t> startFrame;
+};
+
+/// The project of `timeline`, or one message naming the item at fault
+/// ("V1 item 3: ..."). Warnings are appended to `*warnings` (may be null).
+std::variant<LaidOutTimeline, std::string> LayOutTimeline(const EditorialTimeline& timeline,
+                                                          const LayoutOptions& options, Warnings* warnings);
