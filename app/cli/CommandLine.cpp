@@ -85,6 +85,9 @@ void AddExportOptions(CLI::App& command, ExportOptions& o) {
           "a folder of effect module descriptions (repeatable)");
   AddPath(command, "--settings", o.settingsFolder, "DIR", "remembered choices and wipe codes");
   command.add_flag("--interactive", o.interactive, "the EDL Output dialog in the terminal");
+  command.add_option("--max-project-size", o.maxProjectSize, "largest project file read (default 256MB)")
+      ->transform(CLI::AsSizeValue(false))
+      ->type_name("SIZE");
 }
 
 void AddWipeCodesOptions(CLI::App& command, WipeCodesOptions& o) {

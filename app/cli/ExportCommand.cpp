@@ -61,8 +61,10 @@ int Outcome(AppHost& host, const HeadlessFrontEnd& frontEnd, int16_t result) {
 
 int RunExport(const ExportOptions& options) {
   if (options.interactive) return Fail(kBadInput, "--interactive: the terminal dialog is not available yet");
-  ProjectLoad load = LoadProjectFile(options.project);
+  ProjectLoad load =
+      LoadProjectFile(options.project, options.maxProjectSize.value_or(kDefaultMaxProjectBytes));
   if (auto* message = std::get_if<std::string>(&load)) return Fail(kBadInput, *message);
+  if (auto* full = std::get_if<ProjectOutOfMemory>(&load)) return Fail(kIncomplete, full->message);
   LoadedProject& project = std::get<LoadedProject>(load);
 
   AppHost host;

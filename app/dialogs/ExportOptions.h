@@ -2,6 +2,7 @@
 // The choices a user gives `gvedl export` on its command line. An option not
 // given is left to the dialog, which shows the remembered choice.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,4 +21,5 @@ struct ExportOptions {
   std::vector<std::string> effectFolders;  // --effects, in order
   std::optional<std::string> settingsFolder;
   bool interactive = false;
+  std::optional<uint64_t> maxProjectSize;  // bytes; default kDefaultMaxProjectBytes
 };
