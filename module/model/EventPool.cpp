@@ -1,9 +1,38 @@
+#include <cstdint>
+
 #include "module/host/HostConstants.h"
 #include "module/host/HostServices.h"
 #include "module/model/EdlContext.h"
 #include "module/model/RunStatus.h"
 
 namespace {
+
+/// Shows the "Out of Memory" box once for a failed pool request.
+void ShowOutOfMemory() {
+  Host().MessageBox(nullptr, "Out of Memory", nullptr, MB_SYSTEMMODAL | MB_ICONHAND);
+  NoteOutOfMemoryShown();
+}
+
+/// Room in the block table for one more block: a full table moves into a
+/// host block twice as large. False (after the box) when the host has no
+/// memory for it.
+bool MakeRoomForBlock(EdlContext* ctx) {
+  if (ctx->blockCount < ctx->blockCapacity) return true;
+  constexpr auto kPointerBytes = static_cast<int32_t>(sizeof(EditEvent*));
+  EditEvent** table = nullptr;
+  if (ctx->blockCapacity <= INT32_MAX / (2 * kPointerBytes)) {
+    table = static_cast<EditEvent**>(Host().NewBlock(2 * ctx->blockCapacity * kPointerBytes));
+  }
+  if (table == nullptr) {
+    ShowOutOfMemory();
+    return false;
+  }
+  Host().CopyBytes(ctx->blocks, table, ctx->blockCount * kPointerBytes);
+  if (ctx->blocks != ctx->firstBlocks) Host().FreeBlock(ctx->blocks);
+  ctx->blocks = table;
+  ctx->blockCapacity *= 2;
+  return true;
+}
 
 /// A block of eventsPerBlock events, halving the size once on failure (the
 /// halved size stays for later blocks); null after the second failure.
@@ -14,8 +43,7 @@ EditEvent* NewEventBlock(EdlContext* ctx) {
   if (ctx->eventsPerBlock > 0) {
     if (auto* block = static_cast<EditEvent*>(Host().NewBlock(bytes()))) return block;
   }
-  Host().MessageBox(nullptr, "Out of Memory", nullptr, MB_SYSTEMMODAL | MB_ICONHAND);
-  NoteOutOfMemoryShown();
+  ShowOutOfMemory();
   return nullptr;
 }
 
@@ -24,7 +52,7 @@ EditEvent* NewEventBlock(EdlContext* ctx) {
 EditEvent* NewEvent(EdlContext* ctx) {
   ListNode* node = ListPopFirst(&ctx->freeEvents);
   if (node == nullptr) {
-    if (ctx->blockCount == kMaxEventBlocks || ctx->eventsPerBlock <= 0) {
+    if (ctx->eventsPerBlock <= 0 || !MakeRoomForBlock(ctx)) {
       MarkOutOfMemory();
       return nullptr;
     }
