@@ -20,8 +20,8 @@ constexpr int kBadInput = 2;
 constexpr int kNotWritten = 3;
 constexpr int kIncomplete = 4;
 
-int Fail(int status, const std::string& message) {
-  std::cerr << "gvedl: " << message << "\n";
+int Fail(std::ostream& err, int status, const std::string& message) {
+  err << "gvedl: " << message << "\n";
   return status;
 }
 
@@ -41,42 +41,49 @@ class LoadedModule {
 };
 
 /// The exit status of a finished run, from what the host saw of it.
-int Outcome(AppHost& host, const HeadlessFrontEnd& frontEnd, int16_t result) {
-  if (!frontEnd.Refusal().empty()) return Fail(kBadInput, frontEnd.Refusal());
-  if (!host.Files().Errors().empty()) return Fail(kNotWritten, host.Files().Errors().front());
+int Outcome(AppHost& host, const HeadlessFrontEnd& frontEnd, int16_t result, std::ostream& err) {
+  if (!frontEnd.Refusal().empty()) return Fail(err, kBadInput, frontEnd.Refusal());
+  if (!host.Files().Errors().empty()) return Fail(err, kNotWritten, host.Files().Errors().front());
   if (host.FailureShown()) {
-    return Fail(kIncomplete, result != 0 ? "the export could not complete: nothing was written"
-                                         : "the export could not complete: the EDL is incomplete");
+    return Fail(err, kIncomplete,
+                result != 0 ? "the export could not complete: nothing was written"
+                            : "the export could not complete: the EDL is incomplete");
   }
-  if (result != 0) return Fail(kCancelled, "export cancelled; nothing was written");
+  if (result != 0) return Fail(err, kCancelled, "export cancelled; nothing was written");
   if (host.Memory().LiveBlocks() != 0) {
-    return Fail(kIncomplete, "internal error: " + std::to_string(host.Memory().LiveBlocks()) +
-                                 " memory blocks were left after the export");
+    return Fail(err, kIncomplete,
+                "internal error: " + std::to_string(host.Memory().LiveBlocks()) +
+                    " memory blocks were left after the export");
   }
-  for (const auto& path : frontEnd.Finished()) std::cerr << "gvedl: wrote " << path << "\n";
+  for (const auto& path : frontEnd.Finished()) err << "gvedl: wrote " << path << "\n";
   return kWritten;
 }
 
 }  // namespace
 
 int RunExport(const ExportOptions& options) {
-  if (options.interactive) return Fail(kBadInput, "--interactive: the terminal dialog is not available yet");
+  AppHost host;
+  return RunExport(options, host, std::cerr);
+}
+
+int RunExport(const ExportOptions& options, AppHost& host, std::ostream& err) {
+  if (options.interactive)
+    return Fail(err, kBadInput, "--interactive: the terminal dialog is not available yet");
   ProjectLoad load =
       LoadProjectFile(options.project, options.maxProjectSize.value_or(kDefaultMaxProjectBytes));
-  if (auto* message = std::get_if<std::string>(&load)) return Fail(kBadInput, *message);
-  if (auto* full = std::get_if<ProjectOutOfMemory>(&load)) return Fail(kIncomplete, full->message);
+  if (auto* message = std::get_if<std::string>(&load)) return Fail(err, kBadInput, *message);
+  if (auto* full = std::get_if<ProjectOutOfMemory>(&load)) return Fail(err, kIncomplete, full->message);
   LoadedProject& project = std::get<LoadedProject>(load);
 
-  AppHost host;
   std::error_code ignored;
   std::string projectPath = std::filesystem::weakly_canonical(options.project, ignored).string();
   host.SetProject(project.store.get(), project.frameRate, project.name, projectPath);
   if (!host.Settings().SetFolder(ResolveSettingsFolder(options.settingsFolder))) {
-    return Fail(kBadInput, host.Settings().Error());
+    return Fail(err, kBadInput, host.Settings().Error());
   }
   for (const auto& folder : options.effectFolders) host.Effects().AddFolder(folder);
 
-  HeadlessFrontEnd frontEnd(options, std::cerr);
+  HeadlessFrontEnd frontEnd(options, err);
   host.SetFrontEnd(&frontEnd);
 
   // The host's name for the project, in the module's 8-bit text.
@@ -89,6 +96,6 @@ int RunExport(const ExportOptions& options) {
     LoadedModule module(host);
     result = XEXPORT(0, &requestPointer);
   }
-  if (!host.Settings().Error().empty()) std::cerr << "gvedl: warning: " << host.Settings().Error() << "\n";
-  return Outcome(host, frontEnd, result);
+  if (!host.Settings().Error().empty()) err << "gvedl: warning: " << host.Settings().Error() << "\n";
+  return Outcome(host, frontEnd, result, err);
 }

@@ -1,8 +1,16 @@
 #pragma once
 // `gvedl export`: loads a project and runs the export module on it.
 
+#include <ostream>
+
 #include "app/dialogs/ExportOptions.h"
+
+class AppHost;
 
 /// Runs one export; the exit status: 0 written, 1 cancelled, 2 bad project
 /// file, 3 output could not be written, 4 the export could not complete.
 int RunExport(const ExportOptions& options);
+
+/// The same in `host` (fresh; the fault sweeps make its requests fail), with
+/// every message to `err`.
+int RunExport(const ExportOptions& options, AppHost& host, std::ostream& err);
