@@ -81,6 +81,11 @@ Node Required(const Node& node, const char* key) {
   return *field;
 }
 
+// The array and the object of a value whose type was checked, as values of
+// their own: a loop over what get_array() holds would outlive its result.
+simdjson::dom::array ArrayOf(const Json& value) { return value.get_array().value_unsafe(); }
+simdjson::dom::object ObjectOf(const Json& value) { return value.get_object().value_unsafe(); }
+
 bool IsInteger(const Json& value) { return value.is_int64() || value.is_uint64(); }
 
 /// A fraction as the shortest text that reads back as it, always with a
@@ -107,7 +112,7 @@ void Sketch(const Json& value, std::string& out) {
     case JsonType::ARRAY: {
       out += '[';
       bool first = true;
-      for (Json element : value.get_array().value_unsafe()) {
+      for (Json element : ArrayOf(value)) {
         if (out.size() > kQuotedCharacters) break;
         out += first ? "" : ",";
         first = false;
@@ -168,7 +173,7 @@ void Expect(const Node& node, bool ok, const char* expected) {
 void CheckObject(const Node& node, std::initializer_list<std::string_view> fields) {
   Expect(node, node.value.is_object(), "an object");
   std::vector<std::string_view> seen;
-  for (simdjson::dom::key_value_pair member : node.value.get_object().value_unsafe()) {
+  for (simdjson::dom::key_value_pair member : ObjectOf(node.value)) {
     if (std::find(fields.begin(), fields.end(), member.key) == fields.end()) {
       std::string known;
       for (std::string_view field : fields) known += (known.empty() ? "" : ", ") + std::string(field);
@@ -251,7 +256,7 @@ template <typename Load>
 void ForEachOf(const Node& array, Load load) {
   Expect(array, array.value.is_array(), "an array");
   size_t i = 0;
-  for (Json element : array.value.get_array().value_unsafe()) {
+  for (Json element : ArrayOf(array.value)) {
     load(Node{element, ElementPath(array, i)}, i);
     ++i;
   }
@@ -368,12 +373,12 @@ void LoadEffect(const Node& effect, ChunkStore& store, ChunkRef trec) {
 std::pair<int64_t, int64_t> CurvePoint(const Node& point) {
   std::vector<Json> pair;
   if (point.value.is_array()) {
-    for (Json element : point.value.get_array().value_unsafe()) {
+    for (Json element : ArrayOf(point.value)) {
       if (pair.size() == 2 || !IsInteger(element)) break;
       pair.push_back(element);
     }
   }
-  if (pair.size() != 2 || point.value.get_array().value_unsafe().size() != 2) {
+  if (pair.size() != 2 || ArrayOf(point.value).size() != 2) {
     Refuse(point.path, "a curve point is a pair of integers [time, level], found " + SketchOf(point.value));
   }
   return {Integer(Node{pair[0], ElementPath(point, 0)}, kInt32),
@@ -383,7 +388,7 @@ std::pair<int64_t, int64_t> CurvePoint(const Node& point) {
 /// The points of a curve over an item of `length` frames: from 0 to the length, never going back.
 std::vector<std::pair<int64_t, int64_t>> CurvePoints(const Node& points, int64_t length) {
   Expect(points, points.value.is_array(), "an array");
-  size_t count = points.value.get_array().value_unsafe().size();
+  size_t count = ArrayOf(points.value).size();
   if (count < 2) Refuse(points.path, "a curve needs at least two points, found " + std::to_string(count));
   std::vector<std::pair<int64_t, int64_t>> result;
   ForEachOf(points, [&](const Node& point, size_t k) {
