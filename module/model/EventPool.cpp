@@ -1,4 +1,8 @@
+#include <sanitizer/asan_interface.h>
+
+#include <cassert>
 #include <cstdint>
+#include <cstring>
 
 #include "module/host/HostConstants.h"
 #include "module/host/HostServices.h"
@@ -47,6 +51,23 @@ EditEvent* NewEventBlock(EdlContext* ctx) {
   return nullptr;
 }
 
+// Debug and sanitizer builds fill a released event's fields (all but the
+// free list's links) with a pattern and tell AddressSanitizer they are off
+// limits until the event is handed out again, so a stale use shows at once.
+#if !defined(NDEBUG) || defined(__SANITIZE_ADDRESS__)
+constexpr bool kPoisonReleased = true;
+#else
+constexpr bool kPoisonReleased = false;
+#endif
+constexpr int kReleasedByte = 0xDD;
+
+void PoisonReleased(EditEvent* event) {
+  if (!kPoisonReleased) return;
+  unsigned char* fields = reinterpret_cast<unsigned char*>(event) + sizeof(ListNode);
+  std::memset(fields, kReleasedByte, sizeof(EditEvent) - sizeof(ListNode));
+  ASAN_POISON_MEMORY_REGION(fields, sizeof(EditEvent) - sizeof(ListNode));
+}
+
 }  // namespace
 
 EditEvent* NewEvent(EdlContext* ctx) {
@@ -68,6 +89,7 @@ EditEvent* NewEvent(EdlContext* ctx) {
     node = ListPopFirst(&ctx->freeEvents);
   }
   auto* event = AsEvent(node);
+  ASAN_UNPOISON_MEMORY_REGION(event, sizeof(EditEvent));
   Host().FillBytes(event, sizeof(EditEvent), 0);
   ListInit(&event->subEvents);
   return event;
@@ -79,4 +101,8 @@ EditEvent* NewEventCopy(EdlContext* ctx, const EditEvent* source) {
   return copy;
 }
 
-void ReleaseEvent(EdlContext* ctx, EditEvent* event) { ListInsertAfter(event, &ctx->freeEvents); }
+void ReleaseEvent(EdlContext* ctx, EditEvent* event) {
+  assert(ListIsUnlinked(event) && "an event is unlinked from its list before it is released");
+  PoisonReleased(event);
+  ListInsertAfter(event, &ctx->freeEvents);
+}
