@@ -1,15 +1,20 @@
 #include "app/cli/ExportCommand.h"
 
+#include <CLI/CLI.hpp>
 #include <filesystem>
 #include <iostream>
+#include <sstream>
 #include <string>
 
+#include "app/cli/OptionHelpers.h"
 #include "app/dialogs/HeadlessFrontEnd.h"
 #include "app/host/AppHost.h"
 #include "app/host/EffectModules.h"
+#include "app/host/InterruptCleanup.h"
 #include "app/project/ProjectLoader.h"
 #include "app/settings/SettingsStore.h"
 #include "app/text/Charset.h"
+#include "app/text/TimeCodes.h"
 #include "module/export/ExportEntry.h"
 
 namespace {
@@ -40,26 +45,119 @@ class LoadedModule {
   LoadedModule& operator=(const LoadedModule&) = delete;
 };
 
-/// The exit status of a finished run, from what the host saw of it.
+/// Why the outputs named on the command line cannot be written as asked; empty when they can.
+std::string OutputsProblem(const ExportOptions& options) {
+  if (options.output && options.bReelOutput && NameSameFile(*options.output, *options.bReelOutput)) {
+    return "-o " + *options.output + " and --b-reel-output " + *options.bReelOutput +
+           " name the same file; the B-reel list needs a file of its own";
+  }
+  return "";
+}
+
+/// Why --start is not a time of the project; empty when it is (or not given).
+std::string StartProblem(const ExportOptions& options, int frameRate) {
+  if (!options.start) return "";
+  std::string why;
+  auto fields = ParseStrictTimecode(*options.start, &why);
+  if (fields) why = TimecodeProblem(*fields, frameRate, options.dropFrame.value_or(false));
+  return why.empty() ? "" : "--start \"" + *options.start + "\": " + why;
+}
+
+/// The exit status of a finished run, from what the host saw of it; nothing
+/// is printed for a run that ends well.
 int Outcome(AppHost& host, const HeadlessFrontEnd& frontEnd, int16_t result, std::ostream& err) {
   if (!frontEnd.Refusal().empty()) return Fail(err, kBadInput, frontEnd.Refusal());
   if (!host.Files().Errors().empty()) return Fail(err, kNotWritten, host.Files().Errors().front());
   if (host.FailureShown()) {
     return Fail(err, kIncomplete,
-                result != 0 ? "the export could not complete: nothing was written"
-                            : "the export could not complete: the EDL is incomplete");
+                "the export could not complete: " + host.FailureText() + "; nothing was written");
   }
   if (result != 0) return Fail(err, kCancelled, "export cancelled; nothing was written");
   if (host.Memory().LiveBlocks() != 0) {
     return Fail(err, kIncomplete,
                 "internal error: " + std::to_string(host.Memory().LiveBlocks()) +
-                    " memory blocks were left after the export");
+                    " memory blocks were left after the export; nothing was written");
   }
-  for (const auto& path : frontEnd.Finished()) err << "gvedl: wrote " << path << "\n";
+  if (!host.Files().Commit()) return Fail(err, kNotWritten, host.Files().Errors().front());
   return kWritten;
 }
 
+/// The remembered choices that the run took because no option gave them, as
+/// options: "--audio follows, --no-drop-frame"; empty when it took none.
+std::string ChoicesTakenFromMemory(const ExportOptions& options, const SettingsStore& settings,
+                                   int frameRate) {
+  if (!settings.ChoicesRead()) return "";
+  const EdlOutputChoices& remembered = *settings.ChoicesRead();
+  ChoiceOptions named = OptionsOf(remembered);
+  bool bRoll = options.bRoll.value_or(remembered.createBRoll != 0);
+  const struct {
+    bool taken;
+    const std::string& option;
+  } kChoices[] = {
+      {!options.audioProcessing, named.audio},
+      {!options.levelNotes, named.levelNotes},
+      // Drop frame means something at 30 fps only, the file choice with B-roll only.
+      {!options.dropFrame && frameRate == 30, named.dropFrame},
+      {!options.bRoll, named.bRoll},
+      {!options.bRollInSeparateFile && bRoll, named.bRollFile},
+  };
+  std::string taken;
+  for (const auto& choice : kChoices) {
+    if (choice.taken) taken += (taken.empty() ? "" : ", ") + choice.option;
+  }
+  return taken;
+}
+
+/// What a run that ended well says: what the dialog showed, the choices it
+/// took from memory, and the files written.
+void ReportWritten(const ExportOptions& options, AppHost& host, const HeadlessFrontEnd& frontEnd,
+                   const std::string& shown, std::ostream& err) {
+  err << shown;
+  if (options.quiet) return;
+  std::string taken = ChoicesTakenFromMemory(options, host.Settings(), host.ProjectRate());
+  if (!taken.empty()) {
+    err << "gvedl: remembered choices from " << host.Settings().Folder() << ": " << taken << "\n";
+  }
+  for (const auto& path : frontEnd.Finished()) {
+    err << "gvedl: wrote " << (path == kStandardOutputName ? "the EDL to standard output" : path) << "\n";
+  }
+}
+
 }  // namespace
+
+void AddExportOptions(CLI::App& command, ExportOptions& o) {
+  command.add_option("PROJECT", o.project, "the project file")->required()->type_name("FILE");
+  AddPath(command, "-o,--output", o.output, "FILE|-",
+          "the EDL, - for standard output (default: NAME.EDL, upper-cased, here)");
+  AddPath(command, "--b-reel-output", o.bReelOutput, "FILE",
+          "the separate B-reel EDL (default: the EDL's name + .BREEL)");
+  command.add_option("--title", o.title, "default: the project's name")->type_name("TEXT");
+  static const CLI::Validator kTimecode(
+      [](std::string& text) {
+        std::string why;
+        return ParseStrictTimecode(text, &why) ? std::string() : "\"" + text + "\": " + why;
+      },
+      "", "");
+  command.add_option("--start", o.start, "HH:MM:SS:FF, or HH:MM:SS;FF drop frame (default 01:00:00:00)")
+      ->check(kTimecode)
+      ->type_name("TIMECODE");
+  AddSwitch(command, "--drop-frame", "--no-drop-frame", &o.dropFrame, "count 30 fps time codes drop-frame",
+            "count them non-drop");
+  AddChoice(command, "--audio", kAudioWords, &o.audioProcessing, "audio processing");
+  AddChoice(command, "--level-notes", kLevelNoteWords, &o.levelNotes, "level notes");
+  AddSwitch(command, "--b-roll", "--no-b-roll", &o.bRoll, "create the B-reel list", "no B-reel list");
+  AddSwitch(command, "--b-roll-file", "--b-roll-inline", &o.bRollInSeparateFile,
+            "the B-reel list in a file of its own", "the B-reel list in the EDL");
+  AddPath(command, "--effects", o.effectFolders, "DIR",
+          "a folder of effect module descriptions (repeatable)");
+  AddSettingsFolder(command, o.settingsFolder);
+  command.add_flag("-q,--quiet", o.quiet, "say nothing of remembered choices or files written");
+  // Not offered until the terminal dialog exists; refused when given.
+  command.add_flag("--interactive", o.interactive, "the EDL Output dialog in the terminal")->group("");
+  command.add_option("--max-project-size", o.maxProjectSize, "largest project file read (default 256MB)")
+      ->transform(CLI::AsSizeValue(false))
+      ->type_name("SIZE");
+}
 
 int RunExport(const ExportOptions& options) {
   AppHost host;
@@ -67,13 +165,19 @@ int RunExport(const ExportOptions& options) {
 }
 
 int RunExport(const ExportOptions& options, AppHost& host, std::ostream& err) {
+  // From here on an interrupt removes the staged outputs before the command ends.
+  InterruptCleanup cleanup;
   if (options.interactive)
     return Fail(err, kBadInput, "--interactive: the terminal dialog is not available yet");
+  if (std::string problem = OutputsProblem(options); !problem.empty()) return Fail(err, kBadInput, problem);
   ProjectLoad load =
       LoadProjectFile(options.project, options.maxProjectSize.value_or(kDefaultMaxProjectBytes));
   if (auto* message = std::get_if<std::string>(&load)) return Fail(err, kBadInput, *message);
   if (auto* full = std::get_if<ProjectOutOfMemory>(&load)) return Fail(err, kIncomplete, full->message);
   LoadedProject& project = std::get<LoadedProject>(load);
+  if (std::string problem = StartProblem(options, project.frameRate); !problem.empty()) {
+    return Fail(err, kBadInput, problem);
+  }
 
   std::error_code ignored;
   std::string projectPath = std::filesystem::weakly_canonical(options.project, ignored).string();
@@ -83,7 +187,9 @@ int RunExport(const ExportOptions& options, AppHost& host, std::ostream& err) {
   }
   for (const auto& folder : options.effectFolders) host.Effects().AddFolder(folder);
 
-  HeadlessFrontEnd frontEnd(options, err);
+  // What the dialogs show is held back: a run that fails says one line only.
+  std::ostringstream shown;
+  HeadlessFrontEnd frontEnd(options, shown);
   host.SetFrontEnd(&frontEnd);
 
   // The host's name for the project, in the module's 8-bit text.
@@ -96,6 +202,10 @@ int RunExport(const ExportOptions& options, AppHost& host, std::ostream& err) {
     LoadedModule module(host);
     result = XEXPORT(0, &requestPointer);
   }
+  int status = Outcome(host, frontEnd, result, err);
+  if (status != kWritten) return status;
+  if (!host.Settings().Warning().empty()) err << "gvedl: warning: " << host.Settings().Warning() << "\n";
   if (!host.Settings().Error().empty()) err << "gvedl: warning: " << host.Settings().Error() << "\n";
-  return Outcome(host, frontEnd, result, err);
+  ReportWritten(options, host, frontEnd, shown.str(), err);
+  return kWritten;
 }

@@ -1,7 +1,9 @@
 #include "app/cli/WipeCodesCommand.h"
 
+#include <CLI/CLI.hpp>
 #include <cstdio>
 
+#include "app/cli/OptionHelpers.h"
 #include "app/settings/SettingsStore.h"
 #include "app/settings/WipeCodeTable.h"
 #include "app/text/Charset.h"
@@ -54,6 +56,12 @@ int ChangeWipeCodes(SettingsStore& store, bool reset, const std::vector<WipeCode
 }
 
 }  // namespace
+
+void AddWipeCodesOptions(CLI::App& command, WipeCodesOptions& o) {
+  command.add_option("INDEX=CODE", o.assignments, "codes to set: 0 dissolve, 1 cut, 2 to 19 wipes 0 to 17");
+  AddSettingsFolder(command, o.settingsFolder);
+  command.add_flag("--reset", o.reset, "restore the default codes (before setting any given)");
+}
 
 std::optional<WipeCodeAssignment> ParseWipeCodeAssignment(const std::string& text, std::string* error) {
   std::string quoted = "\"" + text + "\"";

@@ -8,6 +8,9 @@
 #include <vector>
 
 class WipeCodeTable;
+namespace CLI {
+class App;
+}
 
 /// What `gvedl wipe-codes` was asked to do.
 struct WipeCodesOptions {
@@ -15,6 +18,9 @@ struct WipeCodesOptions {
   std::vector<std::string> assignments;       // INDEX=CODE, as typed
   bool reset = false;                         // --reset: the defaults first
 };
+
+/// Adds the arguments and options of `gvedl wipe-codes` to `command`, read into `options`.
+void AddWipeCodesOptions(CLI::App& command, WipeCodesOptions& options);
 
 /// One INDEX=CODE: the entry and its code in the 8-bit set.
 struct WipeCodeAssignment {

@@ -21,5 +21,6 @@ struct ExportOptions {
   std::vector<std::string> effectFolders;  // --effects, in order
   std::optional<std::string> settingsFolder;
   bool interactive = false;
+  bool quiet = false;                      // no word of remembered choices or files written
   std::optional<uint64_t> maxProjectSize;  // bytes; default kDefaultMaxProjectBytes
 };
