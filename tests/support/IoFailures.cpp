@@ -10,7 +10,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <set>
+#include <map>
 
 namespace {
 
@@ -19,7 +19,8 @@ struct State {
   std::string folder;
   int64_t count = 0;
   int64_t failing = 0;
-  std::set<int> descriptors;  // opened for writing below the folder
+  std::map<int, std::string> descriptors;  // opened for writing below the folder, with their paths
+  std::map<int, std::string> readers;      // opened for reading only below the folder: synced, never written
   std::vector<std::string> operations;
 };
 
@@ -41,6 +42,11 @@ bool Below(const char* path) {
 
 bool Watched(int descriptor) { return TheState().armed && TheState().descriptors.count(descriptor) != 0; }
 
+/// True for a descriptor whose sync counts: any file opened below the folder.
+bool Synced(int descriptor) {
+  return Watched(descriptor) || (TheState().armed && TheState().readers.count(descriptor) != 0);
+}
+
 /// Counts one operation; true when it is the one to fail (errno is set).
 bool Fails(const std::string& what, int error) {
   State& s = TheState();
@@ -50,8 +56,21 @@ bool Fails(const std::string& what, int error) {
   return true;
 }
 
-int Opened(int descriptor) {
-  if (descriptor >= 0) TheState().descriptors.insert(descriptor);
+int Opened(int descriptor, const char* path) {
+  if (descriptor >= 0) TheState().descriptors[descriptor] = path;
+  return descriptor;
+}
+
+/// "what PATH" for an operation on a descriptor opened below the folder.
+std::string On(const char* what, int descriptor) {
+  State& s = TheState();
+  return std::string(what) + " " +
+         (s.descriptors.count(descriptor) != 0 ? s.descriptors[descriptor] : s.readers[descriptor]);
+}
+
+/// Notes a descriptor opened for reading below the folder.
+int Reading(int descriptor, const char* path) {
+  if (descriptor >= 0 && Below(path)) TheState().readers[descriptor] = path;
   return descriptor;
 }
 
@@ -86,9 +105,9 @@ int open(const char* path, int flags, ...) {
   mode_t mode = ModeOf(flags, arguments);
   va_end(arguments);
   static auto real = Real<int (*)(const char*, int, ...)>("open");
-  if (!Writes(flags) || !Below(path)) return real(path, flags, mode);
+  if (!Writes(flags) || !Below(path)) return Reading(real(path, flags, mode), path);
   if (Fails(std::string("open ") + path, EACCES)) return -1;
-  return Opened(real(path, flags, mode));
+  return Opened(real(path, flags, mode), path);
 }
 
 int open64(const char* path, int flags, ...) {
@@ -97,9 +116,9 @@ int open64(const char* path, int flags, ...) {
   mode_t mode = ModeOf(flags, arguments);
   va_end(arguments);
   static auto real = Real<int (*)(const char*, int, ...)>("open64");
-  if (!Writes(flags) || !Below(path)) return real(path, flags, mode);
+  if (!Writes(flags) || !Below(path)) return Reading(real(path, flags, mode), path);
   if (Fails(std::string("open ") + path, EACCES)) return -1;
-  return Opened(real(path, flags, mode));
+  return Opened(real(path, flags, mode), path);
 }
 
 int openat(int folder, const char* path, int flags, ...) {
@@ -108,9 +127,9 @@ int openat(int folder, const char* path, int flags, ...) {
   mode_t mode = ModeOf(flags, arguments);
   va_end(arguments);
   static auto real = Real<int (*)(int, const char*, int, ...)>("openat");
-  if (!Writes(flags) || !Below(path)) return real(folder, path, flags, mode);
+  if (!Writes(flags) || !Below(path)) return Reading(real(folder, path, flags, mode), path);
   if (Fails(std::string("open ") + path, EACCES)) return -1;
-  return Opened(real(folder, path, flags, mode));
+  return Opened(real(folder, path, flags, mode), path);
 }
 
 int creat(const char* path, mode_t mode) { return open(path, O_WRONLY | O_CREAT | O_TRUNC, mode); }
@@ -119,14 +138,14 @@ int mkstemp(char* pattern) {
   static auto real = Real<int (*)(char*)>("mkstemp");
   if (!Below(pattern)) return real(pattern);
   if (Fails(std::string("mkstemp ") + pattern, ENOSPC)) return -1;
-  return Opened(real(pattern));
+  return Opened(real(pattern), pattern);
 }
 
 int mkostemp(char* pattern, int flags) {
   static auto real = Real<int (*)(char*, int)>("mkostemp");
   if (!Below(pattern)) return real(pattern, flags);
   if (Fails(std::string("mkostemp ") + pattern, ENOSPC)) return -1;
-  return Opened(real(pattern, flags));
+  return Opened(real(pattern, flags), pattern);
 }
 
 int mkdir(const char* path, mode_t mode) {
@@ -137,40 +156,41 @@ int mkdir(const char* path, mode_t mode) {
 
 ssize_t write(int descriptor, const void* bytes, size_t count) {
   static auto real = Real<ssize_t (*)(int, const void*, size_t)>("write");
-  if (Watched(descriptor) && Fails("write", ENOSPC)) return -1;
+  if (Watched(descriptor) && Fails(On("write", descriptor), ENOSPC)) return -1;
   return real(descriptor, bytes, count);
 }
 
 ssize_t pwrite(int descriptor, const void* bytes, size_t count, off_t offset) {
   static auto real = Real<ssize_t (*)(int, const void*, size_t, off_t)>("pwrite");
-  if (Watched(descriptor) && Fails("pwrite", ENOSPC)) return -1;
+  if (Watched(descriptor) && Fails(On("pwrite", descriptor), ENOSPC)) return -1;
   return real(descriptor, bytes, count, offset);
 }
 
 ssize_t writev(int descriptor, const struct iovec* parts, int count) {
   static auto real = Real<ssize_t (*)(int, const struct iovec*, int)>("writev");
-  if (Watched(descriptor) && Fails("writev", ENOSPC)) return -1;
+  if (Watched(descriptor) && Fails(On("writev", descriptor), ENOSPC)) return -1;
   return real(descriptor, parts, count);
 }
 
 int fsync(int descriptor) {
   static auto real = Real<int (*)(int)>("fsync");
-  if (Watched(descriptor) && Fails("fsync", EIO)) return -1;
+  if (Synced(descriptor) && Fails(On("fsync", descriptor), EIO)) return -1;
   return real(descriptor);
 }
 
 int fdatasync(int descriptor) {
   static auto real = Real<int (*)(int)>("fdatasync");
-  if (Watched(descriptor) && Fails("fdatasync", EIO)) return -1;
+  if (Synced(descriptor) && Fails(On("fdatasync", descriptor), EIO)) return -1;
   return real(descriptor);
 }
 
 int close(int descriptor) {
   static auto real = Real<int (*)(int)>("close");
+  if (TheState().armed) TheState().readers.erase(descriptor);
   if (!Watched(descriptor)) return real(descriptor);
-  TheState().descriptors.erase(descriptor);
   // A failed close still releases the descriptor, as the system's does.
-  bool fails = Fails("close", EIO);
+  bool fails = Fails(On("close", descriptor), EIO);
+  TheState().descriptors.erase(descriptor);
   int result = real(descriptor);
   if (fails) errno = EIO;
   return fails ? -1 : result;

@@ -16,5 +16,6 @@ void ArmIoFailures(const std::string& folder, int64_t failing);
 /// Stops counting; the number of operations counted since ArmIoFailures.
 int64_t DisarmIoFailures();
 
-/// What each counted operation was, in order ("open /x/OUT.EDL", "write", ...).
+/// What each counted operation was, in order, with the path it concerns
+/// ("open /x/OUT.EDL.tmp", "write /x/OUT.EDL.tmp", "rename /x/OUT.EDL", ...).
 const std::vector<std::string>& CountedIoOperations();

@@ -2,7 +2,9 @@
 // write, sync, close and rename of the outputs and of the remembered
 // choices), for every end-to-end case with its own options, over outputs and
 // settings that exist already: each run must end with exit 3 and one line,
-// every existing file as it was, no file added and no block left.
+// every existing file as it was, no file added and no block left; or, when
+// only the remembered choices could not be saved, with a warning and the
+// outputs a run with no failure writes.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -73,7 +75,7 @@ IoRun Export(const std::vector<std::string>& arguments, const fs::path& work, in
 
 class IoSweep : public testing::TestWithParam<std::string> {};
 
-TEST_P(IoSweep, DISABLED_EveryFailedFileOperationIsExit3AndChangesNothing) {
+TEST_P(IoSweep, EveryFailedFileOperationIsExit3AndChangesNothing) {
   fs::path folder = fs::path(GVEDL_TEST_DATA) / "e2e" / GetParam();
   std::vector<std::string> arguments = {(folder / "project.json").string()};
   for (const std::string& option : CaseArguments(folder)) arguments.push_back(option);
@@ -89,12 +91,24 @@ TEST_P(IoSweep, DISABLED_EveryFailedFileOperationIsExit3AndChangesNothing) {
 
   IoRun full = Export(arguments, work, 0);
   ASSERT_EQ(full.status, 0) << full.messages;
+  FolderState written = StateOf(work);
   std::vector<std::string> operations = CountedIoOperations();
+  std::string settings = (work / "settings").string();
   for (int64_t k = 1; k <= full.operations; ++k) {
     Restore(work, before);
     IoRun run = Export(arguments, work, k);
-    std::string where = "operation " + std::to_string(k) + " of " + std::to_string(full.operations) + " (" +
-                        operations[static_cast<size_t>(k - 1)] + ")";
+    const std::string& operation = operations[static_cast<size_t>(k - 1)];
+    std::string where =
+        "operation " + std::to_string(k) + " of " + std::to_string(full.operations) + " (" + operation + ")";
+    // Remembered choices that cannot be saved cost the next run its
+    // defaults, not this run its EDL: a warning, the outputs as written.
+    if (operation.find(settings) != std::string::npos && run.status == 0) {
+      EXPECT_NE(run.messages.find("gvedl: warning: cannot write " + settings), std::string::npos)
+          << where << ":\n"
+          << run.messages;
+      EXPECT_TRUE(StateOf(work) == written) << where << ": not the files of a run that saved its choices";
+      continue;
+    }
     EXPECT_EQ(run.status, 3) << where << ":\n" << run.messages;
     EXPECT_EQ(std::count(run.messages.begin(), run.messages.end(), '\n'), 1) << where << ":\n"
                                                                              << run.messages;
