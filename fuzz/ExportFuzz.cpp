@@ -75,9 +75,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     settings.edlFile = host.Files().Create(kOutput.string());
     RunConversion(project->store->Root(), &settings);
     host.Files().Close(settings.edlFile);
+    host.Files().Commit();  // the staged EDL takes the output's place
     BindHost(nullptr);
     if (host.Memory().LiveBlocks() != 0) std::abort();  // a block lost
   }
-  if (!LinesAreWhole(ReadAll(kOutput))) std::abort();  // a forged or broken line
+  bool whole = LinesAreWhole(ReadAll(kOutput));
+  std::error_code ignored;
+  fs::remove(kOutput, ignored);
+  if (!whole) std::abort();  // a forged or broken line
   return 0;
 }
