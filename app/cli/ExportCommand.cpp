@@ -45,8 +45,13 @@ class LoadedModule {
   LoadedModule& operator=(const LoadedModule&) = delete;
 };
 
-/// Why the outputs named on the command line cannot be written as asked; empty when they can.
+/// Why the outputs named on the command line cannot be written as asked,
+/// found before anything is made; empty when they can. (The host refuses
+/// the same for names that a dialog gives.)
 std::string OutputsProblem(const ExportOptions& options) {
+  for (const auto* output : {&options.output, &options.bReelOutput}) {
+    if (*output && NameSameFile(**output, options.project)) return HeldDocumentMessage(**output);
+  }
   if (options.output && options.bReelOutput && NameSameFile(*options.output, *options.bReelOutput)) {
     return "-o " + *options.output + " and --b-reel-output " + *options.bReelOutput +
            " name the same file; the B-reel list needs a file of its own";

@@ -20,6 +20,9 @@ class EffectModules;
 class FrontEnd;
 class SettingsStore;
 
+/// What our host says of an output that names the project it holds open.
+std::string HeldDocumentMessage(const std::string& path);
+
 class AppHost : public HostServices {
  public:
   AppHost();

@@ -37,6 +37,10 @@ std::string PathProblem(const std::string& answer, std::string* path) {
 
 }  // namespace
 
+std::string HeldDocumentMessage(const std::string& path) {
+  return "\"" + path + "\" is a document gvedl holds open; it cannot be replaced. Choose another file.";
+}
+
 // --- dialogs ----------------------------------------------------------------------
 
 HostGlobals* AppHost::GetHostGlobals() { return dialogs_->Globals(); }
@@ -135,9 +139,7 @@ intptr_t AppHost::FindOpenDocument(const char* path, int16_t, int16_t, int16_t, 
 int16_t AppHost::ShowAlertWithText(int16_t, int16_t, int16_t list, int16_t index, int16_t, int16_t,
                                    const char* text) {
   std::string shown = Utf8From1252(text != nullptr ? text : "");
-  if (list == kHostAlerts && index == kFileHeldAlert) {
-    shown = "\"" + shown + "\" is a document gvedl holds open; it cannot be replaced. Choose another file.";
-  }
+  if (list == kHostAlerts && index == kFileHeldAlert) shown = HeldDocumentMessage(shown);
   if (frontEnd_ == nullptr) return 1;
   return static_cast<int16_t>(frontEnd_->Alert(shown, 1));
 }

@@ -33,7 +33,7 @@ std::string SafeDefaultName(const std::string& offered) {
     for (const char* extension : kExtensions) {
       if (EndsWith(stem, extension)) {
         stem.resize(stem.size() - std::strlen(extension));
-        extensions = extension + extensions;
+        extensions.insert(0, extension);
         found = true;
       }
     }
