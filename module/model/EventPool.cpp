@@ -22,7 +22,9 @@ void ShowOutOfMemory() {
 /// memory for it.
 bool MakeRoomForBlock(EdlContext* ctx) {
   if (ctx->blockCount < ctx->blockCapacity) return true;
-  constexpr auto kPointerBytes = static_cast<int32_t>(sizeof(EditEvent*));
+  // The table's entries are pointers to blocks, not the blocks.
+  constexpr auto kPointerBytes =
+      static_cast<int32_t>(sizeof(EditEvent*));  // NOLINT(bugprone-sizeof-expression)
   EditEvent** table = nullptr;
   if (ctx->blockCapacity <= INT32_MAX / (2 * kPointerBytes)) {
     table = static_cast<EditEvent**>(Host().NewBlock(2 * ctx->blockCapacity * kPointerBytes));
