@@ -4,12 +4,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
+#include <iterator>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/support/TestFiles.h"
 
@@ -52,13 +54,20 @@ TEST(LargeProject, HundredStackedKeysExportInFull) {
   // the last event's, from the start to the clip's end: the 201 events of
   // a list with nothing left out.
   std::string edl = ReadWholeFile(work / "KEYS.EDL");
-  std::regex eventLine(R"(\n(\d{4}) A {6}V .* (\d\d:\d\d:\d\d:\d\d) (\d\d:\d\d:\d\d:\d\d) +\r)");
   int expected = 1;
   std::string recordEnd = "01:00:00:00";
-  for (std::sregex_iterator it(edl.begin(), edl.end(), eventLine), end; it != end; ++it, ++expected) {
-    EXPECT_EQ(std::stoi((*it)[1]), expected);
-    EXPECT_EQ((*it)[2].str(), recordEnd) << "event " << expected;
-    recordEnd = (*it)[3];
+  std::istringstream lines(edl);
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream fields(line);
+    std::vector<std::string> words{std::istream_iterator<std::string>(fields), {}};
+    // An event's first line: its number, reel A, video, then times ending in record in and out.
+    if (words.size() < 7 || words[1] != "A" || words[0].size() != 4 ||
+        !std::isdigit(static_cast<unsigned char>(words[0][0])))
+      continue;
+    EXPECT_EQ(std::stoi(words[0]), expected);
+    EXPECT_EQ(words[words.size() - 2], recordEnd) << "event " << expected;
+    recordEnd = words.back();
+    ++expected;
   }
   EXPECT_EQ(expected - 1, 201);
   EXPECT_EQ(recordEnd, "01:01:06:20");
