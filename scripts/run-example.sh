@@ -13,5 +13,9 @@ mkdir -p "$out"
   -o "$out/PROMO.EDL" --b-reel-output "$out/PROMO.EDL.BREEL" --b-roll --b-roll-file --level-notes all
 for file in PROMO.EDL PROMO.EDL.BREEL; do
   echo "=== $out/$file"
-  cat "$out/$file"
+  if [ -s "$out/$file" ]; then
+    cat "$out/$file"
+  else
+    echo "(empty: no clip of the example has to be dubbed to a B-reel)"
+  fi
 done

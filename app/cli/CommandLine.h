@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "app/cli/CheckCommand.h"
+#include "app/cli/PictureCommand.h"
 #include "app/cli/SettingsCommand.h"
 #include "app/cli/WipeCodesCommand.h"
 #include "app/dialogs/ExportOptions.h"
@@ -22,11 +24,13 @@ inline constexpr const char* kGvedlVersion = "0.1.0";
 
 /// A command line, read.
 struct CommandLine {
-  enum class Command { kNone, kExport, kSettings, kWipeCodes };
+  enum class Command { kNone, kExport, kSettings, kWipeCodes, kCheck, kPicture };
   Command command = Command::kNone;   // kNone: nothing to run; see status
   ExportOptions exportOptions;        // kExport
   SettingsOptions settingsOptions;    // kSettings
   WipeCodesOptions wipeCodesOptions;  // kWipeCodes
+  CheckOptions checkOptions;          // kCheck
+  PictureOptions pictureOptions;      // kPicture
   int status = 0;                     // kNone: 0 after help or --version, 2 after an error
   std::string message;                // kNone: the help or version text, or the error with its line end
 };

@@ -3,15 +3,22 @@
 #include <CLI/CLI.hpp>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <string>
 
+#include "app/cli/ExportSummary.h"
 #include "app/cli/OptionHelpers.h"
+#include "app/cli/PictureCommand.h"
+#include "app/cli/WarningReport.h"
 #include "app/dialogs/HeadlessFrontEnd.h"
+#include "app/dialogs/TerminalFrontEnd.h"
+#include "app/dialogs/TerminalScreen.h"
 #include "app/host/AppHost.h"
 #include "app/host/EffectModules.h"
 #include "app/host/InterruptCleanup.h"
 #include "app/project/ProjectLoader.h"
+#include "app/project/ProjectWarnings.h"
 #include "app/settings/SettingsStore.h"
 #include "app/text/Charset.h"
 #include "app/text/TimeCodes.h"
@@ -156,12 +163,14 @@ void AddExportOptions(CLI::App& command, ExportOptions& o) {
   AddPath(command, "--effects", o.effectFolders, "DIR",
           "a folder of effect module descriptions (repeatable)");
   AddSettingsFolder(command, o.settingsFolder);
-  command.add_flag("-q,--quiet", o.quiet, "say nothing of remembered choices or files written");
-  // Not offered until the terminal dialog exists; refused when given.
-  command.add_flag("--interactive", o.interactive, "the EDL Output dialog in the terminal")->group("");
+  command.add_flag("--interactive", o.interactive, "the EDL Output dialog in the terminal");
+  command.add_flag("--strict", o.strict, "warnings are errors: nothing is written");
   command.add_option("--max-project-size", o.maxProjectSize, "largest project file read (default 256MB)")
       ->transform(CLI::AsSizeValue(false))
       ->type_name("SIZE");
+  command.add_flag("-q,--quiet", o.quiet,
+                   "say nothing of remembered choices, files written or their summary");
+  AddPath(command, "--picture", o.picture, "FILE.svg", "also draw the EDL written as an SVG image");
 }
 
 int RunExport(const ExportOptions& options) {
@@ -172,8 +181,9 @@ int RunExport(const ExportOptions& options) {
 int RunExport(const ExportOptions& options, AppHost& host, std::ostream& err) {
   // From here on an interrupt removes the staged outputs before the command ends.
   InterruptCleanup cleanup;
-  if (options.interactive)
-    return Fail(err, kBadInput, "--interactive: the terminal dialog is not available yet");
+  if (options.interactive && !HaveTerminal()) {
+    return Fail(err, kBadInput, "--interactive needs a terminal: standard input and output must both be one");
+  }
   if (std::string problem = OutputsProblem(options); !problem.empty()) return Fail(err, kBadInput, problem);
   ProjectLoad load =
       LoadProjectFile(options.project, options.maxProjectSize.value_or(kDefaultMaxProjectBytes));
@@ -182,6 +192,12 @@ int RunExport(const ExportOptions& options, AppHost& host, std::ostream& err) {
   LoadedProject& project = std::get<LoadedProject>(load);
   if (std::string problem = StartProblem(options, project.frameRate); !problem.empty()) {
     return Fail(err, kBadInput, problem);
+  }
+  // Warnings wait for the run to end well: a run that fails says one line only.
+  // Under --strict they are the failure, said at once.
+  std::ostringstream warnings;
+  if (!ReportWarnings(ProjectWarnings(*project.store), options.strict, options.strict ? err : warnings)) {
+    return kBadInput;
   }
 
   std::error_code ignored;
@@ -194,8 +210,10 @@ int RunExport(const ExportOptions& options, AppHost& host, std::ostream& err) {
 
   // What the dialogs show is held back: a run that fails says one line only.
   std::ostringstream shown;
-  HeadlessFrontEnd frontEnd(options, shown);
-  host.SetFrontEnd(&frontEnd);
+  std::unique_ptr<HeadlessFrontEnd> frontEnd = options.interactive
+                                                   ? std::make_unique<TerminalFrontEnd>(options, shown)
+                                                   : std::make_unique<HeadlessFrontEnd>(options, shown);
+  host.SetFrontEnd(frontEnd.get());
 
   // The host's name for the project, in the module's 8-bit text.
   std::string hostReference = Utf8To1252(project.name).value_or(project.name);
@@ -207,10 +225,15 @@ int RunExport(const ExportOptions& options, AppHost& host, std::ostream& err) {
     LoadedModule module(host);
     result = XEXPORT(0, &requestPointer);
   }
-  int status = Outcome(host, frontEnd, result, err);
+  int status = Outcome(host, *frontEnd, result, err);
   if (status != kWritten) return status;
+  err << warnings.str();
   if (!host.Settings().Warning().empty()) err << "gvedl: warning: " << host.Settings().Warning() << "\n";
   if (!host.Settings().Error().empty()) err << "gvedl: warning: " << host.Settings().Error() << "\n";
-  ReportWritten(options, host, frontEnd, shown.str(), err);
+  ReportWritten(options, host, *frontEnd, shown.str(), err);
+  if (!options.quiet) PrintExportSummary(frontEnd->Finished(), project.frameRate, err);
+  if (options.picture) {
+    return DrawExportPicture(frontEnd->Finished(), project.frameRate, *options.picture, std::cout, err);
+  }
   return kWritten;
 }

@@ -21,6 +21,8 @@ struct ExportOptions {
   std::vector<std::string> effectFolders;  // --effects, in order
   std::optional<std::string> settingsFolder;
   bool interactive = false;
-  bool quiet = false;                      // no word of remembered choices or files written
+  bool strict = false;                     // warnings are errors: nothing is written
+  bool quiet = false;                      // no word of remembered choices, files written or their summary
+  std::optional<std::string> picture;      // also draw the EDL written, as SVG
   std::optional<uint64_t> maxProjectSize;  // bytes; default kDefaultMaxProjectBytes
 };

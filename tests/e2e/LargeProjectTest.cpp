@@ -44,11 +44,11 @@ TEST(LargeProject, HundredStackedKeysExportInFull) {
   fs::create_directories(work);
   std::ofstream(work / "keys.json") << HundredStackedKeys();
   std::string command = "cd '" + work.string() + "' && '" + GVEDL_BINARY +
-                        "' export keys.json -o KEYS.EDL --settings settings 2> stderr.txt";
+                        "' export keys.json -o KEYS.EDL -q --settings settings 2> stderr.txt";
   int raw = std::system(command.c_str());
   std::string errors = ReadWholeFile(work / "stderr.txt");
   ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << errors;
-  EXPECT_EQ(errors, "gvedl: wrote KEYS.EDL.BREEL\ngvedl: wrote KEYS.EDL\n");
+  EXPECT_EQ(errors, "") << "no Out of Memory, no warning";
 
   // Every event, numbered without a gap, its record times running on from
   // the last event's, from the start to the clip's end: the 201 events of

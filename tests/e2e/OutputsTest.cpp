@@ -46,7 +46,7 @@ TEST_F(OutputsTest, ARunThatEndsWellReplacesBothFiles) {
   EXPECT_EQ(Run("export p.json -o OUT.EDL --b-reel-output OUT.BREEL" + settings), 0) << errors;
   EXPECT_EQ(Read("OUT.EDL").rfind("\r\nPROMO\r\n", 0), 0u);
   EXPECT_EQ(Read("OUT.BREEL"), "");  // no B-reel events: the file is empty, as the module leaves it
-  EXPECT_EQ(errors, "gvedl: wrote OUT.BREEL\ngvedl: wrote OUT.EDL\n");
+  EXPECT_EQ(errors.rfind("gvedl: wrote OUT.BREEL\ngvedl: wrote OUT.EDL\n", 0), 0u) << errors;
   EXPECT_EQ(Names(), (std::vector<std::string>{"OUT.BREEL", "OUT.EDL", "p.json", "settings"}));
 }
 

@@ -135,7 +135,7 @@ TEST(CommandLine, UsageErrorsShowTheUsageAndThePointerToHelp) {
     const char* error;
     const char* usage;
   } kCases[] = {
-      {{}, "gvedl: give a command: export, settings, wipe-codes", "gvedl COMMAND [options]"},
+      {{}, "gvedl: give a command: export, check, picture, settings, wipe-codes", "gvedl COMMAND [options]"},
       {{"frob"}, "gvedl: unknown command frob", "gvedl COMMAND [options]"},
       {{"exprot", "p.json"},
        "gvedl: unknown command exprot (did you mean export?)",
@@ -160,7 +160,7 @@ TEST(CommandLine, UsageErrorsShowTheUsageAndThePointerToHelp) {
       {{"export", "p.json", "-x"}, "gvedl: unknown option -x", "gvedl export PROJECT [options]"},
       {{"wipe-codes", "--bogus"},
        "gvedl: unknown option --bogus",
-       "gvedl wipe-codes [--settings DIR] [INDEX=CODE ...] [--reset]"},
+       "gvedl wipe-codes [--settings DIR] [INDEX=CODE ...] [--reset] [--interactive]"},
       {{"settings", "--rest"},
        "gvedl: unknown option --rest (did you mean --reset?)",
        "gvedl settings [--settings DIR] [--reset]"},
@@ -204,10 +204,6 @@ TEST(CommandLine, HelpAndVersion) {
     EXPECT_NE(out.str().find(c.shown), std::string::npos) << out.str();
     EXPECT_EQ(err.str(), "");
   }
-  // Not offered until the terminal dialog exists.
-  std::ostringstream out, err;
-  RunCommandLine({"export", "--help"}, out, err);
-  EXPECT_EQ(out.str().find("--interactive"), std::string::npos);
 }
 
 TEST(CommandLine, ExportQuietAndSettings) {
