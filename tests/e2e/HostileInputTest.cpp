@@ -31,12 +31,14 @@ class HostileInputTest : public testing::Test {
     if (!HasFailure()) fs::remove_all(work);
   }
 
-  /// Runs gvedl with `args` in the work folder, under `limits` (shell
-  /// ulimit options); a command that hangs is stopped after 20 seconds.
+  /// Runs gvedl with `args` in the work folder, its settings there too,
+  /// under `limits` (shell ulimit options); a command that hangs is stopped
+  /// after 20 seconds.
   int Run(const std::string& args, const std::string& limits = "") {
     std::string command = "cd '" + work.string() + "' && (" +
-                          (limits.empty() ? "" : "ulimit " + limits + "; ") + "exec timeout 20 '" +
-                          GVEDL_BINARY + "' " + args + " --settings settings) > stdout.txt 2> stderr.txt";
+                          (limits.empty() ? "" : "ulimit " + limits + "; ") +
+                          "GVEDL_SETTINGS=settings exec timeout 20 '" + GVEDL_BINARY + "' " + args +
+                          ") > stdout.txt 2> stderr.txt";
     int raw = std::system(command.c_str());
     errors = ReadWholeFile(work / "stderr.txt");
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -105,7 +107,8 @@ TEST_F(HostileInputTest, ProjectTextThatWouldForgeOrLoseIsRefused) {
 
 TEST_F(HostileInputTest, ATitleWithALineEndIsRefused) {
   Write("p.json", ProjectWith("p", "A", "Wipe.fx"));
-  ExpectRefused("export p.json --title \"$(printf 'CUT\\r\\n0999 HACK')\"", R"(--title "CUT\r\n0999 HACK" holds)");
+  ExpectRefused("export p.json --title \"$(printf 'CUT\\r\\n0999 HACK')\"",
+                R"(--title "CUT\r\n0999 HACK" holds)");
 }
 
 TEST_F(HostileInputTest, AnEffectDescriptionThatWouldForgeALineIsPassedOver) {
@@ -135,6 +138,18 @@ TEST_F(HostileInputTest, OnlyARegularFileOfBoundedSizeIsRead) {
   };
   for (const auto& c : kCases) ExpectRefused(c.args, c.says);
   EXPECT_EQ(Run("export p.json -o OUT.EDL --max-project-size 1MB"), 0) << errors;
+}
+
+TEST_F(HostileInputTest, APictureIsWrittenAsTheEdlIs) {
+  fs::copy_file(fs::path(GVEDL_TEST_DATA) / "lists" / "clean.edl", work / "clean.edl");
+  fs::create_symlink("real.svg", work / "link.svg");
+  ASSERT_EQ(Run("picture clean.edl -o link.svg"), 0) << errors;
+  EXPECT_TRUE(fs::is_symlink(work / "link.svg")) << "the link stays";
+  EXPECT_NE(ReadWholeFile(work / "real.svg").find("<svg"), std::string::npos) << "its target is the picture";
+  fs::create_directory(work / "folder.svg");
+  EXPECT_EQ(Run("picture clean.edl -o folder.svg"), 3);
+  EXPECT_EQ(errors, "gvedl: cannot create folder.svg: it is a folder\n");
+  EXPECT_TRUE(fs::is_empty(work / "folder.svg"));
 }
 
 #if !defined(__SANITIZE_ADDRESS__)
