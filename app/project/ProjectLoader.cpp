@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/project/InputFileBytes.h"
 #include "app/project/JsonSyntax.h"
-#include "app/project/ProjectFileBytes.h"
 #include "app/text/Charset.h"
 #include "app/text/MessageText.h"
 #include "app/text/TimeCodes.h"
@@ -577,8 +577,10 @@ ProjectLoad LoadProjectText(const std::string& text, const std::string& fileName
 
 ProjectLoad LoadProjectFile(const std::string& path, uint64_t maxBytes) {
   try {
-    auto bytes = ReadProjectFileBytes(path, maxBytes);
-    if (auto* message = std::get_if<std::string>(&bytes)) return *message;
+    auto bytes = ReadInputFileBytes(path, maxBytes, InputKind{"project file", "--max-project-size"});
+    if (auto* refusal = std::get_if<InputRefusal>(&bytes)) {
+      return path + ": " + (refusal->unreadable ? "cannot be read (" + refusal->why + ")" : refusal->why);
+    }
     const auto& padded = std::get<simdjson::padded_string>(bytes);
     return LoadPadded(padded, path);
   } catch (const std::bad_alloc&) {

@@ -140,6 +140,21 @@ TEST_F(HostileInputTest, OnlyARegularFileOfBoundedSizeIsRead) {
   EXPECT_EQ(Run("export p.json -o OUT.EDL --max-project-size 1MB"), 0) << errors;
 }
 
+TEST_F(HostileInputTest, AListIsReadOnlyFromARegularFile) {
+  ASSERT_EQ(::mkfifo((work / "fifo.edl").c_str(), 0600), 0);
+  const struct {
+    const char* command;
+    const char* list;
+  } kCases[] = {{"check /dev/zero", "/dev/zero"},
+                {"check fifo.edl", "fifo.edl"},
+                {"picture fifo.edl -o P.svg", "fifo.edl"}};
+  for (const auto& c : kCases) {
+    EXPECT_EQ(Run(c.command), 2) << c.command << "\n" << errors;
+    EXPECT_EQ(errors.rfind("gvedl: cannot read " + std::string(c.list) + ": is a ", 0), 0u) << errors;
+  }
+  EXPECT_FALSE(fs::exists(work / "P.svg"));
+}
+
 TEST_F(HostileInputTest, APictureIsWrittenAsTheEdlIs) {
   fs::copy_file(fs::path(GVEDL_TEST_DATA) / "lists" / "clean.edl", work / "clean.edl");
   fs::create_symlink("real.svg", work / "link.svg");
