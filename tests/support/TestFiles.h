@@ -11,5 +11,10 @@ std::string ReadWholeFile(const std::filesystem::path& path);
 /// The case folders below `root` that hold a project.json, by name.
 std::vector<std::string> EndToEndCases(const std::filesystem::path& root);
 
+/// The further options of an end-to-end case (its `args` file, read as a
+/// shell reads one line of words in single or double quotes), with @DIR@
+/// standing for the case folder; none when it has no such file.
+std::vector<std::string> CaseArguments(const std::filesystem::path& caseFolder);
+
 /// A case name as a test name: letters and digits kept, the rest "_".
 std::string TestNameOf(const std::string& name);
