@@ -60,6 +60,9 @@ TEST(Differential, SearchesWriteWhatTheLiteralWalksWrite) {
     ASSERT_EQ(error, referenceError) << "case " << i;
     if (!error.empty()) continue;
     ++exported;
+    // An export always writes its header: an empty file is a comparison of nothing.
+    ASSERT_FALSE(ReadWholeFile(base + ".edl").empty()) << "case " << i << ": no EDL written";
+    ASSERT_FALSE(ReadWholeFile(base + ".ref.edl").empty()) << "case " << i << ": no reference EDL written";
     if (ReadWholeFile(base + ".edl") != ReadWholeFile(base + ".ref.edl")) {
       ++differing;
       ADD_FAILURE() << "case " << i << " (" << ChoicesText(RandomChoices(static_cast<uint32_t>(i)))
