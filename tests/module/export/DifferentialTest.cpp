@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "tests/differential/AdversarialProject.h"
 #include "tests/differential/ExportForComparison.h"
@@ -94,6 +96,34 @@ TEST(Differential, SearchesWriteWhatTheLiteralWalksWrite) {
 // items out of order, ids and reels used twice, times next to the largest.
 TEST(Differential, SearchesBreakTiesAsTheLiteralWalksDo) {
   ExpectSameAsReference("differential-ties", kCases, AdversarialProjectJson, AdversarialChoices);
+}
+
+/// Projects that once made a search part from its walk, as they were reduced.
+const std::vector<std::string>& KeptProjects() {
+  static const std::vector<std::string> projects = [] {
+    std::vector<fs::path> paths;
+    for (const fs::directory_entry& entry :
+         fs::directory_iterator(fs::path(GVEDL_TEST_DATA) / "differential")) {
+      if (entry.path().extension() == ".json") paths.push_back(entry.path());
+    }
+    std::sort(paths.begin(), paths.end());
+    std::vector<std::string> texts;
+    for (const fs::path& path : paths) texts.push_back(ReadWholeFile(path));
+    return texts;
+  }();
+  return projects;
+}
+
+constexpr int kKeptChoices = 4;  // every audio choice, with the B-reel list and every level note
+
+TEST(Differential, KeptCasesWriteWhatTheLiteralWalksWrite) {
+  ASSERT_FALSE(KeptProjects().empty());
+  ExpectSameAsReference(
+      "differential-kept", static_cast<int>(KeptProjects().size()) * kKeptChoices,
+      [](uint32_t i) { return KeptProjects()[i / kKeptChoices]; },
+      [](uint32_t i) {
+        return ComparisonChoices{static_cast<int16_t>(1 + i % kKeptChoices), 4, false, true};
+      });
 }
 
 }  // namespace
