@@ -1,0 +1,48 @@
+#pragma once
+// The project's frame rate, chosen from what an editorial timeline says, and
+// the conversion of its times to whole frames at that rate.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "app/import/EditorialTimeline.h"
+
+/// The frame rate a clock of `rate` counts: 24000/1001 counts 24,
+/// 30000/1001 30, 60000/1001 60; any other rate counts itself.
+double CountedRate(double rate);
+
+/// The project rate (24, 25 or 30) for a source rate, or nothing when the
+/// EDL has no such rate (15, 50, 60 ...).
+std::optional<int> ProjectRateOf(double rate);
+
+/// True for the 1000/1001 rates (23.976, 29.97).
+bool IsPulldownRate(double rate);
+
+/// The source's own rate: the timeline's, else its global start's, else its
+/// first duration's; nothing for a timeline without times.
+std::optional<double> SourceRate(const EditorialTimeline& timeline);
+
+/// The rate the layout counts in: `frameRate` when given, else the
+/// timeline's own, its global start's, or its first duration's; or the
+/// message naming a rate the EDL cannot have.
+std::variant<int, std::string> ChooseFrameRate(const EditorialTimeline& timeline,
+                                               std::optional<int> frameRate);
+
+/// Converts times to frames at one project rate.
+class FrameClock {
+ public:
+  explicit FrameClock(int projectRate) : projectRate_(projectRate) {}
+  int Rate() const { return projectRate_; }
+
+  /// `time` in frames, not rounded; nothing when its rate is not positive.
+  std::optional<double> ExactFrames(const EditorialTime& time) const;
+
+  /// `time` in frames, rounded to the nearest; *offGrid is set when it was
+  /// not a whole frame.
+  std::optional<int64_t> Frames(const EditorialTime& time, bool* offGrid) const;
+
+ private:
+  int projectRate_;
+};

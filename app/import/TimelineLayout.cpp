@@ -1,0 +1,325 @@
+#include "app/import/TimelineLayout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+
+#include "app/import/FrameClock.h"
+#include "app/import/TrackPlacement.h"
+#include "app/text/Charset.h"
+
+namespace {
+
+using nlohmann::json;
+
+constexpr int kVideoB = 1;
+constexpr int kVideoA = 0;
+constexpr int kTransitionTrack = 3;
+constexpr int kFirstSuperimposeTrack = 4;
+constexpr int kAudioTracks = 4;  // one channel mask each: 1, 2, 4, 8
+constexpr int kOpacityMax = 10;
+constexpr int kGainMax = 20;
+constexpr int kGainFlat = 10;  // 0 dB
+constexpr int kMaxClipId = 32767;
+constexpr size_t kMaxReelBytes = 16;
+
+/// A curve for a clip of `length` frames that rises from 0 over `fadeIn`
+/// and falls to 0 over `fadeOut`, flat at `level` between; null when flat
+/// throughout (the project's default curve is that).
+json FadeCurve(int64_t length, int64_t fadeIn, int64_t fadeOut, int max, int level) {
+  if (fadeIn <= 0 && fadeOut <= 0) return nullptr;
+  fadeIn = std::min(fadeIn, length);
+  fadeOut = std::min(fadeOut, length - fadeIn);
+  json points = json::array();
+  auto add = [&points](int64_t time, int value) {
+    json point = {time, value};
+    if (points.empty() || points.back() != point) points.push_back(point);
+  };
+  if (fadeIn > 0) add(0, 0);
+  add(fadeIn, level);
+  add(length - fadeOut, level);
+  if (fadeOut > 0) add(length, 0);
+  return {{"max", max}, {"points", points}};
+}
+
+/// The reel as the project stores it: 8-bit characters only (others become
+/// "_"), at most 16 bytes.
+std::string ProjectReel(const std::string& reel, const std::string& where, Warnings* warnings) {
+  bool lossy = false;
+  std::string text = Utf8To1252(reel, &lossy).value_or(std::string(reel.size(), '_'));
+  if (lossy || text.find(static_cast<char>(kUnmappableByte)) != std::string::npos) {
+    std::replace(text.begin(), text.end(), static_cast<char>(kUnmappableByte), '_');
+    Warn(warnings, "reel-characters",
+         where + ": the reel \"" + reel + "\" has characters the EDL cannot hold; they become _");
+  }
+  if (text.size() > kMaxReelBytes) {
+    text.resize(kMaxReelBytes);
+    Warn(warnings, "reel-length", where + ": the reel \"" + reel + "\" is cut to 16 characters");
+  }
+  return Utf8From1252(text);
+}
+
+/// The `in` point that makes the EDL's source in `source` frames past the
+/// origin at `percent` speed: the module shows in × percent / 100, rounded
+/// toward zero. Sets *off when no `in` gives it exactly.
+int64_t ClipIn(int64_t source, int percent, bool* off) {
+  if (percent == 100) return source;
+  auto shown = [percent](int64_t in) { return in * percent / 100; };
+  int64_t guess = source * 100 / percent;
+  int64_t best = guess;
+  for (int64_t in = guess - 2; in <= guess + 2; ++in) {
+    if (std::llabs(shown(in) - source) < std::llabs(shown(best) - source)) best = in;
+  }
+  *off = shown(best) != source;
+  return best;
+}
+
+class ProjectBuilder {
+ public:
+  ProjectBuilder(const FrameClock& clock, bool dropFrame, Warnings* warnings)
+      : clock_(clock), dropFrame_(dropFrame), warnings_(warnings) {}
+
+  /// The clip id for `placement`; nothing when the project has no more ids.
+  std::optional<int> AddClip(const PlacedTrack& track, const Placement& placement,
+                             const std::string& trackName) {
+    if (nextClipId_ >= kMaxClipId) return std::nullopt;
+    const PlacedSegment& segment = track.segments[placement.segment];
+    const EditorialClip& clip = segment.item->clip;
+    int id = nextClipId_++;
+    if (clip.kind == EditorialClipKind::kAux) {
+      clips_.push_back({{"id", id}, {"file", AbsentFile()}, {"in", 0}});
+      return id;
+    }
+    std::string where = trackName + " clip \"" + clip.name + "\"";
+    int percent = SpeedPercent(clip.speed, where);
+    bool offGrid = false;
+    double source = clock_.ExactFrames(clip.sourceStart).value_or(0) -
+                    static_cast<double>(clock_.Frames(clip.media.timecodeOrigin, &offGrid).value_or(0)) +
+                    static_cast<double>(placement.start - segment.start) * clip.speed;
+    bool off = false;
+    int64_t in = ClipIn(std::llround(source), percent, &off);
+    if (off) {
+      Warn(warnings_, "speed-source",
+           where + ": at " + std::to_string(percent) +
+               "% the EDL's source in is a frame off the media's time code");
+    }
+    json record = {{"id", id}, {"file", FileOf(clip, where)}, {"in", in}};
+    if (percent != 100) record["speed"] = percent;
+    clips_.push_back(record);
+    return id;
+  }
+
+  int TransitionClip() {
+    if (transitionClip_ == 0) {
+      transitionClip_ = kMaxClipId;
+      clips_.push_back({{"id", transitionClip_}, {"file", AbsentFile()}, {"in", 0}});
+    }
+    return transitionClip_;
+  }
+
+  json Files() const { return files_; }
+  json Clips() const { return clips_; }
+
+ private:
+  int SpeedPercent(double speed, const std::string& where) {
+    double percent = std::round(speed * 100);
+    if (percent == 0 || !std::isfinite(percent) || std::fabs(percent) > 32767) {
+      Warn(warnings_, "speed", where + ": its speed cannot be shown; it plays at 100%");
+      return 100;
+    }
+    return static_cast<int>(percent);
+  }
+
+  /// The file of the clip's media, made on its first use.
+  int FileOf(const EditorialClip& clip, const std::string& where) {
+    auto found = fileIds_.find(clip.media.identity);
+    if (found != fileIds_.end()) return found->second;
+    int id = static_cast<int>(fileIds_.size()) + 1;
+    fileIds_[clip.media.identity] = id;
+    bool offGrid = false;
+    json file = {
+        {"id", id},
+        {"timecode",
+         {{"frames", std::max<int64_t>(0, clock_.Frames(clip.media.timecodeOrigin, &offGrid).value_or(0))},
+          {"dropFrame", dropFrame_}}}};
+    std::string reel = ProjectReel(clip.media.reel, where, warnings_);
+    if (!reel.empty()) file["reel"] = reel;
+    files_.push_back(file);
+    return id;
+  }
+
+  /// A file id that no file has: the module plays such clips from the
+  /// auxiliary source, and shows no effect name for a transition's.
+  int AbsentFile() const { return 65535; }
+
+  const FrameClock& clock_;
+  bool dropFrame_;
+  Warnings* warnings_;
+  std::map<std::string, int> fileIds_;
+  json files_ = json::array();
+  json clips_ = json::array();
+  int nextClipId_ = 1;
+  int transitionClip_ = 0;
+};
+
+/// "DISS" or "WInn" for a transition.
+std::string EffectCode(const EditorialTransition& transition, const std::string& trackName,
+                       Warnings* warnings) {
+  switch (transition.kind) {
+    case EditorialTransitionKind::kDissolve:
+      return "DISS";
+    case EditorialTransitionKind::kWipe:
+      if (transition.wipeNumber >= 0 && transition.wipeNumber <= 99) {
+        char code[8];
+        std::snprintf(code, sizeof code, "WI%02d", transition.wipeNumber);
+        return code;
+      }
+      Warn(warnings, "transition-kind",
+           trackName + ": wipe " + std::to_string(transition.wipeNumber) +
+               " has no code; it becomes a dissolve");
+      return "DISS";
+    case EditorialTransitionKind::kOther:
+      break;
+  }
+  Warn(warnings, "transition-kind",
+       trackName + ": the transition \"" + transition.name + "\" becomes a dissolve");
+  return "DISS";
+}
+
+class Layout {
+ public:
+  Layout(const EditorialTimeline& timeline, int rate, bool dropFrame, Warnings* warnings)
+      : timeline_(timeline), clock_(rate), builder_(clock_, dropFrame, warnings), warnings_(warnings) {
+    if (timeline.globalStart) origin_ = clock_.ExactFrames(*timeline.globalStart).value_or(0);
+  }
+
+  std::optional<std::string> Run() {
+    const auto& video = timeline_.videoTracks;
+    for (size_t k = 0; k < video.size(); ++k) {
+      auto placed = PlaceTrack(video[k], clock_, origin_, warnings_);
+      if (auto* message = std::get_if<std::string>(&placed)) return *message;
+      auto failed = k == 0 ? AddRoll(video[k], std::get<PlacedTrack>(placed))
+                           : AddLayered(video[k], std::get<PlacedTrack>(placed), "superimpose", 0);
+      if (failed) return failed;
+    }
+    const auto& audio = timeline_.audioTracks;
+    for (size_t k = 0; k < audio.size(); ++k) {
+      if (k >= kAudioTracks) {
+        Warn(warnings_, "audio-track",
+             audio[k].name + ": only four audio tracks are carried; it is left out");
+        continue;
+      }
+      auto placed = PlaceTrack(audio[k], clock_, origin_, warnings_);
+      if (auto* message = std::get_if<std::string>(&placed)) return *message;
+      if (auto failed = AddLayered(audio[k], std::get<PlacedTrack>(placed), "audio", 1 << k)) return failed;
+    }
+    return std::nullopt;
+  }
+
+  json Project() const {
+    json project = {{"frameRate", clock_.Rate()}};
+    if (!timeline_.name.empty()) project["name"] = timeline_.name;
+    project["files"] = builder_.Files();
+    project["clips"] = builder_.Clips();
+    json tracks = json::array();
+    for (const json& track : tracks_) {
+      if (!track["items"].empty()) tracks.push_back(track);
+    }
+    project["tracks"] = tracks;
+    return project;
+  }
+
+ private:
+  static std::string TooManyClips() { return "the timeline has more clips than a project can hold (32766)"; }
+
+  // Video track 1: slot 0 is video B, slot 1 video A; its transitions go to
+  // the transition track, naming the side they go to.
+  std::optional<std::string> AddRoll(const EditorialTrack& source, const PlacedTrack& track) {
+    json b = {{"id", kVideoB}, {"type", "video"}, {"items", json::array()}};
+    json a = {{"id", kVideoA}, {"type", "video"}, {"items", json::array()}};
+    json cuts = {{"id", kTransitionTrack}, {"type", "transition"}, {"items", json::array()}};
+    for (const Placement& placement : track.clips) {
+      std::optional<int> clip = builder_.AddClip(track, placement, source.name);
+      if (!clip) return TooManyClips();
+      (placement.slot == 0 ? b : a)["items"].push_back(
+          {{"clip", *clip}, {"start", placement.start}, {"end", placement.end}});
+    }
+    for (const PlacedCut& cut : track.cuts) {
+      json effect = {{"code", EffectCode(*cut.transition, source.name, warnings_)},
+                     {"toVideoA", cut.incomingSlot == 1}};
+      cuts["items"].push_back(
+          {{"clip", builder_.TransitionClip()}, {"start", cut.start}, {"end", cut.end}, {"effect", effect}});
+    }
+    tracks_.push_back(a);
+    tracks_.push_back(b);
+    tracks_.push_back(cuts);
+    return std::nullopt;
+  }
+
+  // An upper video track (keys, opacity 0 to 10) or an audio track (gain 0
+  // to 20, channel mask `mask`): transitions become fades of the clips'
+  // curves; where two clips overlap, the second lies on an overflow track.
+  std::optional<std::string> AddLayered(const EditorialTrack& source, const PlacedTrack& track,
+                                        const std::string& type, int mask) {
+    bool audio = type == "audio";
+    json slots[2];
+    for (json& slot : slots) {
+      slot = {{"id", nextTrackId_++}, {"type", type}};
+      if (audio) slot["channels"] = mask;
+      slot["items"] = json::array();
+    }
+    for (const PlacedCut& cut : track.cuts) {
+      if (cut.transition->kind != EditorialTransitionKind::kDissolve) {
+        Warn(warnings_, "transition-kind",
+             source.name + ": the transition at frame " + std::to_string(cut.start) + " becomes a fade");
+      }
+    }
+    for (const Placement& placement : track.clips) {
+      std::optional<int> clip = builder_.AddClip(track, placement, source.name);
+      if (!clip) return TooManyClips();
+      json item = {{"clip", *clip}, {"start", placement.start}, {"end", placement.end}};
+      json curve = FadeCurve(placement.end - placement.start, placement.fadeIn, placement.fadeOut,
+                             audio ? kGainMax : kOpacityMax, audio ? kGainFlat : kOpacityMax);
+      if (!curve.is_null()) item["curve"] = curve;
+      slots[placement.slot]["items"].push_back(item);
+    }
+    tracks_.push_back(slots[0]);
+    tracks_.push_back(slots[1]);
+    return std::nullopt;
+  }
+
+  const EditorialTimeline& timeline_;
+  FrameClock clock_;
+  ProjectBuilder builder_;
+  Warnings* warnings_;
+  double origin_ = 0;
+  std::vector<json> tracks_;
+  int nextTrackId_ = kFirstSuperimposeTrack;
+};
+
+}  // namespace
+
+std::variant<LaidOutTimeline, std::string> LayOutTimeline(const EditorialTimeline& timeline,
+                                                          const LayoutOptions& options, Warnings* warnings) {
+  auto rate = ChooseFrameRate(timeline, options.frameRate);
+  if (auto* message = std::get_if<std::string>(&rate)) return *message;
+  LaidOutTimeline out;
+  out.frameRate = std::get<int>(rate);
+  out.title = timeline.name;
+  out.dropFrame = timeline.dropFrame;
+  std::optional<double> sourceRate = SourceRate(timeline);
+  bool pulldown = sourceRate && IsPulldownRate(*sourceRate);
+  if (!out.dropFrame && out.frameRate == 30 && pulldown) out.dropFrame = true;
+  FrameClock clock(out.frameRate);
+  if (timeline.globalStart) {
+    bool offGrid = false;
+    out.startFrame = clock.Frames(*timeline.globalStart, &offGrid);
+    if (!out.startFrame) return std::string("the timeline's global start time is not a time");
+    if (offGrid) Warn(warnings, "rounded-time", "the global start time is rounded to the nearest frame");
+  }
+  Layout layout(timeline, out.frameRate, out.dropFrame.value_or(false), warnings);
+  if (auto failed = layout.Run()) return *failed;
+  out.project = layout.Project();
+  return out;
+}

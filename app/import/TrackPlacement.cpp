@@ -1,0 +1,173 @@
+#include "app/import/TrackPlacement.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace {
+
+std::string ItemName(const EditorialTrack& track, size_t index) {
+  return track.name + " item " + std::to_string(index + 1);
+}
+
+/// The segments of `track` and, for each segment index (and one past the
+/// last, for the track's end), the transition standing before it.
+struct Segmented {
+  std::vector<PlacedSegment> segments;
+  std::vector<const EditorialTransition*> cutBefore;  // segments.size() + 1 entries, null for a plain cut
+};
+
+std::variant<Segmented, std::string> Segment(const EditorialTrack& track, const FrameClock& clock,
+                                             double originFrames, Warnings* warnings) {
+  Segmented out;
+  double position = 0;  // exact frames, so that rounding never accumulates
+  bool offGrid = false;
+  const EditorialTransition* pending = nullptr;
+  for (size_t i = 0; i < track.items.size(); ++i) {
+    const EditorialItem& item = track.items[i];
+    if (item.kind == EditorialItemKind::kTransition) {
+      if (pending)
+        Warn(warnings, "transition-dropped",
+             ItemName(track, i) + ": a second transition at one cut is left out");
+      if (!pending) pending = &item.transition;
+      continue;
+    }
+    std::optional<double> length = item.duration.value == 0 ? 0.0 : clock.ExactFrames(item.duration);
+    if (!length || *length < 0) return ItemName(track, i) + ": its duration is not a time";
+    if (item.recordStart) {
+      std::optional<double> start = clock.ExactFrames(*item.recordStart);
+      if (!start) return ItemName(track, i) + ": its record start is not a time";
+      double placed = *start - originFrames;
+      if (std::llround(placed) < std::llround(position)) {
+        return ItemName(track, i) + ": it starts before the item before it ends";
+      }
+      position = placed;
+    }
+    int64_t start = std::llround(position), end = std::llround(position + *length);
+    offGrid = offGrid || std::fabs(position - std::round(position)) > 1e-6 ||
+              std::fabs(*length - std::round(*length)) > 1e-6;
+    position += *length;
+    if (end <= start) {
+      if (item.kind == EditorialItemKind::kClip) {
+        Warn(warnings, "empty-clip", ItemName(track, i) + ": a clip without length is left out");
+      }
+      continue;
+    }
+    bool shows = item.kind == EditorialItemKind::kClip && item.clip.kind != EditorialClipKind::kBlack;
+    out.cutBefore.push_back(pending);
+    pending = nullptr;
+    out.segments.push_back({&item, shows, start, end});
+  }
+  out.cutBefore.push_back(pending);
+  if (offGrid) {
+    Warn(warnings, "rounded-time",
+         track.name + ": times that are not whole frames at " + std::to_string(clock.Rate()) +
+             " fps are rounded to the nearest frame");
+  }
+  return out;
+}
+
+/// Lays the segments on their slots, the two sides of every transition on
+/// different ones.
+class Placer {
+ public:
+  Placer(const EditorialTrack& track, const FrameClock& clock, Warnings* warnings)
+      : track_(track), clock_(clock), warnings_(warnings) {}
+
+  PlacedTrack Run(Segmented segmented) {
+    placed_.segments = std::move(segmented.segments);
+    const auto& segments = placed_.segments;
+    for (size_t i = 0; i <= segments.size(); ++i) {
+      bool incomingShows = i < segments.size() && segments[i].shows;
+      std::optional<size_t> outgoing;
+      if (i > 0 && !placed_.clips.empty() && placed_.clips.back().segment == i - 1) {
+        outgoing = placed_.clips.size() - 1;
+      }
+      std::optional<PlacedCut> cut;
+      if (const EditorialTransition* transition = segmented.cutBefore[i]) {
+        cut = Join(*transition, i, outgoing, incomingShows);
+      }
+      if (incomingShows) Place(i, cut);
+    }
+    return std::move(placed_);
+  }
+
+ private:
+  // A transition over the cut c before segment `next` (segments.size(): the
+  // track's end), with a frames before it and b after it:
+  //   | outgoing .... c+b)       the outgoing clip runs on, its source with it
+  //        [c-a .... incoming |  the incoming clip starts earlier, on the other slot
+  // Next to a gap or black only one side shows: a fade from or to black.
+  std::optional<PlacedCut> Join(const EditorialTransition& transition, size_t next,
+                                std::optional<size_t> outgoing, bool incomingShows) {
+    const auto& segments = placed_.segments;
+    if (segments.empty()) return std::nullopt;
+    bool offGrid = false;  // the segments' own rounding warning covers the track
+    int64_t before = std::max<int64_t>(clock_.Frames(transition.inOffset, &offGrid).value_or(0), 0);
+    int64_t after = std::max<int64_t>(clock_.Frames(transition.outOffset, &offGrid).value_or(0), 0);
+    int64_t cut = next < segments.size() ? segments[next].start : segments.back().end;
+    int64_t start = std::max<int64_t>({0, cut - before, cutsEnd_});
+    int64_t end = cut + after;
+    if (end <= start || (!outgoing && !incomingShows)) {
+      Warn(warnings_, "transition-dropped",
+           track_.name + ": the transition at frame " + std::to_string(cut) +
+               " joins nothing that shows; it is left out");
+      return std::nullopt;
+    }
+    if (outgoing && incomingShows) slot_ ^= 1;
+    if (outgoing) {
+      Placement& out = placed_.clips[*outgoing];
+      out.end = std::max(out.end, end);
+      out.fadeOut = end - start;
+      slotEnd_[out.slot] = out.end;
+    }
+    int incomingSlot = incomingShows ? slot_ : slot_ ^ 1;  // to black: the black is on the free slot
+    placed_.cuts.push_back({&transition, start, end, incomingSlot});
+    cutsEnd_ = end;
+    return placed_.cuts.back();
+  }
+
+  void Place(size_t segment, const std::optional<PlacedCut>& cut) {
+    const PlacedSegment& s = placed_.segments[segment];
+    int64_t start = cut ? std::min(s.start, cut->start) : s.start;
+    if (start < slotEnd_[slot_]) {
+      Warn(warnings_, "clip-trimmed",
+           Name(segment) + ": it would overlap the clip before it on its track; its start is cut");
+      start = slotEnd_[slot_];
+    }
+    if (start >= s.end) {
+      Warn(warnings_, "clip-hidden", Name(segment) + ": transitions cover the whole clip; it is left out");
+      return;
+    }
+    Placement placement{segment, slot_, start, s.end};
+    if (cut) placement.fadeIn = cut->end - cut->start;
+    placed_.clips.push_back(placement);
+    slotEnd_[slot_] = s.end;
+  }
+
+  std::string Name(size_t segment) const {
+    const EditorialItem* item = placed_.segments[segment].item;
+    return track_.name + " clip \"" + item->clip.name + "\"";
+  }
+
+  const EditorialTrack& track_;
+  const FrameClock& clock_;
+  Warnings* warnings_;
+  PlacedTrack placed_;
+  int slot_ = 0;
+  int64_t slotEnd_[2] = {0, 0};
+  int64_t cutsEnd_ = 0;
+};
+
+}  // namespace
+
+void Warn(Warnings* warnings, const std::string& kind, const std::string& text) {
+  if (warnings) warnings->push_back({kind, text});
+}
+
+std::variant<PlacedTrack, std::string> PlaceTrack(const EditorialTrack& track, const FrameClock& clock,
+                                                  double originFrames, Warnings* warnings) {
+  auto segmented = Segment(track, clock, originFrames, warnings);
+  if (auto* message = std::get_if<std::string>(&segmented)) return *message;
+  return Placer(track, clock, warnings).Run(std::move(std::get<Segmented>(segmented)));
+}

@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include "app/import/TimelineLayout.h"
+#include "app/project/ProjectLoader.h"
+
+namespace {
+
+using nlohmann::json;
+
+EditorialTime At(double frames, double rate = 30) { return {frames, rate}; }
+
+EditorialItem Clip(const std::string& reel, double sourceStart, double length, double origin = 0) {
+  EditorialItem item;
+  item.kind = EditorialItemKind::kClip;
+  item.duration = At(length);
+  item.clip.name = reel;
+  item.clip.media = {reel, reel, At(origin)};
+  item.clip.sourceStart = At(sourceStart);
+  return item;
+}
+
+EditorialItem Gap(double length) {
+  EditorialItem item;
+  item.duration = At(length);
+  return item;
+}
+
+EditorialItem Dissolve(double before, double after) {
+  EditorialItem item;
+  item.kind = EditorialItemKind::kTransition;
+  item.transition.inOffset = At(before);
+  item.transition.outOffset = At(after);
+  return item;
+}
+
+/// The laid-out project, checked to be one the loader accepts.
+LaidOutTimeline LayOut(const EditorialTimeline& timeline, Warnings* warnings = nullptr,
+                       LayoutOptions options = {}) {
+  auto laid = LayOutTimeline(timeline, options, warnings);
+  if (auto* message = std::get_if<std::string>(&laid)) ADD_FAILURE() << *message;
+  if (!std::holds_alternative<LaidOutTimeline>(laid)) return {};
+  LaidOutTimeline out = std::get<LaidOutTimeline>(laid);
+  auto load = LoadProjectText(out.project.dump(), "laid-out.json");
+  if (auto* message = std::get_if<std::string>(&load))
+    ADD_FAILURE() << *message << "\n" << out.project.dump(1);
+  return out;
+}
+
+json Track(const json& project, int id) {
+  for (const json& track : project["tracks"]) {
+    if (track["id"] == id) return track;
+  }
+  return json();
+}
+
+json Items(const json& project, int id) { return Track(project, id).value("items", json::array()); }
+
+json Span(const json& item) { return {item["start"], item["end"]}; }
+
+TEST(LayOutTimeline, DissolveMovesTheIncomingClipToTheOtherSide) {
+  EditorialTimeline timeline;
+  timeline.videoTracks.push_back(
+      {"V1", {Clip("X", 100, 60), Dissolve(10, 20), Clip("Y", 200, 90), Clip("Z", 0, 30)}});
+  json project = LayOut(timeline).project;
+  // X on B runs on to 60 + 20; Y on A starts 10 before the cut, its source 10 earlier; Z stays on A.
+  ASSERT_EQ(Items(project, 1).size(), 1u);
+  EXPECT_EQ(Span(Items(project, 1)[0]), json({0, 80}));
+  ASSERT_EQ(Items(project, 0).size(), 2u);
+  EXPECT_EQ(Span(Items(project, 0)[0]), json({50, 150}));
+  EXPECT_EQ(Span(Items(project, 0)[1]), json({150, 180}));
+  json cut = Items(project, 3)[0];
+  EXPECT_EQ(Span(cut), json({50, 80}));
+  EXPECT_EQ(cut["effect"], json({{"code", "DISS"}, {"toVideoA", true}}));
+  EXPECT_EQ(project["clips"][1]["in"], 190);
+}
+
+TEST(LayOutTimeline, FadesToAndFromBlackNextToGaps) {
+  EditorialTimeline timeline;
+  timeline.videoTracks.push_back(
+      {"V1",
+       {Dissolve(0, 15), Clip("X", 0, 60), Dissolve(20, 0), Gap(30), Clip("Y", 0, 30), Dissolve(0, 10)}});
+  json project = LayOut(timeline).project;
+  EXPECT_EQ(Span(Items(project, 1)[0]), json({0, 60}));
+  EXPECT_EQ(Span(Items(project, 1)[1]), json({90, 130}));
+  json cuts = Items(project, 3);
+  ASSERT_EQ(cuts.size(), 3u);
+  EXPECT_EQ(Span(cuts[0]), json({0, 15}));  // from black: goes to X on B
+  EXPECT_FALSE(cuts[0]["effect"]["toVideoA"]);
+  EXPECT_EQ(Span(cuts[1]), json({40, 60}));  // to black, on A
+  EXPECT_TRUE(cuts[1]["effect"]["toVideoA"]);
+  EXPECT_EQ(Span(cuts[2]), json({120, 130}));
+}
+
+TEST(LayOutTimeline, UpperTracksAndAudioFadeTheirCurves) {
+  EditorialTimeline timeline;
+  timeline.videoTracks.push_back({"V1", {Clip("BG", 0, 300)}});
+  timeline.videoTracks.push_back(
+      {"V2", {Gap(50), Dissolve(0, 10), Clip("K1", 0, 100), Dissolve(10, 10), Clip("K2", 0, 50)}});
+  timeline.audioTracks.push_back({"A1", {Clip("S", 0, 100), Dissolve(15, 15), Clip("T", 0, 100)}});
+  json project = LayOut(timeline).project;
+  json base = Items(project, 4), overflow = Items(project, 5);
+  ASSERT_EQ(base.size(), 1u);
+  EXPECT_EQ(Span(base[0]), json({50, 160}));
+  EXPECT_EQ(base[0]["curve"]["points"], json({{0, 0}, {10, 10}, {90, 10}, {110, 0}}));
+  EXPECT_EQ(Span(overflow[0]), json({140, 200}));
+  EXPECT_EQ(overflow[0]["curve"]["points"], json({{0, 0}, {20, 10}, {60, 10}}));
+  json s = Items(project, 6), t = Items(project, 7);
+  EXPECT_EQ(Track(project, 6)["channels"], 1);
+  EXPECT_EQ(Track(project, 7)["channels"], 1);
+  EXPECT_EQ(s[0]["curve"], json({{"max", 20}, {"points", {{0, 10}, {85, 10}, {115, 0}}}}));
+  EXPECT_EQ(Span(t[0]), json({85, 200}));
+}
+
+TEST(LayOutTimeline, RateComesFromTheSourceAndRefusesOthers) {
+  EditorialTimeline timeline;
+  timeline.videoTracks.push_back({"V1", {Clip("X", 0, 30)}});
+  timeline.videoTracks[0].items[0].duration = At(30, 30000.0 / 1001);
+  LaidOutTimeline laid = LayOut(timeline);
+  EXPECT_EQ(laid.frameRate, 30);
+  EXPECT_EQ(laid.dropFrame, true);
+
+  timeline.videoTracks[0].items[0].duration = At(30, 15);
+  auto refused = LayOutTimeline(timeline, {}, nullptr);
+  ASSERT_TRUE(std::holds_alternative<std::string>(refused));
+  EXPECT_NE(std::get<std::string>(refused).find("15"), std::string::npos);
+  // --frame-rate wins: 30 frames at 15 fps are 60 at 30.
+  json project = LayOut(timeline, nullptr, {30}).project;
+  EXPECT_EQ(Span(Items(project, 1)[0]), json({0, 60}));
+}
+
+TEST(LayOutTimeline, SpeedChoosesTheInPointThatShowsTheMediaTimeCode) {
+  EditorialTimeline timeline;
+  timeline.videoTracks.push_back({"V1", {Clip("X", 1000 + 300, 60, 1000), Clip("Y", 1000 + 301, 60, 1000)}});
+  timeline.videoTracks[0].items[0].clip.speed = 2.0;
+  timeline.videoTracks[0].items[1].clip.speed = 2.0;
+  Warnings warnings;
+  json project = LayOut(timeline, &warnings).project;
+  EXPECT_EQ(project["clips"][0], json({{"id", 1}, {"file", 1}, {"in", 150}, {"speed", 200}}));
+  ASSERT_EQ(warnings.size(), 1u);  // 301 is odd: no in point shows it at 200%
+  EXPECT_EQ(warnings[0].kind, "speed-source");
+  EXPECT_EQ(project["files"][0]["timecode"]["frames"], 1000);
+}
+
+TEST(LayOutTimeline, ReelsAreMadeEightBit) {
+  EditorialTimeline timeline;
+  timeline.videoTracks.push_back({"V1", {Clip("K\u014c\u00c9", 0, 30)}});
+  Warnings warnings;
+  json project = LayOut(timeline, &warnings).project;
+  EXPECT_EQ(project["files"][0]["reel"], "K_\u00c9");
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(warnings[0].kind, "reel-characters");
+}
+
+TEST(LayOutTimeline, RecordStartsBeforeTheItemBeforeAreRefused) {
+  EditorialTimeline timeline;
+  timeline.globalStart = At(108000);
+  EditorialItem late = Clip("X", 0, 30);
+  late.recordStart = At(108000 + 60);
+  EditorialItem early = Clip("Y", 0, 30);
+  early.recordStart = At(108000 + 70);
+  timeline.videoTracks.push_back({"V1", {late}});
+  LaidOutTimeline laid = LayOut(timeline);
+  EXPECT_EQ(laid.startFrame, 108000);
+  EXPECT_EQ(Span(Items(laid.project, 1)[0]), json({60, 90}));
+  timeline.videoTracks[0].items.push_back(early);
+  auto refused = LayOutTimeline(timeline, {}, nullptr);
+  ASSERT_TRUE(std::holds_alternative<std::string>(refused));
+  EXPECT_EQ(std::get<std::string>(refused), "V1 item 2: it starts before the item before it ends");
+}
+
+}  // namespace
