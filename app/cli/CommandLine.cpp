@@ -62,7 +62,9 @@ void AddPath(CLI::App& command, const std::string& name, Target& target, const c
 }
 
 void AddExportOptions(CLI::App& command, ExportOptions& o) {
-  command.add_option("PROJECT", o.project, "the project file")->required()->type_name("FILE");
+  command.add_option("PROJECT", o.project, "the project (.json) or a timeline (.otio, .edl)")
+      ->required()
+      ->type_name("FILE");
   AddPath(command, "-o,--output", o.output, "FILE", "the EDL (default: NAME.EDL, upper-cased, here)");
   AddPath(command, "--b-reel-output", o.bReelOutput, "FILE",
           "the separate B-reel EDL (default: NAME.EDL.BREEL)");
@@ -87,6 +89,24 @@ void AddExportOptions(CLI::App& command, ExportOptions& o) {
   command.add_flag("--interactive", o.interactive, "the EDL Output dialog in the terminal");
 }
 
+void AddInputOptions(CLI::App& command, InputOptions& o) {
+  command.add_option("--from", o.from, "what the input is (default: by its extension)")
+      ->check(CLI::IsMember({"json", "otio", "cmx3600"}))
+      ->type_name("json|otio|cmx3600");
+  command.add_option("--frame-rate", o.frameRate, "the frame rate of an imported timeline")
+      ->check(CLI::IsMember({24, 25, 30}))
+      ->type_name("24|25|30");
+  command.add_option("--timeline", o.timeline, "the timeline of an OTIO collection to read")
+      ->type_name("NAME");
+}
+
+void AddImportOptions(CLI::App& command, ImportOptions& o) {
+  command.add_option("INPUT", o.input, "the timeline (.otio, .edl)")->required()->type_name("FILE");
+  AddPath(command, "-o,--output", o.output, "FILE", "the project file to write (- for standard output)");
+  command.get_option("--output")->required();
+  AddInputOptions(command, o.read);
+}
+
 void AddWipeCodesOptions(CLI::App& command, WipeCodesOptions& o) {
   command.add_option("INDEX=CODE", o.assignments, "codes to set: 0 dissolve, 1 cut, 2 to 19 wipes 0 to 17");
   AddPath(command, "--settings", o.settingsFolder, "DIR", "remembered choices and wipe codes");
@@ -107,6 +127,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   app.require_subcommand(0, 1);
   CLI::App* exportCommand = app.add_subcommand("export", "write the EDL of a project");
   AddExportOptions(*exportCommand, line.exportOptions);
+  AddInputOptions(*exportCommand, line.inputOptions);
+  CLI::App* importCommand = app.add_subcommand("import", "write the project laid out from a timeline");
+  AddImportOptions(*importCommand, line.importOptions);
   CLI::App* wipeCodes = app.add_subcommand("wipe-codes", "show or change the wipe codes");
   AddWipeCodesOptions(*wipeCodes, line.wipeCodesOptions);
   try {
@@ -124,11 +147,13 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   }
   if (exportCommand->parsed()) {
     line.command = CommandLine::Command::kExport;
+  } else if (importCommand->parsed()) {
+    line.command = CommandLine::Command::kImport;
   } else if (wipeCodes->parsed()) {
     line.command = CommandLine::Command::kWipeCodes;
   } else {
     line.status = 2;
-    line.message = "gvedl: give a command, export or wipe-codes (see gvedl --help)";
+    line.message = "gvedl: give a command, import, export or wipe-codes (see gvedl --help)";
   }
   return line;
 }
@@ -137,7 +162,9 @@ int RunCommandLine(const std::vector<std::string>& arguments, std::ostream& out,
   CommandLine line = ParseCommandLine(arguments);
   switch (line.command) {
     case CommandLine::Command::kExport:
-      return RunExport(line.exportOptions);
+      return RunExport(line.exportOptions, line.inputOptions);
+    case CommandLine::Command::kImport:
+      return RunImport(line.importOptions, out, err);
     case CommandLine::Command::kWipeCodes:
       return RunWipeCodes(line.wipeCodesOptions, out, err);
     case CommandLine::Command::kNone:

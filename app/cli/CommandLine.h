@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/cli/ImportCommand.h"
 #include "app/cli/WipeCodesCommand.h"
 #include "app/dialogs/ExportOptions.h"
 
@@ -14,9 +15,11 @@ inline constexpr const char* kGvedlVersion = "0.1.0";
 
 /// A command line, read.
 struct CommandLine {
-  enum class Command { kNone, kExport, kWipeCodes };
+  enum class Command { kNone, kExport, kImport, kWipeCodes };
   Command command = Command::kNone;   // kNone: nothing to run; see status
   ExportOptions exportOptions;        // kExport
+  InputOptions inputOptions;          // kExport: how its input is read
+  ImportOptions importOptions;        // kImport
   WipeCodesOptions wipeCodesOptions;  // kWipeCodes
   int status = 0;                     // kNone: 0 after --help or --version, 2 after an error
   std::string message;                // kNone: the help or version text, or the one-line error

@@ -59,9 +59,10 @@ int Outcome(AppHost& host, const HeadlessFrontEnd& frontEnd, int16_t result) {
 
 }  // namespace
 
-int RunExport(const ExportOptions& options) {
-  if (options.interactive) return Fail(kBadInput, "--interactive: the terminal dialog is not available yet");
-  ProjectLoad load = LoadProjectFile(options.project);
+int RunExport(const ExportOptions& given, const InputOptions& input) {
+  if (given.interactive) return Fail(kBadInput, "--interactive: the terminal dialog is not available yet");
+  ExportOptions options = given;  // an imported timeline fills in the defaults it has
+  ProjectLoad load = LoadExportInput(input, &options, std::cerr);
   if (auto* message = std::get_if<std::string>(&load)) return Fail(kBadInput, *message);
   LoadedProject& project = std::get<LoadedProject>(load);
 

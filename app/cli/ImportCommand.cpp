@@ -1,0 +1,190 @@
+#include "app/cli/ImportCommand.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <variant>
+
+#include "app/import/OtioReader.h"
+#include "app/import/TimelineLayout.h"
+#include "app/settings/SettingsStore.h"
+#include "app/text/TimeCodes.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kWritten = 0;
+constexpr int kBadInput = 2;
+constexpr int kNotWritten = 3;
+
+enum class InputFormat { kProject, kOtio, kCmx3600 };
+
+std::variant<InputFormat, std::string> FormatOf(const std::string& path,
+                                                const std::optional<std::string>& from) {
+  std::string word = from.value_or("");
+  if (!from) {
+    std::string extension = fs::path(path).extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (extension == ".json") word = "json";
+    if (extension == ".otio") word = "otio";
+    if (extension == ".edl") word = "cmx3600";
+    if (word.empty()) {
+      return path + ": the extension does not tell what the file holds (.json, .otio, .edl); give --from";
+    }
+  }
+  if (word == "json") return InputFormat::kProject;
+  if (word == "otio") return InputFormat::kOtio;
+  if (word == "cmx3600") return InputFormat::kCmx3600;
+  return "--from: \"" + word + "\" is not one of json, otio, cmx3600";
+}
+
+/// The whole file, or the message why it cannot be read.
+std::variant<std::string, std::string> ReadInput(const std::string& path) {
+  std::error_code error;
+  if (fs::is_directory(path, error))
+    return std::variant<std::string, std::string>(std::in_place_index<1>, path + ": is a folder");
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  if (file) text << file.rdbuf();
+  if (!file || file.bad()) {
+    return std::variant<std::string, std::string>(std::in_place_index<1>,
+                                                  path + ": cannot be read (" + std::strerror(errno) + ")");
+  }
+  return std::variant<std::string, std::string>(std::in_place_index<0>, text.str());
+}
+
+/// The editorial timeline of a file of another tool.
+std::variant<EditorialTimeline, std::string> ReadTimeline(InputFormat format, const std::string& text,
+                                                          const std::string& path, const InputOptions& input,
+                                                          Warnings* warnings) {
+  switch (format) {
+    case InputFormat::kOtio:
+      return ReadOtio(text, path, {input.timeline}, warnings);
+    case InputFormat::kCmx3600:
+    case InputFormat::kProject:
+      break;
+  }
+  return path + ": CMX 3600 lists cannot be read yet";
+}
+
+/// Prints what the import changed or left out, one line each.
+void ReportImportWarnings(const Warnings& warnings, std::ostream& err) {
+  for (const Warning& warning : warnings) err << "gvedl: warning: " << warning.text << "\n";
+}
+
+/// The input laid out as our project, checked by the project loader.
+std::variant<LaidOutTimeline, std::string> Import(InputFormat format, const std::string& path,
+                                                  const InputOptions& input, std::ostream& err) {
+  auto text = ReadInput(path);
+  if (text.index() == 1) return std::get<1>(text);
+  Warnings warnings;
+  auto timeline = ReadTimeline(format, std::get<0>(text), path, input, &warnings);
+  if (auto* message = std::get_if<std::string>(&timeline)) return *message;
+  auto laid = LayOutTimeline(std::get<EditorialTimeline>(timeline), {input.frameRate}, &warnings);
+  if (auto* message = std::get_if<std::string>(&laid)) return path + ": " + *message;
+  ReportImportWarnings(warnings, err);
+  return laid;
+}
+
+/// True when the settings folder holds remembered dialog choices, whose
+/// frame-count mode then stands unless the user gives one.
+bool HasRememberedChoices(const std::optional<std::string>& settingsFolder) {
+  std::string folder = ResolveSettingsFolder(settingsFolder);
+  std::error_code error;
+  return !folder.empty() && fs::exists(fs::path(folder) / SettingsStore::kRecordsFile, error);
+}
+
+std::string StartText(const LaidOutTimeline& laid, bool dropFrame) {
+  return FormatFrames(*laid.startFrame, laid.frameRate, dropFrame && laid.frameRate == 30);
+}
+
+/// Writes `text` to `path` through a file beside it, renamed over it only
+/// once whole, so that a failed write leaves an existing file as it was.
+std::string WriteWhole(const std::string& path, const std::string& text) {
+  fs::path target(path);
+  std::string staged = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+  int fd = ::mkstemp(staged.data());
+  if (fd < 0) return path + ": cannot be written (" + std::strerror(errno) + ")";
+  size_t written = 0;
+  while (written < text.size()) {
+    ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    written += static_cast<size_t>(n);
+  }
+  int savedErrno = errno;
+  bool closed = ::close(fd) == 0;
+  if (written != text.size() || !closed || std::rename(staged.c_str(), path.c_str()) != 0) {
+    if (written == text.size() && closed) savedErrno = errno;
+    std::remove(staged.c_str());
+    return path + ": cannot be written (" + std::strerror(savedErrno) + ")";
+  }
+  return "";
+}
+
+}  // namespace
+
+ProjectLoad LoadExportInput(const InputOptions& input, ExportOptions* options, std::ostream& err) {
+  const std::string& path = options->project;
+  auto format = FormatOf(path, input.from);
+  if (auto* message = std::get_if<std::string>(&format)) return *message;
+  if (std::get<InputFormat>(format) == InputFormat::kProject) return LoadProjectFile(path);
+  auto laid = Import(std::get<InputFormat>(format), path, input, err);
+  if (auto* message = std::get_if<std::string>(&laid)) return *message;
+  const LaidOutTimeline& timeline = std::get<LaidOutTimeline>(laid);
+  ProjectLoad load = LoadProjectText(timeline.project.dump(), path);
+  if (auto* project = std::get_if<LoadedProject>(&load)) {
+    project->name = fs::path(path).stem().string();  // default output names come from the input's name
+    if (!options->title && !timeline.title.empty()) options->title = timeline.title;
+    if (!options->dropFrame && timeline.dropFrame && !HasRememberedChoices(options->settingsFolder)) {
+      options->dropFrame = timeline.dropFrame;
+    }
+    if (!options->start && timeline.startFrame) {
+      options->start = StartText(timeline, options->dropFrame.value_or(timeline.dropFrame.value_or(false)));
+    }
+  }
+  return load;
+}
+
+int RunImport(const ImportOptions& options, std::ostream& out, std::ostream& err) {
+  auto format = FormatOf(options.input, options.read.from);
+  if (auto* message = std::get_if<std::string>(&format)) {
+    err << "gvedl: " << *message << "\n";
+    return kBadInput;
+  }
+  if (std::get<InputFormat>(format) == InputFormat::kProject) {
+    err << "gvedl: " << options.input << ": is a project already; import reads .otio and .edl files\n";
+    return kBadInput;
+  }
+  auto laid = Import(std::get<InputFormat>(format), options.input, options.read, err);
+  if (auto* message = std::get_if<std::string>(&laid)) {
+    err << "gvedl: " << *message << "\n";
+    return kBadInput;
+  }
+  const LaidOutTimeline& timeline = std::get<LaidOutTimeline>(laid);
+  std::string text = timeline.project.dump(2) + "\n";
+  if (options.output == "-") {
+    out << text << std::flush;
+    if (!out) {
+      err << "gvedl: standard output cannot be written\n";
+      return kNotWritten;
+    }
+  } else if (std::string failed = WriteWhole(options.output, text); !failed.empty()) {
+    err << "gvedl: " << failed << "\n";
+    return kNotWritten;
+  }
+  if (timeline.startFrame) {
+    std::string start = StartText(timeline, timeline.dropFrame.value_or(false));
+    err << "gvedl: the timeline starts at " << start << "; export the project with --start " << start << "\n";
+  }
+  if (options.output != "-") err << "gvedl: wrote " << options.output << "\n";
+  return kWritten;
+}

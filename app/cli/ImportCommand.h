@@ -1,0 +1,36 @@
+#pragma once
+// The inputs `gvedl export` and `gvedl import` read: our project file, or a
+// timeline of another tool (OTIO JSON, a CMX 3600 list) laid out as our
+// project, so that both commands see one project whatever came in.
+
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "app/dialogs/ExportOptions.h"
+#include "app/project/ProjectLoader.h"
+
+/// How the input is read and laid out.
+struct InputOptions {
+  std::optional<std::string> from;      // --from json|otio|cmx3600; else by the file's extension
+  std::optional<int> frameRate;         // --frame-rate 24|25|30
+  std::optional<std::string> timeline;  // --timeline NAME, in an OTIO collection
+};
+
+/// `gvedl import INPUT -o PROJECT.json`.
+struct ImportOptions {
+  std::string input;
+  std::string output;  // the project file to write; "-" is standard output
+  InputOptions read;
+};
+
+/// The project an export runs on. For a timeline of another tool, the
+/// options the user left open get the timeline's defaults (title, start,
+/// frame-count mode) and the project takes the input's file name; warnings
+/// go to `err`. A message when the input cannot be read.
+ProjectLoad LoadExportInput(const InputOptions& input, ExportOptions* options, std::ostream& err);
+
+/// Writes the project laid out from the input; the exit status: 0 written,
+/// 2 bad input, 3 the project could not be written (an existing file is
+/// left as it was).
+int RunImport(const ImportOptions& options, std::ostream& out, std::ostream& err);

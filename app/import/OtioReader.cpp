@@ -1,0 +1,386 @@
+#include "app/import/OtioReader.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "app/import/FrameClock.h"
+#include "app/import/NestedFlattening.h"
+#include "app/import/OtioJson.h"
+
+namespace {
+
+using nlohmann::json;
+
+std::string Lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+/// The file name of a URL or path without its folders and extension.
+std::string FileStem(const std::string& url) {
+  std::string name = url.substr(url.find_last_of("/\\") + 1);
+  size_t dot = name.rfind('.');
+  return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
+/// The string at metadata.cmx_3600.`key` of an object, or "".
+std::string CmxMetadata(const OtioNode& node, const char* key) {
+  std::optional<OtioNode> metadata = OtioField(node, "metadata");
+  std::optional<OtioNode> cmx = metadata ? OtioField(*metadata, "cmx_3600") : std::nullopt;
+  std::optional<OtioNode> value = cmx ? OtioField(*cmx, key) : std::nullopt;
+  return value && value->value.is_string() ? value->value.get<std::string>() : "";
+}
+
+/// True for a colour that is black: "black", "#000000", [0, 0, 0 (, alpha)].
+bool IsBlackColour(const json& colour) {
+  if (colour.is_string()) {
+    std::string text = Lower(colour.get<std::string>());
+    return text == "black" || text == "#000000" || text == "#000" || text == "0x000000";
+  }
+  if (colour.is_array() && colour.size() >= 3) {
+    for (size_t i = 0; i < 3; ++i) {
+      if (!colour[i].is_number() || colour[i].get<double>() != 0) return false;
+    }
+    return true;
+  }
+  return false;
+}
+
+/// The wipe number a transition's parameters or CMX metadata give, or -1.
+int WipeNumber(const OtioNode& transition) {
+  if (std::optional<OtioNode> parameters = OtioField(transition, "parameters")) {
+    for (const char* key : {"wipe_number", "smpte_wipe", "wipe"}) {
+      std::optional<OtioNode> value = OtioField(*parameters, key);
+      if (value && value->value.is_number_integer()) return value->value.get<int>();
+    }
+  }
+  for (const char* key : {"transition", "transition_type"}) {
+    std::string code = CmxMetadata(transition, key);  // "W001"
+    if (code.size() >= 2 && (code[0] == 'W' || code[0] == 'w') &&
+        std::all_of(code.begin() + 1, code.end(), [](unsigned char c) { return std::isdigit(c); }) &&
+        code.size() <= 5) {
+      return std::stoi(code.substr(1));
+    }
+  }
+  return -1;
+}
+
+class Reader {
+ public:
+  Reader(const OtioReadOptions& options, Warnings* warnings) : options_(options), warnings_(warnings) {}
+
+  EditorialTimeline Read(const OtioNode& root) {
+    EditorialTimeline timeline = ReadTimeline(FindTimeline(root));
+    if (markers_ > 0) {
+      Warn("markers", std::to_string(markers_) + (markers_ == 1 ? " marker is" : " markers are") +
+                          " not carried into the EDL");
+    }
+    return timeline;
+  }
+
+ private:
+  void Warn(const std::string& kind, const std::string& text) {
+    if (warnings_) warnings_->push_back({kind, text});
+  }
+
+  const OtioNode& FindTimeline(const OtioNode& root) {
+    std::string schema = OtioSchemaName(root);
+    if (schema == "Timeline") {
+      if (options_.timelineName && OtioText(root, "name") != *options_.timelineName) {
+        RefuseOtio(root, "the file holds no timeline named \"" + *options_.timelineName + "\"");
+      }
+      return root;
+    }
+    if (schema != "SerializableCollection") {
+      RefuseOtio(root, "expected a Timeline or a SerializableCollection, found " +
+                           (schema.empty() ? std::string("no OTIO_SCHEMA") : "the schema " + schema));
+    }
+    Collect(root);
+    if (found_.empty()) {
+      RefuseOtio(root, options_.timelineName
+                           ? "the collection holds no timeline named \"" + *options_.timelineName + "\""
+                           : "the collection holds no timeline");
+    }
+    return found_.front();
+  }
+
+  /// The collection's timelines (only the one asked for, if any), depth first.
+  void Collect(const OtioNode& collection) {
+    std::optional<OtioNode> children = OtioField(collection, "children");
+    if (!children) return;
+    if (!children->value.is_array()) RefuseOtio(*children, "expected an array");
+    for (size_t i = 0; i < children->value.size(); ++i) {
+      OtioNode child = OtioElement(*children, i);
+      std::string schema = OtioSchemaName(child);
+      if (schema == "SerializableCollection") Collect(child);
+      if (schema == "Timeline" &&
+          (!options_.timelineName || OtioText(child, "name") == *options_.timelineName)) {
+        found_.push_back(child);
+      }
+    }
+  }
+
+  EditorialTimeline ReadTimeline(const OtioNode& node) {
+    EditorialTimeline timeline;
+    timeline.name = OtioText(node, "name");
+    if (std::optional<OtioNode> start = OtioField(node, "global_start_time"))
+      timeline.globalStart = OtioTime(*start);
+    std::optional<OtioNode> stack = OtioField(node, "tracks");
+    if (!stack) return timeline;
+    if (OtioSchemaName(*stack) != "Stack") RefuseOtio(*stack, "expected a Stack of tracks");
+    CountMarkers(*stack);
+    for (const OtioNode& child : Children(*stack)) {
+      std::string kind = Lower(OtioText(child, "kind", "Video"));
+      if (OtioSchemaName(child) != "Track" || (kind != "video" && kind != "audio")) {
+        Warn("not-a-track", OtioPlace(child) + ": only video and audio tracks are carried; it is left out");
+        continue;
+      }
+      auto& tracks = kind == "video" ? timeline.videoTracks : timeline.audioTracks;
+      EditorialTrack track;
+      track.name = (kind == "video" ? "V" : "A") + std::to_string(tracks.size() + 1);
+      track.items = ReadTrackItems(child, track.name);
+      tracks.push_back(std::move(track));
+    }
+    return timeline;
+  }
+
+  std::vector<OtioNode> Children(const OtioNode& node) {
+    std::vector<OtioNode> children;
+    std::optional<OtioNode> list = OtioField(node, "children");
+    if (!list) return children;
+    if (!list->value.is_array()) RefuseOtio(*list, "expected an array");
+    for (size_t i = 0; i < list->value.size(); ++i) children.push_back(OtioElement(*list, i));
+    return children;
+  }
+
+  void CountMarkers(const OtioNode& node) {
+    std::optional<OtioNode> markers = OtioField(node, "markers");
+    if (markers && markers->value.is_array()) markers_ += markers->value.size();
+  }
+
+  bool Enabled(const OtioNode& node) {
+    std::optional<OtioNode> enabled = OtioField(node, "enabled");
+    return !enabled || !enabled->value.is_boolean() || enabled->value.get<bool>();
+  }
+
+  std::vector<EditorialItem> ReadTrackItems(const OtioNode& track, const std::string& trackName) {
+    std::vector<EditorialItem> items;
+    bool enabled = Enabled(track);
+    CountMarkers(track);
+    for (const OtioNode& child : Children(track)) {
+      CountMarkers(child);
+      std::string schema = OtioSchemaName(child);
+      if (schema == "Track" || schema == "Stack") {
+        std::vector<EditorialItem> flat = ItemsOf(Flatten(child, trackName));
+        if (!enabled || !Enabled(child)) flat = {GapOf(flat)};
+        items.insert(items.end(), flat.begin(), flat.end());
+        continue;
+      }
+      EditorialItem item = ReadItem(child, schema, trackName);
+      if ((!enabled || !Enabled(child)) && item.kind == EditorialItemKind::kClip)
+        item.kind = EditorialItemKind::kGap;
+      if ((!enabled || !Enabled(child)) && item.kind == EditorialItemKind::kTransition) continue;
+      items.push_back(std::move(item));
+    }
+    return items;
+  }
+
+  /// One gap as long as `items` together.
+  static EditorialItem GapOf(const std::vector<EditorialItem>& items) {
+    EditorialItem gap;
+    double seconds = 0;
+    for (const EditorialItem& item : items) seconds += CountedSeconds(item.duration);
+    gap.duration = {seconds * 30, 30};
+    if (!items.empty())
+      gap.duration = {seconds * CountedRate(items[0].duration.rate), items[0].duration.rate};
+    return gap;
+  }
+
+  EditorialItem ReadItem(const OtioNode& node, const std::string& schema, const std::string& trackName) {
+    if (schema == "Clip") return ReadClip(node, trackName);
+    if (schema == "Transition") return ReadTransition(node, trackName);
+    EditorialItem gap;
+    if (std::optional<OtioNode> range = OtioField(node, "source_range")) {
+      gap.duration = OtioRange(*range).duration;
+    } else if (std::optional<OtioNode> duration = OtioField(node, "duration")) {
+      gap.duration = OtioTime(*duration);
+    } else {
+      RefuseOtio(node,
+                 (schema.empty() ? std::string("an object without OTIO_SCHEMA") : "the schema " + schema) +
+                     " has no duration; it cannot be placed");
+    }
+    if (schema != "Gap") {
+      Warn("unknown-schema", OtioPlace(node) + ": the schema " + schema + " is not known; it becomes a gap");
+    }
+    return gap;
+  }
+
+  /// The active media reference of a clip (Clip.2's media_references, or
+  /// the older media_reference), if any.
+  std::optional<OtioNode> MediaReference(const OtioNode& clip) {
+    if (std::optional<OtioNode> references = OtioField(clip, "media_references")) {
+      std::string key = OtioText(clip, "active_media_reference_key", "DEFAULT_MEDIA");
+      return OtioField(*references, key.c_str());
+    }
+    return OtioField(clip, "media_reference");
+  }
+
+  EditorialItem ReadClip(const OtioNode& node, const std::string& trackName) {
+    EditorialItem item;
+    item.kind = EditorialItemKind::kClip;
+    EditorialClip& clip = item.clip;
+    clip.name = OtioText(node, "name");
+    std::string where = trackName + " clip \"" + clip.name + "\"";
+    std::optional<OtioNode> reference = MediaReference(node);
+    std::optional<EditorialRange> available;
+    std::string mediaName, url;
+    if (reference) {
+      if (std::optional<OtioNode> range = OtioField(*reference, "available_range"))
+        available = OtioRange(*range);
+      mediaName = OtioText(*reference, "name");
+      std::string schema = OtioSchemaName(*reference);
+      if (schema == "ExternalReference") url = OtioText(*reference, "target_url");
+      if (schema == "ImageSequenceReference") {
+        url = OtioText(*reference, "target_url_base") + OtioText(*reference, "name_prefix");
+      }
+      if (schema == "GeneratorReference") ReadGenerator(*reference, where, &clip);
+    }
+    EditorialRange range;
+    if (std::optional<OtioNode> source = OtioField(node, "source_range")) {
+      range = OtioRange(*source);
+    } else if (available) {
+      range = *available;
+    } else {
+      RefuseOtio(node, "the clip has no source_range and its media no available_range");
+    }
+    item.duration = range.duration;
+    clip.sourceStart = range.start;
+    if (clip.kind == EditorialClipKind::kAux) clip.sourceStart = {0, range.start.rate};
+    clip.media.timecodeOrigin = available ? available->start : EditorialTime{0, range.start.rate};
+    clip.media.identity = !url.empty() ? url : !mediaName.empty() ? mediaName : clip.name;
+    std::string reel = CmxMetadata(node, "reel");
+    if (reel.empty()) reel = mediaName;
+    if (reel.empty()) reel = FileStem(url);
+    if (reel.empty()) reel = clip.name;
+    clip.media.reel = reel;
+    ReadEffects(node, where, &clip);
+    return item;
+  }
+
+  void ReadGenerator(const OtioNode& reference, const std::string& where, EditorialClip* clip) {
+    std::string kind = Lower(OtioText(reference, "generator_kind"));
+    std::optional<OtioNode> parameters = OtioField(reference, "parameters");
+    bool blackColour = false;
+    for (const char* key : {"color", "colour"}) {
+      std::optional<OtioNode> colour = parameters ? OtioField(*parameters, key) : std::nullopt;
+      blackColour = blackColour || (colour && IsBlackColour(colour->value));
+    }
+    bool black =
+        kind.find("black") != std::string::npos || (kind.find("solid") != std::string::npos && blackColour);
+    clip->kind = black ? EditorialClipKind::kBlack : EditorialClipKind::kAux;
+    if (!black) {
+      Warn("generator", where + ": the generator \"" + OtioText(reference, "generator_kind") +
+                            "\" plays from the auxiliary source (AUX)");
+    }
+  }
+
+  void ReadEffects(const OtioNode& node, const std::string& where, EditorialClip* clip) {
+    std::optional<OtioNode> effects = OtioField(node, "effects");
+    if (!effects || !effects->value.is_array()) return;
+    for (size_t i = 0; i < effects->value.size(); ++i) {
+      OtioNode effect = OtioElement(*effects, i);
+      std::string schema = OtioSchemaName(effect);
+      if (schema == "LinearTimeWarp") {
+        std::optional<OtioNode> scalar = OtioField(effect, "time_scalar");
+        double factor = scalar ? OtioNumber(*scalar) : 1.0;
+        if (factor != 0) {
+          clip->speed *= factor;
+          continue;
+        }
+      }
+      std::string name = OtioText(effect, "effect_name", schema);
+      Warn("effect", where + ": the effect \"" + (name.empty() ? schema : name) + "\" is not carried");
+    }
+  }
+
+  EditorialItem ReadTransition(const OtioNode& node, const std::string& trackName) {
+    EditorialItem item;
+    item.kind = EditorialItemKind::kTransition;
+    EditorialTransition& transition = item.transition;
+    std::string type = OtioText(node, "transition_type");
+    transition.name = type;
+    if (std::optional<OtioNode> in = OtioField(node, "in_offset")) transition.inOffset = OtioTime(*in);
+    if (std::optional<OtioNode> out = OtioField(node, "out_offset")) transition.outOffset = OtioTime(*out);
+    if (transition.inOffset.value < 0 || transition.outOffset.value < 0) {
+      RefuseOtio(node, "a transition's offsets cannot be negative");
+    }
+    int wipe = WipeNumber(node);
+    if (type == "SMPTE_Dissolve" && wipe < 0) {
+      transition.kind = EditorialTransitionKind::kDissolve;
+    } else if (wipe >= 0) {
+      transition.kind = EditorialTransitionKind::kWipe;
+      transition.wipeNumber = wipe;
+    } else {
+      transition.kind = EditorialTransitionKind::kOther;
+      if (transition.name.empty()) transition.name = trackName + " transition";
+    }
+    return item;
+  }
+
+  /// A nested stack or track, as the pieces it shows, trimmed by its own source range.
+  std::vector<TimedPiece> Flatten(const OtioNode& node, const std::string& trackName) {
+    std::vector<TimedPiece> pieces;
+    if (OtioSchemaName(node) == "Stack") {
+      std::vector<std::vector<TimedPiece>> layers;
+      for (const OtioNode& child : Children(node)) {
+        CountMarkers(child);
+        std::string schema = OtioSchemaName(child);
+        if (schema == "Track" || schema == "Stack") {
+          if (Enabled(child)) layers.push_back(Flatten(child, trackName));
+        } else {
+          EditorialItem item = ReadItem(child, schema, trackName);
+          if (item.kind != EditorialItemKind::kTransition && Enabled(child))
+            layers.push_back(Sequence({item}));
+        }
+      }
+      pieces = Overlay(layers);
+    } else {
+      std::vector<EditorialItem> items = ReadTrackItems(node, trackName);
+      if (std::any_of(items.begin(), items.end(), [](const EditorialItem& item) {
+            return item.kind == EditorialItemKind::kTransition;
+          })) {
+        Warn("nested-transition", OtioPlace(node) + ": transitions inside a nested track are not carried");
+      }
+      pieces = Sequence(items);
+    }
+    if (std::optional<OtioNode> range = OtioField(node, "source_range")) {
+      EditorialRange trim = OtioRange(*range);
+      pieces = Trim(pieces, CountedSeconds(trim.start), CountedSeconds(trim.duration));
+      if (pieces.empty() || pieces.back().end < CountedSeconds(trim.duration) - 1e-9) {
+        TimedPiece tail{pieces.empty() ? 0 : pieces.back().end, CountedSeconds(trim.duration), {}};
+        tail.item.duration = {(tail.end - tail.start) * CountedRate(trim.duration.rate), trim.duration.rate};
+        pieces.push_back(tail);
+      }
+    }
+    return pieces;
+  }
+
+  const OtioReadOptions& options_;
+  Warnings* warnings_;
+  std::vector<OtioNode> found_;
+  size_t markers_ = 0;
+};
+
+}  // namespace
+
+std::variant<EditorialTimeline, std::string> ReadOtio(const std::string& text, const std::string& fileName,
+                                                      const OtioReadOptions& options, Warnings* warnings) {
+  try {
+    json document = ParseOtioJson(text);
+    OtioNode root{document, ""};
+    return Reader(options, warnings).Read(root);
+  } catch (const OtioRefusal& refusal) {
+    return fileName + ": " + refusal.place + ": " + refusal.what;
+  }
+}
