@@ -11,6 +11,7 @@
 #include <sstream>
 #include <variant>
 
+#include "app/import/Cmx3600Reader.h"
 #include "app/import/OtioReader.h"
 #include "app/import/TimelineLayout.h"
 #include "app/settings/SettingsStore.h"
@@ -69,10 +70,12 @@ std::variant<EditorialTimeline, std::string> ReadTimeline(InputFormat format, co
     case InputFormat::kOtio:
       return ReadOtio(text, path, {input.timeline}, warnings);
     case InputFormat::kCmx3600:
+      // A CMX list does not say its rate: the user does, else 30.
+      return ReadCmx3600(text, path, input.frameRate.value_or(30), warnings);
     case InputFormat::kProject:
       break;
   }
-  return path + ": CMX 3600 lists cannot be read yet";
+  return path + ": is a project, not a timeline";
 }
 
 /// Prints what the import changed or left out, one line each.

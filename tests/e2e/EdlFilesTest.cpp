@@ -2,7 +2,8 @@
 // whole EDL, byte for byte, with the expected file worked out by hand.
 //
 // A case is a folder with:
-//   project.json   the project
+//   project.json   the project, or a timeline of another tool that gvedl
+//                  imports (an .otio file, a CMX 3600 list.edl)
 //   args           optional: further options for `gvedl export`, one line;
 //                  @DIR@ stands for the case folder
 //   expected.edl   the EDL
@@ -60,8 +61,8 @@ TEST_P(EdlFiles, MatchExpected) {
   for (size_t at = args.find("@DIR@"); at != std::string::npos; at = args.find("@DIR@")) {
     args.replace(at, 5, dir.string());
   }
-  std::string command = std::string("'") + GVEDL_BINARY + "' export '" + (dir / "project.json").string() +
-                        "' -o '" + edl.string() + "' --b-reel-output '" + breel.string() + "' --settings '" +
+  std::string command = std::string("'") + GVEDL_BINARY + "' export '" + CaseInput(dir).string() + "' -o '" +
+                        edl.string() + "' --b-reel-output '" + breel.string() + "' --settings '" +
                         (work / "settings").string() + "' " + args + " > '" + (work / "stdout").string() +
                         "' 2> '" + (work / "stderr").string() + "'";
   int raw = std::system(command.c_str());
@@ -84,6 +85,10 @@ TEST_P(EdlFiles, MatchExpected) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EdlFiles, testing::ValuesIn(EndToEndCases(fs::path(GVEDL_TEST_DATA) / "e2e")),
+                         [](const testing::TestParamInfo<std::string>& param) {
+                           return TestNameOf(param.param);
+                         });
+INSTANTIATE_TEST_SUITE_P(Imports, EdlFiles, testing::ValuesIn(ImportCases(fs::path(GVEDL_TEST_DATA) / "e2e")),
                          [](const testing::TestParamInfo<std::string>& param) {
                            return TestNameOf(param.param);
                          });

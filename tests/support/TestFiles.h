@@ -11,5 +11,13 @@ std::string ReadWholeFile(const std::filesystem::path& path);
 /// The case folders below `root` that hold a project.json, by name.
 std::vector<std::string> EndToEndCases(const std::filesystem::path& root);
 
+/// The case folders below `root` whose input is a timeline of another tool
+/// (an .otio file, or an .edl file other than the expected ones), by name.
+std::vector<std::string> ImportCases(const std::filesystem::path& root);
+
+/// The input of the case folder `dir`: its project.json, else its timeline
+/// of another tool; empty when it has neither.
+std::filesystem::path CaseInput(const std::filesystem::path& dir);
+
 /// A case name as a test name: letters and digits kept, the rest "_".
 std::string TestNameOf(const std::string& name);
