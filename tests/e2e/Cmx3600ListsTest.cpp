@@ -1,0 +1,153 @@
+// CMX 3600 lists through the real gvedl: every cut, dissolve and wipe of a
+// list keeps its source and record times in the GVG list, and a list read at
+// a rate it was not made for is refused at its first line that does not fit.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/import/Cmx3600Lines.h"
+#include "tests/support/TestFiles.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Result {
+  int status;
+  std::string errors;
+};
+
+Result RunGvedl(const std::string& args, const fs::path& work) {
+  std::string command = "cd '" + work.string() + "' && '" + GVEDL_BINARY + "' " + args +
+                        " --settings settings > stdout.txt 2> stderr.txt";
+  int raw = std::system(command.c_str());
+  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadWholeFile(work / "stderr.txt")};
+}
+
+fs::path WorkFolder(const std::string& name) {
+  fs::path work = fs::temp_directory_path() / ("gvedl-cmx-" + name + "-" + std::to_string(::getpid()));
+  fs::remove_all(work);
+  fs::create_directories(work);
+  return work;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+/// One line of a CMX list that the GVG list must show with its times.
+struct Kept {
+  int line;
+  CmxEventFields fields;
+  bool hasSpeed;  // an M2 line applies: the GVG source out is the source in plus the record length
+};
+
+bool Overlaps(const CmxEventFields& a, const CmxEventFields& b) {
+  return a.times[2] < b.times[3] && b.times[2] < a.times[3];  // same-width time codes compare as text
+}
+
+/// The cuts, dissolves and wipes of a list, with their outgoing lines; lines
+/// that a later event covers in part are not kept as they are.
+std::vector<Kept> KeptLines(const std::string& list) {
+  std::vector<Kept> kept;
+  std::vector<CmxEventFields> later;
+  std::vector<std::string> lines = Lines(list);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    CmxLine line = ReadCmxLine(lines[i]);
+    if (line.kind == CmxLineKind::kSpeed && !kept.empty()) kept.back().hasSpeed = true;
+    if (line.kind != CmxLineKind::kEvent) continue;
+    const std::string& code = line.event.transition;
+    bool transition = code == "D" || code[0] == 'W';
+    bool zeroLength = line.event.times[2] == line.event.times[3];
+    if (code == "C" || transition) kept.push_back({static_cast<int>(i) + 1, line.event, false});
+    if (code == "C" && zeroLength) {
+      CmxLine next = i + 1 < lines.size() ? ReadCmxLine(lines[i + 1]) : CmxLine{};
+      bool outgoing = next.kind == CmxLineKind::kEvent &&
+                      (next.event.transition == "D" || next.event.transition[0] == 'W');
+      if (!outgoing) kept.pop_back();
+    }
+  }
+  std::vector<Kept> uncovered;
+  for (size_t i = 0; i < kept.size(); ++i) {
+    bool covered = false;
+    for (size_t j = i + 1; j < kept.size(); ++j) {
+      bool sameEvent = kept[j].fields.number == kept[i].fields.number;
+      if (!sameEvent && Overlaps(kept[i].fields, kept[j].fields)) covered = true;
+    }
+    if (!covered) uncovered.push_back(kept[i]);
+  }
+  return uncovered;
+}
+
+std::string GvgReel(const std::string& reel) {
+  std::string upper = reel.substr(0, 6);
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return upper == "BL" || upper == "BLK" ? "BLK" : upper;
+}
+
+std::string Field(const std::string& line, size_t column, size_t width) {
+  std::string field = line.size() >= column - 1 + width ? line.substr(column - 1, width) : "";
+  while (!field.empty() && field.back() == ' ') field.pop_back();
+  return field;
+}
+
+TEST(Cmx3600Lists, CutsDissolvesAndWipesKeepTheirTimes) {
+  fs::path root = fs::path(GVEDL_TEST_DATA) / "e2e";
+  int checked = 0;
+  for (const std::string& name : ImportCases(root)) {
+    fs::path input = CaseInput(root / name);
+    if (input.extension() != ".edl") continue;
+    fs::path work = WorkFolder(name);
+    std::string args = ReadWholeFile(root / name / "args");
+    args.erase(std::remove(args.begin(), args.end(), '\n'), args.end());
+    Result run = RunGvedl("export '" + input.string() + "' -o OUT.EDL " + args, work);
+    ASSERT_EQ(run.status, 0) << name << ": " << run.errors;
+    std::vector<std::string> gvg = Lines(ReadWholeFile(work / "OUT.EDL"));
+    for (const Kept& cmx : KeptLines(ReadWholeFile(input))) {
+      const CmxEventFields& f = cmx.fields;
+      std::string reel = GvgReel(f.reel);
+      auto shown = std::find_if(gvg.begin(), gvg.end(), [&](const std::string& line) {
+        return Field(line, 6, 6) == reel && Field(line, 54, 11) == f.times[2] &&
+               Field(line, 66, 11) == f.times[3];
+      });
+      ASSERT_NE(shown, gvg.end()) << name << " line " << cmx.line << ": no GVG line of reel " << reel
+                                  << " from " << f.times[2] << " to " << f.times[3];
+      if (reel == "BLK") continue;  // black has no source of its own
+      EXPECT_EQ(Field(*shown, 29, 11), f.times[0]) << name << " line " << cmx.line;
+      if (!cmx.hasSpeed) {
+        EXPECT_EQ(Field(*shown, 41, 11), f.times[1]) << name << " line " << cmx.line;
+      }
+      ++checked;
+    }
+    fs::remove_all(work);
+  }
+  EXPECT_GT(checked, 0);
+}
+
+TEST(Cmx3600Lists, AListReadAtARateItWasNotMadeForIsRefused) {
+  fs::path work = WorkFolder("rate");
+  fs::path list = fs::path(GVEDL_TEST_DATA) / "cmx" / "thirty_fps.edl";
+  Result run = RunGvedl("export '" + list.string() + "' --frame-rate 24 -o OUT.EDL", work);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.errors,
+            "gvedl: " + list.string() +
+                ":6: time code 00:00:12:25 has frame 25, at or above the rate of 24 frames per second "
+                "(see --frame-rate)\n");
+  EXPECT_FALSE(fs::exists(work / "OUT.EDL"));
+  Result thirty = RunGvedl("export '" + list.string() + "' --frame-rate 30 -o OUT.EDL", work);
+  EXPECT_EQ(thirty.status, 0) << thirty.errors;
+  if (!HasFailure()) fs::remove_all(work);
+}
+
+}  // namespace
