@@ -9,30 +9,26 @@
 
 namespace {
 
-/// A word of an option with a fixed set of answers, and the number it stands for.
-struct Choice {
-  const char* word;
-  int value;
-};
-constexpr Choice kAudioChoices[] = {{"follows", 1}, {"separately", 2}, {"at-end", 3}};
-constexpr Choice kLevelNoteChoices[] = {{"none", 1}, {"audio", 2}, {"keys", 3}, {"all", 4}};
+// The words of an option that picks an item of one of the dialog's combo
+// boxes, in the combo's order: the n-th word picks item n, counted from 1.
+constexpr const char* kAudioChoices[] = {"follows", "separately", "at-end"};
+constexpr const char* kLevelNoteChoices[] = {"none", "audio", "keys", "all"};
 
-std::string Words(std::span<const Choice> choices, const char* separator) {
+std::string Words(std::span<const char* const> choices, const char* separator) {
   std::string words;
-  for (const Choice& choice : choices) words += (words.empty() ? "" : separator) + std::string(choice.word);
+  for (const char* choice : choices) words += (words.empty() ? "" : separator) + std::string(choice);
   return words;
 }
 
-/// An option whose answer is one of `choices`; `target` gets its number.
-void AddChoice(CLI::App& command, const std::string& name, std::span<const Choice> choices,
+/// An option whose answer is one of `choices`; `target` gets its item number.
+void AddChoice(CLI::App& command, const std::string& name, std::span<const char* const> choices,
                std::optional<int>* target, const std::string& help) {
   auto store = [name, choices, target](const std::string& word) {
-    auto found =
-        std::find_if(choices.begin(), choices.end(), [&](const Choice& c) { return word == c.word; });
+    auto found = std::find(choices.begin(), choices.end(), word);
     if (found == choices.end()) {
       throw CLI::ValidationError(name, "\"" + word + "\" is not one of " + Words(choices, ", "));
     }
-    *target = found->value;
+    *target = static_cast<int>(found - choices.begin()) + 1;
   };
   command.add_option_function<std::string>(name, store, help)->type_name(Words(choices, "|"));
 }

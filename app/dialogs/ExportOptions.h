@@ -13,8 +13,8 @@ struct ExportOptions {
   std::optional<std::string> title;        // UTF-8, as typed
   std::optional<std::string> start;        // start time code, as typed
   std::optional<bool> dropFrame;
-  std::optional<int> audioProcessing;  // 1 follows, 2 separately, 3 at end
-  std::optional<int> levelNotes;       // 1 none, 2 audio, 3 keys, 4 all
+  std::optional<int> audioProcessing;  // item of the dialog's audio combo, from 1
+  std::optional<int> levelNotes;       // item of its level-notes combo, from 1
   std::optional<bool> bRoll;           // Create B-roll
   std::optional<bool> bRollInSeparateFile;
   std::vector<std::string> effectFolders;  // --effects, in order

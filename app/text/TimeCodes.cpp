@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "module/host/Timebase.h"
+
 namespace {
 
 // SMPTE 12M drop-frame counting at 30 fps: frame labels 00 and 01 are skipped
@@ -34,16 +36,8 @@ int RateOf(const TimeRecord& time, int projectRate) {
 }
 
 int RateOfTimebase(int16_t timebase, int projectRate) {
-  switch (timebase) {
-    case 1:
-      return 30;
-    case 0:
-      return 25;
-    case 2:
-      return 24;
-    default:
-      return projectRate;
-  }
+  int16_t rate = FramesPerSecondOf(timebase);
+  return rate != 0 ? rate : projectRate;
 }
 
 int64_t FramesPerDay(int rate, bool dropFrame) {

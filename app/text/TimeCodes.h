@@ -12,8 +12,8 @@
 /// Frames per second of a record: its timebase, or `projectRate` when 0.
 int RateOf(const TimeRecord& time, int projectRate);
 
-/// Frames per second of a Timebase code (1 = 30, 0 = 25, 2 = 24, -1 = the
-/// project's rate).
+/// Frames per second of a timebase code (module/host/Timebase.h); the
+/// project's rate for kTimebaseOther.
 int RateOfTimebase(int16_t timebase, int projectRate);
 
 /// "HH:MM:SS:FF" of a frame count at `rate`, always 11 characters; drop-frame

@@ -1,6 +1,7 @@
 #pragma once
 // The audio phase: audio lists become audio edit events placed by the
-// audio-processing choice (1 follows video, 2 separately, 3 at end).
+// audio-processing choice `mode` (kAudioFollowsVideo, kAudioSeparately or
+// kAudioAtEnd of module/settings/ExportSettings.h).
 
 #include <cstdint>
 

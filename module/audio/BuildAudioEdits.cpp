@@ -6,14 +6,11 @@
 #include "module/audio/SameChannelTracks.h"
 #include "module/model/AttachedBlocks.h"
 #include "module/model/RunStatus.h"
+#include "module/settings/ExportSettings.h"
 #include "module/video/RubberBand.h"
 #include "module/video/TransitionInfo.h"
 
 namespace {
-
-constexpr int16_t kAudioFollowsVideo = 1;
-constexpr int16_t kAudioSeparately = 2;
-constexpr int16_t kAudioAtEnd = 3;
 
 /// Drops the gaps and the end marker, reads every clip's curve and cuts the
 /// clip at its silences; false without memory.
@@ -34,24 +31,12 @@ bool PrepareList(EventList* list, EdlContext* ctx) {
   return true;
 }
 
-/// Moves every event of `from` to the empty list `to` at once; `from` ends empty.
-void MoveContents(EventList* to, EventList* from) {
-  if (ListIsEmpty(from)) {
-    ListInit(to);
-    return;
-  }
-  to->next = from->next;
-  to->prev = from->prev;
-  to->next->prev = to;
-  to->prev->next = to;
-  ListInit(from);
-}
-
 void ExchangeContents(EventList* a, EventList* b) {
   EventList held;
-  MoveContents(&held, a);
-  MoveContents(a, b);
-  MoveContents(b, &held);
+  ListInit(&held);
+  ListMoveContents(&held, a);
+  ListMoveContents(a, b);
+  ListMoveContents(b, &held);
 }
 
 /// True when list `later`'s events belong before list `earlier`'s: a lower
@@ -69,7 +54,7 @@ void SortLists(EventList* audio, int16_t count) {
       EditEvent* fj = FirstEvent(&audio[j]);
       if (fj == nullptr) continue;
       if (fi == nullptr) {
-        MoveContents(&audio[i], &audio[j]);
+        ListMoveContents(&audio[i], &audio[j]);
       } else if (GoesBefore(fj, fi)) {
         ExchangeContents(&audio[i], &audio[j]);
       }
@@ -155,6 +140,7 @@ bool CopySubEvents(EditEvent* event, EditEvent* gap, EdlContext* ctx) {
 /// outgoing event; its sub-events go to the gap.
 void HandOverEmptied(EditEvent* event, EditEvent* gap, EventList* list) {
   ListAppendAll(&gap->subEvents, &event->subEvents);
+  // Audio sub-events carry no curve, and a copy sharing it is an outgoing event, whose curve nothing reads.
   FreeAttachedBlock(event->rubberBand);
   event->rubberBand = nullptr;
   ListUnlink(list, event);

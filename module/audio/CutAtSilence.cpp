@@ -65,6 +65,7 @@ void CutAtSilence(EditEvent* event, EventList* list, EdlContext* ctx) {
   if (event->rubberBand == nullptr || event->rubberBand->count < 2) return;
   for (;;) {
     if (!TrimLeadingSilence(event)) {
+      // Read for this event alone; the parts cut off before took halves of their own.
       FreeAttachedBlock(event->rubberBand);
       event->rubberBand = nullptr;
       ListUnlink(list, event);

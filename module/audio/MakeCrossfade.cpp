@@ -28,7 +28,7 @@ void MakeCrossfade(EditEvent* outgoing, EditEvent* incoming, EdlContext* ctx) {
   int32_t end = outgoing->recordEnd < incoming->recordEnd ? outgoing->recordEnd : incoming->recordEnd;
   TransitionInfo* dissolve = NewDissolve(incoming->recordStart, end, from);
   if (dissolve == nullptr || !DropBandAfter(outgoing, incoming->recordStart)) {
-    FreeAttachedBlock(dissolve);
+    FreeAttachedBlock(dissolve);  // made just above; `incoming` has not been given it
     ReleaseEvent(ctx, from);
     return;
   }

@@ -82,6 +82,7 @@ void MergeEvent(EditEvent* event, EventList* list, EdlContext* ctx) {
     if (walk == Walk::kCovered) break;
   }
   if (event->recordStart >= event->recordEnd) {
+    // Its sub-event copies carry no curve, and a part split off took a half of its own.
     FreeAttachedBlock(event->rubberBand);
     event->rubberBand = nullptr;
     ReleaseEvent(ctx, event);

@@ -55,7 +55,7 @@ bool MoveTailToSubEvent(EditEvent* event, int32_t t, EditEvent* carrier, EdlCont
     return false;
   }
   event->recordEnd = tail->recordStart = t;
-  FreeAttachedBlock(tail->rubberBand);
+  FreeAttachedBlock(tail->rubberBand);  // the tail's own half, made by the split just above
   tail->rubberBand = nullptr;
   tail->transition = nullptr;
   ListInsertAfter(tail, carrier->subEvents.prev);
@@ -110,6 +110,7 @@ bool WholeCrossfade(Cursor* from, Cursor* to) {
   dissolve->effectSourceOffset = target->sourceOffset;
   Advance(from);
   ListUnlink(from->list, source);
+  // `source` is now only the dissolve's outgoing event; an outgoing copy of it never reads a curve.
   FreeAttachedBlock(source->rubberBand);
   source->rubberBand = nullptr;
   target->transition = dissolve;  // what it held stays registered: copies may share it
@@ -134,6 +135,7 @@ bool ResolveSameInterval(Cursor* a, Cursor* b) {
   if (RunOutOfMemory()) return false;
   if (CrossfadesWhole(first, second, length)) return WholeCrossfade(a, b);
   if (RunOutOfMemory()) return false;
+  // Splits gave every part its own curve; a copy sharing this one is an outgoing event, never read.
   FreeAttachedBlock(second->rubberBand);
   second->rubberBand = nullptr;
   second->transition = nullptr;

@@ -52,7 +52,7 @@ void ReadLevelCurve(EditEvent* event) {
     // A counted point that cannot be found leaves a hole in the curve: the
     // clip then has no usable curve at all.
     if (!ReadPoint(rbnd, k, maximum, BandPoint(band, k))) {
-      FreeAttachedBlock(band);
+      FreeAttachedBlock(band);  // not yet the event's: it gets the curve once every point is read
       event->clipRef = 0;
       return;
     }

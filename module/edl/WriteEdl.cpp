@@ -59,8 +59,8 @@ bool WriteEventRecords(EditEvent* event, int16_t number, EventList* list, const 
   if (event->keyEvent != nullptr) WriteKeyLine(event->keyEvent, number, start, event->channels, file);
   if (!ListIsEmpty(&event->subEvents)) WriteSubEventLines(event, start, file);
   WritePegRecords(event, file, letters);
-  if (settings->levelNotes >= 3) WriteKeyLevelNotes(event->keyEvent, start, file);
-  if (settings->levelNotes == 2 || settings->levelNotes == 4) WriteAudioGainNotes(event, start, file);
+  if (WantsKeyLevelNotes(settings->levelNotes)) WriteKeyLevelNotes(event->keyEvent, start, file);
+  if (WantsAudioLevelNotes(settings->levelNotes)) WriteAudioGainNotes(event, start, file);
   return true;
 }
 

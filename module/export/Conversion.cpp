@@ -10,6 +10,7 @@
 #include "module/host/HostServices.h"
 #include "module/model/AttachedBlocks.h"
 #include "module/model/ChunkTags.h"
+#include "module/model/EditEvent.h"
 #include "module/model/EdlContext.h"
 #include "module/model/RunStatus.h"
 #include "module/reader/ProjectReader.h"
@@ -19,8 +20,6 @@
 #include "module/video/Superimpose.h"
 
 namespace {
-
-constexpr int16_t kVideoMask = 16;
 
 /// The top chunks every project tree has under its root.
 struct ProjectTop {
@@ -66,17 +65,17 @@ bool ReadTrackInto(EventList* list, ChunkRef trak, int16_t channels, TrackKind k
 /// Video A, video B and the transition track, by their track ids.
 bool ReadVideoTracks(const ProjectTop& top, int32_t timelineEnd, EdlContext* ctx) {
   HostServices& host = Host();
-  return ReadTrackInto(&ctx->videoA, host.FindChunk(kTagTRAK, 0, -1, top.trkb), kVideoMask, TrackKind::kVideo,
-                       timelineEnd, top.clpb, ctx) &&
-         ReadTrackInto(&ctx->mainList, host.FindChunk(kTagTRAK, 1, -1, top.trkb), kVideoMask,
+  return ReadTrackInto(&ctx->videoA, host.FindChunk(kTagTRAK, 0, -1, top.trkb), kVideoChannel,
                        TrackKind::kVideo, timelineEnd, top.clpb, ctx) &&
-         ReadTrackInto(&ctx->transitions, host.FindChunk(kTagTRAK, 3, -1, top.trkb), kVideoMask,
+         ReadTrackInto(&ctx->mainList, host.FindChunk(kTagTRAK, 1, -1, top.trkb), kVideoChannel,
+                       TrackKind::kVideo, timelineEnd, top.clpb, ctx) &&
+         ReadTrackInto(&ctx->transitions, host.FindChunk(kTagTRAK, 3, -1, top.trkb), kVideoChannel,
                        TrackKind::kTransition, timelineEnd, top.clpb, ctx);
 }
 
 bool ReadSuperimposeTracks(const ProjectTop& top, int16_t count, int32_t timelineEnd, EdlContext* ctx) {
   for (int16_t k = 0; k < count; ++k) {
-    if (!ReadTrackInto(&ctx->superimpose[k], FindTrackWith(kTagFSUP, k, top.trkb), kVideoMask,
+    if (!ReadTrackInto(&ctx->superimpose[k], FindTrackWith(kTagFSUP, k, top.trkb), kVideoChannel,
                        TrackKind::kSuperimpose, timelineEnd, top.clpb, ctx)) {
       return false;
     }
@@ -145,7 +144,7 @@ bool BuildEditLists(const ProjectTop& top, int32_t timelineEnd, const ExportSett
   if (audioCount > kMaxAudioTracks) audioCount = kMaxAudioTracks;
   if (!ReadAudioTracks(top, audioCount, timelineEnd, ctx)) return false;
 
-  if (settings.audioProcessing == 1) {
+  if (settings.audioProcessing == kAudioFollowsVideo) {
     for (int16_t k = 0; k < audioCount && !RunOutOfMemory(); ++k) {
       FoldAudioIntoVideo(&ctx->audio[k], &ctx->videoA, ctx);
       FoldAudioIntoVideo(&ctx->audio[k], &ctx->mainList, ctx);

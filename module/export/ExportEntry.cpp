@@ -4,6 +4,7 @@
 #include "module/host/HostConstants.h"
 #include "module/host/HostServices.h"
 #include "module/host/ModuleInstance.h"
+#include "module/host/Timebase.h"
 #include "module/settings/ExportSettings.h"
 #include "module/ui/OutputFiles.h"
 #include "module/ui/SettingsDialog.h"

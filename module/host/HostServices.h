@@ -56,8 +56,8 @@ class HostServices {
   // --- time codes -------------------------------------------------------------
   /// HH:MM:SS:FF and a NUL (12 bytes).
   virtual void FormatTimecode(const TimeRecord* time, char* destination) = 0;
-  /// Reads a typed time code for a Timebase code (1 = 30, 0 = 25, 2 = 24,
-  /// -1 = the project's rate).
+  /// Reads a typed time code for a timebase code (module/host/Timebase.h;
+  /// kTimebaseOther: the project's rate).
   virtual void TextToTime(const char* text, TimeRecord* time, int16_t timebase) = 0;
   /// The host's normal form of a time (12 bytes with the NUL).
   virtual void TimeToText(char* text, const TimeRecord* time) = 0;

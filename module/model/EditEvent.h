@@ -60,5 +60,5 @@ inline EditEvent* PrevEvent(EventList* list, EditEvent* event) {
 inline EditEvent* LastEvent(EventList* list) { return list->prev == list ? nullptr : AsEvent(list->prev); }
 
 /// Copies every field of `source` into `copy` and gives the copy its own
-/// empty subEvents; the copy's links are the caller's to set.
+/// empty subEvents; the copy is on no list.
 void CopyEvent(EditEvent* copy, const EditEvent* source);

@@ -42,5 +42,6 @@ EditEvent* NewEvent(EdlContext* ctx);
 /// on no list; null when the pool has none.
 EditEvent* NewEventCopy(EdlContext* ctx, const EditEvent* source);
 
-/// Puts `event` at the front of freeEvents; its attached blocks are untouched.
+/// Puts `event`, which must be on no list, at the front of freeEvents; its
+/// attached blocks are untouched. Debug and sanitizer builds poison its fields.
 void ReleaseEvent(EdlContext* ctx, EditEvent* event);

@@ -1,5 +1,7 @@
 #include "module/model/EventList.h"
 
+#include <cassert>
+
 void ListInit(ListNode* head) {
   head->prev = head;
   head->next = head;
@@ -18,8 +20,16 @@ ListNode* ListUnlink(ListNode* head, ListNode* element) {
   if (element == head) return nullptr;
   element->prev->next = element->next;
   element->next->prev = element->prev;
+  ListMarkUnlinked(element);
   return element;
 }
+
+void ListMarkUnlinked(ListNode* element) {
+  element->prev = nullptr;
+  element->next = nullptr;
+}
+
+bool ListIsUnlinked(const ListNode* element) { return element->prev == nullptr && element->next == nullptr; }
 
 ListNode* ListPopFirst(ListNode* head) {
   if (ListIsEmpty(head)) return nullptr;
@@ -28,4 +38,14 @@ ListNode* ListPopFirst(ListNode* head) {
 
 void ListAppendAll(ListNode* to, ListNode* from) {
   while (ListNode* element = ListPopFirst(from)) ListInsertAfter(element, to->prev);
+}
+
+void ListMoveContents(ListNode* to, ListNode* from) {
+  assert(ListIsEmpty(to) && "the elements `to` holds would be lost");
+  if (ListIsEmpty(from)) return;
+  to->next = from->next;
+  to->prev = from->prev;
+  to->next->prev = to;
+  to->prev->next = to;
+  ListInit(from);
 }

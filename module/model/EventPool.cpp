@@ -1,3 +1,8 @@
+#include <sanitizer/asan_interface.h>
+
+#include <cassert>
+#include <cstring>
+
 #include "module/host/HostConstants.h"
 #include "module/host/HostServices.h"
 #include "module/model/EdlContext.h"
@@ -17,6 +22,23 @@ EditEvent* NewEventBlock(EdlContext* ctx) {
   Host().MessageBox(nullptr, "Out of Memory", nullptr, MB_SYSTEMMODAL | MB_ICONHAND);
   NoteOutOfMemoryShown();
   return nullptr;
+}
+
+// Debug and sanitizer builds fill a released event's fields (all but the
+// free list's links) with a pattern and tell AddressSanitizer they are off
+// limits until the event is handed out again, so a stale use shows at once.
+#if !defined(NDEBUG) || defined(__SANITIZE_ADDRESS__)
+constexpr bool kPoisonReleased = true;
+#else
+constexpr bool kPoisonReleased = false;
+#endif
+constexpr int kReleasedByte = 0xDD;
+
+void PoisonReleased(EditEvent* event) {
+  if (!kPoisonReleased) return;
+  unsigned char* fields = reinterpret_cast<unsigned char*>(event) + sizeof(ListNode);
+  std::memset(fields, kReleasedByte, sizeof(EditEvent) - sizeof(ListNode));
+  ASAN_POISON_MEMORY_REGION(fields, sizeof(EditEvent) - sizeof(ListNode));
 }
 
 }  // namespace
@@ -40,6 +62,7 @@ EditEvent* NewEvent(EdlContext* ctx) {
     node = ListPopFirst(&ctx->freeEvents);
   }
   auto* event = AsEvent(node);
+  ASAN_UNPOISON_MEMORY_REGION(event, sizeof(EditEvent));
   Host().FillBytes(event, sizeof(EditEvent), 0);
   ListInit(&event->subEvents);
   return event;
@@ -51,4 +74,8 @@ EditEvent* NewEventCopy(EdlContext* ctx, const EditEvent* source) {
   return copy;
 }
 
-void ReleaseEvent(EdlContext* ctx, EditEvent* event) { ListInsertAfter(event, &ctx->freeEvents); }
+void ReleaseEvent(EdlContext* ctx, EditEvent* event) {
+  assert(ListIsUnlinked(event) && "an event is unlinked from its list before it is released");
+  PoisonReleased(event);
+  ListInsertAfter(event, &ctx->freeEvents);
+}

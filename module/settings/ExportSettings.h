@@ -5,6 +5,28 @@
 #include <cstdint>
 
 #include "module/host/HostTypes.h"
+#include "module/host/Timebase.h"
+
+// ExportSettings::audioProcessing: where the audio edits go. Stored as these
+// values (the dialog's combo item, from 1).
+inline constexpr int16_t kAudioFollowsVideo = 1;  // folded into the video events
+inline constexpr int16_t kAudioSeparately = 2;    // events of their own, in record order
+inline constexpr int16_t kAudioAtEnd = 3;         // after every video event
+
+// ExportSettings::levelNotes: which level notes follow an event. Stored as
+// these values (the dialog's combo item, from 1).
+inline constexpr int16_t kLevelNotesNone = 1;
+inline constexpr int16_t kLevelNotesAudio = 2;
+inline constexpr int16_t kLevelNotesKeys = 3;
+inline constexpr int16_t kLevelNotesAudioAndKeys = 4;
+
+/// Whether the choice asks for the keys' level notes: the last two do.
+constexpr bool WantsKeyLevelNotes(int16_t levelNotes) { return levelNotes >= kLevelNotesKeys; }
+
+/// Whether the choice asks for the audio gain notes.
+constexpr bool WantsAudioLevelNotes(int16_t levelNotes) {
+  return levelNotes == kLevelNotesAudio || levelNotes == kLevelNotesAudioAndKeys;
+}
 
 /// A chosen output file: its NUL-terminated path (at most 259 characters).
 struct OutputFileRecord {
@@ -13,18 +35,15 @@ struct OutputFileRecord {
 
 struct ExportSettings {
   const char* hostReference;  // the host's name for the project
-  int16_t timebase;           // 1 = 30 fps, 0 = 25, 2 = 24, -1 = other
+  int16_t timebase;           // kTimebase30, kTimebase25, kTimebase24 or kTimebaseOther
   FileRef edlFile;            // open EDL file
   char title[256];            // NUL-terminated, at most 255 characters
   TimeRecord startTime;       // record time code of timeline time 0
-  int16_t levelNotes;         // 1 none, 2 audio, 3 keys, 4 audio and keys
-  int16_t audioProcessing;    // 1 follows video, 2 separately, 3 at end
+  int16_t levelNotes;         // kLevelNotesNone to kLevelNotesAudioAndKeys
+  int16_t audioProcessing;    // kAudioFollowsVideo, kAudioSeparately or kAudioAtEnd
   OutputFileRecord edlFileRecord;
   uint8_t createBRoll;          // non-zero: build the B-reel list
   uint8_t bRollInSeparateFile;  // non-zero: in its own file
   FileRef bReelFile;            // open B-reel file (both flags set)
   OutputFileRecord bReelFileRecord;
 };
-
-/// Timebase code of a frame rate: 30 -> 1, 25 -> 0, 24 -> 2, else -1.
-int16_t TimebaseOf(int16_t frameRate);

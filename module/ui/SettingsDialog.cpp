@@ -7,7 +7,7 @@
 namespace {
 
 /// Shown the first time, and whenever the host has nothing stored.
-constexpr SavedChoices kDefaultChoices{1, 1, 0, 1, 1};
+constexpr SavedChoices kDefaultChoices{kAudioFollowsVideo, kLevelNotesNone, 0, 1, 1};
 
 constexpr int32_t kSavedChoicesNumber = 1000;
 

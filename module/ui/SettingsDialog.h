@@ -9,8 +9,8 @@
 
 /// The five choices the host keeps between runs (10 bytes as stored).
 struct SavedChoices {
-  int16_t audioProcessing;      // 1-3
-  int16_t levelNotes;           // 1-4
+  int16_t audioProcessing;      // kAudioFollowsVideo to kAudioAtEnd
+  int16_t levelNotes;           // kLevelNotesNone to kLevelNotesAudioAndKeys
   int16_t dropFrame;            // 0/1
   int16_t createBRoll;          // 0/1
   int16_t bRollInSeparateFile;  // 0/1

@@ -3,6 +3,7 @@
 #include "module/host/HostConstants.h"
 #include "module/host/HostServices.h"
 #include "module/host/ModuleInstance.h"
+#include "module/host/Timebase.h"
 #include "module/ui/SettingsDialog.h"
 #include "module/ui/SettingsDialogIds.h"
 #include "module/ui/TextWithin.h"
@@ -44,8 +45,10 @@ void ShowInitialTitle(WindowRef dialog, const ExportSettings& settings) {
 void ShowFrameRate(WindowRef dialog, int16_t timebase) {
   HostServices& host = Host();
   int16_t entry = kFrameRate30;
-  if (timebase != 1) {
-    entry = timebase == 0 ? kFrameRate25 : timebase == 2 ? kFrameRate24 : kFrameRateUnknown;
+  if (timebase != kTimebase30) {
+    entry = timebase == kTimebase25   ? kFrameRate25
+            : timebase == kTimebase24 ? kFrameRate24
+                                      : kFrameRateUnknown;
     host.SetControlDisabled(dialog, kDropFrameBox, kDisable);
   }
   char text[kUiTextBytes];

@@ -56,7 +56,7 @@ TransitionInfo* NewTransitionInfo(EditEvent* transition, EventList* other, EdlCo
   for (int k = 0; k < 4; ++k) info->code[k] = transition->effectCode[k];
   info->outgoing = NewEvent(ctx);
   if (info->outgoing == nullptr) {
-    FreeAttachedBlock(info);
+    FreeAttachedBlock(info);  // made just above; no event has it yet
     return nullptr;
   }
   // A track that does not reach the start leaves a cleared copy: from black.

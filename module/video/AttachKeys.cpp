@@ -82,6 +82,7 @@ bool AttachEachKey(EventList* mainList, EventList* keys, EdlContext* ctx) {
     // A gap, a clip without a curve, or a key beyond the main list, which
     // tiles the whole timeline, is no key to attach.
     if (!IsKey(key) || !FindEventsUnder(mainList, key, &first, &last)) {
+      // Fitting and hiding gave every part of a superimposed clip a key curve of its own.
       FreeAttachedBlock(key->keyBand);
       key->keyBand = nullptr;
       ReleaseEvent(ctx, key);

@@ -63,7 +63,7 @@ bool DropBandBefore(EditEvent* event, int32_t t, BandField field) {
   if (BandOf(event, field) == nullptr) return true;
   RubberBand* head = nullptr;
   if (!SplitAt(event, field, t, &head)) return false;
-  FreeAttachedBlock(head);
+  FreeAttachedBlock(head);  // the block the split just made: no event holds it
   return true;
 }
 

@@ -20,7 +20,7 @@ bool SpansEvent(RubberBand* band, const EditEvent* event) {
 void DropKeyEvent(EditEvent* event, RubberBand* band, EventList* list, EdlContext* ctx) {
   ListUnlink(list, event);
   ReleaseEvent(ctx, event);
-  FreeAttachedBlock(band);
+  FreeAttachedBlock(band);  // the curve meant for `event`, which never got it
 }
 
 //   leading run 0 0 0 8:   | 0 0 0 8 ... |   ->   starts later at | 0 8 ... |

@@ -40,13 +40,14 @@ void SetAsideCovered(EventList* lower, ListNode* lo, ListNode* hi, const EditEve
     node = node->next;
     if (event->recordStart < cover->recordStart || event->recordEnd > cover->recordEnd) continue;
     ListUnlink(lower, event);
+    // Hidden copies are made without the key curve; split neighbours took halves of their own.
     FreeAttachedBlock(event->keyBand);
     event->keyBand = nullptr;
     if (event->clipRef != 0) {
       SetAside(event, ctx);
       continue;
     }
-    FreeAttachedBlock(event->rubberBand);
+    FreeAttachedBlock(event->rubberBand);  // a gap's: hidden copies are made of clips only
     event->rubberBand = nullptr;
     ReleaseEvent(ctx, event);
   }

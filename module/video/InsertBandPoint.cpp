@@ -22,6 +22,7 @@ RubberBand* ResizeBand(RubberBand* band, int32_t size) {
   auto* moved = static_cast<RubberBand*>(NewAttachedBlock(size, false));
   if (moved == nullptr) return nullptr;
   Host().CopyBytes(band, moved, size - static_cast<int32_t>(sizeof(RubberPoint)));
+  // The caller's event takes `moved`; a split copy sharing `band` is set right by SplitEventBand.
   FreeAttachedBlock(band);
   return moved;
 }

@@ -28,6 +28,7 @@ void RemoveCovered(EventList* list, ListNode* lo, ListNode* hi, int32_t start, i
     node = node->next;
     if (covered->recordStart < start || covered->recordEnd > end) continue;
     ListUnlink(list, covered);
+    // Splits gave every part its own curve; a copy sharing this one is an outgoing event, never read.
     FreeAttachedBlock(covered->rubberBand);
     ReleaseEvent(ctx, covered);
   }

@@ -4,13 +4,10 @@
 
 #include "module/audio/AudioEdits.h"
 #include "module/model/RunStatus.h"
+#include "module/settings/ExportSettings.h"
 #include "tests/module/audio/AudioBench.h"
 
 namespace {
-
-constexpr int16_t kFollows = 1;
-constexpr int16_t kSeparately = 2;
-constexpr int16_t kAtEnd = 3;
 
 /// Audio track `index` as the reader leaves it: the clips with gaps between
 /// them and a gap to the timeline end at 1000.
@@ -43,7 +40,7 @@ std::vector<Pt> Flat(int32_t length) { return {{0, 10}, {length, 10}}; }
 }  // namespace
 
 TEST(BuildAudioEdits, TracksWithoutClipsLeaveTheMainList) {
-  for (int16_t mode : {kFollows, kSeparately, kAtEnd, int16_t{0}}) {
+  for (int16_t mode : {kAudioFollowsVideo, kAudioSeparately, kAudioAtEnd, int16_t{0}}) {
     AudioBench bench;
     bench.Event(0, 1000, 16, &bench.ctx->mainList);
     Track(bench, 0, 3, 0).Close();
@@ -59,7 +56,7 @@ TEST(BuildAudioEdits, DifferentMasksAreNotPaired) {
   AudioBench bench;
   Track(bench, 0, 3, 0).Clip(0, 40, Flat(40)).Clip(50, 80, Flat(30)).Close();
   Track(bench, 1, 1, 1).Clip(50, 150, Flat(100)).Close();
-  BuildAudioEdits(bench.ctx->audio, &bench.ctx->mainList, bench.ctx, kSeparately, 2);
+  BuildAudioEdits(bench.ctx->audio, &bench.ctx->mainList, bench.ctx, kAudioSeparately, 2);
   EXPECT_EQ(Describe(&bench.ctx->mainList),
             "[0,40) ch3 (0,10)(40,10) | [50,150) ch1 (0,10)(100,10) | [50,80) ch3 (0,10)(30,10)");
   EXPECT_TRUE(ListIsEmpty(&bench.ctx->audio[0]));
@@ -71,7 +68,7 @@ TEST(BuildAudioEdits, SameMaskTracksOrderedByTrackId) {
   Track(bench, 0, 3, 7).Clip(50, 150, Flat(100)).Close();
   Track(bench, 1, 3, 4).Clip(0, 100, Flat(100)).Close();
   Track(bench, 2, 3, 5).Clip(0, 100, Flat(100)).Close();
-  BuildAudioEdits(bench.ctx->audio, &bench.ctx->mainList, bench.ctx, kSeparately, 3);
+  BuildAudioEdits(bench.ctx->audio, &bench.ctx->mainList, bench.ctx, kAudioSeparately, 3);
   // Track 5 pairs with track 4 (same interval: a sub-event); track 7 is merged
   // into them, its part under track 4's clip a sub-event too.
   EXPECT_EQ(Describe(&bench.ctx->mainList),
@@ -101,7 +98,7 @@ TEST(BuildAudioEdits, FadesBecomeDissolvesFromAndToBlack) {
   AudioBench bench;
   bench.Event(500, 600, 16, &bench.ctx->mainList);
   Track(bench, 0, 3, 0).Clip(100, 220, {{0, 0}, {30, 10}, {90, 10}, {120, 0}}).Close();
-  BuildAudioEdits(bench.ctx->audio, &bench.ctx->mainList, bench.ctx, kAtEnd, 1);
+  BuildAudioEdits(bench.ctx->audio, &bench.ctx->mainList, bench.ctx, kAudioAtEnd, 1);
   EXPECT_EQ(Describe(&bench.ctx->mainList),
             "[500,600) ch16 - | [100,190) ch3 (0,0)(30,10)(90,10) DISS[100,130)<-[0,0)gap | "
             "[190,220) ch3 - gap DISS[190,220)<-[100,190)");
@@ -118,7 +115,7 @@ TEST(BuildAudioEdits, FadesBecomeDissolvesFromAndToBlack) {
 TEST(BuildAudioEdits, FadeOutFromTheStartLeavesOnlyTheGap) {
   AudioBench bench;
   Track(bench, 0, 3, 0).Clip(0, 40, {{0, 10}, {40, 0}}).Close();
-  BuildAudioEdits(bench.ctx->audio, &bench.ctx->mainList, bench.ctx, kSeparately, 1);
+  BuildAudioEdits(bench.ctx->audio, &bench.ctx->mainList, bench.ctx, kAudioSeparately, 1);
   EXPECT_EQ(Describe(&bench.ctx->mainList), "[0,40) ch3 - gap DISS[0,40)<-[0,0)");
   EditEvent* clip = AsEvent(bench.ctx->mainList.next)->transition->outgoing;
   EXPECT_NE(clip->clipRef, 0);
@@ -141,7 +138,7 @@ TEST(BuildAudioEdits, FadedOutEventHandsItsSubEventsToTheGap) {
     AudioBench bench;
     Track(bench, 0, 3, 0).Clip(0, 40, c.points).Close();
     Track(bench, 1, 3, 1).Clip(0, 40, c.points).Close();
-    BuildAudioEdits(bench.ctx->audio, &bench.ctx->mainList, bench.ctx, kSeparately, 2);
+    BuildAudioEdits(bench.ctx->audio, &bench.ctx->mainList, bench.ctx, kAudioSeparately, 2);
     EXPECT_EQ(Describe(&bench.ctx->mainList), c.expected);
   }
 }
@@ -152,7 +149,7 @@ TEST(BuildAudioEdits, SeparatelyGoesInFrontOfMainEventsStartingWithIt) {
   bench.Event(500, 600, 16, main);
   bench.Event(600, 700, 16, main);
   Track(bench, 0, 3, 0).Clip(500, 550, Flat(50)).Clip(650, 680, Flat(30)).Close();
-  BuildAudioEdits(bench.ctx->audio, main, bench.ctx, kSeparately, 1);
+  BuildAudioEdits(bench.ctx->audio, main, bench.ctx, kAudioSeparately, 1);
   EXPECT_EQ(
       Describe(main),
       "[500,550) ch3 (0,10)(50,10) | [500,600) ch16 - | [600,700) ch16 - | [650,680) ch3 (0,10)(30,10)");
@@ -163,7 +160,7 @@ TEST(BuildAudioEdits, AtEndAppendsAfterTheLastMainEvent) {
   EventList* main = &bench.ctx->mainList;
   bench.Event(500, 600, 16, main);
   Track(bench, 0, 3, 0).Clip(0, 50, Flat(50)).Clip(700, 750, Flat(50)).Close();
-  BuildAudioEdits(bench.ctx->audio, main, bench.ctx, kAtEnd, 1);
+  BuildAudioEdits(bench.ctx->audio, main, bench.ctx, kAudioAtEnd, 1);
   EXPECT_EQ(Describe(main), "[500,600) ch16 - | [0,50) ch3 (0,10)(50,10) | [700,750) ch3 (0,10)(50,10)");
 }
 
@@ -174,7 +171,7 @@ TEST(BuildAudioEdits, FollowsVideoMergesWithoutFades) {
   bench.Event(100, 300, 16, main);
   Track(bench, 0, 3, 0).Clip(50, 150, {{0, 0}, {10, 10}, {100, 10}}).Close();
   Track(bench, 1, 3, 1).Clip(120, 200, Flat(80)).Close();
-  BuildAudioEdits(bench.ctx->audio, main, bench.ctx, kFollows, 2);
+  BuildAudioEdits(bench.ctx->audio, main, bench.ctx, kAudioFollowsVideo, 2);
   // The second track's clip is merged over the first's rest, which carries its channels.
   EXPECT_EQ(Describe(main),
             "[0,100) ch19 - {[50,150)} | [100,300) ch16 - | [100,150) ch3 (0,10)(50,10) {[120,200)} | "
@@ -239,8 +236,8 @@ const struct {
   int16_t mode;
   const char* result;
 } kProjects[] = {
-    {"separately", BuildSeparateProject, kSeparately, kSeparateResult},
-    {"follows video", BuildFollowsProject, kFollows, kFollowsResult},
+    {"separately", BuildSeparateProject, kAudioSeparately, kSeparateResult},
+    {"follows video", BuildFollowsProject, kAudioFollowsVideo, kFollowsResult},
 };
 
 }  // namespace

@@ -115,7 +115,7 @@ class EdlTest : public ::testing::Test {
     folder = pattern;
     settings = ExportSettings{};
     settings.startTime = TimeRecord{Tc(1, 0, 0, 0), 0, 30};
-    settings.levelNotes = 1;
+    settings.levelNotes = kLevelNotesNone;
   }
   void TearDown() override {
     FreeAllAttachedBlocks();

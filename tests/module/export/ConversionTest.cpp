@@ -43,8 +43,8 @@ std::string Convert(TestHost& host, LoadedProject& project) {
   ExportSettings settings{};
   settings.startTime = TimeRecord{108000, 0, 30};
   std::strcpy(settings.title, "T");
-  settings.levelNotes = 1;
-  settings.audioProcessing = 2;
+  settings.levelNotes = kLevelNotesNone;
+  settings.audioProcessing = kAudioSeparately;
   settings.edlFile = host.Files().Create(out.string());
   RunConversion(project.store->Root(), &settings);
   host.Files().Close(settings.edlFile);

@@ -38,7 +38,7 @@ SweepRun Convert(LoadedProject& project, int16_t audioProcessing, int64_t failin
   ExportSettings settings{};
   settings.startTime = TimeRecord{108000, 0, 30};
   std::strcpy(settings.title, "SWEEP");
-  settings.levelNotes = 4;
+  settings.levelNotes = kLevelNotesAudioAndKeys;
   settings.audioProcessing = audioProcessing;
   settings.createBRoll = 1;
   settings.edlFile = host.Files().Create(out.string());

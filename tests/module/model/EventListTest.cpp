@@ -86,3 +86,36 @@ TEST(ListAppendAll, MovesEveryElementInOrder) {
   ListAppendAll(&to, &from);  // from an empty list: nothing changes
   EXPECT_EQ(Order(&to), (Nodes{&a, &b, &c, &d}));
 }
+
+TEST(ListUnlink, LeavesTheElementOnNoList) {
+  ListNode head, a;
+  ListInit(&head);
+  ListInsertAfter(&a, &head);
+  EXPECT_FALSE(ListIsUnlinked(&a));
+  ListUnlink(&head, &a);
+  EXPECT_TRUE(ListIsUnlinked(&a));
+  ListInsertAfter(&a, &head);
+  ListPopFirst(&head);
+  EXPECT_TRUE(ListIsUnlinked(&a));
+}
+
+TEST(ListMoveContents, HandsOverEveryElementInOrder) {
+  ListNode to, from, a, b, c;
+  ListInit(&to);
+  ListInit(&from);
+  ListMoveContents(&to, &from);  // from an empty list: both stay empty
+  EXPECT_TRUE(ListIsEmpty(&to));
+  EXPECT_TRUE(ListIsEmpty(&from));
+  ListInsertAfter(&a, &from);
+  ListMoveContents(&to, &from);  // one element: it is first and last of `to`
+  EXPECT_EQ(Order(&to), (Nodes{&a}));
+  EXPECT_EQ(a.prev, &to);
+  EXPECT_EQ(a.next, &to);
+  EXPECT_TRUE(ListIsEmpty(&from));
+  for (ListNode* n : {&b, &c}) ListInsertAfter(n, to.prev);
+  ListMoveContents(&from, &to);  // and back, three of them
+  EXPECT_EQ(Order(&from), (Nodes{&a, &b, &c}));
+  EXPECT_EQ(from.next, &a);
+  EXPECT_EQ(from.prev, &c);
+  EXPECT_TRUE(ListIsEmpty(&to));
+}

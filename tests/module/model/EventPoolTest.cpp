@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sanitizer/asan_interface.h>
 
 #include <algorithm>
 #include <cstring>
@@ -100,6 +101,7 @@ TEST(NewEvent, HandsOutEveryEventCleared) {
   EXPECT_TRUE(IsCleared(other));
 
   std::memset(reinterpret_cast<unsigned char*>(event), 0x5A, sizeof(EditEvent));
+  ListMarkUnlinked(event);
   ListInit(&event->subEvents);
   ListInsertAfter(other, &event->subEvents);
   ReleaseEvent(pool.ctx, event);
@@ -107,3 +109,31 @@ TEST(NewEvent, HandsOutEveryEventCleared) {
   EXPECT_EQ(pool.ctx->blockCount, 1);
   EXPECT_TRUE(IsCleared(event));
 }
+
+#ifndef NDEBUG
+TEST(ReleaseEventDeathTest, RefusesAnEventStillOnAList) {
+  Pool pool(2);
+  EventList list;
+  ListInit(&list);
+  EditEvent* event = NewEvent(pool.ctx);
+  ListInsertAfter(event, &list);
+  EXPECT_DEATH(ReleaseEvent(pool.ctx, event), "unlinked from its list before it is released");
+  ListUnlink(&list, event);
+}
+
+TEST(ReleaseEvent, PoisonsTheReleasedEvent) {
+  Pool pool(2);
+  EditEvent* event = NewEvent(pool.ctx);
+  event->recordStart = 12;
+  ReleaseEvent(pool.ctx, event);
+#if defined(__SANITIZE_ADDRESS__)
+  EXPECT_TRUE(__asan_address_is_poisoned(&event->recordStart));
+  EXPECT_TRUE(__asan_address_is_poisoned(&event->bReelDone));
+#else
+  const auto* bytes = reinterpret_cast<const unsigned char*>(&event->recordStart);
+  EXPECT_TRUE(std::all_of(bytes, bytes + sizeof(int32_t), [](unsigned char b) { return b == 0xDD; }));
+#endif
+  EXPECT_EQ(NewEvent(pool.ctx), event);
+  EXPECT_TRUE(IsCleared(event));
+}
+#endif
