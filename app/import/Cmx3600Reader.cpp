@@ -138,11 +138,16 @@ class EventLayer {
       what = "the outgoing reel " + outgoing.reel + " is not that of " + before->event +
              ", which plays up to it; the transition comes from that clip";
     } else if (outgoing.source == CmxSource::kReel &&
-               !ContinuesAt(*before, outgoing.sourceIn, incoming.recordIn)) {
-      what = "the outgoing source " + FormatFrames(outgoing.sourceIn, rate_, false) + " does not continue " +
-             before->event + "; the transition comes from that clip as it runs on";
+               !ContinuesAt(*before, SourceAtEnd(outgoing), incoming.recordIn)) {
+      what = "the outgoing source " + FormatFrames(SourceAtEnd(outgoing), rate_, false) +
+             " does not continue " + before->event + "; the transition comes from that clip as it runs on";
     }
     if (!what.empty()) Warn("cmx-transition", outgoing.line, "event " + event.number + ": " + what);
+  }
+
+  /// The source where a line ends: its in point for the usual outgoing line of no length.
+  static int64_t SourceAtEnd(const CmxEventLine& line) {
+    return line.recordOut == line.recordIn ? line.sourceIn : line.sourceOut;
   }
 
   static bool ContinuesAt(const CmxPlacement& before, int64_t source, int64_t recordTime) {
@@ -254,6 +259,11 @@ class EventLayer {
       Warn("cmx-freeze", line.speedLine,
            "event " + event.number + ": a freeze frame is not carried; the clip plays at normal speed");
       return 1.0;
+    }
+    if (*line.speed < 0) {
+      Warn("cmx-reverse", line.speedLine,
+           "event " + event.number +
+               ": plays in reverse; the GVG speed record shows its rate, not its direction");
     }
     return *line.speed / rate_;
   }
