@@ -109,16 +109,17 @@ std::optional<std::string> TakeTransition(std::deque<std::string>& tokens) {
   return code;
 }
 
-CmxLine BadEvent(std::string why) {
+CmxLine LineOf(CmxLineKind kind, std::string_view text = {}) {
   CmxLine line;
-  line.kind = CmxLineKind::kBadEvent;
-  line.text = std::move(why);
+  line.kind = kind;
+  line.text = std::string(text);
   return line;
 }
 
+CmxLine BadEvent(const std::string& why) { return LineOf(CmxLineKind::kBadEvent, why); }
+
 CmxLine ReadEventLine(std::string_view text) {
-  CmxLine line;
-  line.kind = CmxLineKind::kEvent;
+  CmxLine line = LineOf(CmxLineKind::kEvent);
   CmxEventFields& fields = line.event;
   std::string_view rest = TrimmedRight(text);
   for (int k = 3; k >= 0; --k) {
@@ -225,19 +226,9 @@ std::optional<CmxSplitFields> ReadSplitLine(std::string_view text) {
   return fields;
 }
 
-CmxLine Unknown(std::string_view text) {
-  CmxLine line;
-  line.kind = CmxLineKind::kUnknown;
-  line.text = std::string(text);
-  return line;
-}
+CmxLine Unknown(std::string_view text) { return LineOf(CmxLineKind::kUnknown, text); }
 
-CmxLine TextLine(CmxLineKind kind, std::string_view text) {
-  CmxLine line;
-  line.kind = kind;
-  line.text = std::string(Trimmed(text));
-  return line;
-}
+CmxLine TextLine(CmxLineKind kind, std::string_view text) { return LineOf(kind, Trimmed(text)); }
 
 /// A note: FROM and TO CLIP NAME and the source file name a clip; any other is dropped.
 CmxLine ReadNote(std::string_view note) {
@@ -286,24 +277,21 @@ CmxLine ReadCmxLine(const std::string& text) {
   if (StartsWith(start, "M2") && start.size() > 2 && IsBlank(start[2])) {
     auto speed = ReadSpeedLine(start);
     if (!speed) return Unknown(line);
-    CmxLine result;
-    result.kind = CmxLineKind::kSpeed;
+    CmxLine result = LineOf(CmxLineKind::kSpeed);
     result.speed = *speed;
     return result;
   }
   if (StartsWith(start, "AUD") && start.size() > 3 && IsBlank(start[3])) {
     auto mask = ReadAudioChannels(start);
     if (!mask) return Unknown(line);
-    CmxLine result;
-    result.kind = CmxLineKind::kAudioChannels;
+    CmxLine result = LineOf(CmxLineKind::kAudioChannels);
     result.audioChannels = *mask;
     return result;
   }
   if (StartsWith(start, "SPLIT:")) {
     auto split = ReadSplitLine(start);
     if (!split) return Unknown(line);
-    CmxLine result;
-    result.kind = CmxLineKind::kSplit;
+    CmxLine result = LineOf(CmxLineKind::kSplit);
     result.split = *split;
     return result;
   }
