@@ -2,13 +2,20 @@
 // whole EDL, byte for byte, with the expected file worked out by hand.
 //
 // A case is a folder with:
-//   project.json   the project, or a timeline of another tool that gvedl
-//                  imports (an .otio file, a CMX 3600 list.edl)
-//   args           optional: further options for `gvedl export`, one line;
-//                  @DIR@ stands for the case folder
-//   expected.edl   the EDL
-//   expected.breel optional: the separate B-reel EDL (else none must exist)
-//   status         optional: the expected exit status (default 0)
+//   project.json        the project, or a timeline of another tool that gvedl
+//                       imports (an .otio file, a CMX 3600 list.edl)
+//   args                optional: further options for `gvedl export`, one line;
+//                       @DIR@ stands for the case folder
+//   fx/                 optional: effect module descriptions the args name
+//   expected.txt        the EDL's records as hand-worked values, with the
+//                       reasoning in comments
+//   expected.edl        the EDL, laid out from expected.txt by
+//                       tests/data/tools/edl.py (a test checks it still is)
+//   expected.breel.txt  optional: the separate B-reel EDL's values
+//   expected.breel      with it: that EDL, laid out the same way (else no
+//                       B-reel file may be written)
+//   status              optional: the expected exit status (default 0; no
+//                       case has one yet)
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
