@@ -1,6 +1,9 @@
 #include "app/import/Cmx3600List.h"
 
 #include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
@@ -8,6 +11,10 @@
 #include "app/text/TimeCodes.h"
 
 namespace {
+
+constexpr char kEndOfFile = '\x1A';
+constexpr int64_t kLargestCount = 99999999;  // frames: more than 24 hours at any rate
+constexpr double kFastestSpeed = 9999.9;     // frames per second; an M2 field holds at most this
 
 /// Thrown only inside this file to end the reading at the first fault; the
 /// reader's caller gets the message as a value.
@@ -50,7 +57,12 @@ class ListReader {
     std::string raw;
     while (std::getline(lines, raw)) {
       ++lineNumber_;
+      // Lists written for DOS and RT-11 disks end with a ^Z: nothing after it counts.
+      size_t endOfFile = raw.find(kEndOfFile);
+      if (endOfFile != std::string::npos) raw.resize(endOfFile);
+      RefuseControlCharacters(raw);
       Take(ReadCmxLine(raw));
+      if (endOfFile != std::string::npos) break;
     }
     if (pendingSplit_) Warn("cmx-split", pendingSplitLine_, "a SPLIT line with no event after it is skipped");
     return std::move(list_);
@@ -110,6 +122,30 @@ class ListReader {
     return text.size() > 40 ? shown + "..." : shown;
   }
 
+  /// Text of the list reaches titles, reels and messages: a control
+  /// character there could forge a line, so no line may carry one.
+  void RefuseControlCharacters(const std::string& line) const {
+    for (size_t i = 0; i < line.size(); ++i) {
+      unsigned char c = static_cast<unsigned char>(line[i]);
+      bool lineEnd = c == '\r' && i + 1 == line.size();
+      if ((c < 0x20 && c != '\t' && !lineEnd) || c == 0x7F) {
+        char shown[8];
+        std::snprintf(shown, sizeof shown, "\\x%02X", c);
+        Fail(std::string("a control character (") + shown + ") in the line");
+      }
+    }
+  }
+
+  /// A field of digits as a number; refuses one too long to be a count of frames.
+  int64_t Number(const std::string& digits, const char* what) const {
+    int64_t value = 0;
+    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error != std::errc() || end != digits.data() + digits.size() || value > kLargestCount) {
+      Fail(std::string(what) + " \"" + Shortened(digits) + "\" is not a number of frames");
+    }
+    return value;
+  }
+
   void TakeFrameCodeMode(bool drop) {
     if (drop && rate_ != 30 && !dropWarned_) {
       Warn("cmx-drop-frame", lineNumber_,
@@ -159,7 +195,7 @@ class ListReader {
 
   void TakeTransition(const CmxEventFields& fields, CmxEventLine& line) {
     const std::string& code = fields.transition;
-    line.duration = fields.duration.empty() ? 0 : std::atoll(fields.duration.c_str());
+    line.duration = fields.duration.empty() ? 0 : Number(fields.duration, "the duration");
     if (code == "C") {
       line.transition = CmxTransition::kCut;
     } else if (code == "D") {
@@ -218,7 +254,12 @@ class ListReader {
     // that is the incoming line, written last.
     for (auto line = event->lines.rbegin(); line != event->lines.rend(); ++line) {
       if (Upper(line->reel) != Upper(fields.reel)) continue;
-      line->speed = std::atof(fields.speed.c_str());
+      double speed = std::atof(fields.speed.c_str());
+      if (std::fabs(speed) > kFastestSpeed) {
+        Warn("cmx-speed", lineNumber_, "the M2 speed " + fields.speed + " is beyond any deck; skipped");
+        return;
+      }
+      line->speed = speed;
       line->speedLine = lineNumber_;
       return;
     }

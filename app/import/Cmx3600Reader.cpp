@@ -50,7 +50,7 @@ class EventLayer {
     timeline.rate = rate_;
     timeline.dropFrame = list.dropFrame;
     int64_t start = FirstRecordIn(list);
-    timeline.globalStart = Frames(start);
+    if (!list.events.empty()) timeline.globalStart = Frames(start);
     timeline.videoTracks.push_back(video_[0].Items(start));
     if (!video_[1].Empty()) timeline.videoTracks.push_back(video_[1].Items(start));
     size_t used = 0;

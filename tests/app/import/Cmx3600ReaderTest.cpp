@@ -108,11 +108,25 @@ TEST(Cmx3600Reader, Refusals) {
        "cut.edl:1: \"00:10:61:00\" is not a time code"},
       {"001  TAPE01   V     D        00:10:10:00 00:10:15:00 01:00:00:00 01:00:05:00\n", 30,
        "cut.edl:1: a D transition needs its duration"},
+      {"001  TAPE01   V     C 99999999999999999999999 00:10:10:00 00:10:15:00 01:00:00:00 01:00:05:00\n", 30,
+       "cut.edl:1: the duration \"99999999999999999999999\" is not a number of frames"},
+      {"TITLE: A\x01 B\n" + cut, 30, "cut.edl:1: a control character (\\x01) in the line"},
+      {cut + "002  TAPE\r02   V     C        00:20:00:00 00:20:08:10 01:00:05:00 01:00:13:10\n", 30,
+       "cut.edl:2: a control character (\\x0D) in the line"},
   };
   for (const auto& c : kCases) {
     std::string message = Refusal(c.text, c.rate);
     EXPECT_EQ(message.rfind(c.message, 0), 0u) << c.text << "\n" << message;
   }
+}
+
+TEST(Cmx3600Reader, EndsAtEndOfFileMark) {
+  Read read = ReadList(
+      "001  TAPE01   V     C        00:00:10:00 00:00:15:00 01:00:00:00 01:00:05:00\r\n\x1A\x01\x02");
+  EXPECT_EQ(Shape(read.timeline.videoTracks[0]), "C TAPE01 108000+150@300");
+  Read empty = ReadList("TITLE: NOTHING\n");
+  EXPECT_FALSE(empty.timeline.globalStart);
+  EXPECT_TRUE(empty.timeline.videoTracks[0].items.empty());
 }
 
 TEST(Cmx3600Reader, ChannelsBecomeTracks) {
