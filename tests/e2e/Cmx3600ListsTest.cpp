@@ -26,8 +26,9 @@ struct Result {
 };
 
 Result RunGvedl(const std::string& args, const fs::path& work) {
-  std::string command = "cd '" + work.string() + "' && '" + GVEDL_BINARY + "' " + args +
-                        " --settings settings > stdout.txt 2> stderr.txt";
+  // Remembered choices go to the work folder, never to the user's own.
+  std::string command = "cd '" + work.string() + "' && GVEDL_SETTINGS=settings '" + GVEDL_BINARY + "' " +
+                        args + " > stdout.txt 2> stderr.txt";
   int raw = std::system(command.c_str());
   return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadWholeFile(work / "stderr.txt")};
 }
@@ -133,6 +134,30 @@ TEST(Cmx3600Lists, CutsDissolvesAndWipesKeepTheirTimes) {
     fs::remove_all(work);
   }
   EXPECT_GT(checked, 0);
+}
+
+// `gvedl import` writes the project that `gvedl export` converts: exported
+// with the start time import names, it gives the list's own EDL.
+TEST(Cmx3600Lists, ImportedProjectsExportTheSameEdl) {
+  fs::path root = fs::path(GVEDL_TEST_DATA) / "e2e";
+  for (const std::string& name : ImportCases(root)) {
+    fs::path input = CaseInput(root / name);
+    if (input.extension() != ".edl") continue;
+    fs::path work = WorkFolder("import-" + name);
+    std::string args = ReadWholeFile(root / name / "args");
+    args.erase(std::remove(args.begin(), args.end(), '\n'), args.end());
+    Result imported = RunGvedl("import '" + input.string() + "' -o project.json " + args, work);
+    ASSERT_EQ(imported.status, 0) << name << ": " << imported.errors;
+    size_t start = imported.errors.find("--start ");
+    ASSERT_NE(start, std::string::npos) << name << ": " << imported.errors;
+    std::string startTime = imported.errors.substr(start + 8, 11);
+    bool dropFrame = ReadWholeFile(input).find("FCM: DROP FRAME") != std::string::npos;
+    Result exported = RunGvedl(
+        "export project.json -o OUT.EDL --start " + startTime + (dropFrame ? " --drop-frame" : ""), work);
+    ASSERT_EQ(exported.status, 0) << name << ": " << exported.errors;
+    EXPECT_TRUE(ReadWholeFile(work / "OUT.EDL") == ReadWholeFile(root / name / "expected.edl")) << name;
+    if (!HasFailure()) fs::remove_all(work);
+  }
 }
 
 TEST(Cmx3600Lists, AListReadAtARateItWasNotMadeForIsRefused) {
