@@ -195,6 +195,16 @@ TEST(Cmx3600Reader, OverlapsLaterWins) {
                      "cut.edl:2: event 002 overlaps event 001 on V1 from 01:00:04:00 to 01:00:06:00"));
   EXPECT_TRUE(Warned(read, "cmx-overlap",
                      "cut.edl:3: event 003 overlaps event 001 on V1 from 01:00:08:00 to 01:00:10:00"));
+
+  // A later event over an earlier one's start moves its start and source;
+  // one over all of it removes it. The list starts at its earliest record in.
+  Read covered = ReadList(
+      "001  TAPE01   V     C        00:00:10:00 00:00:15:00 01:00:05:00 01:00:10:00\n"
+      "002  TAPE02   V     C        00:00:30:00 00:00:34:00 01:00:02:00 01:00:06:00\n"
+      "003  TAPE03   V     C        00:00:40:00 00:00:44:00 01:00:06:00 01:00:10:00\n");
+  EXPECT_EQ(covered.timeline.globalStart->value, 108060);
+  EXPECT_EQ(Shape(covered.timeline.videoTracks[0]), "C TAPE02 108060+120@900, C TAPE03 108180+120@1200");
+  EXPECT_EQ(covered.warnings.size(), 2u);
 }
 
 TEST(Cmx3600Reader, DropFrameSplitsAndUnknownLines) {
