@@ -156,8 +156,15 @@ class ListReader {
     modeStated_ = true;
   }
 
-  /// Frames of a time code at the list's rate; refuses frames the rate has not.
-  int64_t Frames(const std::string& text, bool* dropFrame = nullptr) {
+  /// Whether `text` counts drop frame where it stands: by the mode in force or its own ";".
+  bool CountsDropFrame(const std::string& text) const {
+    return (dropFrame_ || text[8] == ';' || text[8] == '.') && rate_ == 30;
+  }
+
+  /// Frames of a time code at the list's rate; refuses frames the rate has
+  /// not. Every time code is counted as the list's first record time is,
+  /// so that its digits come out as written: the project has one mode.
+  int64_t Frames(const std::string& text) {
     auto fields = ParseTimecode(text);
     if (!fields || fields->minutes >= 60 || fields->seconds >= 60 || fields->hours >= 24) {
       Fail("\"" + text + "\" is not a time code");
@@ -166,8 +173,14 @@ class ListReader {
       Fail("time code " + text + " has frame " + std::to_string(fields->frames) +
            ", at or above the rate of " + std::to_string(rate_) + " frames per second (see --frame-rate)");
     }
-    bool drop = (dropFrame_ || text[8] == ';' || text[8] == '.') && rate_ == 30;
-    if (dropFrame) *dropFrame = drop;
+    bool drop = listDropFrame_.value_or(CountsDropFrame(text));
+    if (drop != CountsDropFrame(text) && !modeWarned_) {
+      Warn("cmx-frame-code-mode", lineNumber_,
+           std::string("time codes here count ") + (drop ? "non-drop" : "drop") +
+               " frame, the list's record times " + (drop ? "drop" : "non-drop") +
+               " frame; the EDL shows them as the record times count");
+      modeWarned_ = true;
+    }
     return FramesOf(*fields, rate_, drop);
   }
 
@@ -178,17 +191,16 @@ class ListReader {
     line.source = SourceOf(fields.reel);
     line.channels = ChannelsOf(fields.channels);
     TakeTransition(fields, line);
+    if (!listDropFrame_) {
+      listDropFrame_ = CountsDropFrame(fields.times[2]);
+      if (modeStated_ || *listDropFrame_) list_.dropFrame = *listDropFrame_;
+    }
     line.sourceIn = Frames(fields.times[0]);
     line.sourceOut = Frames(fields.times[1]);
-    bool drop = false;
-    line.recordIn = Frames(fields.times[2], &drop);
+    line.recordIn = Frames(fields.times[2]);
     line.recordOut = Frames(fields.times[3]);
     if (line.recordOut < line.recordIn) {
       Fail("record out " + fields.times[3] + " is before record in " + fields.times[2]);
-    }
-    if (!firstRecordSeen_) {
-      firstRecordSeen_ = true;
-      if (modeStated_ || drop) list_.dropFrame = drop;
     }
     StartOrJoinEvent(fields.number, line);
   }
@@ -297,7 +309,8 @@ class ListReader {
   bool dropFrame_ = false;
   bool modeStated_ = false;
   bool dropWarned_ = false;
-  bool firstRecordSeen_ = false;
+  bool modeWarned_ = false;
+  std::optional<bool> listDropFrame_;  // the mode of the first record time, once read
   std::optional<CmxSplitFields> pendingSplit_;
   int pendingSplitLine_ = 0;
 };

@@ -87,6 +87,23 @@ TEST(Cmx3600Reader, CutsDissolveAndWipe) {
   EXPECT_TRUE(read.warnings.empty()) << read.warnings.front().text;
 }
 
+TEST(Cmx3600Reader, ModeChangesAuxAndWipesWithoutCode) {
+  Read read = ReadList(
+      "FCM: NON-DROP FRAME\n"
+      "001  AX       V     C        00:59:00:00 00:59:01:00 01:00:00:00 01:00:01:00\n"
+      "FCM: DROP FRAME\n"
+      "002  AX       V     C        00:00:00;00 00:00:01;00 01:00:01;00 01:00:02;00\n"
+      "002  TAPE02   V     W120 010 00:01:00;02 00:01:01;02 01:00:01;00 01:00:02;00\n");
+  const EditorialTimeline& t = read.timeline;
+  EXPECT_EQ(t.dropFrame, false);
+  // All time codes count as the first record time: 00:01:00;02 is frame 1802
+  // non-drop, so that the EDL shows 00:01:00:02. An auxiliary source starts at 0.
+  EXPECT_EQ(Shape(t.videoTracks[0]), "C AX 108000+30@0, T0/10, C TAPE02 108030+30@1802");
+  EXPECT_EQ(t.videoTracks[0].items[0].clip.kind, EditorialClipKind::kAux);
+  EXPECT_TRUE(Warned(read, "cmx-frame-code-mode", "cut.edl:4: time codes here count drop frame"));
+  EXPECT_TRUE(Warned(read, "cmx-wipe", "cut.edl:5: event 002: wipe 120 has no two-digit code"));
+}
+
 TEST(Cmx3600Reader, Refusals) {
   const std::string cut = "001  TAPE01   V     C        00:10:10:00 00:10:15:00 01:00:00:00 01:00:05:00\n";
   const struct {
