@@ -160,6 +160,21 @@ TEST(Cmx3600Lists, ImportedProjectsExportTheSameEdl) {
   }
 }
 
+// The list's first record in is only the default start and its title only
+// the default title.
+TEST(Cmx3600Lists, StartAndTitleGivenWin) {
+  fs::path work = WorkFolder("start");
+  fs::path list = fs::path(GVEDL_TEST_DATA) / "e2e" / "cmx_cuts_30" / "list.edl";
+  Result run = RunGvedl("export '" + list.string() + "' -o OUT.EDL --start 10:00:00:00 --title OTHER", work);
+  ASSERT_EQ(run.status, 0) << run.errors;
+  std::vector<std::string> lines = Lines(ReadWholeFile(work / "OUT.EDL"));
+  ASSERT_GT(lines.size(), 5u);
+  EXPECT_EQ(lines[1], "OTHER\r");
+  EXPECT_EQ(Field(lines[5], 54, 11), "10:00:00:00");
+  EXPECT_EQ(Field(lines[5], 29, 11), "00:10:10:00");
+  if (!HasFailure()) fs::remove_all(work);
+}
+
 TEST(Cmx3600Lists, AListReadAtARateItWasNotMadeForIsRefused) {
   fs::path work = WorkFolder("rate");
   fs::path list = fs::path(GVEDL_TEST_DATA) / "cmx" / "thirty_fps.edl";
