@@ -105,8 +105,12 @@ bool HasRememberedChoices(const std::optional<std::string>& settingsFolder) {
   return !folder.empty() && fs::exists(fs::path(folder) / SettingsStore::kRecordsFile, error);
 }
 
+/// The timeline's start as --start takes it: "01:00:00;00" for drop-frame labels.
 std::string StartText(const LaidOutTimeline& laid, bool dropFrame) {
-  return FormatFrames(*laid.startFrame, laid.frameRate, dropFrame && laid.frameRate == 30);
+  dropFrame = dropFrame && laid.frameRate == 30;
+  std::string text = FormatFrames(*laid.startFrame, laid.frameRate, dropFrame);
+  if (dropFrame) text[8] = ';';
+  return text;
 }
 
 /// Writes `text` to `path` through a file beside it, renamed over it only
@@ -184,10 +188,12 @@ int RunImport(const ImportOptions& options, std::ostream& out, std::ostream& err
     err << "gvedl: " << failed << "\n";
     return kNotWritten;
   }
-  if (timeline.startFrame) {
-    std::string start = StartText(timeline, timeline.dropFrame.value_or(false));
-    err << "gvedl: the timeline starts at " << start << "; export the project with --start " << start << "\n";
-  }
+  // The project has no place for the timeline's start and frame-count mode.
+  std::string hint;
+  if (timeline.startFrame) hint = "--start " + StartText(timeline, timeline.dropFrame.value_or(false));
+  if (timeline.dropFrame.value_or(false)) hint += std::string(hint.empty() ? "" : " ") + "--drop-frame";
+  if (!hint.empty())
+    err << "gvedl: to export as the timeline would, export the project with " << hint << "\n";
   if (options.output != "-") err << "gvedl: wrote " << options.output << "\n";
   return kWritten;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -22,6 +23,26 @@ constexpr NumberWord kNumberWords[] = {{"-Infinity", "\"-Infini\""},
 
 bool IsWordCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
+/// The mark of a number too large for a double, which the parser refuses
+/// outright: a string of '~' as long as the number.
+constexpr char kHugeMark = '~';
+
+bool IsNumberCharacter(char c) {
+  return std::isdigit(static_cast<unsigned char>(c)) || c == '-' || c == '+' || c == '.' || c == 'e' ||
+         c == 'E';
+}
+
+/// Marks the number at `text[i]` when no double holds it; the index of its last character.
+size_t MarkHugeNumber(std::string& text, size_t i) {
+  size_t end = i;
+  while (end < text.size() && IsNumberCharacter(text[end])) ++end;
+  std::string number = text.substr(i, end - i);
+  if (number.size() >= 3 && !std::isfinite(std::strtod(number.c_str(), nullptr))) {
+    text.replace(i, number.size(), "\"" + std::string(number.size() - 2, kHugeMark) + "\"");
+  }
+  return end - 1;
+}
+
 /// Replaces the number words that stand outside strings by their marks.
 std::string MarkNumberWords(std::string text) {
   bool inString = false;
@@ -36,18 +57,26 @@ std::string MarkNumberWords(std::string text) {
       inString = true;
       continue;
     }
-    if (c != '-' && c != 'I' && c != 'N') continue;
+    bool numberWord = false;
     for (const NumberWord& word : kNumberWords) {
       size_t length = std::char_traits<char>::length(word.word);
       bool ends = i + length >= text.size() || !IsWordCharacter(text[i + length]);
       if (text.compare(i, length, word.word) == 0 && ends) {
         text.replace(i, length, word.marked);
         i += length - 1;
+        numberWord = true;
         break;
       }
     }
+    if (!numberWord && (c == '-' || std::isdigit(static_cast<unsigned char>(c)))) i = MarkHugeNumber(text, i);
   }
   return text;
+}
+
+bool IsMarkedHugeNumber(const json& value) {
+  if (!value.is_string()) return false;
+  const std::string& text = value.get_ref<const std::string&>();
+  return !text.empty() && text.find_first_not_of(kHugeMark) == std::string::npos;
 }
 
 bool IsMarkedNumberWord(const json& value) {
@@ -139,6 +168,7 @@ std::string OtioText(const OtioNode& node, const char* key, const std::string& f
 
 double OtioNumber(const OtioNode& node) {
   if (IsMarkedNumberWord(node.value)) RefuseOtio(node, "a time or rate cannot be NaN or infinite");
+  if (IsMarkedHugeNumber(node.value)) RefuseOtio(node, "the number is too large");
   if (!node.value.is_number()) RefuseOtio(node, "expected a number, found " + Kind(node.value));
   double number = node.value.get<double>();
   if (!std::isfinite(number)) RefuseOtio(node, "the number is too large");

@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include "app/import/OtioReader.h"
+
+namespace {
+
+std::string Time(const std::string& value, const std::string& rate = "30") {
+  return R"({"OTIO_SCHEMA": "RationalTime.1", "value": )" + value + R"(, "rate": )" + rate + "}";
+}
+
+std::string Range(const std::string& start, const std::string& duration) {
+  return R"({"OTIO_SCHEMA": "TimeRange.1", "start_time": )" + Time(start) + R"(, "duration": )" +
+         Time(duration) + "}";
+}
+
+std::string Clip(const std::string& name, const std::string& extra = "") {
+  return R"({"OTIO_SCHEMA": "Clip.1", "name": ")" + name + R"(", "source_range": )" + Range("0", "30") +
+         extra + "}";
+}
+
+/// A timeline whose one video track holds `children` (JSON, comma-separated).
+std::string Timeline(const std::string& children, const std::string& name = "T") {
+  return R"({"OTIO_SCHEMA": "Timeline.1", "name": ")" + name +
+         R"(", "tracks": {"OTIO_SCHEMA": "Stack.1", "children": [{"OTIO_SCHEMA": "Track.1", "kind": "Video", "children": [)" +
+         children + "]}]}}";
+}
+
+EditorialTimeline Read(const std::string& text, Warnings* warnings = nullptr, OtioReadOptions options = {}) {
+  auto read = ReadOtio(text, "t.otio", options, warnings);
+  if (auto* message = std::get_if<std::string>(&read)) ADD_FAILURE() << *message;
+  return std::holds_alternative<EditorialTimeline>(read) ? std::get<EditorialTimeline>(read)
+                                                         : EditorialTimeline{};
+}
+
+std::string Refusal(const std::string& text, OtioReadOptions options = {}) {
+  auto read = ReadOtio(text, "t.otio", options, nullptr);
+  return std::holds_alternative<std::string>(read) ? std::get<std::string>(read) : "(read)";
+}
+
+TEST(ReadOtio, RefusesWithTheJsonPath) {
+  const std::string kItem = "t.otio: tracks.children[0].children[0]";
+  const struct {
+    std::string text;
+    std::string message;
+  } kCases[] = {
+      {"[]", "t.otio: the file: expected a Timeline or a SerializableCollection, found no OTIO_SCHEMA"},
+      {R"({"OTIO_SCHEMA": "Track.1"})",
+       "t.otio: the file: expected a Timeline or a SerializableCollection, found the schema Track"},
+      {Timeline(R"({"OTIO_SCHEMA": "Clip.1", "source_range": )" + Range("0", "NaN") + "}"),
+       kItem + ".source_range.duration.value: a time or rate cannot be NaN or infinite"},
+      {Timeline(R"({"OTIO_SCHEMA": "Gap.1", "source_range": )" + Range("-Infinity", "3") + "}"),
+       kItem + ".source_range.start_time.value: a time or rate cannot be NaN or infinite"},
+      {Timeline(R"({"OTIO_SCHEMA": "Clip.1", "source_range": {"OTIO_SCHEMA": "TimeRange.1", "start_time": )" +
+                Time("0", "0") + R"(, "duration": )" + Time("3") + "}}"),
+       kItem + ".source_range.start_time.rate: the rate must be above 0"},
+      {Timeline(R"({"OTIO_SCHEMA": "Clip.1", "source_range": )" + Range("0", "-1e400") + "}"),
+       kItem + ".source_range.duration.value: the number is too large"},
+      {Timeline(R"({"OTIO_SCHEMA": "Clip.1", "source_range": )" + Range("0", "-3") + "}"),
+       kItem + ".source_range.duration: the duration is negative"},
+      {Timeline(R"({"OTIO_SCHEMA": "Clip.1", "name": 7})"),
+       kItem + ".name: expected a string, found the number 7"},
+      {Timeline(R"({"OTIO_SCHEMA": "Clip.1", "name": "c"})"),
+       kItem + ": the clip has no source_range and its media no available_range"},
+      {Timeline(R"({"OTIO_SCHEMA": "Wobble.1"})"),
+       kItem + ": the schema Wobble has no duration; it cannot be placed"},
+      {Timeline(Clip("c", R"(, "effects": [{"OTIO_SCHEMA": "LinearTimeWarp.1", "time_scalar": Inf}])")),
+       kItem + ".effects[0].time_scalar: a time or rate cannot be NaN or infinite"},
+      {R"({"OTIO_SCHEMA": "Timeline.1", "tracks": {"OTIO_SCHEMA": "Track.1"}})",
+       "t.otio: tracks: expected a Stack of tracks"},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(Refusal(c.text), c.message) << c.text;
+}
+
+TEST(ReadOtio, SyntaxErrorsKeepTheFilesLineAndColumn) {
+  // The number words are replaced by marks of their own length, so positions stay.
+  std::string message = Refusal("{\"a\": NaN,\n \"b\": -Infinity x}");
+  EXPECT_EQ(message.rfind("t.otio: line 2, column 17: invalid JSON: ", 0), 0u) << message;
+}
+
+TEST(ReadOtio, NumberWordsAreAcceptedWhereNoTimeIsNeeded) {
+  Warnings warnings;
+  EditorialTimeline timeline = Read(
+      Timeline(Clip("NaN Inf", R"(, "metadata": {"x": [NaN, Inf, -Inf, Infinity, -Infinity, 1e999999]})")),
+      &warnings);
+  ASSERT_EQ(timeline.videoTracks.size(), 1u);
+  EXPECT_EQ(timeline.videoTracks[0].items[0].clip.name, "NaN Inf");
+  EXPECT_TRUE(warnings.empty());
+}
+
+TEST(ReadOtio, ClipMediaAndReels) {
+  std::string references = R"(, "active_media_reference_key": "proxy", "media_references": {
+      "DEFAULT_MEDIA": {"OTIO_SCHEMA": "ExternalReference.1", "target_url": "file:///full/A.mov"},
+      "proxy": {"OTIO_SCHEMA": "ExternalReference.1", "target_url": "file:///p/B007.proxy.mov",
+                "available_range": )" +
+                           Range("100", "900") + "}}";
+  std::string cmx = R"(, "metadata": {"cmx_3600": {"reel": "TAPE9"}})";
+  EditorialTimeline timeline = Read(Timeline(Clip("a", references) + "," + Clip("b", cmx)));
+  const auto& items = timeline.videoTracks[0].items;
+  EXPECT_EQ(items[0].clip.media.identity, "file:///p/B007.proxy.mov");
+  EXPECT_EQ(items[0].clip.media.reel, "B007.proxy");
+  EXPECT_EQ(items[0].clip.media.timecodeOrigin.value, 100);
+  EXPECT_EQ(items[1].clip.media.reel, "TAPE9");
+  EXPECT_EQ(items[1].clip.media.identity, "b");  // no media: the clip's name
+}
+
+TEST(ReadOtio, DisabledItemsAndUnknownSchemasWithADurationAreGaps) {
+  Warnings warnings;
+  std::string unknown = R"({"OTIO_SCHEMA": "Wobble.3", "source_range": )" + Range("0", "12") + "}";
+  EditorialTimeline timeline =
+      Read(Timeline(Clip("off", R"(, "enabled": false)") + "," + unknown), &warnings);
+  const auto& items = timeline.videoTracks[0].items;
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[0].kind, EditorialItemKind::kGap);
+  EXPECT_EQ(items[1].kind, EditorialItemKind::kGap);
+  EXPECT_EQ(items[1].duration.value, 12);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(warnings[0].kind, "unknown-schema");
+}
+
+TEST(ReadOtio, TransitionKinds) {
+  auto transition = [](const std::string& type, const std::string& extra = "") {
+    return R"({"OTIO_SCHEMA": "Transition.1", "transition_type": ")" + type + R"(", "in_offset": )" +
+           Time("5") + R"(, "out_offset": )" + Time("10") + extra + "}";
+  };
+  EditorialTimeline timeline =
+      Read(Timeline(Clip("a") + "," + transition("SMPTE_Dissolve") + "," + Clip("b") + "," +
+                    transition("Custom_Transition", R"(, "metadata": {"cmx_3600": {"transition": "W012"}})") +
+                    "," + Clip("c") + "," + transition("Custom_Transition") + "," + Clip("d")));
+  const auto& items = timeline.videoTracks[0].items;
+  EXPECT_EQ(items[1].transition.kind, EditorialTransitionKind::kDissolve);
+  EXPECT_EQ(items[1].transition.inOffset.value, 5);
+  EXPECT_EQ(items[1].transition.outOffset.value, 10);
+  EXPECT_EQ(items[3].transition.kind, EditorialTransitionKind::kWipe);
+  EXPECT_EQ(items[3].transition.wipeNumber, 12);
+  EXPECT_EQ(items[5].transition.kind, EditorialTransitionKind::kOther);
+}
+
+TEST(ReadOtio, CollectionsGiveTheirFirstOrNamedTimeline) {
+  std::string collection = R"({"OTIO_SCHEMA": "SerializableCollection.1", "children": [
+      {"OTIO_SCHEMA": "SerializableCollection.1", "children": [)" +
+                           Timeline(Clip("one"), "First") + "]}," + Timeline(Clip("two"), "Second") + "]}";
+  EXPECT_EQ(Read(collection).name, "First");
+  EXPECT_EQ(Read(collection, nullptr, {"Second"}).name, "Second");
+  EXPECT_EQ(Refusal(collection, {"Third"}),
+            "t.otio: the file: the collection holds no timeline named \"Third\"");
+  EXPECT_EQ(Refusal(Timeline(Clip("one"), "First"), {"Second"}),
+            "t.otio: the file: the file holds no timeline named \"Second\"");
+}
+
+TEST(ReadOtio, MarkersAreCountedInOneWarning) {
+  std::string marker = R"({"OTIO_SCHEMA": "Marker.2", "marked_range": )" + Range("0", "0") + "}";
+  Warnings warnings;
+  Read(Timeline(Clip("a", R"(, "markers": [)" + marker + "," + marker + "]") + "," +
+                Clip("b", R"(, "markers": [)" + marker + "]")),
+       &warnings);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(warnings[0].text, "3 markers are not carried into the EDL");
+}
+
+}  // namespace

@@ -1,0 +1,141 @@
+// Runs the real gvedl on every OTIO timeline under tests/data/otio/ and
+// compares the whole EDL, byte for byte, with the expected file worked out
+// by hand; then imports the timeline as a project and exports that, which
+// must give the same EDL.
+//
+// A case is a folder with:
+//   timeline.otio  the timeline
+//   args           optional: further options for `gvedl export`, one line
+//                  (--from, --frame-rate and --timeline go to the import too)
+//   expected.edl   the EDL
+//   warnings       optional: lines that standard error must hold, one a line
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/TestFiles.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kCases = fs::path(GVEDL_TEST_DATA) / "otio";
+
+std::vector<std::string> Cases() {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(kCases)) {
+    if (fs::exists(entry.path() / "timeline.otio")) names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::vector<std::string> Words(const std::string& text) {
+  std::istringstream in(text);
+  std::vector<std::string> words;
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
+}
+
+std::string Quoted(const std::vector<std::string>& words) {
+  std::string line;
+  for (const auto& word : words) line += " '" + word + "'";
+  return line;
+}
+
+/// Runs gvedl with `arguments`; its exit status, with standard error in *err.
+int Gvedl(const std::vector<std::string>& arguments, const fs::path& work, std::string* err) {
+  std::string command = std::string("'") + GVEDL_BINARY + "'" + Quoted(arguments) + " > '" +
+                        (work / "stdout").string() + "' 2> '" + (work / "stderr").string() + "'";
+  int raw = std::system(command.c_str());
+  *err = ReadWholeFile(work / "stderr");
+  return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+class OtioFiles : public testing::TestWithParam<std::string> {
+ protected:
+  void SetUp() override {
+    dir_ = kCases / GetParam();
+    work_ = fs::temp_directory_path() / ("gvedl-otio-" + GetParam() + "-" + std::to_string(::getpid()));
+    fs::remove_all(work_);
+    fs::create_directories(work_);
+    if (fs::exists(dir_ / "args")) args_ = Words(ReadWholeFile(dir_ / "args"));
+  }
+  void TearDown() override {
+    if (!HasFailure()) fs::remove_all(work_);
+  }
+
+  /// The EDL that `gvedl export INPUT` writes with the case's options and `more`.
+  std::string Export(const fs::path& input, const std::vector<std::string>& options,
+                     const std::vector<std::string>& more = {}) {
+    fs::path edl = work_ / "OUT.EDL";
+    fs::remove(edl);
+    std::vector<std::string> arguments = {"export",
+                                          input.string(),
+                                          "-o",
+                                          edl.string(),
+                                          "--b-reel-output",
+                                          (work_ / "OUT.BREEL").string(),
+                                          "--settings",
+                                          (work_ / "settings").string()};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    std::string err;
+    EXPECT_EQ(Gvedl(arguments, work_, &err), 0) << err;
+    stderr_ = err;
+    return ReadWholeFile(edl);
+  }
+
+  fs::path dir_, work_;
+  std::vector<std::string> args_;
+  std::string stderr_;
+};
+
+TEST_P(OtioFiles, ExportMatchesExpected) {
+  std::string expected = ReadWholeFile(dir_ / "expected.edl");
+  EXPECT_EQ(Export(dir_ / "timeline.otio", args_), expected);
+  if (fs::exists(dir_ / "warnings")) {
+    std::istringstream lines(ReadWholeFile(dir_ / "warnings"));
+    for (std::string line; std::getline(lines, line);) {
+      if (line.empty()) continue;
+      EXPECT_NE(stderr_.find(line), std::string::npos) << line << "\nstderr:\n" << stderr_;
+    }
+  }
+}
+
+TEST_P(OtioFiles, ImportedProjectExportsTheSame) {
+  std::vector<std::string> importArguments = {"import", (dir_ / "timeline.otio").string(), "-o",
+                                              (work_ / "project.json").string()};
+  std::vector<std::string> exportOptions;
+  for (size_t i = 0; i < args_.size(); ++i) {
+    bool readOption = args_[i] == "--from" || args_[i] == "--frame-rate" || args_[i] == "--timeline";
+    if (readOption && i + 1 < args_.size()) {
+      importArguments.push_back(args_[i]);
+      importArguments.push_back(args_[++i]);
+    } else {
+      exportOptions.push_back(args_[i]);
+    }
+  }
+  std::string err;
+  ASSERT_EQ(Gvedl(importArguments, work_, &err), 0) << err;
+  // The project has no place for the timeline's start: import says what to give.
+  std::vector<std::string> hint;
+  const std::string kHint = "export the project with ";
+  if (size_t at = err.find(kHint); at != std::string::npos) {
+    hint = Words(err.substr(at + kHint.size(), err.find('\n', at) - at - kHint.size()));
+  }
+  EXPECT_EQ(Export(work_ / "project.json", exportOptions, hint), ReadWholeFile(dir_ / "expected.edl"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OtioFiles, testing::ValuesIn(Cases()),
+                         [](const testing::TestParamInfo<std::string>& param) {
+                           return TestNameOf(param.param);
+                         });
+
+}  // namespace
