@@ -148,12 +148,15 @@ TEST(Cmx3600Lists, ImportedProjectsExportTheSameEdl) {
     args.erase(std::remove(args.begin(), args.end(), '\n'), args.end());
     Result imported = RunGvedl("import '" + input.string() + "' -o project.json " + args, work);
     ASSERT_EQ(imported.status, 0) << name << ": " << imported.errors;
-    size_t start = imported.errors.find("--start ");
-    ASSERT_NE(start, std::string::npos) << name << ": " << imported.errors;
-    std::string startTime = imported.errors.substr(start + 8, 11);
-    bool dropFrame = ReadWholeFile(input).find("FCM: DROP FRAME") != std::string::npos;
-    Result exported = RunGvedl(
-        "export project.json -o OUT.EDL --start " + startTime + (dropFrame ? " --drop-frame" : ""), work);
+    // The project has no place for the list's start: import says what to give.
+    const std::string kHint = "export the project with ";
+    size_t hint = imported.errors.find(kHint);
+    ASSERT_NE(hint, std::string::npos) << name << ": " << imported.errors;
+    hint += kHint.size();
+    std::string options;
+    std::istringstream words(imported.errors.substr(hint, imported.errors.find('\n', hint) - hint));
+    for (std::string word; words >> word;) options += " '" + word + "'";
+    Result exported = RunGvedl("export project.json -o OUT.EDL" + options, work);
     ASSERT_EQ(exported.status, 0) << name << ": " << exported.errors;
     EXPECT_TRUE(ReadWholeFile(work / "OUT.EDL") == ReadWholeFile(root / name / "expected.edl")) << name;
     if (!HasFailure()) fs::remove_all(work);
