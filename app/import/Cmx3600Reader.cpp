@@ -194,32 +194,33 @@ class EventLayer {
       return;
     }
     CheckLengths(event, line);
-    if (channels & kCmxVideo) {
-      CmxPlacement clip = PlacementOf(event, line);
-      clip.transitionIn = transition;
-      Delay(event, clip, !event.audioDelayed);
-      video_[0].Place(std::move(clip), warnings_);
-    }
+    if (channels & kCmxVideo) LayOn(video_[0], event, line, transition, !event.audioDelayed);
     for (size_t k = 0; k < 4; ++k) {
-      if (!(channels & (1 << k))) continue;
-      CmxPlacement clip = PlacementOf(event, line);
-      clip.transitionIn = transition;
-      Delay(event, clip, event.audioDelayed);
-      audio_[k].Place(std::move(clip), warnings_);
+      if (channels & (1 << k)) LayOn(audio_[k], event, line, transition, event.audioDelayed);
     }
   }
 
-  /// A split edit: the delayed part starts that much later, its source with it.
-  void Delay(const CmxEvent& event, CmxPlacement& clip, bool delayed) const {
-    if (!delayed || event.splitDelay == 0) return;
-    if (event.splitDelay >= clip.recordOut - clip.recordIn) {
-      Warn("cmx-split", event.splitLine,
-           "the split of event " + event.number + " is as long as the event; not carried");
-      return;
+  /// The line's clip on one track. The part of a split edit that waits
+  /// starts later, its source with it, and what plays before it on its
+  /// track runs on until then:
+  ///   video:  | A      | B ........ |
+  ///   audio:  | A ......... | B ... |     AUDIO DELAY
+  void LayOn(CmxTrack& track, const CmxEvent& event, const CmxEventLine& line,
+             const std::optional<EditorialTransition>& transition, bool delayed) {
+    CmxPlacement clip = PlacementOf(event, line);
+    clip.transitionIn = transition;
+    if (delayed && event.splitDelay > 0) {
+      if (event.splitDelay >= clip.recordOut - clip.recordIn) {
+        Warn("cmx-split", event.splitLine,
+             "the split of event " + event.number + " is as long as the event; not carried");
+      } else {
+        track.RunOn(clip.recordIn, event.splitDelay);
+        clip.clip.sourceStart.value += static_cast<double>(event.splitDelay) * clip.clip.speed;
+        clip.recordIn += event.splitDelay;
+        clip.transitionIn.reset();
+      }
     }
-    clip.clip.sourceStart.value += static_cast<double>(event.splitDelay) * clip.clip.speed;
-    clip.recordIn += event.splitDelay;
-    clip.transitionIn.reset();
+    track.Place(std::move(clip), warnings_);
   }
 
   void CheckLengths(const CmxEvent& event, const CmxEventLine& line) const {

@@ -59,6 +59,14 @@ void CmxTrack::CutUnder(CmxPlacement& earlier, const CmxPlacement& later, std::v
   }
 }
 
+void CmxTrack::RunOn(int64_t recordTime, int64_t frames) {
+  // EndingAt hands out one of our own placements, which we may change.
+  auto* before = const_cast<CmxPlacement*>(EndingAt(recordTime));
+  if (!before) return;
+  before->recordOut += frames;
+  before->fadeOut = 0;
+}
+
 const CmxPlacement* CmxTrack::EndingAt(int64_t recordTime) const {
   for (auto p = placements_.rbegin(); p != placements_.rend(); ++p) {
     if (p->recordOut == recordTime) return &*p;

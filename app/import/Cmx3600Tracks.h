@@ -33,6 +33,10 @@ class CmxTrack {
   ///   | Q ........ |   ->   | Q | P | Q2 |
   void Place(CmxPlacement placement, Warnings* warnings);
 
+  /// Lets the latest placement that ends at `recordTime` run on for
+  /// `frames` more, its source with it; nothing when none ends there.
+  void RunOn(int64_t recordTime, int64_t frames);
+
   /// The latest placement that ends at `recordTime`, or null.
   const CmxPlacement* EndingAt(int64_t recordTime) const;
 

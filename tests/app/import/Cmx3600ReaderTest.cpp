@@ -224,6 +224,21 @@ TEST(Cmx3600Reader, OverlapsLaterWins) {
   EXPECT_EQ(covered.warnings.size(), 2u);
 }
 
+TEST(Cmx3600Reader, SplitEditsLetWhatPlaysBeforeRunOn) {
+  Read read = ReadList(
+      "001  TAPE01   A/V   C        00:00:10:00 00:00:15:00 01:00:00:00 01:00:05:00\n"
+      "SPLIT:    AUDIO DELAY=    00:00:00:10\n"
+      "002  TAPE02   A/V   C        00:00:20:00 00:00:25:00 01:00:05:00 01:00:10:00\n"
+      "SPLIT:    VIDEO DELAY=    00:00:01:00\n"
+      "003  TAPE03   A/V   C        00:00:30:00 00:00:35:00 01:00:10:00 01:00:15:00\n");
+  const EditorialTimeline& t = read.timeline;
+  EXPECT_EQ(Shape(t.videoTracks[0]),
+            "C TAPE01 108000+150@300, C TAPE02 108150+180@600, C TAPE03 108330+120@930");
+  EXPECT_EQ(Shape(t.audioTracks[0]),
+            "C TAPE01 108000+160@300, C TAPE02 108160+140@610, C TAPE03 108300+150@900");
+  EXPECT_TRUE(read.warnings.empty());
+}
+
 TEST(Cmx3600Reader, DropFrameSplitsAndUnknownLines) {
   Read read = ReadList(
       "FCM: DROP FRAME\n"
