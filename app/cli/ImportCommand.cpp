@@ -113,6 +113,30 @@ std::string StartText(const LaidOutTimeline& laid, bool dropFrame) {
   return text;
 }
 
+/// The project as a user reads it: its fields in the order the project
+/// format lists them, not alphabetically.
+nlohmann::ordered_json InFormatOrder(const nlohmann::json& value) {
+  static const char* const kOrder[] = {
+      "name", "frameRate", "timelineEnd", "files",    "clips",  "tracks",    "id",
+      "type", "channels",  "reel",        "timecode", "frames", "dropFrame", "module",
+      "clip", "file",      "in",          "speed",    "start",  "end",       "effect",
+      "code", "toVideoA",  "keyType",     "curve",    "max",    "points",    "items"};
+  if (value.is_array()) {
+    nlohmann::ordered_json array = nlohmann::ordered_json::array();
+    for (const auto& element : value) array.push_back(InFormatOrder(element));
+    return array;
+  }
+  if (!value.is_object()) return value;
+  nlohmann::ordered_json object = nlohmann::ordered_json::object();
+  for (const char* key : kOrder) {
+    if (value.contains(key)) object[key] = InFormatOrder(value.at(key));
+  }
+  for (const auto& [key, field] : value.items()) {
+    if (!object.contains(key)) object[key] = InFormatOrder(field);
+  }
+  return object;
+}
+
 /// Writes `text` to `path` through a file beside it, renamed over it only
 /// once whole, so that a failed write leaves an existing file as it was.
 std::string WriteWhole(const std::string& path, const std::string& text) {
@@ -177,7 +201,7 @@ int RunImport(const ImportOptions& options, std::ostream& out, std::ostream& err
     return kBadInput;
   }
   const LaidOutTimeline& timeline = std::get<LaidOutTimeline>(laid);
-  std::string text = timeline.project.dump(2) + "\n";
+  std::string text = InFormatOrder(timeline.project).dump(2) + "\n";
   if (options.output == "-") {
     out << text << std::flush;
     if (!out) {

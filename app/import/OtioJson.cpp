@@ -4,10 +4,9 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 
 namespace {
-
-using nlohmann::json;
 
 /// OTIO's number words, each with the string of the same length that
 /// stands for it, so that the parser's positions stay those of the file.
@@ -23,8 +22,8 @@ constexpr NumberWord kNumberWords[] = {{"-Infinity", "\"-Infini\""},
 
 bool IsWordCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
-/// The mark of a number too large for a double, which the parser refuses
-/// outright: a string of '~' as long as the number.
+/// The mark of a number the parser cannot hold (beyond 64 bits or a
+/// double), which it would refuse outright: a string of '~' as long as the number.
 constexpr char kHugeMark = '~';
 
 bool IsNumberCharacter(char c) {
@@ -35,10 +34,19 @@ bool IsNumberCharacter(char c) {
 /// Marks the number at `text[i]` when no double holds it; the index of its last character.
 size_t MarkHugeNumber(std::string& text, size_t i) {
   size_t end = i;
-  while (end < text.size() && IsNumberCharacter(text[end])) ++end;
+  bool exponent = false;
+  while (end < text.size() && IsNumberCharacter(text[end])) {
+    exponent = exponent || text[end] == 'e' || text[end] == 'E';
+    ++end;
+  }
+  // Integers of more than 19 digits pass 64 bits; without an exponent no
+  // shorter number overflows a double.
   std::string number = text.substr(i, end - i);
-  if (number.size() >= 3 && !std::isfinite(std::strtod(number.c_str(), nullptr))) {
-    text.replace(i, number.size(), "\"" + std::string(number.size() - 2, kHugeMark) + "\"");
+  bool integer = number.find_first_of(".eE") == std::string::npos;
+  if (integer ? number.size() > 19 + (number[0] == '-' ? 1 : 0) : exponent) {
+    if (integer || !std::isfinite(std::strtod(number.c_str(), nullptr))) {
+      text.replace(i, number.size(), "\"" + std::string(number.size() - 2, kHugeMark) + "\"");
+    }
   }
   return end - 1;
 }
@@ -57,34 +65,36 @@ std::string MarkNumberWords(std::string text) {
       inString = true;
       continue;
     }
-    bool numberWord = false;
+    if (c == '-' || std::isdigit(static_cast<unsigned char>(c))) {
+      bool numberWord = c == '-' && i + 1 < text.size() && text[i + 1] == 'I';
+      if (!numberWord) {
+        i = MarkHugeNumber(text, i);
+        continue;
+      }
+    } else if (c != 'I' && c != 'N') {
+      continue;
+    }
     for (const NumberWord& word : kNumberWords) {
       size_t length = std::char_traits<char>::length(word.word);
       bool ends = i + length >= text.size() || !IsWordCharacter(text[i + length]);
       if (text.compare(i, length, word.word) == 0 && ends) {
         text.replace(i, length, word.marked);
         i += length - 1;
-        numberWord = true;
         break;
       }
     }
-    if (!numberWord && (c == '-' || std::isdigit(static_cast<unsigned char>(c)))) i = MarkHugeNumber(text, i);
   }
   return text;
 }
 
-bool IsMarkedHugeNumber(const json& value) {
-  if (!value.is_string()) return false;
-  const std::string& text = value.get_ref<const std::string&>();
-  return !text.empty() && text.find_first_not_of(kHugeMark) == std::string::npos;
+bool IsMarkedHugeNumber(std::string_view text) {
+  return !text.empty() && text.find_first_not_of(kHugeMark) == std::string_view::npos;
 }
 
-bool IsMarkedNumberWord(const json& value) {
-  if (!value.is_string()) return false;
-  const std::string& text = value.get_ref<const std::string&>();
-  return std::any_of(std::begin(kNumberWords), std::end(kNumberWords), [&text](const NumberWord& word) {
-    return text.size() + 2 == std::char_traits<char>::length(word.marked) &&
-           ("\"" + text + "\"") == word.marked;
+bool IsMarkedNumberWord(std::string_view text) {
+  return std::any_of(std::begin(kNumberWords), std::end(kNumberWords), [text](const NumberWord& word) {
+    std::string_view marked = word.marked;
+    return marked.substr(1, marked.size() - 2) == text;
   });
 }
 
@@ -98,40 +108,44 @@ std::string Position(const std::string& text, size_t consumed) {
   return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
-/// The parser's message without its exception name and position.
-std::string ParserWords(const std::string& what) {
-  size_t colon = what.rfind(": ");
-  return colon == std::string::npos ? what : what.substr(colon + 2);
+/// The refusal for text the fast parser would not take: the slower one
+/// finds where the fault is, as the line and column a user can look at.
+OtioRefusal SyntaxError(const std::string& marked, simdjson::error_code error) {
+  try {
+    nlohmann::json accepted = nlohmann::json::parse(marked);  // only its refusal is of use
+  } catch (const nlohmann::json::parse_error& fault) {
+    std::string what = fault.what();
+    size_t colon = what.rfind(": ");
+    return {Position(marked, fault.byte),
+            "invalid JSON: " + (colon == std::string::npos ? what : what.substr(colon + 2))};
+  } catch (const nlohmann::json::exception&) {
+  }
+  return {"the file", std::string("invalid JSON: ") + simdjson::error_message(error)};
 }
 
-std::string Kind(const json& value) {
+std::string Kind(const simdjson::dom::element& value) {
   switch (value.type()) {
-    case json::value_t::null:
+    case simdjson::dom::element_type::NULL_VALUE:
       return "null";
-    case json::value_t::boolean:
+    case simdjson::dom::element_type::BOOL:
       return "a boolean";
-    case json::value_t::string:
+    case simdjson::dom::element_type::STRING:
       return "a string";
-    case json::value_t::array:
+    case simdjson::dom::element_type::ARRAY:
       return "an array";
-    case json::value_t::object:
+    case simdjson::dom::element_type::OBJECT:
       return "an object";
     default:
-      return "the number " + value.dump();
+      return "the number " + simdjson::minify(value);
   }
 }
 
 }  // namespace
 
-json ParseOtioJson(const std::string& text) {
+OtioDocument::OtioDocument(const std::string& text) {
   std::string marked = MarkNumberWords(text);
-  try {
-    return json::parse(marked);
-  } catch (const json::parse_error& error) {
-    throw OtioRefusal{Position(marked, error.byte), "invalid JSON: " + ParserWords(error.what())};
-  } catch (const json::exception& error) {
-    throw OtioRefusal{"the file", "invalid JSON: " + ParserWords(error.what())};
-  }
+  simdjson::padded_string padded(marked);
+  if (simdjson::error_code error = parser_.parse(padded).get(root_)) throw SyntaxError(marked, error);
 }
 
 std::string OtioPlace(const OtioNode& node) { return node.path.empty() ? "the file" : node.path; }
@@ -139,22 +153,52 @@ std::string OtioPlace(const OtioNode& node) { return node.path.empty() ? "the fi
 void RefuseOtio(const OtioNode& node, const std::string& what) { throw OtioRefusal{OtioPlace(node), what}; }
 
 std::optional<OtioNode> OtioField(const OtioNode& node, const char* key) {
-  if (!node.value.is_object()) return std::nullopt;
-  auto found = node.value.find(key);
-  if (found == node.value.end() || found->is_null()) return std::nullopt;
-  return OtioNode{*found, node.path.empty() ? std::string(key) : node.path + "." + key};
+  simdjson::dom::object object;
+  simdjson::dom::element field;
+  if (node.value.get(object) || object.at_key(key).get(field) || field.is_null()) return std::nullopt;
+  return OtioNode{field, node.path.empty() ? std::string(key) : node.path + "." + key};
 }
 
-OtioNode OtioElement(const OtioNode& node, size_t i) {
-  return OtioNode{node.value.at(i), node.path + "[" + std::to_string(i) + "]"};
+std::vector<OtioNode> OtioElements(const OtioNode& node) {
+  simdjson::dom::array array;
+  if (node.value.get(array)) RefuseOtio(node, "expected an array, found " + Kind(node.value));
+  std::vector<OtioNode> elements;
+  for (simdjson::dom::element element : array) {
+    elements.push_back({element, node.path + "[" + std::to_string(elements.size()) + "]"});
+  }
+  return elements;
+}
+
+bool OtioIsArray(const OtioNode& node) { return node.value.is_array(); }
+
+std::optional<std::string> OtioStringOf(const OtioNode& node) {
+  std::string_view text;
+  if (node.value.get(text)) return std::nullopt;
+  return std::string(text);
+}
+
+std::optional<int64_t> OtioIntegerOf(const OtioNode& node) {
+  int64_t number;
+  if (node.value.get(number)) return std::nullopt;
+  return number;
+}
+
+std::optional<double> OtioNumberOf(const OtioNode& node) {
+  double number;
+  if (node.value.get(number)) return std::nullopt;  // integers convert too
+  return number;
+}
+
+std::optional<bool> OtioBoolOf(const OtioNode& node) {
+  bool flag;
+  if (node.value.get(flag)) return std::nullopt;
+  return flag;
 }
 
 std::string OtioSchemaName(const OtioNode& node) {
-  if (!node.value.is_object()) return "";
-  auto schema = node.value.find("OTIO_SCHEMA");
-  if (schema == node.value.end() || !schema->is_string()) return "";
-  const std::string& text = schema->get_ref<const std::string&>();
-  return text.substr(0, text.find('.'));
+  std::optional<OtioNode> schema = OtioField(node, "OTIO_SCHEMA");
+  std::optional<std::string> text = schema ? OtioStringOf(*schema) : std::nullopt;
+  return text ? text->substr(0, text->find('.')) : "";
 }
 
 std::string OtioText(const OtioNode& node, const char* key, const std::string& fallback) {
@@ -162,17 +206,19 @@ std::string OtioText(const OtioNode& node, const char* key, const std::string& f
   if (!field) return fallback;
   // A marked number word reads as the short text it became: no name is
   // ever NaN, and a time field still refuses it as a number.
-  if (!field->value.is_string()) RefuseOtio(*field, "expected a string, found " + Kind(field->value));
-  return field->value.get<std::string>();
+  std::optional<std::string> text = OtioStringOf(*field);
+  if (!text) RefuseOtio(*field, "expected a string, found " + Kind(field->value));
+  return *text;
 }
 
 double OtioNumber(const OtioNode& node) {
-  if (IsMarkedNumberWord(node.value)) RefuseOtio(node, "a time or rate cannot be NaN or infinite");
-  if (IsMarkedHugeNumber(node.value)) RefuseOtio(node, "the number is too large");
-  if (!node.value.is_number()) RefuseOtio(node, "expected a number, found " + Kind(node.value));
-  double number = node.value.get<double>();
-  if (!std::isfinite(number)) RefuseOtio(node, "the number is too large");
-  return number;
+  std::string_view text;
+  if (!node.value.get(text) && IsMarkedNumberWord(text))
+    RefuseOtio(node, "a time or rate cannot be NaN or infinite");
+  if (!node.value.get(text) && IsMarkedHugeNumber(text)) RefuseOtio(node, "the number is too large");
+  std::optional<double> number = OtioNumberOf(node);
+  if (!number) RefuseOtio(node, "expected a number, found " + Kind(node.value));
+  return *number;
 }
 
 EditorialTime OtioTime(const OtioNode& node) {

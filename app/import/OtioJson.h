@@ -1,13 +1,17 @@
 #pragma once
-// OTIO's JSON, parsed: nlohmann-json with OTIO's extra number words (NaN,
-// Inf, Infinity, -Inf, -Infinity) read as marked strings, and the small
-// readers of OTIO values (times, ranges, texts) that name the JSON path of
-// a fault. Faults are thrown as OtioRefusal and caught by the reader's
-// entry point, which turns them into one message.
+// OTIO's JSON, parsed, and the small readers of its values (times, ranges,
+// texts) that name the JSON path of a fault. OTIO's extra number words (NaN,
+// Inf, Infinity, -Inf, -Infinity) and numbers too large for a double are
+// read as marked strings: accepted where nothing reads them (metadata),
+// refused where a number is needed. Faults are thrown as OtioRefusal and
+// caught by the reader's entry point, which turns them into one message.
 
-#include <nlohmann/json.hpp>
+#include <simdjson.h>
+
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/import/EditorialTimeline.h"
 
@@ -16,20 +20,32 @@ struct OtioRefusal {
   std::string what;
 };
 
-/// A value of the document and where it is.
+/// A value of the document and where it is; valid while its document lives.
 struct OtioNode {
-  const nlohmann::json& value;
+  simdjson::dom::element value;
   std::string path;  // "" for the document itself
 };
 
-/// Parses OTIO JSON; throws OtioRefusal with the line and column of a syntax error.
-nlohmann::json ParseOtioJson(const std::string& text);
+/// A parsed OTIO document.
+class OtioDocument {
+ public:
+  /// Parses `text`; throws OtioRefusal with the line and column of a syntax error.
+  explicit OtioDocument(const std::string& text);
+  OtioDocument(const OtioDocument&) = delete;
+  OtioDocument& operator=(const OtioDocument&) = delete;
+
+  OtioNode Root() const { return {root_, ""}; }
+
+ private:
+  simdjson::dom::parser parser_;
+  simdjson::dom::element root_;
+};
 
 /// The field `key` of an object node, when it is there and not null.
 std::optional<OtioNode> OtioField(const OtioNode& node, const char* key);
 
-/// Element `i` of an array node.
-OtioNode OtioElement(const OtioNode& node, size_t i);
+/// The elements of an array node; refuses another type.
+std::vector<OtioNode> OtioElements(const OtioNode& node);
 
 /// The schema name of an object ("Clip" of "Clip.2"); "" when it has none.
 std::string OtioSchemaName(const OtioNode& node);
@@ -37,7 +53,14 @@ std::string OtioSchemaName(const OtioNode& node);
 /// A string field, or `fallback` when it is absent; refuses another type.
 std::string OtioText(const OtioNode& node, const char* key, const std::string& fallback = "");
 
-/// A number; refuses NaN, infinities and other types, naming the path.
+/// The value when it is of that type; nothing otherwise (never refuses).
+std::optional<std::string> OtioStringOf(const OtioNode& node);
+std::optional<int64_t> OtioIntegerOf(const OtioNode& node);
+std::optional<double> OtioNumberOf(const OtioNode& node);
+std::optional<bool> OtioBoolOf(const OtioNode& node);
+bool OtioIsArray(const OtioNode& node);
+
+/// A number; refuses NaN, infinities, numbers too large and other types, naming the path.
 double OtioNumber(const OtioNode& node);
 
 /// A RationalTime.1 (value and a positive rate).

@@ -9,8 +9,6 @@
 
 namespace {
 
-using nlohmann::json;
-
 std::string Lower(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -29,22 +27,20 @@ std::string CmxMetadata(const OtioNode& node, const char* key) {
   std::optional<OtioNode> metadata = OtioField(node, "metadata");
   std::optional<OtioNode> cmx = metadata ? OtioField(*metadata, "cmx_3600") : std::nullopt;
   std::optional<OtioNode> value = cmx ? OtioField(*cmx, key) : std::nullopt;
-  return value && value->value.is_string() ? value->value.get<std::string>() : "";
+  return value ? OtioStringOf(*value).value_or("") : "";
 }
 
 /// True for a colour that is black: "black", "#000000", [0, 0, 0 (, alpha)].
-bool IsBlackColour(const json& colour) {
-  if (colour.is_string()) {
-    std::string text = Lower(colour.get<std::string>());
-    return text == "black" || text == "#000000" || text == "#000" || text == "0x000000";
+bool IsBlackColour(const OtioNode& colour) {
+  if (std::optional<std::string> text = OtioStringOf(colour)) {
+    std::string name = Lower(*text);
+    return name == "black" || name == "#000000" || name == "#000" || name == "0x000000";
   }
-  if (colour.is_array() && colour.size() >= 3) {
-    for (size_t i = 0; i < 3; ++i) {
-      if (!colour[i].is_number() || colour[i].get<double>() != 0) return false;
-    }
-    return true;
-  }
-  return false;
+  if (!OtioIsArray(colour)) return false;
+  std::vector<OtioNode> channels = OtioElements(colour);
+  return channels.size() >= 3 &&
+         std::all_of(channels.begin(), channels.begin() + 3,
+                     [](const OtioNode& channel) { return OtioNumberOf(channel) == 0.0; });
 }
 
 /// The wipe number a transition's parameters or CMX metadata give, or -1.
@@ -52,7 +48,8 @@ int WipeNumber(const OtioNode& transition) {
   if (std::optional<OtioNode> parameters = OtioField(transition, "parameters")) {
     for (const char* key : {"wipe_number", "smpte_wipe", "wipe"}) {
       std::optional<OtioNode> value = OtioField(*parameters, key);
-      if (value && value->value.is_number_integer()) return value->value.get<int>();
+      std::optional<int64_t> number = value ? OtioIntegerOf(*value) : std::nullopt;
+      if (number && *number >= 0 && *number <= 999) return static_cast<int>(*number);
     }
   }
   for (const char* key : {"transition", "transition_type"}) {
@@ -109,9 +106,7 @@ class Reader {
   void Collect(const OtioNode& collection) {
     std::optional<OtioNode> children = OtioField(collection, "children");
     if (!children) return;
-    if (!children->value.is_array()) RefuseOtio(*children, "expected an array");
-    for (size_t i = 0; i < children->value.size(); ++i) {
-      OtioNode child = OtioElement(*children, i);
+    for (const OtioNode& child : OtioElements(*children)) {
       std::string schema = OtioSchemaName(child);
       if (schema == "SerializableCollection") Collect(child);
       if (schema == "Timeline" &&
@@ -149,19 +144,17 @@ class Reader {
     std::vector<OtioNode> children;
     std::optional<OtioNode> list = OtioField(node, "children");
     if (!list) return children;
-    if (!list->value.is_array()) RefuseOtio(*list, "expected an array");
-    for (size_t i = 0; i < list->value.size(); ++i) children.push_back(OtioElement(*list, i));
-    return children;
+    return OtioElements(*list);
   }
 
   void CountMarkers(const OtioNode& node) {
     std::optional<OtioNode> markers = OtioField(node, "markers");
-    if (markers && markers->value.is_array()) markers_ += markers->value.size();
+    if (markers && OtioIsArray(*markers)) markers_ += OtioElements(*markers).size();
   }
 
   bool Enabled(const OtioNode& node) {
     std::optional<OtioNode> enabled = OtioField(node, "enabled");
-    return !enabled || !enabled->value.is_boolean() || enabled->value.get<bool>();
+    return !enabled || OtioBoolOf(*enabled).value_or(true);
   }
 
   std::vector<EditorialItem> ReadTrackItems(const OtioNode& track, const std::string& trackName) {
@@ -274,7 +267,7 @@ class Reader {
     bool blackColour = false;
     for (const char* key : {"color", "colour"}) {
       std::optional<OtioNode> colour = parameters ? OtioField(*parameters, key) : std::nullopt;
-      blackColour = blackColour || (colour && IsBlackColour(colour->value));
+      blackColour = blackColour || (colour && IsBlackColour(*colour));
     }
     bool black =
         kind.find("black") != std::string::npos || (kind.find("solid") != std::string::npos && blackColour);
@@ -287,9 +280,8 @@ class Reader {
 
   void ReadEffects(const OtioNode& node, const std::string& where, EditorialClip* clip) {
     std::optional<OtioNode> effects = OtioField(node, "effects");
-    if (!effects || !effects->value.is_array()) return;
-    for (size_t i = 0; i < effects->value.size(); ++i) {
-      OtioNode effect = OtioElement(*effects, i);
+    if (!effects || !OtioIsArray(*effects)) return;
+    for (const OtioNode& effect : OtioElements(*effects)) {
       std::string schema = OtioSchemaName(effect);
       if (schema == "LinearTimeWarp") {
         std::optional<OtioNode> scalar = OtioField(effect, "time_scalar");
@@ -377,9 +369,8 @@ class Reader {
 std::variant<EditorialTimeline, std::string> ReadOtio(const std::string& text, const std::string& fileName,
                                                       const OtioReadOptions& options, Warnings* warnings) {
   try {
-    json document = ParseOtioJson(text);
-    OtioNode root{document, ""};
-    return Reader(options, warnings).Read(root);
+    OtioDocument document(text);
+    return Reader(options, warnings).Read(document.Root());
   } catch (const OtioRefusal& refusal) {
     return fileName + ": " + refusal.place + ": " + refusal.what;
   }

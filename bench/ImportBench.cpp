@@ -1,0 +1,146 @@
+// How long an export of an OTIO timeline takes next to the export of the
+// same timeline as our own project file: reading the file, laying it out
+// (OTIO only), loading the project and converting it to an EDL.
+//
+// The timeline has `clips` clips: half on video track 1, the other half the
+// same material on audio track 1 (audio follows video folds each into its
+// video event, keeping the list under the EDL's 9999 events), with a
+// dissolve at every tenth cut.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "app/cli/ImportCommand.h"
+#include "app/host/AppHost.h"
+#include "app/import/OtioReader.h"
+#include "app/import/TimelineLayout.h"
+#include "module/export/Conversion.h"
+#include "module/settings/ExportSettings.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kClipFrames = 30;
+constexpr int kReels = 100;
+
+std::string Time(int64_t value) {
+  return R"({"OTIO_SCHEMA": "RationalTime.1", "value": )" + std::to_string(value) + R"(, "rate": 30})";
+}
+
+std::string Range(int64_t start, int64_t duration) {
+  return R"({"OTIO_SCHEMA": "TimeRange.1", "start_time": )" + Time(start) + R"(, "duration": )" +
+         Time(duration) + "}";
+}
+
+/// Clip `i` of a track, from one of kReels media, each starting at 01:00:00:00.
+std::string Clip(int i) {
+  int reel = i % kReels;
+  std::string name = "R" + std::to_string(reel);
+  return R"({"OTIO_SCHEMA": "Clip.2", "name": "shot )" + std::to_string(i) + R"(", "source_range": )" +
+         Range(108000 + 15 + i, kClipFrames) +
+         R"(, "active_media_reference_key": "DEFAULT_MEDIA", "media_references": {"DEFAULT_MEDIA": )" +
+         R"({"OTIO_SCHEMA": "ExternalReference.1", "target_url": "file:///media/)" + name + R"(.mov", )" +
+         R"("available_range": )" + Range(108000, 100000) + "}}}";
+}
+
+std::string Track(const char* kind, int clips, bool dissolves) {
+  std::ostringstream track;
+  track << R"({"OTIO_SCHEMA": "Track.1", "kind": ")" << kind << R"(", "children": [)";
+  for (int i = 0; i < clips; ++i) {
+    if (i > 0) track << ",\n";
+    if (dissolves && i > 0 && i % 10 == 0) {
+      track << R"({"OTIO_SCHEMA": "Transition.1", "transition_type": "SMPTE_Dissolve", "in_offset": )"
+            << Time(5) << R"(, "out_offset": )" << Time(5) << "},\n";
+    }
+    track << Clip(i);
+  }
+  track << "]}";
+  return track.str();
+}
+
+/// The timeline of `clips` clips as OTIO and as our project, written once into a temporary folder.
+struct Inputs {
+  fs::path otio, project;
+};
+
+const Inputs& InputsOf(int clips) {
+  static std::map<int, Inputs> made;
+  auto found = made.find(clips);
+  if (found != made.end()) return found->second;
+  fs::path folder = fs::temp_directory_path() / ("gvedl-import-bench-" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  Inputs inputs{folder / ("timeline" + std::to_string(clips) + ".otio"),
+                folder / ("timeline" + std::to_string(clips) + ".json")};
+  std::string text = R"({"OTIO_SCHEMA": "Timeline.1", "name": "bench", "tracks": {"OTIO_SCHEMA": "Stack.1", )"
+                     R"("children": [)" +
+                     Track("Video", clips / 2, true) + ",\n" + Track("Audio", clips / 2, false) + "]}}\n";
+  std::ofstream(inputs.otio, std::ios::binary) << text;
+  auto timeline = ReadOtio(text, inputs.otio.string(), {}, nullptr);
+  auto laid = LayOutTimeline(std::get<EditorialTimeline>(timeline), {}, nullptr);
+  std::ofstream(inputs.project, std::ios::binary) << std::get<LaidOutTimeline>(laid).project.dump(1);
+  return made.emplace(clips, inputs).first->second;
+}
+
+/// Loads `input` as `gvedl export` does and converts it into /dev/null.
+void Export(benchmark::State& state, const fs::path& input) {
+  std::ostringstream warnings;
+  ExportOptions options;
+  options.project = input.string();
+  ProjectLoad load = LoadExportInput({}, &options, warnings);
+  if (auto* message = std::get_if<std::string>(&load)) {
+    state.SkipWithError(message->c_str());
+    return;
+  }
+  LoadedProject& project = std::get<LoadedProject>(load);
+  AppHost host;
+  host.SetProject(project.store.get(), project.frameRate, project.name, "");
+  BindHost(&host);
+  ExportSettings settings{};
+  settings.startTime = TimeRecord{108000, 0, 30};
+  settings.audioProcessing = 1;
+  settings.createBRoll = 1;
+  std::strcpy(settings.title, "BENCH");
+  settings.edlFile = host.Files().Create("/dev/null");
+  RunConversion(project.store->Root(), &settings);
+  host.Files().Close(settings.edlFile);
+  BindHost(nullptr);
+}
+
+void BM_ExportOtioTimeline(benchmark::State& state) {
+  const Inputs& inputs = InputsOf(static_cast<int>(state.range(0)));
+  for (auto _ : state) Export(state, inputs.otio);
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_ExportSameProjectFile(benchmark::State& state) {
+  const Inputs& inputs = InputsOf(static_cast<int>(state.range(0)));
+  for (auto _ : state) Export(state, inputs.project);
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+/// The import's own share: reading the OTIO text and laying it out.
+void BM_ReadAndLayOutOtio(benchmark::State& state) {
+  const Inputs& inputs = InputsOf(static_cast<int>(state.range(0)));
+  std::ifstream file(inputs.otio, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  for (auto _ : state) {
+    auto timeline = ReadOtio(text, "bench.otio", {}, nullptr);
+    auto laid = LayOutTimeline(std::get<EditorialTimeline>(timeline), {}, nullptr);
+    benchmark::DoNotOptimize(laid);
+  }
+}
+
+BENCHMARK(BM_ExportOtioTimeline)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportSameProjectFile)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadAndLayOutOtio)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
