@@ -83,6 +83,27 @@ void AddExportOptions(CLI::App& command, ExportOptions& o) {
           "a folder of effect module descriptions (repeatable)");
   AddPath(command, "--settings", o.settingsFolder, "DIR", "remembered choices and wipe codes");
   command.add_flag("--interactive", o.interactive, "the EDL Output dialog in the terminal");
+  command.add_flag("--strict", o.strict, "warnings are errors: nothing is written");
+  command.add_flag("-q,--quiet", o.quiet, "no summary of the EDL written");
+  AddPath(command, "--picture", o.picture, "FILE.svg", "also draw the EDL written as an SVG image");
+}
+
+void AddCheckOptions(CLI::App& command, CheckOptions& o) {
+  command.add_option("LIST", o.list, "the GVG list")->required()->type_name("FILE.EDL");
+  command.add_option("--frame-rate", o.frameRate, "frames per second of its times (default 30)")
+      ->check(CLI::IsMember({24, 25, 30}).description(""))
+      ->type_name("24|25|30");
+  command.add_flag("--json", o.json, "the events read and the problems, as JSON");
+}
+
+void AddPictureOptions(CLI::App& command, PictureOptions& o) {
+  command.add_option("LIST", o.list, "the GVG list")->required()->type_name("FILE.EDL");
+  command.add_option("-o,--output", o.output, "the picture; - for standard output")
+      ->required()
+      ->type_name("FILE.svg");
+  command.add_option("--frame-rate", o.frameRate, "frames per second of its times (default 30)")
+      ->check(CLI::IsMember({24, 25, 30}))
+      ->type_name("24|25|30");
 }
 
 void AddInputOptions(CLI::App& command, InputOptions& o) {
@@ -107,6 +128,7 @@ void AddWipeCodesOptions(CLI::App& command, WipeCodesOptions& o) {
   command.add_option("INDEX=CODE", o.assignments, "codes to set: 0 dissolve, 1 cut, 2 to 19 wipes 0 to 17");
   AddPath(command, "--settings", o.settingsFolder, "DIR", "remembered choices and wipe codes");
   command.add_flag("--reset", o.reset, "restore the default codes (before setting any given)");
+  command.add_flag("--interactive", o.interactive, "edit the codes in a form in the terminal");
 }
 
 std::string OneLine(std::string text) {
@@ -128,6 +150,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   AddImportOptions(*importCommand, line.importOptions);
   CLI::App* wipeCodes = app.add_subcommand("wipe-codes", "show or change the wipe codes");
   AddWipeCodesOptions(*wipeCodes, line.wipeCodesOptions);
+  CLI::App* check =
+      app.add_subcommand("check", "check a GVG list for what an edit controller would trip over");
+  AddCheckOptions(*check, line.checkOptions);
+  CLI::App* picture = app.add_subcommand("picture", "draw a GVG list as an SVG image");
+  AddPictureOptions(*picture, line.pictureOptions);
   try {
     app.parse(std::vector<std::string>(arguments.rbegin(), arguments.rend()));
   } catch (const CLI::CallForHelp&) {
@@ -147,6 +174,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     line.command = CommandLine::Command::kImport;
   } else if (wipeCodes->parsed()) {
     line.command = CommandLine::Command::kWipeCodes;
+  } else if (check->parsed()) {
+    line.command = CommandLine::Command::kCheck;
+  } else if (picture->parsed()) {
+    line.command = CommandLine::Command::kPicture;
   } else {
     line.status = 2;
     line.message = "gvedl: give a command, import, export or wipe-codes (see gvedl --help)";
@@ -163,6 +194,10 @@ int RunCommandLine(const std::vector<std::string>& arguments, std::ostream& out,
       return RunImport(line.importOptions, out, err);
     case CommandLine::Command::kWipeCodes:
       return RunWipeCodes(line.wipeCodesOptions, out, err);
+    case CommandLine::Command::kCheck:
+      return RunCheck(line.checkOptions, out, err);
+    case CommandLine::Command::kPicture:
+      return RunPicture(line.pictureOptions, out, err);
     case CommandLine::Command::kNone:
       break;
   }

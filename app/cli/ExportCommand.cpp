@@ -2,12 +2,19 @@
 
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <string>
 
+#include "app/cli/ExportSummary.h"
+#include "app/cli/PictureCommand.h"
+#include "app/cli/WarningReport.h"
 #include "app/dialogs/HeadlessFrontEnd.h"
+#include "app/dialogs/TerminalFrontEnd.h"
+#include "app/dialogs/TerminalScreen.h"
 #include "app/host/AppHost.h"
 #include "app/host/EffectModules.h"
 #include "app/project/ProjectLoader.h"
+#include "app/project/ProjectWarnings.h"
 #include "app/settings/SettingsStore.h"
 #include "app/text/Charset.h"
 #include "module/export/ExportEntry.h"
@@ -60,11 +67,17 @@ int Outcome(AppHost& host, const HeadlessFrontEnd& frontEnd, int16_t result) {
 }  // namespace
 
 int RunExport(const ExportOptions& given, const InputOptions& input) {
-  if (given.interactive) return Fail(kBadInput, "--interactive: the terminal dialog is not available yet");
+  if (given.interactive && !HaveTerminal()) {
+    return Fail(kBadInput, "--interactive needs a terminal: standard input and output must both be one");
+  }
   ExportOptions options = given;  // an imported timeline fills in the defaults it has
-  ProjectLoad load = LoadExportInput(input, &options, std::cerr);
+  Warnings warnings;              // what an import dropped, then what the project checks find
+  ProjectLoad load = LoadExportInput(input, &options, &warnings);
   if (auto* message = std::get_if<std::string>(&load)) return Fail(kBadInput, *message);
   LoadedProject& project = std::get<LoadedProject>(load);
+  Warnings projectWarnings = ProjectWarnings(*project.store);
+  warnings.insert(warnings.end(), projectWarnings.begin(), projectWarnings.end());
+  if (!ReportWarnings(warnings, options.strict, std::cerr)) return kBadInput;
 
   AppHost host;
   std::error_code ignored;
@@ -75,8 +88,10 @@ int RunExport(const ExportOptions& given, const InputOptions& input) {
   }
   for (const auto& folder : options.effectFolders) host.Effects().AddFolder(folder);
 
-  HeadlessFrontEnd frontEnd(options, std::cerr);
-  host.SetFrontEnd(&frontEnd);
+  std::unique_ptr<HeadlessFrontEnd> frontEnd = options.interactive
+                                                   ? std::make_unique<TerminalFrontEnd>(options, std::cerr)
+                                                   : std::make_unique<HeadlessFrontEnd>(options, std::cerr);
+  host.SetFrontEnd(frontEnd.get());
 
   // The host's name for the project, in the module's 8-bit text.
   std::string hostReference = Utf8To1252(project.name).value_or(project.name);
@@ -89,5 +104,11 @@ int RunExport(const ExportOptions& given, const InputOptions& input) {
     result = XEXPORT(0, &requestPointer);
   }
   if (!host.Settings().Error().empty()) std::cerr << "gvedl: warning: " << host.Settings().Error() << "\n";
-  return Outcome(host, frontEnd, result);
+  int status = Outcome(host, *frontEnd, result);
+  if (status == kWritten && !options.quiet)
+    PrintExportSummary(frontEnd->Finished(), project.frameRate, std::cerr);
+  if (status == kWritten && options.picture) {
+    return DrawExportPicture(frontEnd->Finished(), project.frameRate, *options.picture, std::cout, std::cerr);
+  }
+  return status;
 }

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <variant>
 
+#include "app/cli/WarningReport.h"
 #include "app/import/Cmx3600Reader.h"
 #include "app/import/OtioReader.h"
 #include "app/import/TimelineLayout.h"
@@ -78,22 +79,15 @@ std::variant<EditorialTimeline, std::string> ReadTimeline(InputFormat format, co
   return path + ": is a project, not a timeline";
 }
 
-/// Prints what the import changed or left out, one line each.
-void ReportImportWarnings(const Warnings& warnings, std::ostream& err) {
-  for (const Warning& warning : warnings) err << "gvedl: warning: " << warning.text << "\n";
-}
-
-/// The input laid out as our project, checked by the project loader.
+/// The input laid out as our project; what it changed or left out goes to `*warnings`.
 std::variant<LaidOutTimeline, std::string> Import(InputFormat format, const std::string& path,
-                                                  const InputOptions& input, std::ostream& err) {
+                                                  const InputOptions& input, Warnings* warnings) {
   auto text = ReadInput(path);
   if (text.index() == 1) return std::get<1>(text);
-  Warnings warnings;
-  auto timeline = ReadTimeline(format, std::get<0>(text), path, input, &warnings);
+  auto timeline = ReadTimeline(format, std::get<0>(text), path, input, warnings);
   if (auto* message = std::get_if<std::string>(&timeline)) return *message;
-  auto laid = LayOutTimeline(std::get<EditorialTimeline>(timeline), {input.frameRate}, &warnings);
+  auto laid = LayOutTimeline(std::get<EditorialTimeline>(timeline), {input.frameRate}, warnings);
   if (auto* message = std::get_if<std::string>(&laid)) return path + ": " + *message;
-  ReportImportWarnings(warnings, err);
   return laid;
 }
 
@@ -163,12 +157,12 @@ std::string WriteWhole(const std::string& path, const std::string& text) {
 
 }  // namespace
 
-ProjectLoad LoadExportInput(const InputOptions& input, ExportOptions* options, std::ostream& err) {
+ProjectLoad LoadExportInput(const InputOptions& input, ExportOptions* options, Warnings* warnings) {
   const std::string& path = options->project;
   auto format = FormatOf(path, input.from);
   if (auto* message = std::get_if<std::string>(&format)) return *message;
   if (std::get<InputFormat>(format) == InputFormat::kProject) return LoadProjectFile(path);
-  auto laid = Import(std::get<InputFormat>(format), path, input, err);
+  auto laid = Import(std::get<InputFormat>(format), path, input, warnings);
   if (auto* message = std::get_if<std::string>(&laid)) return *message;
   const LaidOutTimeline& timeline = std::get<LaidOutTimeline>(laid);
   ProjectLoad load = LoadProjectText(timeline.project.dump(), path);
@@ -195,11 +189,13 @@ int RunImport(const ImportOptions& options, std::ostream& out, std::ostream& err
     err << "gvedl: " << options.input << ": is a project already; import reads .otio and .edl files\n";
     return kBadInput;
   }
-  auto laid = Import(std::get<InputFormat>(format), options.input, options.read, err);
+  Warnings warnings;
+  auto laid = Import(std::get<InputFormat>(format), options.input, options.read, &warnings);
   if (auto* message = std::get_if<std::string>(&laid)) {
     err << "gvedl: " << *message << "\n";
     return kBadInput;
   }
+  ReportWarnings(warnings, false, err);
   const LaidOutTimeline& timeline = std::get<LaidOutTimeline>(laid);
   std::string text = InFormatOrder(timeline.project).dump(2) + "\n";
   if (options.output == "-") {

@@ -9,6 +9,7 @@
 
 #include "app/dialogs/ExportOptions.h"
 #include "app/project/ProjectLoader.h"
+#include "app/text/Warnings.h"
 
 /// How the input is read and laid out.
 struct InputOptions {
@@ -26,9 +27,10 @@ struct ImportOptions {
 
 /// The project an export runs on. For a timeline of another tool, the
 /// options the user left open get the timeline's defaults (title, start,
-/// frame-count mode) and the project takes the input's file name; warnings
-/// go to `err`. A message when the input cannot be read.
-ProjectLoad LoadExportInput(const InputOptions& input, ExportOptions* options, std::ostream& err);
+/// frame-count mode) and the project takes the input's file name; what the
+/// import changed or left out goes to `*warnings`, for the command to print
+/// (or, with --strict, refuse). A message when the input cannot be read.
+ProjectLoad LoadExportInput(const InputOptions& input, ExportOptions* options, Warnings* warnings);
 
 /// Writes the project laid out from the input; the exit status: 0 written,
 /// 2 bad input, 3 the project could not be written (an existing file is

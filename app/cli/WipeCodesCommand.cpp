@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "app/dialogs/TerminalScreen.h"
+#include "app/dialogs/TerminalSession.h"
 #include "app/settings/SettingsStore.h"
 #include "app/settings/WipeCodeTable.h"
 #include "app/text/Charset.h"
@@ -53,6 +55,27 @@ int ChangeWipeCodes(SettingsStore& store, bool reset, const std::vector<WipeCode
   return 3;
 }
 
+/// The form in the terminal, on the table with the options' changes made:
+/// every code as the form left it after OK; nothing after Esc or when the
+/// form could not be shown, with *status the command's exit status and one line on `err`.
+std::optional<std::vector<WipeCodeAssignment>> AskInTerminal(
+    const WipeCodeTable& kept, bool reset, const std::vector<WipeCodeAssignment>& assignments, int* status,
+    std::ostream& err) {
+  WipeCodeTable table = reset ? WipeCodeTable() : kept;
+  for (const auto& assignment : assignments) table.SetCode(assignment.index, assignment.code);
+  TerminalSession session;
+  if (!session.EditWipeCodes(table)) {
+    bool cancelled = session.Problem().empty();
+    err << kPrefix << (cancelled ? "cancelled; the wipe codes are as they were" : session.Problem()) << "\n";
+    *status = cancelled ? 1 : 2;
+    return std::nullopt;
+  }
+  std::vector<WipeCodeAssignment> codes;
+  codes.reserve(WipeCodeTable::kEntries);
+  for (int i = 0; i < WipeCodeTable::kEntries; ++i) codes.push_back({i, table.Code(i)});
+  return codes;
+}
+
 }  // namespace
 
 std::optional<WipeCodeAssignment> ParseWipeCodeAssignment(const std::string& text, std::string* error) {
@@ -77,12 +100,6 @@ std::optional<WipeCodeAssignment> ParseWipeCodeAssignment(const std::string& tex
   return WipeCodeAssignment{index, *code};
 }
 
-std::string WipeCodeMeaning(int index) {
-  if (index == 0) return "dissolve";
-  if (index == 1) return "cut";
-  return "wipe " + std::to_string(index - 2);
-}
-
 std::string FormatWipeCodes(const WipeCodeTable& table) {
   std::string text;
   for (int i = 0; i < WipeCodeTable::kEntries; ++i) {
@@ -96,13 +113,22 @@ std::string FormatWipeCodes(const WipeCodeTable& table) {
 int RunWipeCodes(const WipeCodesOptions& options, std::ostream& out, std::ostream& err) {
   auto assignments = ParseAll(options.assignments, err);
   if (!assignments) return 2;
+  if (options.interactive && !HaveTerminal()) {
+    err << kPrefix << "--interactive needs a terminal: standard input and output must both be one\n";
+    return 2;
+  }
   SettingsStore store;
   if (!store.SetFolder(ResolveSettingsFolder(options.settingsFolder))) {
     err << kPrefix << store.Error() << "\n";
     return 2;
   }
+  if (options.interactive) {
+    int status = 0;
+    assignments = AskInTerminal(store.WipeCodes(), options.reset, *assignments, &status, err);
+    if (!assignments) return status;
+  }
   if (options.reset || !assignments->empty()) {
-    int status = ChangeWipeCodes(store, options.reset, *assignments, err);
+    int status = ChangeWipeCodes(store, options.reset && !options.interactive, *assignments, err);
     if (status != 0) return status;
   }
   out << FormatWipeCodes(store.WipeCodes());

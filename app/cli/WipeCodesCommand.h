@@ -14,6 +14,7 @@ struct WipeCodesOptions {
   std::optional<std::string> settingsFolder;  // --settings
   std::vector<std::string> assignments;       // INDEX=CODE, as typed
   bool reset = false;                         // --reset: the defaults first
+  bool interactive = false;                   // --interactive: the form in the terminal
 };
 
 /// One INDEX=CODE: the entry and its code in the 8-bit set.
@@ -26,13 +27,10 @@ struct WipeCodeAssignment {
 /// index is not 0 to 19 or the code is not 1 to 4 printable characters.
 std::optional<WipeCodeAssignment> ParseWipeCodeAssignment(const std::string& text, std::string* error);
 
-/// What entry `index` is for: "dissolve", "cut", "wipe 0" to "wipe 17".
-std::string WipeCodeMeaning(int index);
-
 /// The table, one line an entry: index, code (4 characters) and meaning.
 std::string FormatWipeCodes(const WipeCodeTable& table);
 
-/// Runs the command: 0 done; 2 a bad INDEX=CODE (nothing changed) or a
+/// Runs the command: 0 done; 1 the terminal form cancelled; 2 a bad INDEX=CODE (nothing changed) or a
 /// settings file that cannot be read; 3 the table could not be written. The
 /// table goes to `out`, a failure as one line to `err`.
 int RunWipeCodes(const WipeCodesOptions& options, std::ostream& out, std::ostream& err);

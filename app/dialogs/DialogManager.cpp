@@ -10,8 +10,11 @@ namespace {
 
 /// The notification of a combo box whose selection the user changed.
 constexpr intptr_t kSelectionChanged = 1;
-/// The button styles live in the low four bits.
-constexpr uint32_t kButtonTypeMask = 0x0000000Fu;
+/// A frame with a caption around other controls; it never takes input.
+constexpr uint32_t kGroupBoxStyle = 0x00000007u;
+/// Radio buttons: one of a group is on; the automatic kind sees to that itself.
+constexpr uint32_t kRadioButtonStyle = 0x00000004u;
+constexpr uint32_t kAutoRadioButtonStyle = 0x00000009u;
 
 ControlKind KindOf(const DialogItemTemplate& item) {
   if (std::strcmp(item.className, "gedit") == 0 || std::strcmp(item.className, "edit") == 0) {
@@ -19,8 +22,10 @@ ControlKind KindOf(const DialogItemTemplate& item) {
   }
   if (std::strcmp(item.className, "combobox") == 0) return ControlKind::kComboBox;
   if (std::strcmp(item.className, "button") == 0) {
-    return (item.style & kButtonTypeMask) == BS_AUTOCHECKBOX ? ControlKind::kCheckBox
-                                                             : ControlKind::kPushButton;
+    uint32_t type = item.style & kButtonTypeMask;
+    if (type == BS_AUTOCHECKBOX) return ControlKind::kCheckBox;
+    if (type == kRadioButtonStyle || type == kAutoRadioButtonStyle) return ControlKind::kRadioButton;
+    return type == kGroupBoxStyle ? ControlKind::kGroupBox : ControlKind::kPushButton;
   }
   return ControlKind::kStatic;
 }
@@ -38,12 +43,39 @@ DialogControl ControlOf(const DialogItemTemplate& item) {
   return control;
 }
 
+/// What a control notifies on gaining (`gained`) or losing the focus; -1 for nothing.
+intptr_t FocusNotification(const DialogControl& control, bool gained) {
+  if (control.kind == ControlKind::kEdit) return gained ? kEditSetFocus : kEditKillFocus;
+  if (control.kind == ControlKind::kComboBox) return gained ? kComboSetFocus : kComboKillFocus;
+  return -1;
+}
+
 }  // namespace
+
+bool TakesFocus(const DialogControl& control) {
+  return control.enabled && control.kind != ControlKind::kStatic && control.kind != ControlKind::kGroupBox;
+}
+
+std::pair<int, int> GroupOf(const std::vector<DialogControl>& controls, int index) {
+  auto groupStart = [&controls](int i) { return (controls[static_cast<size_t>(i)].style & WS_GROUP) != 0; };
+  int first = index;
+  while (first > 0 && !groupStart(first)) --first;
+  int end = index + 1;
+  while (end < static_cast<int>(controls.size()) && !groupStart(end)) ++end;
+  return {first, end};
+}
+
+bool IsDefaultButton(const DialogControl& control) {
+  return control.kind == ControlKind::kPushButton && (control.style & kButtonTypeMask) == BS_DEFPUSHBUTTON;
+}
 
 // --- the open dialog -------------------------------------------------------------
 
 ModalDialog::ModalDialog(const DialogTemplate& resource, DialogProc procedure)
-    : caption_(resource.caption != nullptr ? resource.caption : ""), procedure_(procedure) {
+    : caption_(resource.caption != nullptr ? resource.caption : ""),
+      width_(resource.width),
+      height_(resource.height),
+      procedure_(procedure) {
   for (int16_t i = 0; i < resource.itemCount; ++i) controls_.push_back(ControlOf(resource.items[i]));
 }
 
@@ -90,12 +122,22 @@ bool ModalDialog::Click(int16_t id) {
   DialogControl* button = Usable(id, ControlKind::kCheckBox);
   if (button != nullptr) {
     button->check = button->check != 0 ? 0 : 1;
+  } else if ((button = Usable(id, ControlKind::kRadioButton)) != nullptr) {
+    if ((button->style & kButtonTypeMask) == kAutoRadioButtonStyle) CheckRadioButton(*button);
   } else {
     button = Usable(id, ControlKind::kPushButton);
   }
   if (button == nullptr) return false;
   Send(WM_COMMAND, static_cast<uint16_t>(id), BN_CLICKED);
   return true;
+}
+
+void ModalDialog::CheckRadioButton(DialogControl& chosen) {
+  auto [first, end] = GroupOf(controls_, static_cast<int>(&chosen - controls_.data()));
+  for (int i = first; i < end; ++i) {
+    DialogControl& control = controls_[static_cast<size_t>(i)];
+    if (control.kind == ControlKind::kRadioButton) control.check = &control == &chosen ? 1 : 0;
+  }
 }
 
 bool ModalDialog::Choose(int16_t id, int16_t item) {
@@ -110,6 +152,32 @@ bool ModalDialog::Choose(int16_t id, int16_t item) {
 
 void ModalDialog::Close() {
   if (!ended_) Send(WM_CLOSE, 0, 0);
+}
+
+bool ModalDialog::Focus(int index) {
+  if (ended_ || index < 0 || static_cast<size_t>(index) >= controls_.size()) return false;
+  if (!TakesFocus(controls_[static_cast<size_t>(index)])) return false;
+  if (index == focus_) return true;
+  int lost = focus_;
+  focus_ = index;
+  // The procedure may act on a notification; each control is looked up afresh.
+  if (lost >= 0) {
+    const DialogControl& control = controls_[static_cast<size_t>(lost)];
+    intptr_t notification = FocusNotification(control, false);
+    if (notification >= 0) Send(WM_COMMAND, static_cast<uint16_t>(control.id), notification);
+  }
+  const DialogControl& control = controls_[static_cast<size_t>(index)];
+  intptr_t notification = FocusNotification(control, true);
+  if (!ended_ && notification >= 0) Send(WM_COMMAND, static_cast<uint16_t>(control.id), notification);
+  return true;
+}
+
+bool ModalDialog::Select(int16_t id, int16_t first, int16_t last) {
+  DialogControl* edit = Usable(id, ControlKind::kEdit);
+  if (edit == nullptr) return false;
+  edit->selectedFirst = first;
+  edit->selectedLast = last;
+  return true;
 }
 
 // --- the manager ---------------------------------------------------------------------
@@ -168,7 +236,9 @@ void DialogManager::SetText(WindowRef window, int16_t id, const char* text) {
 int16_t DialogManager::GetValue(WindowRef window, int16_t id) {
   const DialogControl* control = Control(window, id);
   if (control == nullptr) return 0;
-  if (control->kind == ControlKind::kCheckBox) return control->check;
+  if (control->kind == ControlKind::kCheckBox || control->kind == ControlKind::kRadioButton) {
+    return control->check;
+  }
   if (control->kind == ControlKind::kComboBox) return control->selection;
   return 0;
 }
@@ -176,7 +246,9 @@ int16_t DialogManager::GetValue(WindowRef window, int16_t id) {
 void DialogManager::SetValue(WindowRef window, int16_t id, int16_t value) {
   DialogControl* control = Control(window, id);
   if (control == nullptr) return;
-  if (control->kind == ControlKind::kCheckBox) control->check = value != 0 ? 1 : 0;
+  if (control->kind == ControlKind::kCheckBox || control->kind == ControlKind::kRadioButton) {
+    control->check = value != 0 ? 1 : 0;
+  }
   if (control->kind == ControlKind::kComboBox) {
     bool listed = value >= 0 && static_cast<size_t>(value) < control->items.size();
     control->selection = listed ? value : -1;

@@ -9,15 +9,26 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "module/host/HostTypes.h"
 #include "module/host/ModuleResources.h"
 
-enum class ControlKind { kStatic, kEdit, kCheckBox, kPushButton, kComboBox };
+enum class ControlKind { kStatic, kEdit, kCheckBox, kRadioButton, kPushButton, kComboBox, kGroupBox };
+
+// The focus notifications a window system sends with WM_COMMAND; push
+// buttons and check boxes send theirs only when asked to, and ours are not.
+inline constexpr intptr_t kEditSetFocus = 0x0100;
+inline constexpr intptr_t kEditKillFocus = 0x0200;
+inline constexpr intptr_t kComboSetFocus = 3;
+inline constexpr intptr_t kComboKillFocus = 4;
 
 /// Characters an edit takes until the module limits it (and after EM_LIMITTEXT 0).
 inline constexpr int32_t kDefaultTextLimit = 30000;
+
+/// The button styles (push, default push, check box, group box) live in the low four bits.
+inline constexpr uint32_t kButtonTypeMask = 0x0000000Fu;
 
 /// One control of an open dialog, as the user sees it. Texts are 8-bit.
 struct DialogControl {
@@ -27,13 +38,22 @@ struct DialogControl {
   int16_t x, y, width, height;  // dialog units
   std::string text;             // a label, or an edit's contents
   bool enabled = true;
-  int16_t check = 0;                      // check boxes: 0 or 1
+  int16_t check = 0;                      // check boxes and radio buttons: 0 or 1
   int16_t selection = -1;                 // combo boxes: 0-based item, -1 for none
   std::vector<std::string> items;         // combo boxes, in the order added
   int32_t textLimit = kDefaultTextLimit;  // edits
   int16_t selectedFirst = 0;              // edits: selected characters, first to last
   int16_t selectedLast = 0;
 };
+
+/// Whether the keyboard focus can go to `control`: an enabled one that is not a label or a frame.
+bool TakesFocus(const DialogControl& control);
+/// Whether `control` is the default push button, which Enter presses.
+bool IsDefaultButton(const DialogControl& control);
+/// The first and one past the last control of the group that control
+/// `index` belongs to: a group starts at a control with WS_GROUP and runs
+/// to the next one.
+std::pair<int, int> GroupOf(const std::vector<DialogControl>& controls, int index);
 
 /// A modal dialog while it is open. The user-action calls are what a person
 /// can do in it; each sends the procedure the message a window system would
@@ -48,6 +68,9 @@ class ModalDialog {
   /// The window handle the module knows this dialog by.
   WindowRef Window() { return reinterpret_cast<WindowRef>(this); }
   const std::string& Caption() const { return caption_; }
+  /// The window's size in dialog units.
+  int16_t Width() const { return width_; }
+  int16_t Height() const { return height_; }
   const std::vector<DialogControl>& Controls() const { return controls_; }
   /// The first control with `id`, or null.
   const DialogControl* Control(int16_t id) const;
@@ -60,12 +83,23 @@ class ModalDialog {
   /// Replaces an edit's text as typed; a text beyond the edit's limit is cut
   /// there with a beep (and the call is false). EN_CHANGE when the text changed.
   bool Type(int16_t id, const std::string& text);
-  /// Clicks a push button or check box (an auto check box toggles first).
+  /// Clicks a push button, check box or radio button (an auto check box
+  /// toggles first; an auto radio button is checked and the others of its
+  /// group cleared).
   bool Click(int16_t id);
   /// Picks item `item` of a combo box.
   bool Choose(int16_t id, int16_t item);
   /// The window's close box: WM_CLOSE.
   void Close();
+  /// Moves the keyboard focus to control `index` of Controls(): the one
+  /// that loses it and the one that gets it notify as edits and combo boxes
+  /// do. False for a control that cannot take it (a label, a disabled one).
+  bool Focus(int index);
+  /// The index of the control with the focus, or -1.
+  int Focused() const { return focus_; }
+  /// Moves an edit's caret or selection, as with the mouse or arrow keys;
+  /// no notification.
+  bool Select(int16_t id, int16_t first, int16_t last);
 
  private:
   friend class DialogManager;
@@ -74,13 +108,17 @@ class ModalDialog {
   DialogControl* Usable(int16_t id, ControlKind kind);
   intptr_t Send(uint16_t message, uint16_t wParam, intptr_t lParam);
   void End(int16_t result);
+  /// Checks an automatic radio button and clears the others of its group.
+  void CheckRadioButton(DialogControl& chosen);
 
   std::string caption_;
+  int16_t width_, height_;  // dialog units
   std::vector<DialogControl> controls_;
   DialogProc procedure_;
   intptr_t data_ = 0;  // the handle the host keeps for the module (SetDialogData)
   bool ended_ = false;
   int16_t result_ = 0;
+  int focus_ = -1;
   int beeps_ = 0;
 };
 

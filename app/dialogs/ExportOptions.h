@@ -20,4 +20,7 @@ struct ExportOptions {
   std::vector<std::string> effectFolders;  // --effects, in order
   std::optional<std::string> settingsFolder;
   bool interactive = false;
+  bool strict = false;                 // warnings are errors: nothing is written
+  bool quiet = false;                  // no summary after the files written
+  std::optional<std::string> picture;  // also draw the EDL written, as SVG
 };

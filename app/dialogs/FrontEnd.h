@@ -25,8 +25,9 @@ class FrontEnd {
   /// Lets the user work in a modal dialog until its procedure ends it;
   /// returning while it is still open is closing its window.
   virtual void RunDialog(ModalDialog& dialog) = 0;
-  /// Lets the user edit the wipe codes.
-  virtual void EditWipeCodes(WipeCodeTable& table) = 0;
+  /// Lets the user edit the wipe codes; true when the table was changed
+  /// and is to be kept, false when it is as it was.
+  virtual bool EditWipeCodes(WipeCodeTable& table) = 0;
   /// A finished output file, handed over by the module.
   virtual void FileFinished(const std::string& path) = 0;
 };

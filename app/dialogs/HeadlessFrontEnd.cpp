@@ -156,9 +156,10 @@ std::string HeadlessFrontEnd::WhyStillOpen(const ModalDialog& dialog) const {
   return "the EDL Output dialog did not accept these choices";
 }
 
-void HeadlessFrontEnd::EditWipeCodes(WipeCodeTable& table) {
+bool HeadlessFrontEnd::EditWipeCodes(WipeCodeTable& table) {
   messages_ << "wipe codes (index code):\n";
   for (int i = 0; i < WipeCodeTable::kEntries; ++i) messages_ << "  " << i << " " << table.Code(i) << "\n";
+  return false;
 }
 
 void HeadlessFrontEnd::FileFinished(const std::string& path) { finished_.push_back(path); }

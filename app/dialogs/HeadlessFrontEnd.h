@@ -34,15 +34,18 @@ class HeadlessFrontEnd : public FrontEnd {
                                              const std::string& defaultName) override;
   void RunDialog(ModalDialog& dialog) override;
   /// Nobody can edit here: the table is printed.
-  void EditWipeCodes(WipeCodeTable& table) override;
+  bool EditWipeCodes(WipeCodeTable& table) override;
   /// "wrote PATH".
   void FileFinished(const std::string& path) override;
 
- private:
-  std::vector<std::string> finished_;
+ protected:
   /// Keeps the first reason; false, so that a chain of edits stops.
   bool Refuse(const std::string& reason);
+  /// The options' edits in the dialog; false (see Refusal()) when one could not be made.
   bool MakeEdits(ModalDialog& dialog);
+
+ private:
+  std::vector<std::string> finished_;
   bool EnterTitle(ModalDialog& dialog);
   bool EnterStart(ModalDialog& dialog);
   bool SetDropFrame(ModalDialog& dialog);

@@ -145,8 +145,8 @@ void AppHost::HostCommand(uint32_t kind, int16_t, uint32_t, const char* path, in
   if (frontEnd_ == nullptr) return;
   if (kind == kCodeEDLE && path != nullptr) frontEnd_->FileFinished(Utf8From1252(path));
   if (kind == kCodeWIPS) {
-    frontEnd_->EditWipeCodes(settings_->WipeCodes());
-    settings_->SaveWipeCodes();  // a failure is kept in Settings().Error() and reported by the command
+    // A failure to keep them is in Settings().Error(), which the command reports.
+    if (frontEnd_->EditWipeCodes(settings_->WipeCodes())) settings_->SaveWipeCodes();
   }
 }
 

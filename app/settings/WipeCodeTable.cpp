@@ -29,3 +29,9 @@ bool WipeCodeTable::SetCode(int index, const std::string& code) {
   std::memcpy(entry, code.data(), code.size());
   return true;
 }
+
+std::string WipeCodeMeaning(int index) {
+  if (index == 0) return "dissolve";
+  if (index == 1) return "cut";
+  return "wipe " + std::to_string(index - 2);
+}

@@ -26,3 +26,6 @@ class WipeCodeTable {
  private:
   std::array<char, kEntries * kCodeBytes> bytes_{};
 };
+
+/// What entry `index` is for: "dissolve", "cut", "wipe 0" to "wipe 17".
+std::string WipeCodeMeaning(int index);

@@ -17,6 +17,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
+/// The lines of `text` that do not begin with `prefix`: a refusal's message
+/// stays one line whatever the project's warnings before it.
+size_t LinesWithout(const std::string& text, const std::string& prefix) {
+  std::istringstream lines(text);
+  size_t count = 0;
+  for (std::string line; std::getline(lines, line);) count += line.rfind(prefix, 0) == 0 ? 0 : 1;
+  return count;
+}
+
 class CommandTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -100,7 +109,7 @@ TEST_F(CommandTest, RefusedInputHasOneClearMessage) {
   for (const auto& c : kCases) {
     EXPECT_EQ(Run(c.args), 2) << c.args << "\n" << errors;
     EXPECT_NE(errors.find(c.says), std::string::npos) << c.args << "\n" << errors;
-    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << c.args << "\n" << errors;
+    EXPECT_EQ(LinesWithout(errors, "gvedl: warning: "), 1) << c.args << "\n" << errors;
   }
   EXPECT_FALSE(fs::exists(work / "P.EDL"));
 }

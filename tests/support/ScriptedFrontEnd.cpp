@@ -84,6 +84,9 @@ void ScriptedFrontEnd::RunDialog(ModalDialog& dialog) {
   }
 }
 
-void ScriptedFrontEnd::EditWipeCodes(WipeCodeTable&) { messages.push_back("wipe codes"); }
+bool ScriptedFrontEnd::EditWipeCodes(WipeCodeTable&) {
+  messages.push_back("wipe codes");
+  return false;
+}
 
 void ScriptedFrontEnd::FileFinished(const std::string& path) { messages.push_back("finished " + path); }

@@ -62,6 +62,7 @@ class ScriptedFrontEnd : public FrontEnd {
   std::optional<std::string> AskSaveFileName(const std::string& prompt,
                                              const std::string& defaultName) override;
   void RunDialog(ModalDialog& dialog) override;
-  void EditWipeCodes(WipeCodeTable& table) override;
+  /// Nothing is changed.
+  bool EditWipeCodes(WipeCodeTable& table) override;
   void FileFinished(const std::string& path) override;
 };

@@ -118,6 +118,53 @@ TEST_F(DialogManagerTest, SendsWhatAWindowSystemWouldForEachUserAction) {
                                       "command 19 0", "command 1 0", "destroy"}));
 }
 
+TEST_F(DialogManagerTest, FocusMovesWithTheNotificationsOfEditsAndComboBoxes) {
+  recorder.onInit = [this](WindowRef dialog) { manager.SetDisabled(dialog, kPush, 255); };
+  Run([](ModalDialog& dialog) {
+    EXPECT_EQ(dialog.Focused(), -1);
+    EXPECT_TRUE(dialog.Focus(0));   // the edit
+    EXPECT_TRUE(dialog.Focus(0));   // already there: nothing sent
+    EXPECT_TRUE(dialog.Focus(3));   // the combo box
+    EXPECT_TRUE(dialog.Focus(2));   // a check box notifies nothing
+    EXPECT_FALSE(dialog.Focus(1));  // a label
+    EXPECT_FALSE(dialog.Focus(4));  // disabled
+    EXPECT_FALSE(dialog.Focus(6));
+    EXPECT_EQ(dialog.Focused(), 2);
+    EXPECT_TRUE(dialog.Select(kEdit, 0, 0));
+    EXPECT_FALSE(dialog.Select(kLabel, 0, 0));
+  });
+  EXPECT_EQ(recorder.messages,
+            (std::vector<std::string>{"init 42", "command 10 256", "command 10 512", "command 15 3",
+                                      "command 15 4", "close", "destroy"}));
+}
+
+TEST_F(DialogManagerTest, AnAutomaticRadioButtonClearsTheOthersOfItsGroup) {
+  constexpr uint32_t kAutoRadio = kChild | 0x9;
+  static constexpr DialogItemTemplate kRadios[] = {
+      {30, "button", "&One", 0, 0, 10, 10, kAutoRadio | WS_GROUP | WS_TABSTOP},
+      {31, "button", "&Two", 0, 0, 10, 10, kAutoRadio},
+      {32, "button", "T&hree", 0, 0, 10, 10, kChild | 0x4},  // one the procedure checks itself
+      {33, "button", "&Other group", 0, 0, 10, 10, kAutoRadio | WS_GROUP},
+  };
+  static constexpr DialogTemplate kRadioResource{"Radios", WS_POPUP, 0, 0, 100, 100, nullptr, 0, kRadios, 4};
+  recorder.onInit = [this](WindowRef dialog) {
+    manager.SetValue(dialog, 30, 1);
+    manager.SetValue(dialog, 33, 1);
+  };
+  manager.RunModal(kRadioResource, RecordingProc, 0, [this](ModalDialog& dialog) {
+    EXPECT_EQ(dialog.Controls()[0].kind, ControlKind::kRadioButton);
+    EXPECT_TRUE(dialog.Click(31));
+    EXPECT_EQ(manager.GetValue(dialog.Window(), 30), 0);
+    EXPECT_EQ(manager.GetValue(dialog.Window(), 31), 1);
+    EXPECT_EQ(manager.GetValue(dialog.Window(), 33), 1);  // another group
+    EXPECT_TRUE(dialog.Click(32));
+    EXPECT_EQ(manager.GetValue(dialog.Window(), 32), 0);
+    EXPECT_EQ(manager.GetValue(dialog.Window(), 31), 1);
+  });
+  EXPECT_EQ(recorder.messages,
+            (std::vector<std::string>{"init 0", "command 31 0", "command 32 0", "close", "destroy"}));
+}
+
 TEST_F(DialogManagerTest, RefusesWhatAPersonCouldNotDo) {
   recorder.onInit = [this](WindowRef dialog) {
     manager.SetDisabled(dialog, kBox, 255);

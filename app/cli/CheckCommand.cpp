@@ -1,0 +1,96 @@
+#include "app/cli/CheckCommand.h"
+
+#include <nlohmann/json.hpp>
+#include <optional>
+
+#include "app/cli/ListFile.h"
+#include "app/lists/CheckGvgList.h"
+#include "app/lists/ReadGvgList.h"
+
+namespace {
+
+using nlohmann::json;
+
+constexpr int kClean = 0;
+constexpr int kProblems = 1;
+constexpr int kUnreadable = 2;
+
+json LineJson(const GvgEventLine& line) {
+  json duration = line.duration < 0 ? json(nullptr) : json(line.duration);
+  return {{"line", line.line},
+          {"reel", line.reel},
+          {"channels", line.channels},
+          {"code", line.code},
+          {"duration", duration},
+          {"sourceIn", line.sourceIn.text},
+          {"sourceOut", line.sourceOut.text},
+          {"recordIn", line.recordIn.text},
+          {"recordOut", line.recordOut.text}};
+}
+
+json EventJson(const GvgEvent& event) {
+  json e = LineJson(event.edit);
+  e["number"] = event.number;
+  if (event.outgoing) e["outgoing"] = LineJson(*event.outgoing);
+  if (event.key) e["key"] = LineJson(*event.key);
+  for (const GvgSubEvent& sub : event.subEvents) {
+    e["subEvents"].push_back({{"line", sub.line}, {"reel", sub.reel}, {"source", sub.source.text}});
+  }
+  for (const GvgPeg& peg : event.pegs) {
+    e["pegs"].push_back({{"line", peg.line},
+                         {"letter", std::string(1, peg.letter)},
+                         {"speed", peg.speed},
+                         {"reel", peg.reel}});
+  }
+  for (const GvgNote& note : event.notes) e["notes"].push_back(note.text);
+  return e;
+}
+
+json SectionJson(const GvgSection& section) {
+  json events = json::array();
+  for (const GvgEvent& event : section.events) events.push_back(EventJson(event));
+  return {{"title", section.title}, {"events", events}};
+}
+
+json ListJson(const std::string& file, const GvgList& list, const GvgProblems& problems) {
+  json document = {{"file", file}, {"frameRate", list.frameRate}, {"list", SectionJson(list.main)}};
+  document["bReel"] = list.bReel ? SectionJson(*list.bReel) : json(nullptr);
+  json listed = json::array();
+  for (const GvgProblem& p : problems) {
+    listed.push_back({{"line", p.place.line}, {"column", p.place.column}, {"problem", p.text}});
+  }
+  document["problems"] = listed;
+  return document;
+}
+
+size_t EventCount(const GvgList& list) {
+  return list.main.events.size() + (list.bReel ? list.bReel->events.size() : 0);
+}
+
+}  // namespace
+
+int RunCheck(const CheckOptions& options, std::ostream& out, std::ostream& err) {
+  std::string why;
+  std::optional<std::string> bytes = ReadListFile(options.list, why);
+  if (!bytes) {
+    err << "gvedl: cannot read " << options.list << ": " << why << "\n";
+    return kUnreadable;
+  }
+  GvgRead read = ReadGvgList(*bytes, options.frameRate);
+  GvgProblems problems = std::move(read.problems);
+  GvgProblems fitting = CheckGvgList(read.list);
+  problems.insert(problems.end(), fitting.begin(), fitting.end());
+  SortByPlace(problems);
+  if (options.json) {
+    out << ListJson(options.list, read.list, problems).dump(2, ' ', false, json::error_handler_t::replace)
+        << "\n";
+  } else {
+    for (const GvgProblem& p : problems) {
+      out << options.list << ":" << p.place.line << ":" << p.place.column << ": " << p.text << "\n";
+    }
+    out << options.list << ": " << (problems.empty() ? "no" : std::to_string(problems.size()))
+        << (problems.size() == 1 ? " problem" : " problems") << " in " << EventCount(read.list)
+        << (EventCount(read.list) == 1 ? " event" : " events") << "\n";
+  }
+  return problems.empty() ? kClean : kProblems;
+}

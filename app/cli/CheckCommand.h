@@ -1,0 +1,18 @@
+#pragma once
+// `gvedl check`: reads a GVG list and names everything in it an edit
+// controller would trip over.
+
+#include <ostream>
+#include <string>
+
+struct CheckOptions {
+  std::string list;    // the list file
+  int frameRate = 30;  // frames per second of its times: 24, 25 or 30
+  bool json = false;   // the events and problems as JSON instead of lines
+};
+
+/// Checks one list; the exit status: 0 clean, 1 problems found, 2 the file
+/// cannot be read. The problems go to `out` as FILE:LINE:COLUMN: problem,
+/// then one line that counts them (or the JSON document); a file that cannot
+/// be read is one line on `err`.
+int RunCheck(const CheckOptions& options, std::ostream& out, std::ostream& err);

@@ -1,0 +1,30 @@
+#pragma once
+// `gvedl picture`: draws a GVG list as an SVG image, and the same drawing of
+// the list an export has just written (`gvedl export ... --picture`).
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+struct PictureOptions {
+  std::string list;    // the list file
+  std::string output;  // the SVG file; "-" for standard output
+  int frameRate = 30;  // frames per second of the list's times: 24, 25 or 30
+};
+
+/// Draws one list; the exit status: 0 drawn, 2 the list cannot be read,
+/// 3 the picture cannot be written. A failure is one line on `err`.
+int RunPicture(const PictureOptions& options, std::ostream& out, std::ostream& err);
+
+/// Draws the list an export wrote: `written` as the front end was handed
+/// the files, the EDL last (a separate B-reel list before it lends the reels
+/// its dubs come from). The exit status as RunPicture's.
+int DrawExportPicture(const std::vector<std::string>& written, int frameRate, const std::string& output,
+                      std::ostream& out, std::ostream& err);
+
+/// Writes `bytes` to `path` ("-": `out`) whole or not at all: through a new
+/// file beside it, renamed over it once every byte is written. Nothing, or
+/// what the system said.
+std::optional<std::string> WriteWholeFile(const std::string& path, const std::string& bytes,
+                                          std::ostream& out);

@@ -1,0 +1,58 @@
+#pragma once
+// The terminal while our host shows something on it: the curses session,
+// the keys read from it and the dialogs drawn on it. A dialog is drawn from
+// its controls' state and never changed here.
+
+#include <string>
+#include <vector>
+
+#include "app/dialogs/DialogManager.h"
+#include "app/dialogs/TerminalKeys.h"
+#include "app/dialogs/TerminalLayout.h"
+
+/// Whether standard input and output are both a terminal.
+bool HaveTerminal();
+
+class TerminalScreen {
+ public:
+  TerminalScreen() = default;
+  TerminalScreen(const TerminalScreen&) = delete;
+  TerminalScreen& operator=(const TerminalScreen&) = delete;
+  /// Gives the terminal back as it was.
+  ~TerminalScreen();
+
+  /// Takes the terminal over (again) for one more thing shown; false, with
+  /// Problem() saying why, when curses cannot work it.
+  bool Enter();
+  /// Gives the terminal back to the command's own output when the last thing shown is gone.
+  void Leave();
+  const std::string& Problem() const { return problem_; }
+
+  int Rows() const;
+  int Columns() const;
+  /// Waits for the next key; a terminal that changed size is a kResize.
+  Key ReadKey();
+  void Beep();
+
+  /// Blanks the screen for a new picture.
+  void Clear();
+  /// Draws `dialog` in its window at `at`; the one in front shows its focus.
+  void DrawDialog(const ModalDialog& dialog, const DialogLayout& layout, const CellBox& at, bool front);
+  /// Lines of text in the middle of an empty screen.
+  void DrawNotice(const std::vector<std::string>& lines);
+  /// A line at the bottom of the screen, when the window leaves it free.
+  void DrawHint(const std::string& text, int belowRow);
+  /// Puts what was drawn on the terminal, with the caret in the focused edit if any.
+  void Show();
+
+ private:
+  void DrawControl(const DialogControl& control, const CellBox& box, bool focused);
+  void DrawEdit(const DialogControl& control, const CellBox& box, bool focused);
+  void DrawFrame(const CellBox& box, const std::string& caption);
+
+  void* screen_ = nullptr;  // the curses SCREEN, once entered
+  int depth_ = 0;
+  std::string problem_;
+  int caretRow_ = -1;  // where the focused edit's caret was drawn; -1 for none
+  int caretColumn_ = -1;
+};

@@ -1,0 +1,199 @@
+#include "app/dialogs/TerminalSession.h"
+
+#include "app/dialogs/DialogManager.h"
+#include "app/settings/WipeCodeTable.h"
+#include "app/text/Charset.h"
+#include "module/host/HostConstants.h"
+
+namespace {
+
+constexpr const char* kHint = "Tab: next  Space: check/press  Up/Down: choose  Enter: OK  Esc: cancel";
+
+/// Our own forms end through their buttons; they have nothing to answer.
+intptr_t IgnoreMessages(WindowRef, uint16_t, uint16_t, intptr_t) { return 0; }
+
+std::string To1252(const std::string& utf8) { return Utf8To1252(utf8).value_or(utf8); }
+
+int IndexOf(const ModalDialog& dialog, int16_t id) {
+  const std::vector<DialogControl>& controls = dialog.Controls();
+  for (size_t i = 0; i < controls.size(); ++i) {
+    if (controls[i].id == id) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+/// The step that gives the focus to `index` as the keyboard does.
+DialogStep FocusStep(const ModalDialog& dialog, int index) {
+  DialogStep step;
+  step.focus = index;
+  step.selectAll = index >= 0 && dialog.Controls()[static_cast<size_t>(index)].kind == ControlKind::kEdit;
+  return step;
+}
+
+/// The screen taken for as long as something is shown.
+class ScreenInUse {
+ public:
+  explicit ScreenInUse(TerminalScreen& screen) : screen_(screen), entered_(screen.Enter()) {}
+  ~ScreenInUse() {
+    if (entered_) screen_.Leave();
+  }
+  ScreenInUse(const ScreenInUse&) = delete;
+  ScreenInUse& operator=(const ScreenInUse&) = delete;
+  bool Entered() const { return entered_; }
+
+ private:
+  TerminalScreen& screen_;
+  bool entered_;
+};
+
+}  // namespace
+
+bool TerminalSession::RunDialog(ModalDialog& dialog) {
+  problem_.clear();
+  return Interact(dialog, nullptr).has_value();
+}
+
+std::optional<int> TerminalSession::Alert(const std::string& caption, const std::string& text, int buttons) {
+  problem_.clear();
+  Form form = AlertForm(To1252(caption), To1252(text), buttons);
+  std::optional<int16_t> pressed = RunForm(form, nullptr);
+  if (!pressed) return std::nullopt;
+  // Esc is the last button: Cancel where there is one.
+  return *pressed == kFormOk ? 1 : std::max(buttons, 1);
+}
+
+std::optional<std::string> TerminalSession::AskName(const std::string& prompt, const std::string& name) {
+  problem_.clear();
+  Form form = SaveAsForm(To1252(prompt), To1252(name));
+  std::string chosen;
+  std::optional<int16_t> pressed = RunForm(form, [&](ModalDialog& dialog) {
+    const DialogControl* field = dialog.Control(kFormField);
+    if (field == nullptr || field->text.empty()) {
+      screen_.Beep();
+      return false;
+    }
+    chosen = field->text;
+    return true;
+  });
+  if (pressed != kFormOk) return std::nullopt;
+  return Utf8From1252(chosen);
+}
+
+bool TerminalSession::EditWipeCodes(WipeCodeTable& table) {
+  problem_.clear();
+  Form form = WipeCodesForm(table);
+  WipeCodeTable typed = table;
+  std::optional<int16_t> pressed = RunForm(form, [&](ModalDialog& dialog) {
+    for (int i = 0; i < WipeCodeTable::kEntries; ++i) {
+      auto id = static_cast<int16_t>(kFormField + i);
+      const DialogControl* field = dialog.Control(id);
+      std::string code = field != nullptr ? field->text : "";
+      if (code.find_first_not_of(' ') != std::string::npos && typed.SetCode(i, code)) continue;
+      Alert("Wipe Codes", "The " + WipeCodeMeaning(i) + " code needs 1 to 4 characters.", 1);
+      Apply(dialog, FocusStep(dialog, IndexOf(dialog, id)));
+      return false;
+    }
+    return true;
+  });
+  if (pressed != kFormOk) return false;
+  table = typed;
+  return true;
+}
+
+std::optional<int16_t> TerminalSession::RunForm(Form& form, const Accept& accept) {
+  DialogManager manager;
+  std::optional<int16_t> answer;
+  manager.RunModal(form.Resource(), IgnoreMessages, 0, [&](ModalDialog& dialog) {
+    for (const auto& [id, limit] : form.Limits()) {
+      manager.SendItemMessage(dialog.Window(), id, EM_LIMITTEXT, static_cast<uint16_t>(limit), 0);
+    }
+    answer = Interact(dialog, &accept);
+  });
+  return answer;
+}
+
+std::optional<int16_t> TerminalSession::Interact(ModalDialog& dialog, const Accept* accept) {
+  ScreenInUse use(screen_);
+  if (!use.Entered()) {
+    problem_ = screen_.Problem();
+    return std::nullopt;
+  }
+  DialogLayout layout = LayOutDialog(dialog.Width(), dialog.Height(), dialog.Controls());
+  if (!CentreOn(layout, screen_.Rows(), screen_.Columns())) {
+    problem_ = TooSmall(dialog, layout);
+    return std::nullopt;
+  }
+  shown_.push_back({&dialog, layout});
+  if (dialog.Focused() < 0) Apply(dialog, FocusStep(dialog, FirstTabStop(dialog.Controls())));
+  std::optional<int16_t> ending;
+  while (!dialog.Ended() && !ending) {
+    // The procedure may have disabled the control with the focus.
+    if (dialog.Focused() >= 0 && !dialog.Controls()[static_cast<size_t>(dialog.Focused())].enabled) {
+      Apply(dialog, StepFor(dialog.Controls(), dialog.Focused(), Key{Key::Kind::kTab}));
+    }
+    bool fits = Redraw();
+    Key key = screen_.ReadKey();
+    if (key.kind == Key::Kind::kResize || (!fits && key.kind != Key::Kind::kEscape)) continue;
+    int16_t pressed = Apply(dialog, StepFor(dialog.Controls(), dialog.Focused(), key));
+    if (accept == nullptr || (pressed != kFormOk && pressed != kFormCancel)) continue;
+    if (pressed == kFormCancel || !*accept || (*accept)(dialog)) ending = pressed;
+  }
+  shown_.pop_back();
+  return ending ? ending : dialog.Result();
+}
+
+int16_t TerminalSession::Apply(ModalDialog& dialog, const DialogStep& step) {
+  const std::vector<DialogControl>& controls = dialog.Controls();
+  if (step.focus >= 0 && dialog.Focus(step.focus) && step.selectAll) {
+    const DialogControl& edit = controls[static_cast<size_t>(step.focus)];
+    dialog.Select(edit.id, 0, static_cast<int16_t>(edit.text.size()));
+  }
+  if (step.action == DialogStep::Action::kCancel) {
+    // Esc is Cancel; a dialog without that button is closed.
+    if (!dialog.Click(kFormCancel)) dialog.Close();
+    return kFormCancel;
+  }
+  if (step.action == DialogStep::Action::kBeep) screen_.Beep();
+  if (step.target < 0 || static_cast<size_t>(step.target) >= controls.size()) return 0;
+  int16_t id = controls[static_cast<size_t>(step.target)].id;
+  switch (step.action) {
+    case DialogStep::Action::kEdit:
+      dialog.Type(id, step.edit.text);
+      dialog.Select(id, static_cast<int16_t>(step.edit.first), static_cast<int16_t>(step.edit.last));
+      return 0;
+    case DialogStep::Action::kClick:
+      if (!dialog.Click(id)) return 0;
+      return id;
+    case DialogStep::Action::kChoose:
+      dialog.Choose(id, step.item);
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+bool TerminalSession::Redraw() {
+  screen_.Clear();
+  for (size_t i = 0; i < shown_.size(); ++i) {
+    std::optional<CellBox> at = CentreOn(shown_[i].layout, screen_.Rows(), screen_.Columns());
+    if (!at) {
+      screen_.Clear();
+      std::string notice = TooSmall(*shown_[i].dialog, shown_[i].layout) + ", or press Esc to cancel.";
+      screen_.DrawNotice(WrapText(To1252(notice), screen_.Columns()));
+      screen_.Show();
+      return false;
+    }
+    bool front = i + 1 == shown_.size();
+    screen_.DrawDialog(*shown_[i].dialog, shown_[i].layout, *at, front);
+    if (front) screen_.DrawHint(kHint, at->row + shown_[i].layout.height);
+  }
+  screen_.Show();
+  return true;
+}
+
+std::string TerminalSession::TooSmall(const ModalDialog& dialog, const DialogLayout& layout) const {
+  return "the terminal has " + std::to_string(screen_.Columns()) + " columns and " +
+         std::to_string(screen_.Rows()) + " lines; the \"" + Utf8From1252(dialog.Caption()) +
+         "\" dialog needs " + std::to_string(layout.width) + " columns and " + std::to_string(layout.height) +
+         " lines: make the terminal larger";
+}

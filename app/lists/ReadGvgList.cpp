@@ -1,0 +1,205 @@
+#include "app/lists/ReadGvgList.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "app/lists/GvgRecords.h"
+
+namespace {
+
+/// One line of the file, without its line end.
+struct RawLine {
+  std::string_view text;
+  int32_t number;  // from 1
+};
+
+std::string Hex(unsigned char byte) {
+  char text[8];
+  std::snprintf(text, sizeof text, "0x%02X", byte);
+  return text;
+}
+
+/// The first character of a line that an edit controller cannot take: one
+/// outside 7-bit ASCII, or a control character (a CR alone among them).
+void CheckCharacters(const RawLine& line, const LineProblems& out) {
+  for (size_t i = 0; i < line.text.size(); ++i) {
+    auto byte = static_cast<unsigned char>(line.text[i]);
+    int32_t column = static_cast<int32_t>(i + 1);
+    if (byte >= 0x80) {
+      out.Add(column, "character " + Hex(byte) + " is outside 7-bit ASCII");
+      return;
+    }
+    if (byte < 0x20 || byte == 0x7F) {
+      out.Add(column, byte == '\r'
+                          ? std::string("a carriage return inside the line, not before its line feed")
+                          : "control character " + Hex(byte));
+      return;
+    }
+  }
+}
+
+/// The file's lines, each checked for its line end, its length and its characters.
+std::vector<RawLine> SplitLines(std::string_view bytes, GvgProblems& problems) {
+  std::vector<RawLine> lines;
+  size_t start = 0;
+  while (start < bytes.size()) {
+    size_t feed = bytes.find('\n', start);
+    size_t end = feed == std::string_view::npos ? bytes.size() : feed;
+    bool crlf = feed != std::string_view::npos && end > start && bytes[end - 1] == '\r';
+    RawLine line{bytes.substr(start, (crlf ? end - 1 : end) - start), static_cast<int32_t>(lines.size() + 1)};
+    LineProblems out{line.number, problems};
+    int32_t endColumn = static_cast<int32_t>(line.text.size() + 1);
+    if (feed == std::string_view::npos) {
+      out.Add(endColumn, "the last line does not end in CR LF");
+    } else if (!crlf) {
+      out.Add(endColumn, "the line ends in a line feed alone, not CR LF");
+    }
+    if (line.text.size() > static_cast<size_t>(GvgEventColumns::kWidth)) {
+      out.Add(GvgEventColumns::kWidth + 1,
+              "the line is " + std::to_string(line.text.size()) + " characters long, more than 80");
+    }
+    CheckCharacters(line, out);
+    lines.push_back(line);
+    start = end + 1;
+  }
+  return lines;
+}
+
+/// A note's text: what follows its "*" and one blank.
+GvgNote NoteOf(const RawLine& line) {
+  std::string_view text = line.text.substr(1);
+  if (!text.empty() && text[0] == ' ') text.remove_prefix(1);
+  return {line.number, std::string(text)};
+}
+
+/// Reads the lines into sections and events, one line at a time.
+class ListReader {
+ public:
+  ListReader(int frameRate, GvgList& list, GvgProblems& problems)
+      : rate_(frameRate), list_(list), problems_(problems), section_(&list.main) {}
+
+  void Read(const std::vector<RawLine>& lines) {
+    size_t next = ReadHeading(lines, 0, *section_);
+    while (next < lines.size()) next = ReadRecordOrSection(lines, next);
+  }
+
+ private:
+  /// The heading from `at`: empty lines, the title, the lines up to an empty
+  /// line. It ends early at an event line. The index of the line after it.
+  size_t ReadHeading(const std::vector<RawLine>& lines, size_t at, GvgSection& section) {
+    while (at < lines.size() && lines[at].text.empty()) ++at;
+    if (at == lines.size() || KindOfRecord(lines[at].text) == GvgRecordKind::kEvent) return at;
+    section.titleLine = lines[at].number;
+    section.title = std::string(lines[at].text);
+    for (++at; at < lines.size(); ++at) {
+      if (lines[at].text.empty()) return at + 1;
+      if (KindOfRecord(lines[at].text) == GvgRecordKind::kEvent) return at;
+      section.heading.emplace_back(lines[at].text);
+    }
+    return at;
+  }
+
+  /// One record, or the empty lines before the B-reel section and its
+  /// heading. The index of the line after what was read.
+  size_t ReadRecordOrSection(const std::vector<RawLine>& lines, size_t at) {
+    if (!lines[at].text.empty()) {
+      ReadRecord(lines[at]);
+      return at + 1;
+    }
+    size_t empties = 0;
+    while (at + empties < lines.size() && lines[at + empties].text.empty()) ++empties;
+    size_t after = at + empties;
+    bool titleFollows = after < lines.size() && KindOfRecord(lines[after].text) == GvgRecordKind::kOther;
+    if (empties >= 2 && titleFollows && !list_.bReel) {
+      list_.bReel.emplace();
+      section_ = &*list_.bReel;
+      event_ = nullptr;
+      return ReadHeading(lines, after, *section_);
+    }
+    for (size_t i = at; i < after; ++i) {
+      problems_.push_back({{lines[i].number, 1}, "an empty line among the records"});
+    }
+    return after;
+  }
+
+  void ReadRecord(const RawLine& line) {
+    LineProblems out{line.number, problems_};
+    switch (KindOfRecord(line.text)) {
+      case GvgRecordKind::kEvent:
+        if (auto event = ReadEventLine(line.text, rate_, out)) TakeEventLine(std::move(*event));
+        return;
+      case GvgRecordKind::kSubEvent:
+        if (EventFor("an SLV", out)) event_->subEvents.push_back(ReadSubEventLine(line.text, rate_, out));
+        return;
+      case GvgRecordKind::kPeg:
+        if (EventFor("a PEG", out)) event_->pegs.push_back(ReadPegLine(line.text, out));
+        return;
+      case GvgRecordKind::kCount:
+        if (EventFor("a count", out)) event_->count = ReadCountLine(line.text, out);
+        return;
+      case GvgRecordKind::kNote:
+        (event_ != nullptr ? event_->notes : section_->notes).push_back(NoteOf(line));
+        return;
+      case GvgRecordKind::kEmpty:
+      case GvgRecordKind::kOther:
+        out.Add(1, "not a record of a GVG list: neither an event line (four digits), SLV, PEG nor a note");
+        return;
+    }
+  }
+
+  /// The event a record after the event lines belongs to; none before the
+  /// first event, which is a problem. Its lines are complete then.
+  GvgEvent* EventFor(const char* record, const LineProblems& out) {
+    if (event_ == nullptr) {
+      out.Add(1, std::string(record) + " record before the first event");
+      return nullptr;
+    }
+    linesClosed_ = true;
+    return event_;
+  }
+
+  /// An 80-column line: the next line of the current event when it has the
+  /// same number and room for it, else the first line of a new event.
+  ///   one line:    the event line
+  ///   two lines:   "K B" event line and key line, or outgoing and event line
+  ///   three lines: outgoing, event line, key line
+  void TakeEventLine(GvgEventLine line) {
+    if (event_ != nullptr && !linesClosed_ && line.number == event_->number) {
+      if (!event_->key && (event_->edit.CarriesKey() || event_->outgoing)) {
+        event_->key = std::move(line);
+        return;
+      }
+      if (!event_->key) {
+        event_->outgoing = std::move(event_->edit);
+        event_->edit = std::move(line);
+        return;
+      }
+    }
+    section_->events.emplace_back();
+    event_ = &section_->events.back();
+    event_->number = line.number;
+    event_->edit = std::move(line);
+    linesClosed_ = false;
+  }
+
+  int rate_;
+  GvgList& list_;
+  GvgProblems& problems_;
+  GvgSection* section_;
+  GvgEvent* event_ = nullptr;  // the event being read, the last of section_
+  bool linesClosed_ = false;   // a record after the event lines has been read
+};
+
+}  // namespace
+
+GvgRead ReadGvgList(std::string_view bytes, int frameRate) {
+  if (frameRate <= 0) frameRate = 30;  // no time code counts at no rate: take the default
+  GvgRead read;
+  read.list.frameRate = frameRate;
+  std::vector<RawLine> lines = SplitLines(bytes, read.problems);
+  read.list.lineCount = static_cast<int32_t>(lines.size());
+  ListReader(frameRate, read.list, read.problems).Read(lines);
+  SortByPlace(read.problems);
+  return read;
+}

@@ -1,0 +1,133 @@
+#include "app/project/ProjectOutline.h"
+
+#include <cstring>
+
+#include "app/text/Charset.h"
+
+namespace {
+
+constexpr int32_t kReelNameBytes = 16;
+
+/// Up to `size` payload bytes of a chunk; fewer when it holds fewer.
+std::vector<uint8_t> Payload(const ChunkStore& store, ChunkRef chunk, int32_t size) {
+  std::vector<uint8_t> bytes(static_cast<size_t>(size), 0);
+  int32_t length = size;
+  store.Read(chunk, bytes.data(), &length);
+  bytes.resize(static_cast<size_t>(length));
+  return bytes;
+}
+
+int16_t Int16At(const std::vector<uint8_t>& bytes, size_t at) {
+  if (bytes.size() < at + 2) return 0;
+  return static_cast<int16_t>(bytes[at] | (bytes[at + 1] << 8));
+}
+
+int32_t Int32At(const std::vector<uint8_t>& bytes, size_t at) {
+  if (bytes.size() < at + 4) return 0;
+  uint32_t value = 0;
+  for (size_t i = 0; i < 4; ++i) value |= static_cast<uint32_t>(bytes[at + i]) << (8 * i);
+  return static_cast<int32_t>(value);
+}
+
+/// The module's reel name of a FILE: its REEL up to the first blank, at
+/// most 15 characters, upper-cased; a default name UNDnnn when that is empty.
+std::string ReelNameOf(const ChunkStore& store, ChunkRef file, int32_t& defaultNumber) {
+  std::string name;
+  ChunkRef reel = store.Find(MakeTag("REEL"), 0, -1, file);
+  if (reel != 0) {
+    for (uint8_t byte : Payload(store, reel, kReelNameBytes)) {
+      if (byte == ' ' || byte == 0 || name.size() == kReelNameBytes - 1) break;
+      name += static_cast<char>(UpperCase1252(byte));
+    }
+  }
+  if (name.empty()) {
+    // The number's digits over the end of UND000; a seventh digit and more
+    // keep only the last six, as the module does.
+    std::string digits = std::to_string(defaultNumber++);
+    if (digits.size() > 6) digits = digits.substr(digits.size() - 6);
+    name = std::string("UND000").substr(0, 6 - digits.size()) + digits;
+  }
+  return name;
+}
+
+std::vector<OutlineFile> ReadFiles(const ChunkStore& store, ChunkRef filb) {
+  std::vector<OutlineFile> files;
+  int32_t defaultNumber = 1;
+  for (int32_t i = 0; i < store.Count(MakeTag("FILE"), filb); ++i) {
+    ChunkRef file = store.Find(MakeTag("FILE"), -1, i, filb);
+    if (file == 0) continue;
+    files.push_back({static_cast<int16_t>(store.IdOf(file)), ReelNameOf(store, file, defaultNumber), false});
+  }
+  return files;
+}
+
+OutlineTrackRole RoleOf(const ChunkStore& store, ChunkRef trak, ChunkRef trkb) {
+  int32_t id = store.IdOf(trak);
+  bool first = store.Find(MakeTag("TRAK"), id, -1, trkb) == trak;
+  if (first && id == 0) return OutlineTrackRole::kVideoA;
+  if (first && id == 1) return OutlineTrackRole::kVideoB;
+  if (first && id == 3) return OutlineTrackRole::kTransitions;
+  if (store.Find(MakeTag("FSUP"), -1, 0, trak) != 0) return OutlineTrackRole::kSuperimpose;
+  if (store.Find(MakeTag("FAUD"), -1, 0, trak) != 0) return OutlineTrackRole::kAudio;
+  return OutlineTrackRole::kIgnored;
+}
+
+int16_t ChannelsOf(const ChunkStore& store, ChunkRef trak) {
+  ChunkRef faud = store.Find(MakeTag("FAUD"), -1, 0, trak);
+  ChunkRef amap = faud != 0 ? store.Find(MakeTag("AMAP"), -1, 0, faud) : 0;
+  return amap != 0 ? Int16At(Payload(store, amap, 2), 0) : 3;
+}
+
+/// The clip and effect of one item, as the module looks them up.
+OutlineItem ReadItem(const ChunkStore& store, ChunkRef trec, ChunkRef clpb,
+                     const std::vector<OutlineFile>& files) {
+  std::vector<uint8_t> bytes = Payload(store, trec, 10);
+  OutlineItem item;
+  item.clip = Int16At(bytes, 0);
+  item.start = Int32At(bytes, 2);
+  item.end = Int32At(bytes, 6);
+  ChunkRef clip = store.Find(MakeTag("CLIP"), item.clip, -1, clpb);
+  if (clip != 0) {
+    item.clipFound = true;
+    item.file = Int16At(Payload(store, clip, 2), 0);
+    for (size_t f = 0; f < files.size() && !item.fileIndex; ++f) {
+      if (files[f].id == item.file) item.fileIndex = f;
+    }
+  }
+  ChunkRef fxop = store.Find(MakeTag("FXOP"), 0, -1, trec);
+  item.hasEffect = fxop != 0;
+  ChunkRef fxdf = fxop != 0 ? store.Find(MakeTag("FXDF"), 0, -1, fxop) : 0;
+  if (fxdf != 0) {
+    std::vector<uint8_t> code = Payload(store, fxdf, 4);
+    item.code = std::string(code.begin(), code.end());
+  }
+  return item;
+}
+
+}  // namespace
+
+ProjectOutline ReadProjectOutline(const ChunkStore& store) {
+  ProjectOutline outline;
+  ChunkRef root = store.Root();
+  outline.timelineEnd = Int32At(Payload(store, root, 8), 4);
+  ChunkRef trkb = store.Find(MakeTag("TRKB"), 0, -1, root);
+  ChunkRef clpb = store.Find(MakeTag("CLPB"), 0, -1, root);
+  outline.files = ReadFiles(store, store.Find(MakeTag("FILB"), 0, -1, root));
+  for (int32_t i = 0; i < store.Count(MakeTag("TRAK"), trkb); ++i) {
+    ChunkRef trak = store.Find(MakeTag("TRAK"), -1, i, trkb);
+    if (trak == 0) continue;
+    OutlineTrack track{store.IdOf(trak), RoleOf(store, trak, trkb), ChannelsOf(store, trak), {}};
+    for (int32_t j = 0; j < store.Count(MakeTag("TREC"), trak); ++j) {
+      ChunkRef trec = store.Find(MakeTag("TREC"), -1, j, trak);
+      if (trec != 0) track.items.push_back(ReadItem(store, trec, clpb, outline.files));
+    }
+    bool playsClips = track.role != OutlineTrackRole::kTransitions &&
+                      track.role != OutlineTrackRole::kIgnored &&
+                      !(track.role == OutlineTrackRole::kAudio && track.channels == 0);
+    for (const OutlineItem& item : track.items) {
+      if (playsClips && item.fileIndex) outline.files[*item.fileIndex].used = true;
+    }
+    outline.tracks.push_back(std::move(track));
+  }
+  return outline;
+}

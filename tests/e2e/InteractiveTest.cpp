@@ -1,0 +1,365 @@
+// gvedl export --interactive as a person at a terminal uses it: the real
+// gvedl runs in a tmux pane of a fixed size, keys go in with send-keys and
+// the screen is read back with capture-pane. Every wait is bounded: the
+// screen (or the exit status file) is polled until what is expected appears.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "tests/support/TestFiles.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr auto kPatience = std::chrono::seconds(10);
+constexpr auto kPoll = std::chrono::milliseconds(40);
+
+int ExitStatus(int raw) { return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1; }
+
+std::string Quoted(const std::string& text) { return "'" + text + "'"; }
+
+/// The whole output of a shell command.
+std::string OutputOf(const std::string& command) {
+  std::string text;
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    char buffer[4096];
+    size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, n);
+    ::pclose(pipe);
+  }
+  return text;
+}
+
+bool HaveTmux() { return std::system("command -v tmux > /dev/null 2>&1") == 0; }
+
+/// A work folder with its own tmux server, which it kills at the end.
+class InteractiveTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    static int count = 0;
+    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+    std::string tag = std::to_string(::getpid()) + "-" + std::to_string(++count);
+    work = fs::temp_directory_path() / ("gvedl-interactive-" + std::string(info->name()) + "-" + tag);
+    fs::remove_all(work);
+    fs::create_directories(work);
+    // Socket paths are short: their own name, not the work folder's.
+    socket = fs::temp_directory_path() / ("gvedl-tmux-" + tag);
+  }
+  void TearDown() override {
+    if (started_) std::system((Tmux("kill-server") + " > /dev/null 2>&1").c_str());
+    fs::remove(socket);
+    if (!HasFailure()) fs::remove_all(work);
+  }
+
+  std::string Tmux(const std::string& arguments) const {
+    return "tmux -S " + Quoted(socket.string()) + " -f /dev/null " + arguments;
+  }
+
+  /// Copies an end-to-end case's project into the work folder.
+  void UseCase(const std::string& name) {
+    fs::copy_file(fs::path(GVEDL_TEST_DATA) / "e2e" / name / "project.json", work / "project.json");
+  }
+
+  /// Runs gvedl without a terminal; its exit status. Messages land in `errors`.
+  int RunHeadless(const std::string& args) {
+    std::string command = "cd " + Quoted(work.string()) + " && " + Quoted(GVEDL_BINARY) + " " + args +
+                          " --settings settings < /dev/null > stdout.txt 2> stderr.txt";
+    int status = ExitStatus(std::system(command.c_str()));
+    errors = ReadWholeFile(work / "stderr.txt");
+    return status;
+  }
+
+  /// Starts gvedl in a pane of `columns` by `rows`; its messages go to
+  /// stderr.txt and its exit status to the file `status`.
+  void Start(const std::string& args, int columns = 100, int rows = 40) {
+    fs::remove(work / "status");
+    std::ofstream(work / "run.sh") << "cd " << Quoted(work.string()) << " && LANG=C.UTF-8 TERM=screen "
+                                   << Quoted(GVEDL_BINARY) << " " << args
+                                   << " --settings settings 2> stderr.txt\n"
+                                   << "echo $? > status.tmp && mv status.tmp status\n";
+    std::string command = Tmux("new-session -d -s gvedl -x " + std::to_string(columns) + " -y " +
+                               std::to_string(rows) + " 'sh " + (work / "run.sh").string() + "'");
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    started_ = true;
+  }
+
+  /// Sends tmux key names (Tab, Enter, M-w, ...).
+  void Keys(const std::string& keys) {
+    ASSERT_EQ(std::system((Tmux("send-keys -t gvedl " + keys)).c_str()), 0);
+  }
+  /// Types `text` as it is.
+  void Type(const std::string& text) {
+    ASSERT_EQ(std::system((Tmux("send-keys -t gvedl -l " + Quoted(text))).c_str()), 0);
+  }
+
+  /// The screen now; with `attributes`, with the escape sequences of its attributes.
+  std::string Screen(bool attributes = false) const {
+    return OutputOf(Tmux(std::string("capture-pane -p ") + (attributes ? "-e " : "") + "-t gvedl"));
+  }
+
+  /// Waits until the screen holds `text` (and, when given, no longer holds
+  /// `gone`) and has stopped changing: a picture is drawn in pieces.
+  bool WaitFor(const std::string& text, const std::string& gone = "") {
+    auto end = std::chrono::steady_clock::now() + kPatience;
+    std::string previous;
+    do {
+      screen = Screen();
+      bool goneNow = gone.empty() || screen.find(gone) == std::string::npos;
+      if (screen.find(text) != std::string::npos && goneNow && screen == previous) return true;
+      previous = screen;
+      std::this_thread::sleep_for(kPoll);
+    } while (std::chrono::steady_clock::now() < end);
+    return false;
+  }
+
+  /// The exit status of gvedl in the pane, once it has ended; -1 after waiting in vain.
+  int WaitForExit() {
+    auto end = std::chrono::steady_clock::now() + kPatience;
+    do {
+      if (fs::exists(work / "status")) {
+        errors = ReadWholeFile(work / "stderr.txt");
+        return std::stoi(ReadWholeFile(work / "status"));
+      }
+      std::this_thread::sleep_for(kPoll);
+    } while (std::chrono::steady_clock::now() < end);
+    return -1;
+  }
+
+  /// OK in the dialog, then Enter in both Save-as prompts, each holding
+  /// the name that must be offered; gvedl's exit status.
+  int AcceptAll(const std::string& edlName, const std::string& bReelName) {
+    Keys("Enter");
+    if (!WaitFor("Save EDL as:") || screen.find("[" + edlName + " ") == std::string::npos) return -1;
+    Keys("Enter");
+    if (!WaitFor("Save B-Reel EDL as:") || screen.find("[" + bReelName + " ") == std::string::npos) return -1;
+    Keys("Enter");
+    return WaitForExit();
+  }
+
+  /// The line of the screen that holds `text`; empty when none does.
+  std::string LineWith(const std::string& text, const std::string& shown) const {
+    size_t at = shown.find(text);
+    if (at == std::string::npos) return "";
+    size_t first = shown.rfind('\n', at);
+    first = first == std::string::npos ? 0 : first + 1;
+    return shown.substr(first, shown.find('\n', at) - first);
+  }
+
+  fs::path work;
+  fs::path socket;
+  std::string screen;
+  std::string errors;
+
+ private:
+  bool started_ = false;
+};
+
+#define REQUIRE_TMUX() \
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed"
+
+TEST_F(InteractiveTest, TheDialogShowsTheRememberedChoicesAndSkipsWhatIsDisabled) {
+  REQUIRE_TMUX();
+  UseCase("notes_dropframe");
+  ASSERT_EQ(RunHeadless("export project.json -o FIRST.EDL --audio at-end --level-notes keys --no-b-roll"), 0)
+      << errors;
+  Start("export project.json --interactive");
+  ASSERT_TRUE(WaitFor("EDL Output")) << screen;
+  EXPECT_NE(screen.find("[Audio At End"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("[Keys Only"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("[ ] Create B-roll"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("[ ] B-roll in separate file"), std::string::npos) << screen;
+  EXPECT_NE(LineWith("Frame Rate:", screen).find("30fps"), std::string::npos) << screen;
+  EXPECT_NE(LineWith("[notes", screen), "") << screen;
+  // Drawn dim (SGR 2), unlike the box beside it.
+  std::string drawn = Screen(true);
+  std::string bRollLine = LineWith("in separate file", drawn);
+  EXPECT_NE(bRollLine.find("\x1b[2m[ ] B-"), std::string::npos) << bRollLine;
+  EXPECT_EQ(bRollLine.find("\x1b[2m[ ] Create"), std::string::npos) << bRollLine;
+
+  // Title, start, drop frame, audio, level notes, Create B-roll; the sixth
+  // Tab passes the disabled box and reaches Wipe Codes..., which Space presses.
+  Keys("Tab Tab Tab Tab Tab Tab Space");
+  ASSERT_TRUE(WaitFor("dissolve")) << screen;
+  Keys("Escape");
+  ASSERT_TRUE(WaitFor("EDL Output", "dissolve")) << screen;
+  Keys("Escape");
+  EXPECT_EQ(WaitForExit(), 1) << errors;
+  EXPECT_FALSE(fs::exists(work / "NOTES.EDL"));
+  EXPECT_FALSE(fs::exists(work / "settings" / "wipe-codes.json"));  // Esc in the form kept nothing
+}
+
+TEST_F(InteractiveTest, DropFrameAndAudioSeparatelyWriteTheEdlOfThoseOptions) {
+  REQUIRE_TMUX();
+  UseCase("notes_dropframe");
+  // The case's options are --audio separately --level-notes audio --drop-frame;
+  // the level notes come from the command line, the rest from the keys.
+  Start("export project.json --level-notes audio --interactive");
+  ASSERT_TRUE(WaitFor("EDL Output")) << screen;
+  EXPECT_NE(screen.find("[Audio Only"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("[ ] Drop Frame"), std::string::npos) << screen;
+  Keys("M-d M-a Down");
+  ASSERT_TRUE(WaitFor("[Audio Separately")) << screen;
+  EXPECT_NE(screen.find("[x] Drop Frame"), std::string::npos) << screen;
+  ASSERT_EQ(AcceptAll("NOTES.EDL", "NOTES.EDL.BREEL"), 0) << errors << screen;
+  fs::path expected = fs::path(GVEDL_TEST_DATA) / "e2e" / "notes_dropframe" / "expected.edl";
+  EXPECT_EQ(ReadWholeFile(work / "NOTES.EDL"), ReadWholeFile(expected));
+  EXPECT_EQ(fs::file_size(work / "NOTES.EDL.BREEL"), 0u);
+  // The choices made are remembered for the next export.
+  ASSERT_EQ(RunHeadless("export project.json -o AGAIN.EDL --b-reel-output AGAIN.BREEL"), 0) << errors;
+  EXPECT_EQ(ReadWholeFile(work / "AGAIN.EDL"), ReadWholeFile(expected));
+}
+
+TEST_F(InteractiveTest, EscInASaveAsPromptWritesNothing) {
+  REQUIRE_TMUX();
+  UseCase("notes_dropframe");
+  std::ofstream(work / "OUT.EDL") << "an older list";
+  Start("export project.json -o OUT.EDL --interactive");
+  ASSERT_TRUE(WaitFor("EDL Output")) << screen;
+  Keys("Enter");
+  ASSERT_TRUE(WaitFor("Save EDL as:")) << screen;
+  EXPECT_NE(screen.find("[OUT.EDL "), std::string::npos) << screen;
+  Keys("Escape");
+  EXPECT_EQ(WaitForExit(), 1) << errors;
+  EXPECT_EQ(ReadWholeFile(work / "OUT.EDL"), "an older list");
+  EXPECT_FALSE(fs::exists(work / "NOTES.EDL.BREEL"));
+}
+
+TEST_F(InteractiveTest, TheStartTimeIsShownInItsNormalForm) {
+  REQUIRE_TMUX();
+  UseCase("notes_dropframe");
+  Start("export project.json -o OUT.EDL --b-reel-output OUT.BREEL --interactive");
+  ASSERT_TRUE(WaitFor("EDL Output")) << screen;
+  // Tab selects the whole start time; typing replaces it.
+  Keys("Tab");
+  Type("1:0:0:0");
+  Keys("Tab");
+  ASSERT_TRUE(WaitFor("[1:0:0:0 ")) << screen;
+  EXPECT_NE(LineWith("[1:0:0:0 ", screen).find("]  01:00:00:00"), std::string::npos) << screen;
+  // Editing in place: Home, Delete, and a digit inserted before the rest.
+  Keys("BTab Home Delete");
+  Type("2");
+  Keys("End");
+  Type("2");
+  Keys("Tab");
+  ASSERT_TRUE(WaitFor("[2:0:0:02 ")) << screen;
+  EXPECT_NE(LineWith("[2:0:0:02 ", screen).find("]  02:00:00:02"), std::string::npos) << screen;
+  ASSERT_EQ(AcceptAll("OUT.EDL", "OUT.BREEL"), 0) << errors << screen;
+  EXPECT_NE(ReadWholeFile(work / "OUT.EDL").find(" 02:00:00:02 02:00:01:02"), std::string::npos);
+}
+
+TEST_F(InteractiveTest, TheWipeCodesButtonEditsTheTableTheEdlUses) {
+  REQUIRE_TMUX();
+  UseCase("dissolve_wipe");
+  Start("export project.json -o OUT.EDL --b-reel-output OUT.BREEL --interactive");
+  ASSERT_TRUE(WaitFor("EDL Output")) << screen;
+  Keys("M-w");
+  ASSERT_TRUE(WaitFor("wipe 17")) << screen;
+  EXPECT_NE(LineWith("wipe 3 ", screen).find("[W003"), std::string::npos) << screen;
+  // Dissolve has the focus; five Tabs reach wipe 3, whose code typing replaces.
+  Keys("Tab Tab Tab Tab Tab");
+  Type("W1039");  // the field takes 4 characters: the 9 beeps
+  ASSERT_TRUE(WaitFor("[W103 ")) << screen;
+  Keys("Enter");
+  ASSERT_TRUE(WaitFor("EDL Output", "wipe 17")) << screen;
+  ASSERT_EQ(AcceptAll("OUT.EDL", "OUT.BREEL"), 0) << errors << screen;
+  // The hand-worked list of the case with the one code changed.
+  std::string expected = ReadWholeFile(fs::path(GVEDL_TEST_DATA) / "e2e" / "dissolve_wipe" / "expected.edl");
+  size_t wipe = expected.find(" W003 ");
+  ASSERT_NE(wipe, std::string::npos);
+  expected.replace(wipe, 6, " W103 ");
+  EXPECT_EQ(ReadWholeFile(work / "OUT.EDL"), expected);
+  ASSERT_EQ(RunHeadless("wipe-codes"), 0) << errors;
+  EXPECT_NE(ReadWholeFile(work / "stdout.txt").find(" 5  W103  wipe 3\n"), std::string::npos);
+}
+
+TEST_F(InteractiveTest, WipeCodesInteractiveKeepsTheFormOnOkOnly) {
+  REQUIRE_TMUX();
+  Start("wipe-codes --interactive");
+  ASSERT_TRUE(WaitFor("wipe 17")) << screen;
+  Keys("Tab");
+  Type("K");
+  Keys("Escape");
+  EXPECT_EQ(WaitForExit(), 1) << errors;
+  EXPECT_FALSE(fs::exists(work / "settings" / "wipe-codes.json"));
+
+  Start("wipe-codes --interactive");
+  ASSERT_TRUE(WaitFor("wipe 17")) << screen;
+  Keys("Tab");
+  Type("K");
+  Keys("Enter");
+  EXPECT_EQ(WaitForExit(), 0) << errors;
+  ASSERT_EQ(RunHeadless("wipe-codes"), 0) << errors;
+  EXPECT_NE(ReadWholeFile(work / "stdout.txt").find(" 1  K     cut\n"), std::string::npos)
+      << ReadWholeFile(work / "stdout.txt");
+}
+
+TEST_F(InteractiveTest, TheBReelWarningIsAnAlertBoxWithTwoButtons) {
+  REQUIRE_TMUX();
+  UseCase("notes_dropframe");
+  Start("export project.json -o OUT.EDL --b-reel-output OUT.BREEL --interactive");
+  ASSERT_TRUE(WaitFor("EDL Output")) << screen;
+  Keys("M-r Enter");
+  ASSERT_TRUE(WaitFor("Many edit systems")) << screen;
+  EXPECT_NE(screen.find("[ Cancel ]"), std::string::npos) << screen;
+  // Esc is the second button: back to the dialog.
+  Keys("Escape");
+  ASSERT_TRUE(WaitFor("EDL Output", "Many edit systems")) << screen;
+  EXPECT_NE(screen.find("[ ] B-roll in separate file"), std::string::npos) << screen;
+  Keys("Enter");
+  ASSERT_TRUE(WaitFor("Many edit systems")) << screen;
+  Keys("Enter");
+  ASSERT_TRUE(WaitFor("Save EDL as:")) << screen;
+  Keys("Enter");
+  ASSERT_EQ(WaitForExit(), 0) << errors;  // one file: the B-reel list is in it
+  EXPECT_FALSE(fs::exists(work / "OUT.BREEL"));
+}
+
+TEST_F(InteractiveTest, TheDialogIsCentredAgainWhenTheTerminalChangesSize) {
+  REQUIRE_TMUX();
+  UseCase("notes_dropframe");
+  Start("export project.json --interactive");
+  ASSERT_TRUE(WaitFor("EDL Output")) << screen;
+  ASSERT_EQ(std::system(Tmux("resize-window -t gvedl -x 50 -y 15").c_str()), 0);
+  ASSERT_TRUE(WaitFor("press Esc to cancel", "Title for this EDL")) << screen;
+  ASSERT_EQ(std::system(Tmux("resize-window -t gvedl -x 70 -y 24").c_str()), 0);
+  ASSERT_TRUE(WaitFor("EDL Output")) << screen;
+  // 70 columns leave 3 on each side of the 64 of the window; 24 lines, 2 above it.
+  EXPECT_EQ(LineWith("EDL Output", screen).find("   \u250c"), 0u) << screen;  // the frame's corner
+  auto captionRow =
+      std::count(screen.begin(), screen.begin() + std::ptrdiff_t(screen.find("EDL Output")), '\n');
+  EXPECT_EQ(captionRow, 2) << screen;
+  Keys("Escape");
+  EXPECT_EQ(WaitForExit(), 1) << errors;
+}
+
+TEST_F(InteractiveTest, ATerminalTooSmallForTheDialogIsRefused) {
+  REQUIRE_TMUX();
+  UseCase("notes_dropframe");
+  Start("export project.json --interactive", 60, 15);
+  EXPECT_EQ(WaitForExit(), 2) << errors;
+  EXPECT_NE(errors.find("the terminal has 60 columns and 15 lines"), std::string::npos) << errors;
+  EXPECT_NE(errors.find("make the terminal larger"), std::string::npos) << errors;
+  EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+  EXPECT_FALSE(fs::exists(work / "NOTES.EDL"));
+}
+
+TEST_F(InteractiveTest, WithoutATerminalInteractiveIsRefused) {
+  UseCase("notes_dropframe");
+  for (const char* args : {"export project.json --interactive", "wipe-codes --interactive"}) {
+    EXPECT_EQ(RunHeadless(args), 2) << args;
+    EXPECT_NE(errors.find("--interactive needs a terminal"), std::string::npos) << errors;
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+  }
+  EXPECT_FALSE(fs::exists(work / "NOTES.EDL"));
+}
+
+}  // namespace
