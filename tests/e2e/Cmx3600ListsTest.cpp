@@ -1,6 +1,7 @@
 // CMX 3600 lists through the real gvedl: every cut, dissolve and wipe of a
-// list keeps its source and record times in the GVG list, and a list read at
-// a rate it was not made for is refused at its first line that does not fit.
+// list keeps its source and record times in the GVG list, which gvedl check
+// finds clean; and a list read at a rate it was not made for is refused at
+// its first line that does not fit.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -103,6 +104,12 @@ std::string Field(const std::string& line, size_t column, size_t width) {
   return field;
 }
 
+/// The --frame-rate option of a case's arguments, for the checker; empty at the default 30.
+std::string FrameRateOption(const std::string& args) {
+  size_t at = args.find("--frame-rate ");
+  return at == std::string::npos ? "" : args.substr(at, 15);
+}
+
 TEST(Cmx3600Lists, CutsDissolvesAndWipesKeepTheirTimes) {
   fs::path root = fs::path(GVEDL_TEST_DATA) / "e2e";
   int checked = 0;
@@ -114,6 +121,9 @@ TEST(Cmx3600Lists, CutsDissolvesAndWipesKeepTheirTimes) {
     args.erase(std::remove(args.begin(), args.end(), '\n'), args.end());
     Result run = RunGvedl("export '" + input.string() + "' -o OUT.EDL " + args, work);
     ASSERT_EQ(run.status, 0) << name << ": " << run.errors;
+    // Every list it writes reads clean to the GVG list checker.
+    Result check = RunGvedl("check OUT.EDL " + FrameRateOption(args), work);
+    EXPECT_EQ(check.status, 0) << name << ": " << ReadWholeFile(work / "stdout.txt") << check.errors;
     std::vector<std::string> gvg = Lines(ReadWholeFile(work / "OUT.EDL"));
     for (const Kept& cmx : KeptLines(ReadWholeFile(input))) {
       const CmxEventFields& f = cmx.fields;
