@@ -90,10 +90,10 @@ const Inputs& InputsOf(int clips) {
 
 /// Loads `input` as `gvedl export` does and converts it into /dev/null.
 void Export(benchmark::State& state, const fs::path& input) {
-  std::ostringstream warnings;
+  Warnings warnings;
   ExportOptions options;
   options.project = input.string();
-  ProjectLoad load = LoadExportInput({}, &options, warnings);
+  ProjectLoad load = LoadExportInput({}, &options, &warnings);
   if (auto* message = std::get_if<std::string>(&load)) {
     state.SkipWithError(message->c_str());
     return;

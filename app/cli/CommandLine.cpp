@@ -122,6 +122,7 @@ void AddImportOptions(CLI::App& command, ImportOptions& o) {
   AddPath(command, "-o,--output", o.output, "FILE", "the project file to write (- for standard output)");
   command.get_option("--output")->required();
   AddInputOptions(command, o.read);
+  command.add_flag("--strict", o.strict, "warnings are errors: nothing is written");
 }
 
 void AddWipeCodesOptions(CLI::App& command, WipeCodesOptions& o) {
@@ -180,7 +181,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     line.command = CommandLine::Command::kPicture;
   } else {
     line.status = 2;
-    line.message = "gvedl: give a command, import, export or wipe-codes (see gvedl --help)";
+    line.message = "gvedl: give a command: import, check, picture, export or wipe-codes (see gvedl --help)";
   }
   return line;
 }

@@ -71,7 +71,7 @@ int RunExport(const ExportOptions& given, const InputOptions& input) {
     return Fail(kBadInput, "--interactive needs a terminal: standard input and output must both be one");
   }
   ExportOptions options = given;  // an imported timeline fills in the defaults it has
-  Warnings warnings;              // what an import dropped, then what the project checks find
+  Warnings warnings;              // the importer's first, then the project's
   ProjectLoad load = LoadExportInput(input, &options, &warnings);
   if (auto* message = std::get_if<std::string>(&load)) return Fail(kBadInput, *message);
   LoadedProject& project = std::get<LoadedProject>(load);

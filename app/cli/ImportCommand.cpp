@@ -79,7 +79,7 @@ std::variant<EditorialTimeline, std::string> ReadTimeline(InputFormat format, co
   return path + ": is a project, not a timeline";
 }
 
-/// The input laid out as our project; what it changed or left out goes to `*warnings`.
+/// The input laid out as our project, checked by the project loader.
 std::variant<LaidOutTimeline, std::string> Import(InputFormat format, const std::string& path,
                                                   const InputOptions& input, Warnings* warnings) {
   auto text = ReadInput(path);
@@ -195,7 +195,7 @@ int RunImport(const ImportOptions& options, std::ostream& out, std::ostream& err
     err << "gvedl: " << *message << "\n";
     return kBadInput;
   }
-  ReportWarnings(warnings, false, err);
+  if (!ReportWarnings(warnings, options.strict, err)) return kBadInput;
   const LaidOutTimeline& timeline = std::get<LaidOutTimeline>(laid);
   std::string text = InFormatOrder(timeline.project).dump(2) + "\n";
   if (options.output == "-") {

@@ -23,16 +23,17 @@ struct ImportOptions {
   std::string input;
   std::string output;  // the project file to write; "-" is standard output
   InputOptions read;
+  bool strict = false;  // warnings are errors: nothing is written
 };
 
 /// The project an export runs on. For a timeline of another tool, the
 /// options the user left open get the timeline's defaults (title, start,
 /// frame-count mode) and the project takes the input's file name; what the
-/// import changed or left out goes to `*warnings`, for the command to print
-/// (or, with --strict, refuse). A message when the input cannot be read.
+/// import changed or left out is appended to `*warnings`. A message when the
+/// input cannot be read.
 ProjectLoad LoadExportInput(const InputOptions& input, ExportOptions* options, Warnings* warnings);
 
 /// Writes the project laid out from the input; the exit status: 0 written,
-/// 2 bad input, 3 the project could not be written (an existing file is
+/// 2 bad input (or a warning under --strict), 3 the project could not be written (an existing file is
 /// left as it was).
 int RunImport(const ImportOptions& options, std::ostream& out, std::ostream& err);

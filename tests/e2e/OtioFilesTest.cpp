@@ -1,7 +1,7 @@
 // Runs the real gvedl on every OTIO timeline under tests/data/otio/ and
 // compares the whole EDL, byte for byte, with the expected file worked out
 // by hand; then imports the timeline as a project and exports that, which
-// must give the same EDL.
+// must give the same EDL, and a list that `gvedl check` finds nothing in.
 //
 // A case is a folder with:
 //   timeline.otio  the timeline
@@ -15,6 +15,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -131,6 +132,22 @@ TEST_P(OtioFiles, ImportedProjectExportsTheSame) {
     hint = Words(err.substr(at + kHint.size(), err.find('\n', at) - at - kHint.size()));
   }
   EXPECT_EQ(Export(work_ / "project.json", exportOptions, hint), ReadWholeFile(dir_ / "expected.edl"));
+}
+
+TEST_P(OtioFiles, ExportedListPassesCheck) {
+  std::string err;
+  std::vector<std::string> importArguments = {"import", (dir_ / "timeline.otio").string(), "-o",
+                                              (work_ / "project.json").string()};
+  for (size_t i = 0; i + 1 < args_.size(); ++i) {
+    if (args_[i] == "--timeline" || args_[i] == "--frame-rate")
+      importArguments.insert(importArguments.end(), {args_[i], args_[i + 1]});
+  }
+  ASSERT_EQ(Gvedl(importArguments, work_, &err), 0) << err;
+  int rate = nlohmann::json::parse(ReadWholeFile(work_ / "project.json")).at("frameRate").get<int>();
+  Export(dir_ / "timeline.otio", args_);
+  EXPECT_EQ(Gvedl({"check", (work_ / "OUT.EDL").string(), "--frame-rate", std::to_string(rate)}, work_, &err),
+            0)
+      << err << ReadWholeFile(work_ / "stdout");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, OtioFiles, testing::ValuesIn(Cases()),

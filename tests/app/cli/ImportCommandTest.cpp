@@ -57,6 +57,12 @@ TEST_F(ImportCommand, WritesTheLaidOutProjectAndSaysHowToExportIt) {
       << err_.str();
   ASSERT_EQ(Run({"import", input.string(), "-o", "-"}), 0);
   EXPECT_EQ(out_.str(), project);
+
+  // With --strict the marker's warning is an error: nothing is written.
+  fs::path strict = dir_ / "strict.json";
+  EXPECT_EQ(Run({"import", input.string(), "-o", strict.string(), "--strict"}), 2);
+  EXPECT_NE(err_.str().find("gvedl: error: 1 marker is not carried into the EDL\n"), std::string::npos);
+  EXPECT_FALSE(fs::exists(strict));
 }
 
 TEST_F(ImportCommand, AFailedImportLeavesTheOutputAsItWas) {
@@ -94,6 +100,11 @@ TEST_F(ImportCommand, ExportReadsTimelinesWithTheirDefaults) {
   EXPECT_NE(list.find("\r\nSHORT\r\n"), std::string::npos) << list;  // the title is the timeline's name
   EXPECT_NE(list.find("01:00:00;00 01:00:01;00"), std::string::npos) << list;  // its start, drop frame
   EXPECT_EQ(Run({"export", input.string(), "-o", edl.string(), "--frame-rate", "29"}), 2);
+  fs::path strict = dir_ / "STRICT.EDL";
+  EXPECT_EQ(
+      Run({"export", input.string(), "-o", strict.string(), "--strict", "--settings", (dir_ / "s").string()}),
+      2);  // the marker's warning is an error here (printed on the process's standard error)
+  EXPECT_FALSE(fs::exists(strict));
 }
 
 }  // namespace
