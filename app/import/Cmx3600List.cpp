@@ -77,7 +77,8 @@ class ListReader {
     if (warnings_) warnings_->push_back({kind, Place(line) + what});
   }
 
-  CmxEvent* Current() { return inEvent_ && !list_.events.empty() ? &list_.events.back() : nullptr; }
+  /// The event the lines after it belong to: the last one read, if any.
+  CmxEvent* Current() { return list_.events.empty() ? nullptr : &list_.events.back(); }
 
   void Take(const CmxLine& line) {
     switch (line.kind) {
@@ -242,7 +243,6 @@ class ListReader {
     }
     if (!joins) {
       list_.events.push_back(CmxEvent{number, {}, 0, true, 0});
-      inEvent_ = true;
       if (pendingSplit_) TakeSplit(list_.events.back());
     }
     list_.events.back().lines.push_back(line);
@@ -305,7 +305,6 @@ class ListReader {
   Warnings* warnings_;
   CmxList list_;
   int lineNumber_ = 0;
-  bool inEvent_ = false;
   bool dropFrame_ = false;
   bool modeStated_ = false;
   bool dropWarned_ = false;
