@@ -70,12 +70,24 @@ struct Inputs {
   fs::path otio, project;
 };
 
+/// The benchmark's temporary folder, removed when the program ends.
+struct BenchFolder {
+  fs::path path = fs::temp_directory_path() / ("gvedl-import-bench-" + std::to_string(::getpid()));
+  BenchFolder() { fs::create_directories(path); }
+  ~BenchFolder() {
+    std::error_code ignored;
+    fs::remove_all(path, ignored);
+  }
+  BenchFolder(const BenchFolder&) = delete;
+  BenchFolder& operator=(const BenchFolder&) = delete;
+};
+
 const Inputs& InputsOf(int clips) {
+  static BenchFolder bench;
   static std::map<int, Inputs> made;
   auto found = made.find(clips);
   if (found != made.end()) return found->second;
-  fs::path folder = fs::temp_directory_path() / ("gvedl-import-bench-" + std::to_string(::getpid()));
-  fs::create_directories(folder);
+  const fs::path& folder = bench.path;
   Inputs inputs{folder / ("timeline" + std::to_string(clips) + ".otio"),
                 folder / ("timeline" + std::to_string(clips) + ".json")};
   std::string text = R"({"OTIO_SCHEMA": "Timeline.1", "name": "bench", "tracks": {"OTIO_SCHEMA": "Stack.1", )"

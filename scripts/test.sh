@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds everything and runs the whole test suite.
+# Builds everything and runs the whole test suite. The tests keep their own
+# build type, Debug, unless GVEDL_BUILD_TYPE says otherwise.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=${1:-build}
-scripts/build.sh "$dir"
+GVEDL_BUILD_TYPE=${GVEDL_BUILD_TYPE:-Debug} scripts/build.sh "$dir"
 ctest --test-dir "$dir" --output-on-failure -j "$(nproc)"

@@ -1,5 +1,6 @@
 #include "app/cli/CheckCommand.h"
 
+#include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 #include <optional>
 
@@ -68,6 +69,14 @@ size_t EventCount(const GvgList& list) {
 }
 
 }  // namespace
+
+void AddCheckOptions(CLI::App& command, CheckOptions& o) {
+  command.add_option("LIST", o.list, "the GVG list")->required()->type_name("FILE.EDL");
+  command.add_option("--frame-rate", o.frameRate, "frames per second of its times (default 30)")
+      ->check(CLI::IsMember({24, 25, 30}).description(""))
+      ->type_name("24|25|30");
+  command.add_flag("--json", o.json, "the events read and the problems, as JSON");
+}
 
 int RunCheck(const CheckOptions& options, std::ostream& out, std::ostream& err) {
   std::string why;

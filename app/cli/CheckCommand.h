@@ -5,11 +5,18 @@
 #include <ostream>
 #include <string>
 
+namespace CLI {
+class App;
+}
+
 struct CheckOptions {
   std::string list;    // the list file
   int frameRate = 30;  // frames per second of its times: 24, 25 or 30
   bool json = false;   // the events and problems as JSON instead of lines
 };
+
+/// Adds the arguments and options of `gvedl check` to `command`, read into `options`.
+void AddCheckOptions(CLI::App& command, CheckOptions& options);
 
 /// Checks one list; the exit status: 0 clean, 1 problems found, 2 the file
 /// cannot be read. The problems go to `out` as FILE:LINE:COLUMN: problem,

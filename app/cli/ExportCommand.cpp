@@ -1,11 +1,14 @@
 #include "app/cli/ExportCommand.h"
 
+#include <CLI/CLI.hpp>
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "app/cli/ExportSummary.h"
+#include "app/cli/OptionHelpers.h"
 #include "app/cli/PictureCommand.h"
 #include "app/cli/WarningReport.h"
 #include "app/dialogs/HeadlessFrontEnd.h"
@@ -13,10 +16,12 @@
 #include "app/dialogs/TerminalScreen.h"
 #include "app/host/AppHost.h"
 #include "app/host/EffectModules.h"
+#include "app/host/InterruptCleanup.h"
 #include "app/project/ProjectLoader.h"
 #include "app/project/ProjectWarnings.h"
 #include "app/settings/SettingsStore.h"
 #include "app/text/Charset.h"
+#include "app/text/TimeCodes.h"
 #include "module/export/ExportEntry.h"
 
 namespace {
@@ -47,37 +52,149 @@ class LoadedModule {
   LoadedModule& operator=(const LoadedModule&) = delete;
 };
 
-/// The exit status of a finished run, from what the host saw of it.
+/// Why the outputs named on the command line cannot be written as asked,
+/// found before anything is made; empty when they can. (The host refuses
+/// the same for names that a dialog gives.)
+std::string OutputsProblem(const ExportOptions& options) {
+  for (const auto* output : {&options.output, &options.bReelOutput}) {
+    if (*output && NameSameFile(**output, options.project)) return HeldDocumentMessage(**output);
+  }
+  if (options.output && options.bReelOutput && NameSameFile(*options.output, *options.bReelOutput)) {
+    return "-o " + *options.output + " and --b-reel-output " + *options.bReelOutput +
+           " name the same file; the B-reel list needs a file of its own";
+  }
+  return "";
+}
+
+/// Why --start is not a time of the project; empty when it is (or not given).
+std::string StartProblem(const ExportOptions& options, int frameRate) {
+  if (!options.start) return "";
+  std::string why;
+  auto fields = ParseStrictTimecode(*options.start, &why);
+  if (fields) why = TimecodeProblem(*fields, frameRate, options.dropFrame.value_or(false));
+  return why.empty() ? "" : "--start \"" + *options.start + "\": " + why;
+}
+
+/// The exit status of a finished run, from what the host saw of it; nothing
+/// is printed for a run that ends well.
 int Outcome(AppHost& host, const HeadlessFrontEnd& frontEnd, int16_t result) {
   if (!frontEnd.Refusal().empty()) return Fail(kBadInput, frontEnd.Refusal());
   if (!host.Files().Errors().empty()) return Fail(kNotWritten, host.Files().Errors().front());
   if (host.FailureShown()) {
-    return Fail(kIncomplete, result != 0 ? "the export could not complete: nothing was written"
-                                         : "the export could not complete: the EDL is incomplete");
+    return Fail(kIncomplete,
+                "the export could not complete: " + host.FailureText() + "; nothing was written");
   }
   if (result != 0) return Fail(kCancelled, "export cancelled; nothing was written");
   if (host.Memory().LiveBlocks() != 0) {
     return Fail(kIncomplete, "internal error: " + std::to_string(host.Memory().LiveBlocks()) +
-                                 " memory blocks were left after the export");
+                                 " memory blocks were left after the export; nothing was written");
   }
-  for (const auto& path : frontEnd.Finished()) std::cerr << "gvedl: wrote " << path << "\n";
+  if (!host.Files().Commit()) return Fail(kNotWritten, host.Files().Errors().front());
   return kWritten;
+}
+
+/// The remembered choices that the run took because no option gave them, as
+/// options: "--audio follows, --no-drop-frame"; empty when it took none.
+std::string ChoicesTakenFromMemory(const ExportOptions& options, const SettingsStore& settings,
+                                   int frameRate) {
+  if (!settings.ChoicesRead()) return "";
+  const EdlOutputChoices& remembered = *settings.ChoicesRead();
+  ChoiceOptions named = OptionsOf(remembered);
+  bool bRoll = options.bRoll.value_or(remembered.createBRoll != 0);
+  const struct {
+    bool taken;
+    const std::string& option;
+  } kChoices[] = {
+      {!options.audioProcessing, named.audio},
+      {!options.levelNotes, named.levelNotes},
+      // Drop frame means something at 30 fps only, the file choice with B-roll only.
+      {!options.dropFrame && frameRate == 30, named.dropFrame},
+      {!options.bRoll, named.bRoll},
+      {!options.bRollInSeparateFile && bRoll, named.bRollFile},
+  };
+  std::string taken;
+  for (const auto& choice : kChoices) {
+    if (choice.taken) taken += (taken.empty() ? "" : ", ") + choice.option;
+  }
+  return taken;
+}
+
+/// What a run that ended well says: what the dialog showed, the choices it
+/// took from memory, and the files written.
+void ReportWritten(const ExportOptions& options, AppHost& host, const HeadlessFrontEnd& frontEnd,
+                   const std::string& shown) {
+  std::cerr << shown;
+  if (options.quiet) return;
+  std::string taken = ChoicesTakenFromMemory(options, host.Settings(), host.ProjectRate());
+  if (!taken.empty()) {
+    std::cerr << "gvedl: remembered choices from " << host.Settings().Folder() << ": " << taken << "\n";
+  }
+  for (const auto& path : frontEnd.Finished()) {
+    std::cerr << "gvedl: wrote " << (path == kStandardOutputName ? "the EDL to standard output" : path)
+              << "\n";
+  }
 }
 
 }  // namespace
 
+void AddExportOptions(CLI::App& command, ExportOptions& o) {
+  command.add_option("PROJECT", o.project, "the project (.json) or a timeline (.otio, .edl)")
+      ->required()
+      ->type_name("FILE");
+  AddPath(command, "-o,--output", o.output, "FILE|-",
+          "the EDL, - for standard output (default: NAME.EDL, upper-cased, here)");
+  AddPath(command, "--b-reel-output", o.bReelOutput, "FILE",
+          "the separate B-reel EDL (default: the EDL's name + .BREEL)");
+  command.add_option("--title", o.title, "default: the project's name")->type_name("TEXT");
+  static const CLI::Validator kTimecode(
+      [](std::string& text) {
+        std::string why;
+        return ParseStrictTimecode(text, &why) ? std::string() : "\"" + text + "\": " + why;
+      },
+      "", "");
+  command.add_option("--start", o.start, "HH:MM:SS:FF, or HH:MM:SS;FF drop frame (default 01:00:00:00)")
+      ->check(kTimecode)
+      ->type_name("TIMECODE");
+  AddSwitch(command, "--drop-frame", "--no-drop-frame", &o.dropFrame, "count 30 fps time codes drop-frame",
+            "count them non-drop");
+  AddChoice(command, "--audio", kAudioWords, &o.audioProcessing, "audio processing");
+  AddChoice(command, "--level-notes", kLevelNoteWords, &o.levelNotes, "level notes");
+  AddSwitch(command, "--b-roll", "--no-b-roll", &o.bRoll, "create the B-reel list", "no B-reel list");
+  AddSwitch(command, "--b-roll-file", "--b-roll-inline", &o.bRollInSeparateFile,
+            "the B-reel list in a file of its own", "the B-reel list in the EDL");
+  AddPath(command, "--effects", o.effectFolders, "DIR",
+          "a folder of effect module descriptions (repeatable)");
+  AddSettingsFolder(command, o.settingsFolder);
+  command.add_flag("--interactive", o.interactive, "the EDL Output dialog in the terminal");
+  command.add_flag("--strict", o.strict, "warnings are errors: nothing is written");
+  command.add_flag("-q,--quiet", o.quiet,
+                   "say nothing of remembered choices, files written or their summary");
+  AddPath(command, "--picture", o.picture, "FILE.svg", "also draw the EDL written as an SVG image");
+}
+
 int RunExport(const ExportOptions& given, const InputOptions& input) {
-  if (given.interactive && !HaveTerminal()) {
+  // From here on an interrupt removes the staged outputs before the command ends.
+  InterruptCleanup cleanup;
+  ExportOptions options = given;  // an imported timeline fills in the defaults it has
+  if (options.interactive && !HaveTerminal()) {
     return Fail(kBadInput, "--interactive needs a terminal: standard input and output must both be one");
   }
-  ExportOptions options = given;  // an imported timeline fills in the defaults it has
-  Warnings warnings;              // the importer's first, then the project's
-  ProjectLoad load = LoadExportInput(input, &options, &warnings);
+  if (std::string problem = OutputsProblem(options); !problem.empty()) return Fail(kBadInput, problem);
+  Warnings found;  // the importer's, then the project's
+  ProjectLoad load = LoadExportInput(input, &options, &found);
   if (auto* message = std::get_if<std::string>(&load)) return Fail(kBadInput, *message);
   LoadedProject& project = std::get<LoadedProject>(load);
+  if (std::string problem = StartProblem(options, project.frameRate); !problem.empty()) {
+    return Fail(kBadInput, problem);
+  }
+  // Warnings wait for the run to end well: a run that fails says one line only.
+  // Under --strict they are the failure, said at once.
+  std::ostringstream warnings;
   Warnings projectWarnings = ProjectWarnings(*project.store);
-  warnings.insert(warnings.end(), projectWarnings.begin(), projectWarnings.end());
-  if (!ReportWarnings(warnings, options.strict, std::cerr)) return kBadInput;
+  found.insert(found.end(), projectWarnings.begin(), projectWarnings.end());
+  if (!ReportWarnings(found, options.strict, options.strict ? std::cerr : warnings)) {
+    return kBadInput;
+  }
 
   AppHost host;
   std::error_code ignored;
@@ -88,9 +205,11 @@ int RunExport(const ExportOptions& given, const InputOptions& input) {
   }
   for (const auto& folder : options.effectFolders) host.Effects().AddFolder(folder);
 
+  // What the dialogs show is held back: a run that fails says one line only.
+  std::ostringstream shown;
   std::unique_ptr<HeadlessFrontEnd> frontEnd = options.interactive
-                                                   ? std::make_unique<TerminalFrontEnd>(options, std::cerr)
-                                                   : std::make_unique<HeadlessFrontEnd>(options, std::cerr);
+                                                   ? std::make_unique<TerminalFrontEnd>(options, shown)
+                                                   : std::make_unique<HeadlessFrontEnd>(options, shown);
   host.SetFrontEnd(frontEnd.get());
 
   // The host's name for the project, in the module's 8-bit text.
@@ -103,12 +222,16 @@ int RunExport(const ExportOptions& given, const InputOptions& input) {
     LoadedModule module(host);
     result = XEXPORT(0, &requestPointer);
   }
-  if (!host.Settings().Error().empty()) std::cerr << "gvedl: warning: " << host.Settings().Error() << "\n";
   int status = Outcome(host, *frontEnd, result);
-  if (status == kWritten && !options.quiet)
-    PrintExportSummary(frontEnd->Finished(), project.frameRate, std::cerr);
-  if (status == kWritten && options.picture) {
+  if (status != kWritten) return status;
+  std::cerr << warnings.str();
+  if (!host.Settings().Warning().empty())
+    std::cerr << "gvedl: warning: " << host.Settings().Warning() << "\n";
+  if (!host.Settings().Error().empty()) std::cerr << "gvedl: warning: " << host.Settings().Error() << "\n";
+  ReportWritten(options, host, *frontEnd, shown.str());
+  if (!options.quiet) PrintExportSummary(frontEnd->Finished(), project.frameRate, std::cerr);
+  if (options.picture) {
     return DrawExportPicture(frontEnd->Finished(), project.frameRate, *options.picture, std::cout, std::cerr);
   }
-  return status;
+  return kWritten;
 }

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <sstream>
 #include <variant>
 
+#include "app/cli/OptionHelpers.h"
 #include "app/cli/WarningReport.h"
 #include "app/import/Cmx3600Reader.h"
 #include "app/import/OtioReader.h"
@@ -156,6 +158,25 @@ std::string WriteWhole(const std::string& path, const std::string& text) {
 }
 
 }  // namespace
+
+void AddInputOptions(CLI::App& command, InputOptions& o) {
+  command.add_option("--from", o.from, "what the input is (default: by its extension)")
+      ->check(CLI::IsMember({"json", "otio", "cmx3600"}))
+      ->type_name("json|otio|cmx3600");
+  command.add_option("--frame-rate", o.frameRate, "the frame rate of an imported timeline")
+      ->check(CLI::IsMember({24, 25, 30}))
+      ->type_name("24|25|30");
+  command.add_option("--timeline", o.timeline, "the timeline of an OTIO collection to read")
+      ->type_name("NAME");
+}
+
+void AddImportOptions(CLI::App& command, ImportOptions& o) {
+  command.add_option("TIMELINE", o.input, "the timeline (.otio, .edl)")->required()->type_name("FILE");
+  AddPath(command, "-o,--output", o.output, "FILE|-", "the project file to write, - for standard output")
+      ->required();
+  AddInputOptions(command, o.read);
+  command.add_flag("--strict", o.strict, "warnings are errors: nothing is written");
+}
 
 ProjectLoad LoadExportInput(const InputOptions& input, ExportOptions* options, Warnings* warnings) {
   const std::string& path = options->project;

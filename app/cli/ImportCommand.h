@@ -11,6 +11,10 @@
 #include "app/project/ProjectLoader.h"
 #include "app/text/Warnings.h"
 
+namespace CLI {
+class App;
+}
+
 /// How the input is read and laid out.
 struct InputOptions {
   std::optional<std::string> from;      // --from json|otio|cmx3600; else by the file's extension
@@ -25,6 +29,12 @@ struct ImportOptions {
   InputOptions read;
   bool strict = false;  // warnings are errors: nothing is written
 };
+
+/// Adds --from, --frame-rate and --timeline to `command` (export and import).
+void AddInputOptions(CLI::App& command, InputOptions& options);
+
+/// Adds the arguments and options of `gvedl import` to `command`.
+void AddImportOptions(CLI::App& command, ImportOptions& options);
 
 /// The project an export runs on. For a timeline of another tool, the
 /// options the user left open get the timeline's defaults (title, start,

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <CLI/CLI.hpp>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -38,6 +39,16 @@ mode_t NewFileMode() {
 }
 
 }  // namespace
+
+void AddPictureOptions(CLI::App& command, PictureOptions& o) {
+  command.add_option("LIST", o.list, "the GVG list")->required()->type_name("FILE.EDL");
+  command.add_option("-o,--output", o.output, "the picture; - for standard output")
+      ->required()
+      ->type_name("FILE.svg");
+  command.add_option("--frame-rate", o.frameRate, "frames per second of its times (default 30)")
+      ->check(CLI::IsMember({24, 25, 30}))
+      ->type_name("24|25|30");
+}
 
 std::optional<std::string> WriteWholeFile(const std::string& path, const std::string& bytes,
                                           std::ostream& out) {

@@ -7,11 +7,18 @@
 #include <string>
 #include <vector>
 
+namespace CLI {
+class App;
+}
+
 struct PictureOptions {
   std::string list;    // the list file
   std::string output;  // the SVG file; "-" for standard output
   int frameRate = 30;  // frames per second of the list's times: 24, 25 or 30
 };
+
+/// Adds the arguments and options of `gvedl picture` to `command`, read into `options`.
+void AddPictureOptions(CLI::App& command, PictureOptions& options);
 
 /// Draws one list; the exit status: 0 drawn, 2 the list cannot be read,
 /// 3 the picture cannot be written. A failure is one line on `err`.

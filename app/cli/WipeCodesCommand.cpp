@@ -1,7 +1,9 @@
 #include "app/cli/WipeCodesCommand.h"
 
+#include <CLI/CLI.hpp>
 #include <cstdio>
 
+#include "app/cli/OptionHelpers.h"
 #include "app/dialogs/TerminalScreen.h"
 #include "app/dialogs/TerminalSession.h"
 #include "app/settings/SettingsStore.h"
@@ -77,6 +79,13 @@ std::optional<std::vector<WipeCodeAssignment>> AskInTerminal(
 }
 
 }  // namespace
+
+void AddWipeCodesOptions(CLI::App& command, WipeCodesOptions& o) {
+  command.add_option("INDEX=CODE", o.assignments, "codes to set: 0 dissolve, 1 cut, 2 to 19 wipes 0 to 17");
+  AddSettingsFolder(command, o.settingsFolder);
+  command.add_flag("--reset", o.reset, "restore the default codes (before setting any given)");
+  command.add_flag("--interactive", o.interactive, "edit the codes in a form in the terminal");
+}
 
 std::optional<WipeCodeAssignment> ParseWipeCodeAssignment(const std::string& text, std::string* error) {
   std::string quoted = "\"" + text + "\"";

@@ -8,6 +8,9 @@
 #include <vector>
 
 class WipeCodeTable;
+namespace CLI {
+class App;
+}
 
 /// What `gvedl wipe-codes` was asked to do.
 struct WipeCodesOptions {
@@ -16,6 +19,9 @@ struct WipeCodesOptions {
   bool reset = false;                         // --reset: the defaults first
   bool interactive = false;                   // --interactive: the form in the terminal
 };
+
+/// Adds the arguments and options of `gvedl wipe-codes` to `command`, read into `options`.
+void AddWipeCodesOptions(CLI::App& command, WipeCodesOptions& options);
 
 /// One INDEX=CODE: the entry and its code in the 8-bit set.
 struct WipeCodeAssignment {

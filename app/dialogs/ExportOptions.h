@@ -21,6 +21,6 @@ struct ExportOptions {
   std::optional<std::string> settingsFolder;
   bool interactive = false;
   bool strict = false;                 // warnings are errors: nothing is written
-  bool quiet = false;                  // no summary after the files written
+  bool quiet = false;                  // no word of remembered choices, files written or their summary
   std::optional<std::string> picture;  // also draw the EDL written, as SVG
 };

@@ -75,8 +75,15 @@ void HeadlessFrontEnd::Message(const std::string& text, const std::string& capti
 
 std::optional<std::string> HeadlessFrontEnd::AskSaveFileName(const std::string&,
                                                              const std::string& defaultName) {
-  const std::optional<std::string>& chosen = ++questions_ == 1 ? options_.output : options_.bReelOutput;
-  return chosen.value_or(defaultName);
+  if (++questions_ == 1) return options_.output.value_or(defaultName);
+  if (options_.bReelOutput) return options_.bReelOutput;
+  if (!options_.output) return defaultName;
+  // The B-reel file goes beside the EDL that was asked for.
+  if (*options_.output != "-") return *options_.output + ".BREEL";
+  Refuse(
+      "-o - writes the EDL to standard output; give the B-reel list a file with --b-reel-output FILE, "
+      "or add --b-roll-inline");
+  return std::nullopt;
 }
 
 void HeadlessFrontEnd::RunDialog(ModalDialog& dialog) {

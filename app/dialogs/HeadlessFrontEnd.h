@@ -29,7 +29,9 @@ class HeadlessFrontEnd : public FrontEnd {
   /// Printed and answered with the first button.
   int Alert(const std::string& text, int buttons) override;
   void Message(const std::string& text, const std::string& caption, uint16_t style) override;
-  /// The first question is the EDL's (--output), the second the B-reel's.
+  /// The first question is the EDL's (--output), the second the B-reel's
+  /// (--b-reel-output, else the EDL's name with ".BREEL"; refused when the
+  /// EDL goes to standard output).
   std::optional<std::string> AskSaveFileName(const std::string& prompt,
                                              const std::string& defaultName) override;
   void RunDialog(ModalDialog& dialog) override;

@@ -20,6 +20,9 @@ class EffectModules;
 class FrontEnd;
 class SettingsStore;
 
+/// What our host says of an output that names the project it holds open.
+std::string HeldDocumentMessage(const std::string& path);
+
 class AppHost : public HostServices {
  public:
   AppHost();
@@ -51,7 +54,12 @@ class AppHost : public HostServices {
   /// True once a message box with the hand or exclamation icon was shown:
   /// the module could not complete what it was doing.
   bool FailureShown() const { return failureShown_; }
-  void ClearFailure() { failureShown_ = false; }
+  /// The text of the last such box, in UTF-8.
+  const std::string& FailureText() const { return failureText_; }
+  void ClearFailure() {
+    failureShown_ = false;
+    failureText_.clear();
+  }
 
   // --- project tree ---------------------------------------------------------
   ChunkRef FindChunk(ChunkTag tag, int32_t id, int32_t index, ChunkRef parent) override;
@@ -156,6 +164,7 @@ class AppHost : public HostServices {
   ModuleInstance nextInstance_ = 1;
   FrontEnd* frontEnd_ = nullptr;
   bool failureShown_ = false;
+  std::string failureText_;
   std::unique_ptr<SettingsStore> settings_;
   std::unique_ptr<EffectModules> effects_;
   std::unique_ptr<DialogManager> dialogs_;

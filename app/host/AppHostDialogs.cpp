@@ -6,6 +6,7 @@
 #include "app/dialogs/DialogManager.h"
 #include "app/dialogs/FrontEnd.h"
 #include "app/host/AppHost.h"
+#include "app/host/DefaultNames.h"
 #include "app/settings/SettingsStore.h"
 #include "app/text/Charset.h"
 #include "module/host/HostConstants.h"
@@ -35,6 +36,10 @@ std::string PathProblem(const std::string& answer, std::string* path) {
 }
 
 }  // namespace
+
+std::string HeldDocumentMessage(const std::string& path) {
+  return "\"" + path + "\" is a document gvedl holds open; it cannot be replaced. Choose another file.";
+}
 
 // --- dialogs ----------------------------------------------------------------------
 
@@ -106,10 +111,12 @@ WindowRef AppHost::GetLastActivePopup(WindowRef window) { return dialogs_->LastA
 
 int16_t AppHost::AskSaveFileName(int16_t, const uint32_t*, char* path, const char* prompt, int16_t) {
   if (frontEnd_ == nullptr) return 0;
-  std::optional<std::string> answer = frontEnd_->AskSaveFileName(Utf8From1252(prompt), Utf8From1252(path));
+  std::string offered = Utf8From1252(SafeDefaultName(path));
+  std::optional<std::string> answer = frontEnd_->AskSaveFileName(Utf8From1252(prompt), offered);
   if (!answer) return 0;
   std::string chosen;
   std::string problem = PathProblem(*answer, &chosen);
+  if (problem.empty() && files_.IsOpenOutput(*answer)) problem = "it is already the other output file";
   if (!problem.empty()) {
     frontEnd_->Alert("\"" + *answer + "\" cannot be used as an output file: " + problem + ".", 1);
     return 0;
@@ -132,9 +139,7 @@ intptr_t AppHost::FindOpenDocument(const char* path, int16_t, int16_t, int16_t, 
 int16_t AppHost::ShowAlertWithText(int16_t, int16_t, int16_t list, int16_t index, int16_t, int16_t,
                                    const char* text) {
   std::string shown = Utf8From1252(text != nullptr ? text : "");
-  if (list == kHostAlerts && index == kFileHeldAlert) {
-    shown = "\"" + shown + "\" is a document gvedl holds open; it cannot be replaced. Choose another file.";
-  }
+  if (list == kHostAlerts && index == kFileHeldAlert) shown = HeldDocumentMessage(shown);
   if (frontEnd_ == nullptr) return 1;
   return static_cast<int16_t>(frontEnd_->Alert(shown, 1));
 }
@@ -142,6 +147,7 @@ int16_t AppHost::ShowAlertWithText(int16_t, int16_t, int16_t list, int16_t index
 // --- commands, tables and saved records ---------------------------------------------
 
 void AppHost::HostCommand(uint32_t kind, int16_t, uint32_t, const char* path, int16_t) {
+  if (kind == kCodeEDLE && path != nullptr) files_.HandOver(Utf8From1252(path));
   if (frontEnd_ == nullptr) return;
   if (kind == kCodeEDLE && path != nullptr) frontEnd_->FileFinished(Utf8From1252(path));
   if (kind == kCodeWIPS) {

@@ -4,18 +4,145 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <optional>
+#include <random>
+#include <thread>
+
+#include "app/host/InterruptCleanup.h"
 
 namespace {
-std::string Reason(int error) { return std::strerror(error); }
-}  // namespace
 
-HostFiles::~HostFiles() {
-  for (auto& file : files_) {
-    if (file.descriptor >= 0) ::close(file.descriptor);
+namespace fs = std::filesystem;
+
+std::string Reason(int error) { return std::strerror(error); }
+
+/// An output's name in a message.
+std::string Shown(const std::string& path) { return path == kStandardOutputName ? "standard output" : path; }
+
+/// How many links in a row are followed before the name counts as a loop.
+constexpr int kMostLinks = 40;
+/// A temporary name keeps this much of the target's name, so that it still
+/// fits the file system's limit on a name.
+constexpr size_t kKeptNameBytes = 200;
+
+/// Where an output name leads once its links are followed: the file (which
+/// need not exist yet) and, when it exists, what it is; or an open
+/// descriptor of this process.
+struct Target {
+  std::string path;
+  bool exists = false;
+  struct stat info {};
+  int descriptor = -1;  // /dev/stdout, /dev/fd/N and the like: that descriptor
+};
+
+/// The descriptor a name of the system stands for (/dev/stdout, /dev/stderr,
+/// /dev/fd/N, /proc/self/fd/N), or -1. Their links lead to whatever the
+/// descriptor holds (a pipe has no path at all), so they are written through
+/// the descriptor itself.
+int DescriptorNamed(const std::string& path) {
+  if (path == "/dev/stdout") return STDOUT_FILENO;
+  if (path == "/dev/stderr") return STDERR_FILENO;
+  for (const char* folder : {"/dev/fd/", "/proc/self/fd/"}) {
+    std::string prefix = folder;
+    if (path.rfind(prefix, 0) != 0 || path.size() == prefix.size() || path.size() > prefix.size() + 6)
+      continue;
+    std::string digits = path.substr(prefix.size());
+    if (digits.find_first_not_of("0123456789") == std::string::npos) return std::stoi(digits);
+  }
+  return -1;
+}
+
+/// The target of `path`; nothing, with *error set, when it cannot be known.
+std::optional<Target> ResolveTarget(const std::string& path, int* error) {
+  Target target{path};
+  for (int links = 0; links <= kMostLinks; ++links) {
+    target.descriptor = DescriptorNamed(target.path);
+    if (target.descriptor >= 0) return target;
+    if (::lstat(target.path.c_str(), &target.info) != 0) {
+      if (errno != ENOENT) break;
+      return target;
+    }
+    if (!S_ISLNK(target.info.st_mode)) {
+      target.exists = true;
+      return target;
+    }
+    std::vector<char> text(static_cast<size_t>(target.info.st_size > 0 ? target.info.st_size : 255) + 1);
+    ssize_t length = ::readlink(target.path.c_str(), text.data(), text.size());
+    if (length < 0) break;
+    fs::path next(std::string(text.data(), static_cast<size_t>(length)));
+    target.path = (next.is_absolute() ? next : fs::path(target.path).parent_path() / next).string();
+    errno = ELOOP;
+  }
+  *error = errno;
+  return std::nullopt;
+}
+
+std::string NormalisedPath(const std::string& path) {
+  std::error_code ignored;
+  return fs::weakly_canonical(fs::absolute(path, ignored), ignored).lexically_normal().string();
+}
+
+/// A name for a new file in the folder of `target`, unlikely to be taken.
+std::string TemporaryNameFor(const std::string& target) {
+  static std::mt19937_64 numbers(std::random_device{}() ^ static_cast<uint64_t>(::getpid()));
+  fs::path where(target);
+  std::string name = where.filename().string().substr(0, kKeptNameBytes);
+  char suffix[24];
+  std::snprintf(suffix, sizeof suffix, ".%012llx", static_cast<unsigned long long>(numbers() >> 16));
+  return (where.parent_path() / ("." + name + suffix + ".gvedl-tmp")).string();
+}
+
+/// Opens a FIFO or device for writing without hanging on a FIFO that no one
+/// reads: a FIFO without a reader refuses a non-blocking open, so it is tried
+/// again for a while. The descriptor blocks again once open; -1 with errno.
+int OpenInPlace(const std::string& path) {
+  using Clock = std::chrono::steady_clock;
+  auto giveUp = Clock::now() + std::chrono::milliseconds(HostFiles::kFifoWaitMilliseconds);
+  for (;;) {
+    int descriptor = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor >= 0) {
+      int flags = ::fcntl(descriptor, F_GETFL);
+      if (flags >= 0) ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK);
+      return descriptor;
+    }
+    if (errno != ENXIO || Clock::now() >= giveUp) return -1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
 }
+
+/// 0 once the file's bytes are on the disk, else the system's error.
+int SyncFile(const char* path) {
+  int descriptor = ::open(path, O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) return errno;
+  int error = ::fsync(descriptor) == 0 ? 0 : errno;
+  ::close(descriptor);
+  return error;
+}
+
+}  // namespace
+
+bool NameSameFile(const std::string& a, const std::string& b) {
+  auto resolve = [](const std::string& name) {
+    int ignored = 0;
+    return name == kStandardOutputName ? Target{name, false, {}, STDOUT_FILENO}
+                                       : ResolveTarget(name, &ignored);
+  };
+  std::optional<Target> first = resolve(a);
+  std::optional<Target> second = resolve(b);
+  if (!first || !second) return NormalisedPath(a) == NormalisedPath(b);
+  if (first->descriptor >= 0 || second->descriptor >= 0) return first->descriptor == second->descriptor;
+  if (first->exists && second->exists) {
+    return first->info.st_dev == second->info.st_dev && first->info.st_ino == second->info.st_ino;
+  }
+  return NormalisedPath(first->path) == NormalisedPath(second->path);
+}
+
+HostFiles::~HostFiles() { Discard(); }
 
 HostFiles::OpenFile* HostFiles::Get(FileRef file) {
   if (file < 0 || file >= static_cast<FileRef>(files_.size())) return nullptr;
@@ -28,33 +155,129 @@ bool HostFiles::IsOpen(FileRef file) const {
          files_[static_cast<size_t>(file)].descriptor >= 0;
 }
 
+bool HostFiles::IsOpenOutput(const std::string& path) const {
+  return std::any_of(files_.begin(), files_.end(), [&](const OpenFile& f) {
+    return f.descriptor >= 0 && NameSameFile(f.staged ? f.target : f.path, path);
+  });
+}
+
 int HostFiles::OpenCount() const {
   int count = 0;
   for (const auto& file : files_) count += file.descriptor >= 0 ? 1 : 0;
   return count;
 }
 
-FileRef HostFiles::Delete(const std::string& path) {
-  struct stat info {};
-  if (::lstat(path.c_str(), &info) != 0) return errno == ENOENT ? 0 : -1;
-  // Only a regular file or the link itself: never a device, a folder or what a link points to.
-  if (!S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode)) return -1;
-  return ::unlink(path.c_str()) == 0 ? 0 : -1;
-}
+FileRef HostFiles::Delete(const std::string&) { return 0; }
 
 FileRef HostFiles::Create(const std::string& path) {
   if (files_.size() >= 0x7FFF) {
-    errors_.push_back("cannot create " + path + ": every file handle is used");
+    RefuseCreate(path, "every file handle is used");
     return -1;
   }
-  int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (descriptor < 0) {
-    errors_.push_back("cannot create " + path + ": " + Reason(errno));
+  OpenFile file;
+  file.path = path;
+  int error = OpenDestination(path, &file);
+  if (error != 0) {
+    if (error > 0) RefuseCreate(path, Reason(error));
     return -1;
   }
-  files_.push_back(OpenFile{descriptor, path, false});
+  files_.push_back(std::move(file));
   created_.push_back(path);
   return static_cast<FileRef>(files_.size() - 1);
+}
+
+/// Opens what `path` names into `file`: 0, a system error, or -1 when the
+/// reason is already recorded.
+int HostFiles::OpenDestination(const std::string& path, OpenFile* file) {
+  int error = 0;
+  std::optional<Target> target =
+      path == kStandardOutputName ? Target{path, false, {}, STDOUT_FILENO} : ResolveTarget(path, &error);
+  if (!target) return error;
+  if (target->descriptor >= 0) {
+    file->descriptor = ::fcntl(target->descriptor, F_DUPFD_CLOEXEC, 0);
+    return file->descriptor >= 0 ? 0 : errno;
+  }
+  mode_t mode = target->info.st_mode;
+  if (!target->exists || S_ISREG(mode)) return OpenStaged(target->path, file);
+  if (S_ISDIR(mode)) return RefuseCreate(path, "it is a folder");
+  if (!S_ISCHR(mode) && !S_ISFIFO(mode)) {
+    return RefuseCreate(path, "it is not a regular file, a character device or a FIFO");
+  }
+  file->descriptor = OpenInPlace(target->path);
+  if (file->descriptor >= 0) return 0;
+  if (errno != ENXIO) return errno;
+  return RefuseCreate(path, "nobody is reading the FIFO (waited " +
+                                std::to_string(kFifoWaitMilliseconds / 1000) + " seconds)");
+}
+
+int HostFiles::RefuseCreate(const std::string& path, const std::string& why) {
+  errors_.push_back("cannot create " + Shown(path) + ": " + why);
+  return -1;
+}
+
+/// Makes the new file that will take the place of `target`. It is opened
+/// with the permissions of any new file (0666 less the umask), exclusively,
+/// so it is never a file someone else made.
+int HostFiles::OpenStaged(const std::string& target, OpenFile* file) {
+  if (!SupersedeStaged(target, file->path)) return -1;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name = TemporaryNameFor(target);
+    // Registered before it exists, so that no signal finds it unregistered.
+    file->staged = std::make_unique<char[]>(name.size() + 1);
+    std::memcpy(file->staged.get(), name.c_str(), name.size() + 1);
+    file->cleanupSlot = RegisterCleanupPath(file->staged.get());
+    if (file->cleanupSlot < 0) {
+      file->staged.reset();
+      return RefuseCreate(file->path, "too many output files at once");
+    }
+    int descriptor = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    int error = errno;
+    if (descriptor >= 0) {
+      file->descriptor = descriptor;
+      file->target = target;
+      return 0;
+    }
+    // Not ours: forget the name without removing what is there.
+    UnregisterCleanupPath(file->cleanupSlot);
+    file->staged.reset();
+    if (error != EEXIST) return error;
+  }
+  return EEXIST;
+}
+
+/// A second create of a target replaces the first one's staged file, as
+/// the module's delete-then-create would; false (recorded) when that one
+/// is still open, for then two outputs would be one file.
+bool HostFiles::SupersedeStaged(const std::string& target, const std::string& path) {
+  for (OpenFile& other : files_) {
+    if (!other.staged || !NameSameFile(other.target, target)) continue;
+    if (other.descriptor >= 0) {
+      RefuseCreate(path, "it is the same file as the open output " + other.path);
+      return false;
+    }
+    DropStaged(other);
+  }
+  return true;
+}
+
+void HostFiles::Fail(OpenFile& file, int error) {
+  // Only the first failure of a file is worth a message.
+  if (!file.failed) errors_.push_back("cannot write " + Shown(file.path) + ": " + Reason(error));
+  file.failed = true;
+  file.kept.clear();
+}
+
+void HostFiles::Flush(OpenFile& file) {
+  size_t written = 0;
+  while (!file.failed && written < file.kept.size()) {
+    ssize_t n = ::write(file.descriptor, file.kept.data() + written, file.kept.size() - written);
+    if (n > 0) {
+      written += static_cast<size_t>(n);
+    } else if (n == 0 || errno != EINTR) {
+      Fail(file, n == 0 ? EIO : errno);
+    }
+  }
+  file.kept.clear();
 }
 
 void HostFiles::Write(FileRef file, int32_t* count, const void* bytes) {
@@ -64,34 +287,76 @@ void HostFiles::Write(FileRef file, int32_t* count, const void* bytes) {
     *count = 0;
     return;
   }
-  ++writes_;
-  const auto* data = static_cast<const char*>(bytes);
-  int32_t written = 0;
-  while (written < *count) {
-    if (writes_ == failingWrite_) {
-      errno = EIO;
-    } else {
-      ssize_t n = ::write(f->descriptor, data + written, static_cast<size_t>(*count - written));
-      if (n > 0) {
-        written += static_cast<int32_t>(n);
-        continue;
-      }
-      if (n < 0 && errno == EINTR) continue;
-      if (n == 0) errno = EIO;
-    }
-    // Only the first failure of a file is worth a message.
-    if (!f->failed) errors_.push_back("cannot write " + f->path + ": " + Reason(errno));
-    f->failed = true;
-    break;
+  if (++writes_ == failingWrite_) Fail(*f, EIO);
+  if (f->failed) {
+    *count = 0;
+    return;
   }
-  *count = written;
+  if (f->kept.capacity() < kBlockBytes) f->kept.reserve(kBlockBytes);
+  const auto* data = static_cast<const char*>(bytes);
+  f->kept.insert(f->kept.end(), data, data + *count);
+  if (f->kept.size() >= kBlockBytes) Flush(*f);
 }
 
 void HostFiles::Close(FileRef file) {
   OpenFile* f = Get(file);
   if (f == nullptr) return;
-  if (::close(f->descriptor) != 0 && !f->failed) {
-    errors_.push_back("cannot write " + f->path + ": " + Reason(errno));
-  }
+  Flush(*f);
+  if (::close(f->descriptor) != 0 && errno != EINTR) Fail(*f, errno);
   f->descriptor = -1;
+  std::vector<char>().swap(f->kept);
+}
+
+void HostFiles::HandOver(const std::string& path) {
+  // The latest file of that name is the one handed over.
+  for (auto f = files_.rbegin(); f != files_.rend(); ++f) {
+    if (f->path == path && f->handOver < 0) {
+      f->handOver = handedOver_++;
+      return;
+    }
+  }
+}
+
+bool HostFiles::Commit() {
+  if (!errors_.empty()) return false;
+  std::vector<OpenFile*> order;
+  for (OpenFile& f : files_) {
+    if (f.staged && f.descriptor < 0) order.push_back(&f);
+  }
+  // Handed-over files first, in that order; the others after, as created.
+  std::stable_sort(order.begin(), order.end(), [](const OpenFile* a, const OpenFile* b) {
+    return static_cast<unsigned>(a->handOver) < static_cast<unsigned>(b->handOver);
+  });
+  InterruptsHeld held;
+  for (OpenFile* f : order) {
+    // Every byte must be on the disk before the file takes the target's place.
+    if (int error = SyncFile(f->staged.get()); error != 0) {
+      Fail(*f, error);
+      break;
+    }
+    if (::rename(f->staged.get(), f->target.c_str()) != 0) {
+      errors_.push_back("cannot replace " + f->path + ": " + Reason(errno));
+      break;
+    }
+    UnregisterCleanupPath(f->cleanupSlot);
+    f->staged.reset();
+  }
+  // What a failed rename left behind goes; files still open stay for later.
+  for (OpenFile* f : order) DropStaged(*f);
+  return errors_.empty();
+}
+
+void HostFiles::DropStaged(OpenFile& file) {
+  if (!file.staged) return;
+  ::unlink(file.staged.get());
+  UnregisterCleanupPath(file.cleanupSlot);
+  file.staged.reset();
+}
+
+void HostFiles::Discard() {
+  for (OpenFile& file : files_) {
+    if (file.descriptor >= 0) ::close(file.descriptor);
+    file.descriptor = -1;
+    DropStaged(file);
+  }
 }

@@ -1,6 +1,7 @@
 #include "app/settings/SettingsStore.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,7 +9,9 @@
 #include <cstring>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <span>
 
+#include "app/settings/EdlOutputChoices.h"
 #include "app/text/Charset.h"
 
 namespace {
@@ -76,17 +79,18 @@ int WriteAll(int descriptor, const std::string& text) {
 }
 
 /// Puts `text` at `path` through a new file beside it that then takes the
-/// old one's place, so that a failed write leaves the old file whole. The
-/// failure, or empty.
+/// old one's place, so that a failed write leaves the old file whole. The new
+/// file's name is this run's own, so runs at once never trip over each
+/// other: the last rename wins, and each file there is whole. The failure,
+/// or empty.
 std::string ReplaceFile(const std::string& folder, const std::string& path, const std::string& text) {
   std::error_code failed;
   std::filesystem::create_directories(folder, failed);
   if (failed) return "cannot create the settings folder " + folder + ": " + failed.message();
-  std::string fresh = path + ".new";
-  ::unlink(fresh.c_str());  // a leftover of an interrupted write; never written through
-  int descriptor = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  std::string fresh = path + ".XXXXXX";
+  int descriptor = ::mkostemp(fresh.data(), O_CLOEXEC);
   if (descriptor < 0) return Failure("cannot write", path, errno);
-  int error = WriteAll(descriptor, text);
+  int error = ::fchmod(descriptor, 0644) == 0 ? WriteAll(descriptor, text) : errno;
   if (::close(descriptor) != 0 && error == 0) error = errno;
   if (error == 0 && ::rename(fresh.c_str(), path.c_str()) != 0) error = errno;
   if (error == 0) return "";
@@ -161,12 +165,17 @@ std::vector<uint8_t> BytesFromJson(const json& entry, const std::string& place) 
 }
 
 using Records = SettingsStore::Records;
+using RecordKey = Records::key_type;
 
-Records RecordsFromJson(const json& document) {
-  if (!document.is_array()) throw Damage{"", "expected a list of records"};
+constexpr RecordKey kChoicesKey{kChoicesCode, kChoicesType, kChoicesNumber};
+
+/// The list of records, each with its code, type, number and bytes: the
+/// whole file in its first form, and the records other than the choices now.
+Records RecordListFromJson(const json& document, const std::string& at) {
+  if (!document.is_array()) throw Damage{at, "expected a list of records"};
   Records records;
   for (size_t i = 0; i < document.size(); ++i) {
-    std::string place = "[" + std::to_string(i) + "]";
+    std::string place = at + "[" + std::to_string(i) + "]";
     const json& entry = document[i];
     if (!entry.is_object()) throw Damage{place, "expected a record with code, type, number and bytes"};
     uint32_t code = CodeFromJson(entry, place, "code");
@@ -176,7 +185,7 @@ Records RecordsFromJson(const json& document) {
   return records;
 }
 
-json RecordsToJson(const Records& records) {
+json RecordListToJson(const Records& records) {
   json document = json::array();
   for (const auto& [key, bytes] : records) {
     const auto& [code, type, number] = key;
@@ -187,6 +196,83 @@ json RecordsToJson(const Records& records) {
     entry["bytes"] = bytes;
     document.push_back(std::move(entry));
   }
+  return document;
+}
+
+// The choices by name, with the words of the command line's options.
+constexpr const char* kChoicesMember = "edl-output";
+constexpr const char* kOtherRecordsMember = "other-records";
+
+json ChoicesToJson(const EdlOutputChoices& c) {
+  json named = json::object();
+  named["audio"] = WordOf(kAudioWords, c.audioProcessing).value_or("");
+  named["level-notes"] = WordOf(kLevelNoteWords, c.levelNotes).value_or("");
+  named["drop-frame"] = c.dropFrame != 0;
+  named["b-roll"] = c.createBRoll != 0;
+  named["b-roll-file"] = c.bRollInSeparateFile != 0;
+  return named;
+}
+
+/// The record of named choices; nothing, with *why, when one is missing or
+/// not one of its words.
+std::optional<EdlOutputChoices> ChoicesFromJson(const json& named, std::string* why) {
+  auto word = [&](const char* name, std::span<const ChoiceWord> words) -> int16_t {
+    auto found = named.find(name);
+    std::optional<int> value;
+    if (found != named.end() && found->is_string()) value = ValueOf(words, found->get<std::string>());
+    if (!value && why->empty())
+      *why = std::string("\"") + name + "\" must be one of " + JoinWords(words, ", ");
+    return static_cast<int16_t>(value.value_or(0));
+  };
+  auto flag = [&](const char* name) -> int16_t {
+    auto found = named.find(name);
+    if (found != named.end() && found->is_boolean()) return found->get<bool>() ? 1 : 0;
+    if (why->empty()) *why = std::string("\"") + name + "\" must be true or false";
+    return 0;
+  };
+  if (!named.is_object()) {
+    *why = "expected the choices by name";
+    return std::nullopt;
+  }
+  EdlOutputChoices choices{word("audio", kAudioWords), word("level-notes", kLevelNoteWords),
+                           flag("drop-frame"), flag("b-roll"), flag("b-roll-file")};
+  if (!why->empty()) return std::nullopt;
+  return choices;
+}
+
+/// What records.json holds. The remembered choices come apart, checked:
+/// a record that is not one the module wrote is set aside, with *why.
+struct RecordsFile {
+  Records records;  // without the choices
+  std::optional<EdlOutputChoices> choices;
+  std::string why;  // why remembered choices were set aside
+};
+
+RecordsFile RecordsFromJson(const json& document) {
+  RecordsFile file;
+  if (document.is_array()) {
+    // The first form: every record as a list of bytes.
+    file.records = RecordListFromJson(document, "");
+    auto found = file.records.find(kChoicesKey);
+    if (found != file.records.end()) {
+      file.choices = DecodeChoices(found->second, &file.why);
+      file.records.erase(found);
+    }
+    return file;
+  }
+  if (!document.is_object()) throw Damage{"", "expected the remembered choices"};
+  auto others = document.find(kOtherRecordsMember);
+  if (others != document.end()) file.records = RecordListFromJson(*others, kOtherRecordsMember);
+  file.records.erase(kChoicesKey);
+  auto named = document.find(kChoicesMember);
+  if (named != document.end()) file.choices = ChoicesFromJson(*named, &file.why);
+  return file;
+}
+
+json RecordsToJson(const RecordsFile& file) {
+  json document = json::object();
+  if (file.choices) document[kChoicesMember] = ChoicesToJson(*file.choices);
+  if (!file.records.empty()) document[kOtherRecordsMember] = RecordListToJson(file.records);
   return document;
 }
 
@@ -214,15 +300,19 @@ json WipeCodesToJson(const WipeCodeTable& table) {
   return document;
 }
 
-/// What a settings file holds, read by `convert`; `fallback` when the file does not exist.
+/// What a settings file holds, read by `convert`; `fallback` when the file
+/// does not exist. A damaged file's error ends with `recovery`, the command
+/// that starts it afresh.
 template <typename Value, typename Convert>
-Value LoadFile(const std::string& path, Value fallback, Convert convert, std::string* error) {
+Value LoadFile(const std::string& path, Value fallback, Convert convert, const char* recovery,
+               std::string* error) {
   std::optional<std::string> text = ReadWholeFile(path, error);
   if (!text) return fallback;
   try {
     return convert(ParseSettingsFile(*text));
   } catch (const Damage& damage) {
-    *error = path + " is damaged" + (damage.place.empty() ? "" : " at " + damage.place) + ": " + damage.what;
+    *error = path + " is damaged" + (damage.place.empty() ? "" : " at " + damage.place) + ": " + damage.what +
+             " (" + recovery + " starts it afresh)";
     return fallback;
   }
 }
@@ -238,25 +328,47 @@ std::string ResolveSettingsFolder(const std::optional<std::string>& option) {
   return "";
 }
 
+std::string ForgetRememberedChoices(const std::string& folder) {
+  std::string path = PathIn(folder, SettingsStore::kRecordsFile);
+  if (::unlink(path.c_str()) == 0 || errno == ENOENT) return "";
+  return Failure("cannot remove", path, errno);
+}
+
 SettingsStore::SettingsStore(std::string folder) { SetFolder(folder); }
 
 bool SettingsStore::SetFolder(const std::string& folder) {
+  warning_.clear();
   std::string error;
-  Records records;
+  RecordsFile records;
   WipeCodeTable table;
   if (!folder.empty()) {
-    records = LoadFile(PathIn(folder, kRecordsFile), Records{}, RecordsFromJson, &error);
-    if (error.empty()) table = LoadFile(PathIn(folder, kWipeCodesFile), table, WipeCodesFromJson, &error);
+    std::string path = PathIn(folder, kRecordsFile);
+    records = LoadFile(path, RecordsFile{}, RecordsFromJson, "gvedl settings --reset", &error);
+    if (error.empty()) {
+      table = LoadFile(PathIn(folder, kWipeCodesFile), table, WipeCodesFromJson, "gvedl wipe-codes --reset",
+                       &error);
+    }
+    if (!records.why.empty()) {
+      warning_ = path + ": the remembered choices are ignored (" + records.why + "); the defaults apply";
+    }
   }
   if (!error.empty()) {
     error_ = error;
     return false;
   }
   folder_ = folder;
-  records_ = std::move(records);
+  records_ = std::move(records.records);
+  if (records.choices) records_[kChoicesKey] = EncodeChoices(*records.choices);
   wipeCodes_ = table;
   error_.clear();
+  choicesRead_.reset();
   return true;
+}
+
+std::optional<EdlOutputChoices> SettingsStore::RememberedChoices() const {
+  auto found = records_.find(kChoicesKey);
+  std::string why;
+  return found == records_.end() ? std::nullopt : DecodeChoices(found->second, &why);
 }
 
 bool SettingsStore::Save(const char* file, const std::string& text) {
@@ -271,10 +383,19 @@ bool SettingsStore::SaveWipeCodes() {
   return Save(kWipeCodesFile, WipeCodesToJson(wipeCodes_).dump(2) + "\n");
 }
 
+bool SettingsStore::SaveRecords() {
+  RecordsFile file{records_, RememberedChoices(), ""};
+  // The choices go by name; a record of the choices' key that does not
+  // decode stays with the others, as bytes.
+  if (file.choices) file.records.erase(kChoicesKey);
+  return Save(kRecordsFile, RecordsToJson(file).dump(2) + "\n");
+}
+
 bool SettingsStore::ReadRecord(uint32_t code, uint32_t type, int32_t number, void* buffer, int32_t size) {
   auto found = records_.find({code, type, number});
   if (found == records_.end() || found->second.size() != static_cast<size_t>(size)) return false;
   std::memcpy(buffer, found->second.data(), static_cast<size_t>(size));
+  if (found->first == kChoicesKey) choicesRead_ = RememberedChoices();
   return true;
 }
 
@@ -283,5 +404,5 @@ bool SettingsStore::WriteRecord(uint32_t code, uint32_t type, int32_t number, co
   if (size < 0) return false;
   const auto* bytes = static_cast<const uint8_t*>(buffer);
   records_[{code, type, number}] = std::vector<uint8_t>(bytes, bytes + size);
-  return Save(kRecordsFile, RecordsToJson(records_).dump(2) + "\n");
+  return SaveRecords();
 }

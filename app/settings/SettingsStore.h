@@ -1,8 +1,9 @@
 #pragma once
 // The settings folder: the records the host keeps for modules (the five
-// remembered dialog choices) and the wipe-code table. Each lives in a small
-// JSON file of the folder, read when the folder is set and rewritten whole on
-// every change, so the folder always holds the latest choices.
+// remembered dialog choices, by name) and the wipe-code table. Each lives in
+// a small JSON file of the folder, read and checked when the folder is set
+// and rewritten whole on every change, so the folder always holds the latest
+// choices.
 
 #include <cstdint>
 #include <map>
@@ -11,12 +12,17 @@
 #include <tuple>
 #include <vector>
 
+#include "app/settings/EdlOutputChoices.h"
 #include "app/settings/WipeCodeTable.h"
 
 /// The settings folder: `option` when given, else $GVEDL_SETTINGS, else
 /// $XDG_CONFIG_HOME/gvedl, else $HOME/.config/gvedl; empty when none of these
 /// is set (empty variables and a relative XDG_CONFIG_HOME count as not set).
 std::string ResolveSettingsFolder(const std::optional<std::string>& option);
+
+/// Forgets the remembered choices of `folder` (its records file goes, even a
+/// damaged one); the failure, or empty.
+std::string ForgetRememberedChoices(const std::string& folder);
 
 class SettingsStore {
  public:
@@ -37,6 +43,7 @@ class SettingsStore {
 
   /// The table the module reads; after changing it, SaveWipeCodes() keeps the change.
   WipeCodeTable& WipeCodes() { return wipeCodes_; }
+  const WipeCodeTable& WipeCodes() const { return wipeCodes_; }
   /// Writes the table to the folder, creating the folder if needed; false
   /// (see Error()) when it could not be written.
   bool SaveWipeCodes();
@@ -50,15 +57,28 @@ class SettingsStore {
   /// The latest failure to read or write the folder, one line naming the
   /// file; empty when there was none since the folder was set.
   const std::string& Error() const { return error_; }
+  /// Remembered choices that were set aside when the folder was read (out of
+  /// their values, or not the record the module writes), one line naming the
+  /// file; empty when none were.
+  const std::string& Warning() const { return warning_; }
+
+  /// The EDL Output choices remembered now; nothing when none are.
+  std::optional<EdlOutputChoices> RememberedChoices() const;
+  /// The remembered choices the module read, as it read them; nothing when
+  /// it has not read any (the dialog then starts from its defaults).
+  const std::optional<EdlOutputChoices>& ChoicesRead() const { return choicesRead_; }
 
   /// The kept records by code, type and number.
   using Records = std::map<std::tuple<uint32_t, uint32_t, int32_t>, std::vector<uint8_t>>;
 
  private:
   bool Save(const char* file, const std::string& text);
+  bool SaveRecords();
 
   std::string folder_;
   WipeCodeTable wipeCodes_;
   Records records_;
   std::string error_;
+  std::string warning_;
+  std::optional<EdlOutputChoices> choicesRead_;
 };

@@ -101,3 +101,38 @@ int64_t FramesOf(const TimecodeFields& fields, int rate, bool dropFrame) {
   if (UsesDropFrame(rate, dropFrame)) frames -= 2 * (totalMinutes - totalMinutes / 10);
   return Wrap(frames, FramesPerDay(rate, dropFrame));
 }
+
+std::optional<TimecodeFields> ParseStrictTimecode(const std::string& text, std::string* why) {
+  // HH:MM:SS:FF: digits at every place but 2, 5 and 8.
+  bool form = text.size() == 11 && text[2] == ':' && text[5] == ':' && (text[8] == ':' || text[8] == ';');
+  for (size_t i = 0; form && i < text.size(); ++i) {
+    form = i % 3 == 2 || std::isdigit(static_cast<unsigned char>(text[i]));
+  }
+  if (!form) {
+    *why = "expected HH:MM:SS:FF, or HH:MM:SS;FF for drop frame, such as 01:00:00:00";
+    return std::nullopt;
+  }
+  auto field = [&](size_t at) { return int64_t{(text[at] - '0') * 10 + (text[at + 1] - '0')}; };
+  TimecodeFields fields{field(0), field(3), field(6), field(9), text[8] == ';'};
+  if (fields.hours > 23) *why = "the hours must be 00 to 23";
+  if (fields.minutes > 59) *why = "the minutes must be 00 to 59";
+  if (fields.seconds > 59) *why = "the seconds must be 00 to 59";
+  if (!why->empty()) return std::nullopt;
+  return fields;
+}
+
+std::string TimecodeProblem(const TimecodeFields& fields, int rate, bool dropFrame) {
+  if (fields.frames >= rate) {
+    return "frame " + std::to_string(fields.frames) + " does not exist at " + std::to_string(rate) +
+           " frames per second (00 to " + std::to_string(rate - 1) + ")";
+  }
+  if (fields.dropSeparator && rate != 30) {
+    return "\";\" marks drop frame, which exists at 30 frames per second only; this project has " +
+           std::to_string(rate);
+  }
+  bool skipped = fields.minutes % 10 != 0 && fields.seconds == 0 && fields.frames < 2;
+  if ((dropFrame || fields.dropSeparator) && rate == 30 && skipped) {
+    return "drop-frame counting skips frames 00 and 01 at the start of every minute but each tenth";
+  }
+  return "";
+}

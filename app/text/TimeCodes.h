@@ -35,3 +35,14 @@ int64_t FramesOf(const TimecodeFields& fields, int rate, bool dropFrame);
 
 /// Frames in 24 hours at `rate`.
 int64_t FramesPerDay(int rate, bool dropFrame);
+
+/// A time code written out in full, as the command line takes it: exactly
+/// HH:MM:SS:FF, or HH:MM:SS;FF for drop frame, with hours 00 to 23 and
+/// minutes and seconds 00 to 59. Nothing, with *why saying what is wrong,
+/// otherwise.
+std::optional<TimecodeFields> ParseStrictTimecode(const std::string& text, std::string* why);
+
+/// Why `fields` name no frame at `rate` frames per second: frames not below
+/// the rate, a drop-frame ";" at another rate than 30, or (with drop-frame
+/// counting) a label that the counting skips. Empty when they name one.
+std::string TimecodeProblem(const TimecodeFields& fields, int rate, bool dropFrame);

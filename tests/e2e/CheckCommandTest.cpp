@@ -120,7 +120,7 @@ TEST_F(CheckCommandTest, JsonListsTheEventsOfTheBundledExample) {
   EXPECT_EQ(document["frameRate"], 30);
   EXPECT_TRUE(document["problems"].empty());
   const nlohmann::json& events = document["list"]["events"];
-  ASSERT_EQ(events.size(), 5u) << run.out;
+  ASSERT_EQ(events.size(), 7u) << run.out;
   EXPECT_EQ(events[0]["number"], 1);
   EXPECT_EQ(events[0]["reel"], "TAPE01");
   EXPECT_EQ(events[0]["channels"], "A12V");

@@ -77,11 +77,13 @@ TEST_F(CommandTest, ChoicesAreRememberedFromOneExportToTheNext) {
   EXPECT_NE(errors.find("--b-roll-file"), std::string::npos) << errors;
 }
 
+// The EDL of an earlier run stays as it was when the B-reel file cannot be had.
 TEST_F(CommandTest, ABReelFileThatCannotBeCreatedFailsTheCommand) {
+  std::ofstream(work / "OUT.EDL") << "last week's list";
   EXPECT_EQ(Run("export proj1.json -o OUT.EDL --b-reel-output missing/OUT.BREEL"), 3);
   EXPECT_NE(errors.find("missing/OUT.BREEL"), std::string::npos) << errors;
-  ASSERT_TRUE(fs::exists(work / "OUT.EDL"));
-  EXPECT_EQ(fs::file_size(work / "OUT.EDL"), 0u);
+  EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+  EXPECT_EQ(ReadWholeFile(work / "OUT.EDL"), "last week's list");
 }
 
 TEST_F(CommandTest, WriteErrorsAreReported) {
@@ -125,10 +127,16 @@ TEST_F(CommandTest, MoreEventsThanAnEdlCanNumberFailTheCommand) {
     project << (i ? "," : "") << R"({"clip": 1, "start": )" << i << R"(, "end": )" << i + 1 << "}";
   project << "]}]}";
   project.close();
+  std::ofstream(work / "LONG.EDL") << "last week's list";
   EXPECT_EQ(Run("export long.json -o LONG.EDL --b-roll-inline"), 4);
-  EXPECT_NE(errors.find("Events left out: 1"), std::string::npos) << errors;
-  EXPECT_NE(errors.find("incomplete"), std::string::npos) << errors;
-  std::string edl = ReadWholeFile(work / "LONG.EDL");
+  EXPECT_EQ(
+      errors,
+      "gvedl: the export could not complete: The EDL stops at event 9999. Events left out: 1; nothing was "
+      "written\n");
+  EXPECT_EQ(ReadWholeFile(work / "LONG.EDL"), "last week's list");
+  // What the list would have held: written to a device, which is never staged.
+  EXPECT_EQ(Run("export long.json -o /dev/stdout --b-roll-inline"), 4);
+  std::string edl = ReadWholeFile(work / "stdout.txt");
   EXPECT_NE(edl.find("\r\n9999 R "), std::string::npos);
   EXPECT_EQ(edl.find("\r\n0000 "), std::string::npos);
   EXPECT_EQ(edl.substr(edl.size() - 84, 6), "\r\n9999");

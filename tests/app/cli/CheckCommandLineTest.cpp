@@ -18,12 +18,17 @@ TEST(CommandLine, CheckAndItsOptions) {
   EXPECT_EQ(plain.checkOptions.frameRate, 30);
   EXPECT_FALSE(plain.checkOptions.json);
 
-  for (auto arguments : {std::vector<std::string>{"check"}, {"check", "L.EDL", "--frame-rate", "29"}}) {
-    CommandLine bad = ParseCommandLine(arguments);
-    EXPECT_EQ(bad.command, Command::kNone);
-    EXPECT_EQ(bad.status, 2);
-    EXPECT_EQ(bad.message.find('\n'), std::string::npos) << bad.message;
-  }
+  // A wrong value is one line; a missing list also shows the usage and the help.
+  CommandLine badRate = ParseCommandLine({"check", "L.EDL", "--frame-rate", "29"});
+  EXPECT_EQ(badRate.command, Command::kNone);
+  EXPECT_EQ(badRate.status, 2);
+  EXPECT_EQ(badRate.message.find('\n'), badRate.message.size() - 1) << badRate.message;
+  CommandLine noList = ParseCommandLine({"check"});
+  EXPECT_EQ(noList.command, Command::kNone);
+  EXPECT_EQ(noList.status, 2);
+  EXPECT_EQ(noList.message,
+            "gvedl: LIST is required\nusage: gvedl check LIST [--frame-rate N] [--json]\nsee 'gvedl check "
+            "--help'\n");
 }
 
 TEST(CommandLine, ExportStrictAndQuiet) {

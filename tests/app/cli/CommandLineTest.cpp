@@ -99,16 +99,12 @@ TEST(CommandLine, ExportChoices) {
   }
 }
 
-TEST(CommandLine, BadCommandLinesGiveOneLine) {
+// A wrong value: one line that quotes it.
+TEST(CommandLine, BadValuesGiveOneLine) {
   const struct {
     std::vector<std::string> arguments;
     const char* quoted;  // what the message must name
   } kCases[] = {
-      {{}, "export or wipe-codes"},
-      {{"frob"}, "frob"},
-      {{"export"}, "PROJECT"},
-      {{"export", "p.json", "q.json"}, "q.json"},
-      {{"export", "p.json", "--bogus"}, "--bogus"},
       {{"export", "p.json", "--audio", "loud"}, "\"loud\""},
       {{"export", "p.json", "--level-notes", "some"}, "\"some\""},
       {{"export", "p.json", "--start", "noon"}, "\"noon\""},
@@ -118,7 +114,6 @@ TEST(CommandLine, BadCommandLinesGiveOneLine) {
       {{"export", "p.json", "--settings", ""}, "--settings"},
       {{"export", "p.json", "--title"}, "--title"},
       {{"export", "p.json", "--title", "a", "--title", "b"}, "--title"},
-      {{"wipe-codes", "--bogus"}, "--bogus"},
   };
   for (const auto& c : kCases) {
     std::ostringstream out, err;
@@ -132,6 +127,65 @@ TEST(CommandLine, BadCommandLinesGiveOneLine) {
   }
 }
 
+// A command line of the wrong shape: the error, the usage line and where
+// the help is, with the nearest option when it looks like a slip.
+TEST(CommandLine, UsageErrorsShowTheUsageAndThePointerToHelp) {
+  const struct {
+    std::vector<std::string> arguments;
+    const char* error;
+    const char* usage;
+  } kCases[] = {
+      {{},
+       "gvedl: give a command: export, import, check, picture, settings, wipe-codes",
+       "gvedl COMMAND [options]"},
+      {{"frob"}, "gvedl: unknown command frob", "gvedl COMMAND [options]"},
+      {{"exprot", "p.json"},
+       "gvedl: unknown command exprot (did you mean export?)",
+       "gvedl COMMAND [options]"},
+      {{"--frob"}, "gvedl: unknown option --frob", "gvedl COMMAND [options]"},
+      {{"help", "frob"}, "gvedl: help: unknown command frob", "gvedl COMMAND [options]"},
+      {{"export"}, "gvedl: PROJECT is required", "gvedl export PROJECT [options]"},
+      {{"export", "p.json", "q.json"}, "gvedl: unexpected argument q.json", "gvedl export PROJECT [options]"},
+      {{"export", "p.json", "--frobnicate"},
+       "gvedl: unknown option --frobnicate",
+       "gvedl export PROJECT [options]"},
+      {{"export", "p.json", "--drop-frames"},
+       "gvedl: unknown option --drop-frames (did you mean --drop-frame?)",
+       "gvedl export PROJECT [options]"},
+      // The unknown option is named, not what follows it.
+      {{"export", "--outpt", "x", "p.json"},
+       "gvedl: unknown option --outpt (did you mean --output?)",
+       "gvedl export PROJECT [options]"},
+      {{"export", "p.json", "--outpt=x"},
+       "gvedl: unknown option --outpt (did you mean --output?)",
+       "gvedl export PROJECT [options]"},
+      {{"export", "p.json", "-x"}, "gvedl: unknown option -x", "gvedl export PROJECT [options]"},
+      {{"wipe-codes", "--bogus"},
+       "gvedl: unknown option --bogus",
+       "gvedl wipe-codes [--settings DIR] [INDEX=CODE ...] [--reset] [--interactive]"},
+      {{"settings", "--rest"},
+       "gvedl: unknown option --rest (did you mean --reset?)",
+       "gvedl settings [--settings DIR] [--reset]"},
+  };
+  for (const auto& c : kCases) {
+    std::ostringstream out, err;
+    EXPECT_EQ(RunCommandLine(c.arguments, out, err), 2) << c.error;
+    std::string command = std::string(c.usage).substr(0, std::string(c.usage).find(' ', 6));
+    if (command.find("COMMAND") != std::string::npos) command = "gvedl";
+    EXPECT_EQ(err.str(), std::string(c.error) + "\nusage: " + c.usage + "\nsee '" + command + " --help'\n");
+    EXPECT_EQ(out.str(), "") << c.error;
+  }
+}
+
+// Values that begin with a dash are values, not options.
+TEST(CommandLine, ValuesOfOptionsAreNotTakenForOptions) {
+  CommandLine line =
+      ParseCommandLine({"export", "p.json", "-o", "-", "--title", "-x-", "--start=01:00:00:00"});
+  ASSERT_EQ(line.command, Command::kExport) << line.message;
+  EXPECT_EQ(line.exportOptions.output, "-");
+  EXPECT_EQ(line.exportOptions.title, "-x-");
+}
+
 TEST(CommandLine, HelpAndVersion) {
   const struct {
     std::vector<std::string> arguments;
@@ -142,6 +196,9 @@ TEST(CommandLine, HelpAndVersion) {
       {{"export", "--help"}, "--level-notes"},
       {{"wipe-codes", "--help"}, "--reset"},
       {{"--version"}, "gvedl 0.1.0\n"},
+      {{"help"}, "settings"},
+      {{"help", "export"}, "--level-notes"},
+      {{"settings", "--help"}, "--reset"},
   };
   for (const auto& c : kCases) {
     std::ostringstream out, err;
@@ -149,6 +206,17 @@ TEST(CommandLine, HelpAndVersion) {
     EXPECT_NE(out.str().find(c.shown), std::string::npos) << out.str();
     EXPECT_EQ(err.str(), "");
   }
+}
+
+TEST(CommandLine, ExportQuietAndSettings) {
+  CommandLine line = ParseCommandLine({"export", "p.json", "-q"});
+  ASSERT_EQ(line.command, Command::kExport) << line.message;
+  EXPECT_TRUE(line.exportOptions.quiet);
+  EXPECT_TRUE(ParseCommandLine({"export", "p.json", "--quiet"}).exportOptions.quiet);
+  CommandLine settings = ParseCommandLine({"settings", "--settings", "cfg", "--reset"});
+  ASSERT_EQ(settings.command, Command::kSettings) << settings.message;
+  EXPECT_EQ(settings.settingsOptions.settingsFolder, "cfg");
+  EXPECT_TRUE(settings.settingsOptions.reset);
 }
 
 TEST(CommandLine, WipeCodes) {

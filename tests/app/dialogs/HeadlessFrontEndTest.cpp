@@ -207,8 +207,24 @@ TEST_F(HeadlessFrontEndTest, SaveAsIsAnsweredFromTheOutputOptions) {
   options.bReelOutput.reset();
   HeadlessFrontEnd other(options, messages);
   EXPECT_EQ(other.AskSaveFileName("Save EDL as:", "PROJ1.EDL"), "main.edl");
-  EXPECT_EQ(other.AskSaveFileName("Save B-Reel EDL as:", "PROJ1.EDL.BREEL"), "PROJ1.EDL.BREEL");
+  // The B-reel file follows the EDL that was asked for.
+  EXPECT_EQ(other.AskSaveFileName("Save B-Reel EDL as:", "PROJ1.EDL.BREEL"), "main.edl.BREEL");
   EXPECT_EQ(messages.str(), "");
+
+  ExportOptions none;
+  HeadlessFrontEnd defaults(none, messages);
+  EXPECT_EQ(defaults.AskSaveFileName("Save EDL as:", "PROJ1.EDL"), "PROJ1.EDL");
+  EXPECT_EQ(defaults.AskSaveFileName("Save B-Reel EDL as:", "PROJ1.EDL.BREEL"), "PROJ1.EDL.BREEL");
+}
+
+// Standard output takes the EDL only: the B-reel file must be named.
+TEST_F(HeadlessFrontEndTest, ABReelFileBesideStandardOutputIsRefused) {
+  ExportOptions options;
+  options.output = "-";
+  HeadlessFrontEnd user(options, messages);
+  EXPECT_EQ(user.AskSaveFileName("Save EDL as:", "PROJ1.EDL"), "-");
+  EXPECT_EQ(user.AskSaveFileName("Save B-Reel EDL as:", "PROJ1.EDL.BREEL"), std::nullopt);
+  EXPECT_NE(user.Refusal().find("--b-reel-output"), std::string::npos) << user.Refusal();
 }
 
 // Finished files are kept for the command, which says "wrote" only once it

@@ -58,24 +58,85 @@ TEST_F(SettingsStoreTest, RecordsPersistInTheFolder) {
   EXPECT_FALSE(second.ReadRecord(kCodeHIDE, kCodeWIPS, 1000, other, 10));
 }
 
-// The file is meant to be read, and mended, by people.
-TEST_F(SettingsStoreTest, RecordsFileIsPlainJson) {
+// The file is meant to be read, and mended, by people: the choices by the
+// words of the command line's options, other records as bytes.
+TEST_F(SettingsStoreTest, RecordsFileNamesTheChoices) {
   SettingsStore store(folder);
   ASSERT_TRUE(store.WriteRecord(kCodeHIDE, kCodeEDLG, 1000, kChoices, 10));
   ASSERT_TRUE(store.WriteRecord(0x01020304, 7, -3, "ab", 2));
   auto written = nlohmann::json::parse(Contents(File(SettingsStore::kRecordsFile)));
-  ASSERT_TRUE(written.is_array());
-  ASSERT_EQ(written.size(), 2u);
-  EXPECT_EQ(
-      written[1],
-      nlohmann::json::parse(
-          R"({"code": "HIDE", "type": "EDLG", "number": 1000, "bytes": [2, 0, 3, 0, 1, 0, 0, 0, 1, 0]})"));
-  EXPECT_EQ(written[0],
-            nlohmann::json::parse(R"({"code": 16909060, "type": 7, "number": -3, "bytes": [97, 98]})"));
+  EXPECT_EQ(written, nlohmann::json::parse(R"({
+      "edl-output": {"audio": "separately", "level-notes": "keys", "drop-frame": true, "b-roll": false,
+                     "b-roll-file": true},
+      "other-records": [{"code": 16909060, "type": 7, "number": -3, "bytes": [97, 98]}]})"));
   SettingsStore again(folder);
-  char bytes[2];
+  char bytes[10];
   ASSERT_TRUE(again.ReadRecord(0x01020304, 7, -3, bytes, 2));
   EXPECT_EQ(std::string(bytes, 2), "ab");
+  ASSERT_TRUE(again.ReadRecord(kCodeHIDE, kCodeEDLG, 1000, bytes, 10));
+  EXPECT_EQ(std::memcmp(bytes, kChoices, 10), 0);
+}
+
+// Folders written before the choices had names still load.
+TEST_F(SettingsStoreTest, RecordsFileOfTheFirstFormStillLoads) {
+  Put(SettingsStore::kRecordsFile,
+      R"([{"code": "HIDE", "type": "EDLG", "number": 1000, "bytes": [2, 0, 3, 0, 1, 0, 0, 0, 1, 0]},
+          {"code": 16909060, "type": 7, "number": -3, "bytes": [97, 98]}])");
+  SettingsStore store(folder);
+  ASSERT_TRUE(store.Error().empty()) << store.Error();
+  EXPECT_TRUE(store.Warning().empty());
+  EXPECT_FALSE(store.ChoicesRead());
+  uint8_t read[10];
+  ASSERT_TRUE(store.ReadRecord(kCodeHIDE, kCodeEDLG, 1000, read, 10));
+  EXPECT_EQ(std::memcmp(read, kChoices, 10), 0);
+  ASSERT_TRUE(store.ChoicesRead());
+  EXPECT_EQ(store.ChoicesRead()->levelNotes, 3);
+  char other[2];
+  EXPECT_TRUE(store.ReadRecord(0x01020304, 7, -3, other, 2));
+}
+
+// Choices the module never wrote are set aside with a warning; the dialog
+// then starts from its defaults, and the next export writes good ones.
+TEST_F(SettingsStoreTest, ChoicesOutOfTheirValuesAreIgnoredWithAWarning) {
+  const struct {
+    const char* text;
+    const char* why;
+  } kCases[] = {
+      {R"([{"code": "HIDE", "type": "EDLG", "number": 1000, "bytes": [4, 0, 1, 0, 0, 0, 1, 0, 1, 0]}])",
+       "audio choice 4 is not 1 to 3"},
+      {R"([{"code": "HIDE", "type": "EDLG", "number": 1000, "bytes": [1, 0, 0, 0, 0, 0, 1, 0, 1, 0]}])",
+       "level-notes choice 0 is not 1 to 4"},
+      {R"([{"code": "HIDE", "type": "EDLG", "number": 1000, "bytes": [1, 0, 1, 0, 2, 0, 1, 0, 1, 0]}])",
+       "drop-frame choice 2 is not 0 or 1"},
+      {R"([{"code": "HIDE", "type": "EDLG", "number": 1000, "bytes": [1, 0, 1, 0]}])",
+       "the record has 4 bytes instead of 10"},
+      {R"({"edl-output": {"audio": "loud", "level-notes": "none", "drop-frame": false, "b-roll": true,
+           "b-roll-file": true}})",
+       "\"audio\" must be one of follows, separately, at-end"},
+      {R"({"edl-output": {"audio": "follows", "level-notes": "none", "drop-frame": 0, "b-roll": true,
+           "b-roll-file": true}})",
+       "\"drop-frame\" must be true or false"},
+      {R"({"edl-output": {"audio": "follows"}})", "\"level-notes\" must be one of none, audio, keys, all"},
+  };
+  for (const auto& c : kCases) {
+    Put(SettingsStore::kRecordsFile, c.text);
+    SettingsStore store;
+    ASSERT_TRUE(store.SetFolder(folder)) << store.Error();
+    EXPECT_EQ(store.Warning(), File(SettingsStore::kRecordsFile) + ": the remembered choices are ignored (" +
+                                   c.why + "); the defaults apply");
+    uint8_t read[10];
+    EXPECT_FALSE(store.ReadRecord(kCodeHIDE, kCodeEDLG, 1000, read, 10)) << c.text;
+    EXPECT_FALSE(store.RememberedChoices());
+  }
+}
+
+TEST_F(SettingsStoreTest, ForgettingTheChoicesRemovesEvenADamagedFile) {
+  Put(SettingsStore::kRecordsFile, "[{");
+  Put(SettingsStore::kWipeCodesFile, R"(["X"])");
+  EXPECT_EQ(ForgetRememberedChoices(folder), "");
+  EXPECT_FALSE(fs::exists(File(SettingsStore::kRecordsFile)));
+  EXPECT_TRUE(fs::exists(File(SettingsStore::kWipeCodesFile)));
+  EXPECT_EQ(ForgetRememberedChoices(folder), "");  // nothing there is no failure
 }
 
 TEST_F(SettingsStoreTest, WipeCodesPersistInTheFolder) {
@@ -120,7 +181,9 @@ TEST_F(SettingsStoreTest, DamagedFilesAreReportedAndChangeNothing) {
   } kCases[] = {
       {SettingsStore::kRecordsFile, "[{\"code\": \"HIDE\",", "is damaged: parse error at line 1"},
       {SettingsStore::kRecordsFile, "", "is damaged: parse error"},
-      {SettingsStore::kRecordsFile, "{}", "is damaged: expected a list of records"},
+      {SettingsStore::kRecordsFile, "3", "is damaged: expected the remembered choices"},
+      {SettingsStore::kRecordsFile, "{\"other-records\": {}}",
+       "is damaged at other-records: expected a list"},
       {SettingsStore::kRecordsFile, "[{\"code\": \"HIDE\", \"number\": 1000, \"bytes\": []}]",
        "is damaged at [0]: \"type\" is missing"},
       {SettingsStore::kRecordsFile, "[{\"code\": \"HID\", \"type\": \"EDLG\", \"number\": 1, \"bytes\": []}]",
@@ -153,6 +216,11 @@ TEST_F(SettingsStoreTest, DamagedFilesAreReportedAndChangeNothing) {
     EXPECT_FALSE(store.SetFolder(folder)) << c.text;
     EXPECT_EQ(store.Error().rfind(File(c.file) + " " + c.problem, 0), 0u) << store.Error();
     EXPECT_EQ(store.Error().find('\n'), std::string::npos);
+    // The error says how to start afresh.
+    const char* recovery = c.file == SettingsStore::kRecordsFile
+                               ? "(gvedl settings --reset starts it afresh)"
+                               : "(gvedl wipe-codes --reset starts it afresh)";
+    EXPECT_NE(store.Error().find(recovery), std::string::npos) << store.Error();
     EXPECT_EQ(store.Folder(), earlier);
     uint8_t read[10];
     EXPECT_TRUE(store.ReadRecord(kCodeHIDE, kCodeEDLG, 1000, read, 10));

@@ -204,4 +204,75 @@ TEST(TimeCodes, FormatTimecode) {
   EXPECT_STREQ(text, "00:01:00:00");
 }
 
+// The command line's --start: the full form only, every field in range.
+TEST(TimeCodes, ParseStrictTimecode) {
+  const struct {
+    const char* text;
+    const char* why;  // empty: accepted
+  } kCases[] = {
+      {"01:00:00:00", ""},
+      {"23:59:59:29", ""},
+      {"10:00:00;00", ""},
+      {"01:00:00", "expected HH:MM:SS:FF"},
+      {"1:00:00:00", "expected HH:MM:SS:FF"},
+      {"01:00:00:000", "expected HH:MM:SS:FF"},
+      {" 01:00:00:00", "expected HH:MM:SS:FF"},
+      {"01.00.00.00", "expected HH:MM:SS:FF"},
+      {"01;00:00:00", "expected HH:MM:SS:FF"},
+      {"0a:00:00:00", "expected HH:MM:SS:FF"},
+      {"", "expected HH:MM:SS:FF"},
+      {"24:00:00:00", "the hours must be 00 to 23"},
+      {"00:60:00:00", "the minutes must be 00 to 59"},
+      {"00:00:60:00", "the seconds must be 00 to 59"},
+  };
+  for (const auto& c : kCases) {
+    std::string why;
+    auto fields = ParseStrictTimecode(c.text, &why);
+    EXPECT_EQ(fields.has_value(), *c.why == '\0') << c.text;
+    EXPECT_EQ(why.rfind(c.why, 0), 0u) << c.text << ": " << why;
+  }
+  std::string why;
+  auto drop = ParseStrictTimecode("12:34:56;07", &why);
+  ASSERT_TRUE(drop);
+  EXPECT_EQ(drop->hours, 12);
+  EXPECT_EQ(drop->minutes, 34);
+  EXPECT_EQ(drop->seconds, 56);
+  EXPECT_EQ(drop->frames, 7);
+  EXPECT_TRUE(drop->dropSeparator);
+}
+
+TEST(TimeCodes, TimecodeProblem) {
+  const struct {
+    const char* text;
+    int rate;
+    bool dropFrame;
+    const char* problem;  // the start of it; empty: none
+  } kCases[] = {
+      {"01:00:00:29", 30, false, ""},
+      {"01:00:00:30", 30, false, "frame 30 does not exist at 30 frames per second (00 to 29)"},
+      {"01:00:00:24", 25, false, ""},
+      {"01:00:00:25", 25, false, "frame 25 does not exist"},
+      {"01:00:00:24", 24, false, "frame 24 does not exist"},
+      {"01:00:00;00", 25, false, "\";\" marks drop frame"},
+      {"01:01:00;00", 30, false, "drop-frame counting skips"},
+      {"01:01:00;01", 30, false, "drop-frame counting skips"},
+      {"01:01:00;02", 30, false, ""},
+      {"01:10:00;00", 30, false, ""},  // every tenth minute keeps its labels
+      {"01:01:01;00", 30, false, ""},
+      {"01:01:00:00", 30, true, "drop-frame counting skips"},
+      {"01:01:00:00", 30, false, ""},
+  };
+  for (const auto& c : kCases) {
+    std::string why;
+    auto fields = ParseStrictTimecode(c.text, &why);
+    ASSERT_TRUE(fields) << c.text;
+    std::string problem = TimecodeProblem(*fields, c.rate, c.dropFrame);
+    if (*c.problem == '\0') {
+      EXPECT_EQ(problem, "") << c.text << " at " << c.rate;
+    } else {
+      EXPECT_EQ(problem.rfind(c.problem, 0), 0u) << c.text << " at " << c.rate << ": " << problem;
+    }
+  }
+}
+
 }  // namespace

@@ -130,9 +130,11 @@ class EdlTest : public ::testing::Test {
     EXPECT_GE(file, 0);
     return file;
   }
-  /// Closes `file` and returns everything written to it.
+  /// Closes `file`, puts it in its place as a finished export does, and
+  /// returns everything written to it.
   std::string Contents(FileRef file, const std::string& name = "OUT.EDL") {
     host.Files().Close(file);
+    EXPECT_TRUE(host.Files().Commit());
     std::ifstream in(folder + "/" + name, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();

@@ -48,6 +48,7 @@ std::string Convert(TestHost& host, LoadedProject& project) {
   settings.edlFile = host.Files().Create(out.string());
   RunConversion(project.store->Root(), &settings);
   host.Files().Close(settings.edlFile);
+  host.Files().Commit();
   std::string edl = ReadWholeFile(out);
   fs::remove(out);
   return edl;

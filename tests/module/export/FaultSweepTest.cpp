@@ -46,6 +46,7 @@ SweepRun Convert(LoadedProject& project, int16_t audioProcessing, int64_t failin
   if (failing > 0) host.Memory().FailRequest(before + failing);
   RunConversion(project.store->Root(), &settings);
   host.Files().Close(settings.edlFile);
+  host.Files().Commit();
   return SweepRun{ReadWholeFile(out), host.FailureShown(), host.Memory().LiveBlocks(),
                   host.Memory().Requests() - before};
 }

@@ -8,6 +8,7 @@
 #include "module/export/ExportEntry.h"
 #include "module/ui/OutputFiles.h"
 #include "tests/support/ScriptedFrontEnd.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/TestHost.h"
 
 namespace {
@@ -62,9 +63,15 @@ TEST_F(OutputFilesTest, OffersDefaultNamesAndCreatesBothFilesEmpty) {
   EXPECT_TRUE(host.Files().IsOpen(settings.edlFile));
   EXPECT_TRUE(host.Files().IsOpen(settings.bReelFile));
   EXPECT_NE(settings.edlFile, settings.bReelFile);
+  EXPECT_EQ(host.GetResourceModule(), module);
+  // Our host stages the files: the old list stays until the export has ended well.
+  EXPECT_EQ(ReadWholeFile(edl), "an older list");
+  EXPECT_FALSE(fs::exists(bReel));
+  host.CloseFile(settings.edlFile);
+  host.CloseFile(settings.bReelFile);
+  EXPECT_TRUE(host.Files().Commit());
   EXPECT_EQ(fs::file_size(edl), 0u);
   EXPECT_EQ(fs::file_size(bReel), 0u);
-  EXPECT_EQ(host.GetResourceModule(), module);
 }
 
 TEST_F(OutputFilesTest, AsksOnceUnlessTheBReelHasAFileOfItsOwn) {
@@ -91,15 +98,19 @@ TEST_F(OutputFilesTest, CancelInTheFirstQuestionCreatesNothing) {
   EXPECT_EQ(settings.edlFileRecord.path[0], '\0');
 }
 
-TEST_F(OutputFilesTest, CancelInTheSecondLeavesTheEdlFileEmptyAndClosed) {
+// The module closes the EDL file it made; our host, which staged it, keeps
+// the old list and, once the run has failed, leaves nothing behind.
+TEST_F(OutputFilesTest, CancelInTheSecondClosesTheEdlFile) {
   std::string edl = PathOf("a.edl");
+  WriteFile(edl, "an older list");
   user.saveAnswers = {edl, std::nullopt};
   ExportSettings settings = Settings(1, 1);
   EXPECT_EQ(ChooseOutputFiles(&settings), 1);
-  EXPECT_TRUE(fs::exists(edl));
-  EXPECT_EQ(fs::file_size(edl), 0u);
   EXPECT_EQ(host.Files().OpenCount(), 0);
   EXPECT_EQ(host.Files().Created(), std::vector<std::string>{edl});
+  host.Files().Discard();
+  EXPECT_EQ(ReadWholeFile(edl), "an older list");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
 
 TEST_F(OutputFilesTest, TheProjectFileIsRefusedWithTheHostsAlert) {

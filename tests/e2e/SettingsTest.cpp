@@ -1,0 +1,133 @@
+// The remembered choices as a user meets them: checked when read, named when
+// taken, shown and forgotten by `gvedl settings`, and safe with runs at once.
+#include <thread>
+
+#include "tests/e2e/CommandFolder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class SettingsTest : public CommandFolder {
+ protected:
+  void SetUp() override {
+    CommandFolder::SetUp();
+    // A clip with its audio, so that the audio choice shows in the EDL.
+    Put("p.json", R"({"name": "promo", "frameRate": 30,
+        "files": [{"id": 1, "reel": "TAPE01", "timecode": "00:10:00:00"}],
+        "clips": [{"id": 1, "file": 1, "in": 0}],
+        "tracks": [{"id": 0, "type": "video", "items": [{"clip": 1, "start": 0, "end": 30}]},
+                   {"id": 6, "type": "audio", "channels": 3, "items": [{"clip": 1, "start": 0, "end": 30}]}]})");
+    fs::create_directories(work / "settings");
+  }
+  std::string Records() const { return Read("settings/records.json"); }
+};
+
+constexpr const char* kFollowsEvent =
+    "0001 TAPE01 A12V   C        00:10:00:00 00:10:01:00  01:00:00:00 01:00:01:00";
+
+TEST_F(SettingsTest, ChoicesOutOfTheirValuesAreIgnoredWithAWarning) {
+  Put("settings/records.json",
+      R"([{"code": "HIDE", "type": "EDLG", "number": 1000, "bytes": [4, 0, 1, 0, 0, 0, 1, 0, 1, 0]}])");
+  EXPECT_EQ(Run("export p.json -o OUT.EDL --settings settings"), 0) << errors;
+  EXPECT_EQ(
+      errors.rfind("gvedl: warning: settings/records.json: the remembered choices are ignored (audio choice "
+                   "4 is not 1 to 3); the defaults apply\ngvedl: wrote OUT.EDL.BREEL\ngvedl: wrote OUT.EDL\n",
+                   0),
+      0u)
+      << errors;
+  EXPECT_NE(Read("OUT.EDL").find(kFollowsEvent), std::string::npos) << Read("OUT.EDL");
+  // What the run chose is kept instead, by name.
+  EXPECT_NE(Records().find(R"("audio": "follows")"), std::string::npos) << Records();
+  EXPECT_EQ(Run("export p.json -o OUT.EDL --settings settings -q"), 0);
+  EXPECT_EQ(errors, "");
+}
+
+// A choice taken from memory is named, with the folder, unless -q.
+TEST_F(SettingsTest, ChoicesTakenFromMemoryAreNamed) {
+  EXPECT_EQ(Run("export p.json -o A.EDL --settings settings --audio at-end --level-notes all --no-b-roll"),
+            0);
+  EXPECT_EQ(errors.rfind("gvedl: wrote A.EDL\n", 0), 0u)
+      << errors;  // the first run takes nothing from memory
+  EXPECT_EQ(Run("export p.json -o B.EDL --settings settings --level-notes none"), 0) << errors;
+  EXPECT_EQ(
+      errors.rfind("gvedl: remembered choices from settings: --audio at-end, --no-drop-frame, --no-b-roll\n"
+                   "gvedl: wrote B.EDL\n",
+                   0),
+      0u)
+      << errors;
+  EXPECT_EQ(Run("export p.json -o C.EDL --settings settings --quiet"), 0);
+  EXPECT_EQ(errors, "");
+  EXPECT_TRUE(fs::exists(work / "C.EDL"));
+}
+
+TEST_F(SettingsTest, SettingsShowsAndForgetsTheChoices) {
+  EXPECT_EQ(Run("settings --settings settings"), 0) << errors;
+  EXPECT_NE(
+      output.find("remembered choices: none; an export starts from --audio follows, --level-notes none, "
+                  "--no-drop-frame, --b-roll, --b-roll-file\n"),
+      std::string::npos)
+      << output;
+  EXPECT_NE(output.find(" 2  W000  wipe 0\n"), std::string::npos) << output;
+
+  EXPECT_EQ(Run("export p.json -o A.EDL --settings settings --audio separately --drop-frame -q"), 0)
+      << errors;
+  EXPECT_EQ(Run("wipe-codes --settings settings 2=W9"), 0) << errors;
+  EXPECT_EQ(Run("settings --settings settings"), 0) << errors;
+  EXPECT_EQ(output,
+            "settings folder: settings\n"
+            "remembered choices (records.json):\n"
+            "  --audio separately\n  --level-notes none\n  --drop-frame\n  --b-roll\n  --b-roll-file\n"
+            "wipe codes (wipe-codes.json):\n" +
+                output.substr(output.find("wipe codes (wipe-codes.json):\n") + 30));
+  EXPECT_NE(output.find(" 2  W9    wipe 0\n"), std::string::npos) << output;
+
+  EXPECT_EQ(Run("settings --settings settings --reset"), 0) << errors;
+  EXPECT_NE(output.find("remembered choices: none"), std::string::npos) << output;
+  EXPECT_NE(output.find(" 2  W9    wipe 0\n"), std::string::npos) << output;  // wipe codes stay
+  EXPECT_EQ(Run("export p.json -o B.EDL --settings settings"), 0);
+  EXPECT_EQ(errors.find("remembered"), std::string::npos) << errors;
+}
+
+TEST_F(SettingsTest, ADamagedFileSaysHowToRecover) {
+  Put("settings/records.json", "[{\"code\": ");
+  EXPECT_EQ(Run("export p.json -o A.EDL --settings settings"), 2);
+  EXPECT_EQ(Lines(errors), 1) << errors;
+  EXPECT_NE(errors.find("settings/records.json is damaged"), std::string::npos) << errors;
+  EXPECT_NE(errors.find("(gvedl settings --reset starts it afresh)"), std::string::npos) << errors;
+  EXPECT_EQ(Run("settings --settings settings"), 2);
+  EXPECT_EQ(Run("settings --settings settings --reset"), 0) << errors;
+  EXPECT_EQ(Run("export p.json -o A.EDL --settings settings"), 0) << errors;
+}
+
+// Two exports at once into one folder: each writes its own new file and
+// renames it into place, so neither fails and the file is always whole.
+TEST_F(SettingsTest, ExportsAtOnceNeverFailOrDamageTheFile) {
+  for (int pair = 0; pair < 50; ++pair) {
+    std::string args[2] = {"export p.json -o A.EDL --audio separately --b-roll-inline --settings settings",
+                           "export p.json -o B.EDL --audio at-end --b-roll-inline --settings settings"};
+    int status[2] = {-1, -1};
+    std::string said[2];
+    auto run = [&](int i) {
+      std::string command = "cd '" + work.string() + "' && '" + GVEDL_BINARY + "' " + args[i] +
+                            " -q > /dev/null 2> err" + std::to_string(i) + ".txt";
+      int raw = std::system(command.c_str());
+      status[i] = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    };
+    std::thread first(run, 0), second(run, 1);
+    first.join();
+    second.join();
+    for (int i = 0; i < 2; ++i) said[i] = Read("err" + std::to_string(i) + ".txt");
+    ASSERT_EQ(status[0], 0) << said[0];
+    ASSERT_EQ(status[1], 0) << said[1];
+    ASSERT_EQ(said[0].find("warning"), std::string::npos) << said[0];
+    ASSERT_EQ(said[1].find("warning"), std::string::npos) << said[1];
+    ASSERT_EQ(Run("settings --settings settings"), 0) << errors;
+    ASSERT_TRUE(output.find("--audio separately") != std::string::npos ||
+                output.find("--audio at-end") != std::string::npos)
+        << output;
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(work / "settings"), fs::directory_iterator()), 1);
+}
+
+}  // namespace
