@@ -3,8 +3,6 @@
 // finds clean; and a list read at a rate it was not made for is refused at
 // its first line that does not fit.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -15,31 +13,27 @@
 #include <vector>
 
 #include "app/import/Cmx3600Lines.h"
+#include "tests/support/GvedlRun.h"
 #include "tests/support/TestFiles.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Result {
-  int status;
-  std::string errors;
+/// A folder of its own, where gvedl also keeps its remembered choices (never
+/// in the user's own settings).
+class Cmx3600Lists : public WorkFolderTest {
+ protected:
+  void SetUp() override {
+    WorkFolderTest::SetUp();
+    ::setenv("GVEDL_SETTINGS", (work / "settings").c_str(), 1);
+  }
+  void TearDown() override {
+    ::unsetenv("GVEDL_SETTINGS");
+    WorkFolderTest::TearDown();
+  }
+  GvedlRun Run(const std::string& args) const { return RunGvedl(GVEDL_BINARY, work, args); }
 };
-
-Result RunGvedl(const std::string& args, const fs::path& work) {
-  // Remembered choices go to the work folder, never to the user's own.
-  std::string command = "cd '" + work.string() + "' && GVEDL_SETTINGS=settings '" + GVEDL_BINARY + "' " +
-                        args + " > stdout.txt 2> stderr.txt";
-  int raw = std::system(command.c_str());
-  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadWholeFile(work / "stderr.txt")};
-}
-
-fs::path WorkFolder(const std::string& name) {
-  fs::path work = fs::temp_directory_path() / ("gvedl-cmx-" + name + "-" + std::to_string(::getpid()));
-  fs::remove_all(work);
-  fs::create_directories(work);
-  return work;
-}
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -110,20 +104,20 @@ std::string FrameRateOption(const std::string& args) {
   return at == std::string::npos ? "" : args.substr(at, 15);
 }
 
-TEST(Cmx3600Lists, CutsDissolvesAndWipesKeepTheirTimes) {
+TEST_F(Cmx3600Lists, CutsDissolvesAndWipesKeepTheirTimes) {
   fs::path root = fs::path(GVEDL_TEST_DATA) / "e2e";
   int checked = 0;
   for (const std::string& name : ImportCases(root)) {
     fs::path input = CaseInput(root / name);
     if (input.extension() != ".edl") continue;
-    fs::path work = WorkFolder(name);
+    fs::remove_all(work / "settings");  // each list as on a first run: its own frame-count mode stands
     std::string args = ReadWholeFile(root / name / "args");
     args.erase(std::remove(args.begin(), args.end(), '\n'), args.end());
-    Result run = RunGvedl("export '" + input.string() + "' -o OUT.EDL " + args, work);
-    ASSERT_EQ(run.status, 0) << name << ": " << run.errors;
+    GvedlRun run = Run("export '" + input.string() + "' -o OUT.EDL " + args);
+    ASSERT_EQ(run.status, 0) << name << ": " << run.err;
     // Every list it writes reads clean to the GVG list checker.
-    Result check = RunGvedl("check OUT.EDL " + FrameRateOption(args), work);
-    EXPECT_EQ(check.status, 0) << name << ": " << ReadWholeFile(work / "stdout.txt") << check.errors;
+    GvedlRun check = Run("check OUT.EDL " + FrameRateOption(args));
+    EXPECT_EQ(check.status, 0) << name << ": " << check.out << check.err;
     std::vector<std::string> gvg = Lines(ReadWholeFile(work / "OUT.EDL"));
     for (const Kept& cmx : KeptLines(ReadWholeFile(input))) {
       const CmxEventFields& f = cmx.fields;
@@ -141,66 +135,60 @@ TEST(Cmx3600Lists, CutsDissolvesAndWipesKeepTheirTimes) {
       }
       ++checked;
     }
-    fs::remove_all(work);
   }
   EXPECT_GT(checked, 0);
 }
 
 // `gvedl import` writes the project that `gvedl export` converts: exported
 // with the start time import names, it gives the list's own EDL.
-TEST(Cmx3600Lists, ImportedProjectsExportTheSameEdl) {
+TEST_F(Cmx3600Lists, ImportedProjectsExportTheSameEdl) {
   fs::path root = fs::path(GVEDL_TEST_DATA) / "e2e";
   for (const std::string& name : ImportCases(root)) {
     fs::path input = CaseInput(root / name);
     if (input.extension() != ".edl") continue;
-    fs::path work = WorkFolder("import-" + name);
+    fs::remove_all(work / "settings");  // each list as on a first run: its own frame-count mode stands
     std::string args = ReadWholeFile(root / name / "args");
     args.erase(std::remove(args.begin(), args.end(), '\n'), args.end());
-    Result imported = RunGvedl("import '" + input.string() + "' -o project.json " + args, work);
-    ASSERT_EQ(imported.status, 0) << name << ": " << imported.errors;
+    GvedlRun imported = Run("import '" + input.string() + "' -o project.json " + args);
+    ASSERT_EQ(imported.status, 0) << name << ": " << imported.err;
     // The project has no place for the list's start: import says what to give.
     const std::string kHint = "export the project with ";
-    size_t hint = imported.errors.find(kHint);
-    ASSERT_NE(hint, std::string::npos) << name << ": " << imported.errors;
+    size_t hint = imported.err.find(kHint);
+    ASSERT_NE(hint, std::string::npos) << name << ": " << imported.err;
     hint += kHint.size();
     std::string options;
-    std::istringstream words(imported.errors.substr(hint, imported.errors.find('\n', hint) - hint));
+    std::istringstream words(imported.err.substr(hint, imported.err.find('\n', hint) - hint));
     for (std::string word; words >> word;) options += " '" + word + "'";
-    Result exported = RunGvedl("export project.json -o OUT.EDL" + options, work);
-    ASSERT_EQ(exported.status, 0) << name << ": " << exported.errors;
+    GvedlRun exported = Run("export project.json -o OUT.EDL" + options);
+    ASSERT_EQ(exported.status, 0) << name << ": " << exported.err;
     EXPECT_TRUE(ReadWholeFile(work / "OUT.EDL") == ReadWholeFile(root / name / "expected.edl")) << name;
-    if (!HasFailure()) fs::remove_all(work);
   }
 }
 
 // The list's first record in is only the default start and its title only
 // the default title.
-TEST(Cmx3600Lists, StartAndTitleGivenWin) {
-  fs::path work = WorkFolder("start");
+TEST_F(Cmx3600Lists, StartAndTitleGivenWin) {
   fs::path list = fs::path(GVEDL_TEST_DATA) / "e2e" / "cmx_cuts_30" / "list.edl";
-  Result run = RunGvedl("export '" + list.string() + "' -o OUT.EDL --start 10:00:00:00 --title OTHER", work);
-  ASSERT_EQ(run.status, 0) << run.errors;
+  GvedlRun run = Run("export '" + list.string() + "' -o OUT.EDL --start 10:00:00:00 --title OTHER");
+  ASSERT_EQ(run.status, 0) << run.err;
   std::vector<std::string> lines = Lines(ReadWholeFile(work / "OUT.EDL"));
   ASSERT_GT(lines.size(), 5u);
   EXPECT_EQ(lines[1], "OTHER\r");
   EXPECT_EQ(Field(lines[5], 54, 11), "10:00:00:00");
   EXPECT_EQ(Field(lines[5], 29, 11), "00:10:10:00");
-  if (!HasFailure()) fs::remove_all(work);
 }
 
-TEST(Cmx3600Lists, AListReadAtARateItWasNotMadeForIsRefused) {
-  fs::path work = WorkFolder("rate");
+TEST_F(Cmx3600Lists, AListReadAtARateItWasNotMadeForIsRefused) {
   fs::path list = fs::path(GVEDL_TEST_DATA) / "cmx" / "thirty_fps.edl";
-  Result run = RunGvedl("export '" + list.string() + "' --frame-rate 24 -o OUT.EDL", work);
+  GvedlRun run = Run("export '" + list.string() + "' --frame-rate 24 -o OUT.EDL");
   EXPECT_EQ(run.status, 2);
-  EXPECT_EQ(run.errors,
+  EXPECT_EQ(run.err,
             "gvedl: " + list.string() +
                 ":6: time code 00:00:12:25 has frame 25, at or above the rate of 24 frames per second "
                 "(see --frame-rate)\n");
   EXPECT_FALSE(fs::exists(work / "OUT.EDL"));
-  Result thirty = RunGvedl("export '" + list.string() + "' --frame-rate 30 -o OUT.EDL", work);
-  EXPECT_EQ(thirty.status, 0) << thirty.errors;
-  if (!HasFailure()) fs::remove_all(work);
+  GvedlRun thirty = Run("export '" + list.string() + "' --frame-rate 30 -o OUT.EDL");
+  EXPECT_EQ(thirty.status, 0) << thirty.err;
 }
 
 }  // namespace
