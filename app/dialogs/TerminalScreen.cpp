@@ -99,6 +99,12 @@ void PutLabel(int row, int column, int width, const std::string& label, attr_t a
   }
 }
 
+/// The terminal's string for a capability; null when it has none.
+const char* Capability(const char* name) {
+  const char* text = tigetstr(name);
+  return text == reinterpret_cast<const char*>(-1) ? nullptr : text;  // -1: not a string capability
+}
+
 /// The lines around a box of cells.
 void DrawLines(const CellBox& box) {
   int bottom = box.row + box.height - 1;
@@ -120,11 +126,15 @@ bool HaveTerminal() { return ::isatty(STDIN_FILENO) == 1 && ::isatty(STDOUT_FILE
 TerminalScreen::~TerminalScreen() {
   if (screen_ == nullptr) return;
   if (depth_ > 0) endwin();
+  restore_.reset();
   delscreen(Session(screen_));
 }
 
 bool TerminalScreen::Enter() {
   if (depth_++ > 0) return true;
+  // Before curses starts, while the terminal is still in the shell's modes;
+  // and so curses, finding the signals taken, installs no handlers of its own.
+  restore_.emplace(fileno(stdout));
   if (screen_ == nullptr) {
     // Only the character type: numbers are written as the C locale has them.
     std::setlocale(LC_CTYPE, "");
@@ -134,6 +144,7 @@ bool TerminalScreen::Enter() {
       problem_ = std::string("the terminal type \"") + (type != nullptr ? type : "") +
                  "\" is not one curses knows (set TERM)";
       depth_ = 0;
+      restore_.reset();
       return false;
     }
     set_term(Session(screen_));
@@ -144,13 +155,30 @@ bool TerminalScreen::Enter() {
     set_escdelay(kEscapeMilliseconds);
   }
   refresh();
+  KeepResetSequence();
   return true;
 }
 
 void TerminalScreen::Leave() {
   if (depth_ == 0 || --depth_ > 0) return;
   endwin();
+  restore_.reset();
   std::fflush(stdout);
+}
+
+void TerminalScreen::KeepResetSequence() const {
+  // What endwin sends: plain attributes, the cursor shown, on the last line,
+  // the keypad in its normal mode and the normal screen back.
+  std::string bytes;
+  auto add = [&bytes](const char* text) {
+    if (text != nullptr) bytes += text;
+  };
+  add(Capability("sgr0"));
+  add(Capability("cnorm"));
+  if (const char* address = Capability("cup")) add(tiparm(address, LINES - 1, 0));
+  add(Capability("rmkx"));
+  add(Capability("rmcup"));
+  TerminalRestoreOnSignal::SetResetSequence(bytes);
 }
 
 int TerminalScreen::Rows() const { return LINES; }
@@ -161,7 +189,11 @@ Key TerminalScreen::ReadKey() {
   int kind = get_wch(&c);
   // A terminal that can no longer be read is a person who has gone: Esc.
   if (kind == ERR) return Key{Key::Kind::kEscape};
-  if (kind == KEY_CODE_YES) return KeyOfCode(static_cast<int>(c));
+  if (kind == KEY_CODE_YES) {
+    // The last line moved with the size.
+    if (c == KEY_RESIZE) KeepResetSequence();
+    return KeyOfCode(static_cast<int>(c));
+  }
   if (c != 0x1B) return KeyOfCharacter(c, false);
   // Esc alone, or Alt with the key that follows at once.
   timeout(kEscapeMilliseconds);

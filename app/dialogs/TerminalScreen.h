@@ -3,12 +3,14 @@
 // the keys read from it and the dialogs drawn on it. A dialog is drawn from
 // its controls' state and never changed here.
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/dialogs/DialogManager.h"
 #include "app/dialogs/TerminalKeys.h"
 #include "app/dialogs/TerminalLayout.h"
+#include "app/dialogs/TerminalRestore.h"
 
 /// Whether standard input and output are both a terminal.
 bool HaveTerminal();
@@ -49,8 +51,12 @@ class TerminalScreen {
   void DrawControl(const DialogControl& control, const CellBox& box, bool focused);
   void DrawEdit(const DialogControl& control, const CellBox& box, bool focused);
   void DrawFrame(const CellBox& box, const std::string& caption);
+  /// Tells the signal handlers what leaving curses now would send.
+  void KeepResetSequence() const;
 
   void* screen_ = nullptr;  // the curses SCREEN, once entered
+  // While curses has the terminal, a signal that ends the run gives it back first.
+  std::optional<TerminalRestoreOnSignal> restore_;
   int depth_ = 0;
   std::string problem_;
   int caretRow_ = -1;  // where the focused edit's caret was drawn; -1 for none

@@ -3,6 +3,7 @@
 // the screen is read back with capture-pane. Every wait is bounded: the
 // screen (or the exit status file) is polled until what is expected appears.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,8 +12,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/support/TestFiles.h"
 
@@ -79,13 +84,17 @@ class InteractiveTest : public testing::Test {
   }
 
   /// Starts gvedl in a pane of `columns` by `rows`; its messages go to
-  /// stderr.txt and its exit status to the file `status`.
-  void Start(const std::string& args, int columns = 100, int rows = 40) {
+  /// stderr.txt and its exit status to the file `status`, once the shell
+  /// lines `afterwards` have run in the pane.
+  void Start(const std::string& args, int columns = 100, int rows = 40, const std::string& afterwards = "") {
     fs::remove(work / "status");
-    std::ofstream(work / "run.sh") << "cd " << Quoted(work.string()) << " && LANG=C.UTF-8 TERM=screen "
+    // A pane's Ctrl-C reaches the script too: it waits for gvedl instead of ending.
+    std::ofstream(work / "run.sh") << "trap : INT\n"
+                                   << "cd " << Quoted(work.string()) << " && LANG=C.UTF-8 TERM=screen "
                                    << Quoted(GVEDL_BINARY) << " " << args
                                    << " --settings settings 2> stderr.txt\n"
-                                   << "echo $? > status.tmp && mv status.tmp status\n";
+                                   << "echo $? > status.tmp\n"
+                                   << afterwards << "\nmv status.tmp status\n";
     std::string command = Tmux("new-session -d -s gvedl -x " + std::to_string(columns) + " -y " +
                                std::to_string(rows) + " 'sh " + (work / "run.sh").string() + "'");
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
@@ -154,6 +163,36 @@ class InteractiveTest : public testing::Test {
     return shown.substr(first, shown.find('\n', at) - first);
   }
 
+  /// The files in the work folder that are neither the project nor the
+  /// pane's own: outputs, and staged files left behind.
+  std::vector<std::string> FilesMade() const {
+    static const std::set<std::string> kOwn = {"project.json", "run.sh",     "stderr.txt", "stdout.txt",
+                                               "status",       "status.tmp", "stty.txt"};
+    std::vector<std::string> made;
+    for (const auto& entry : fs::directory_iterator(work)) {
+      std::string name = entry.path().filename().string();
+      if (!entry.is_directory() && kOwn.count(name) == 0) made.push_back(name);
+    }
+    std::sort(made.begin(), made.end());
+    return made;
+  }
+
+  /// Sends `signal` to gvedl, the one process the pane's shell runs.
+  void SignalGvedl(int signal) {
+    std::string shell = OutputOf(Tmux("display -p -t gvedl '#{pane_pid}'"));
+    std::istringstream children(ReadWholeFile("/proc/" + std::to_string(std::stoi(shell)) + "/task/" +
+                                              std::to_string(std::stoi(shell)) + "/children"));
+    int gvedl = 0;
+    ASSERT_TRUE(children >> gvedl) << "no process under the pane's shell " << shell;
+    ASSERT_EQ(::kill(gvedl, signal), 0);
+  }
+
+  /// The pane's alternate screen, cursor shown, cursor-key and keypad modes, as four digits.
+  std::string PaneModes() const {
+    return OutputOf(
+        Tmux("display -p -t gvedl '#{alternate_on}#{cursor_flag}#{keypad_cursor_flag}#{keypad_flag}'"));
+  }
+
   fs::path work;
   fs::path socket;
   std::string screen;
@@ -218,19 +257,85 @@ TEST_F(InteractiveTest, DropFrameAndAudioSeparatelyWriteTheEdlOfThoseOptions) {
   EXPECT_EQ(ReadWholeFile(work / "AGAIN.EDL"), ReadWholeFile(expected));
 }
 
+/// Esc in the first prompt, or in the B-reel prompt once the EDL's name is
+/// given: exit 1, every old file keeps its bytes and no staged file is left.
 TEST_F(InteractiveTest, EscInASaveAsPromptWritesNothing) {
   REQUIRE_TMUX();
   UseCase("notes_dropframe");
-  std::ofstream(work / "OUT.EDL") << "an older list";
-  Start("export project.json -o OUT.EDL --interactive");
-  ASSERT_TRUE(WaitFor("EDL Output")) << screen;
-  Keys("Enter");
-  ASSERT_TRUE(WaitFor("Save EDL as:")) << screen;
-  EXPECT_NE(screen.find("[OUT.EDL "), std::string::npos) << screen;
-  Keys("Escape");
-  EXPECT_EQ(WaitForExit(), 1) << errors;
-  EXPECT_EQ(ReadWholeFile(work / "OUT.EDL"), "an older list");
-  EXPECT_FALSE(fs::exists(work / "NOTES.EDL.BREEL"));
+  const struct {
+    const char* options;
+    const char* escIn;  // the prompt Esc is pressed in, and the name it offers
+    const char* offered;
+    std::vector<std::string> old;
+  } kCases[] = {
+      {"-o OUT.EDL", "Save EDL as:", "[OUT.EDL ", {"OUT.EDL"}},
+      {"-o OUT.EDL --b-reel-output OUT.BREEL --b-roll --b-roll-file",
+       "Save B-Reel EDL as:",
+       "[OUT.BREEL ",
+       {"OUT.BREEL", "OUT.EDL"}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.escIn);
+    for (const auto& name : c.old) std::ofstream(work / name) << "an older " << name;
+    Start("export project.json " + std::string(c.options) + " --interactive");
+    ASSERT_TRUE(WaitFor("EDL Output")) << screen;
+    Keys("Enter");
+    ASSERT_TRUE(WaitFor("Save EDL as:")) << screen;
+    if (std::string(c.escIn) != "Save EDL as:") {
+      Keys("Enter");
+      ASSERT_TRUE(WaitFor(c.escIn)) << screen;
+    }
+    EXPECT_NE(screen.find(c.offered), std::string::npos) << screen;
+    Keys("Escape");
+    EXPECT_EQ(WaitForExit(), 1) << errors;
+    for (const auto& name : c.old) EXPECT_EQ(ReadWholeFile(work / name), "an older " + name);
+    EXPECT_EQ(FilesMade(), c.old);
+  }
+}
+
+/// An interrupt while each of our screens is up: the command ends as the
+/// shell expects, nothing is written, and the pane's shell finds its
+/// terminal as it left it, echoing a line it reads.
+TEST_F(InteractiveTest, AnInterruptGivesTheTerminalBackAndWritesNothing) {
+  REQUIRE_TMUX();
+  UseCase("notes_dropframe");
+  const struct {
+    const char* command;
+    const char* keys;  // from the first screen to the one interrupted
+    const char* shown;
+    int signal;  // SIGINT is Ctrl-C typed in the pane
+  } kCases[] = {
+      {"export project.json", "", "Title for this EDL", SIGINT},
+      {"export project.json", "Enter", "Save EDL as:", SIGTERM},
+      {"export project.json", "M-w", "wipe 17", SIGHUP},
+      // No staged outputs here: the signal's own end, after the terminal is back.
+      {"wipe-codes", "", "wipe 17", SIGINT},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.command) + ": " + c.shown);
+    Start(std::string(c.command) + " --interactive", 100, 40,
+          "stty -a > stty.txt\nprintf 'typed: '\nread typed");
+    ASSERT_TRUE(WaitFor(*c.keys != '\0' ? "EDL Output" : c.shown)) << screen;
+    if (*c.keys != '\0') Keys(c.keys);
+    ASSERT_TRUE(WaitFor(c.shown)) << screen;
+    ASSERT_EQ(PaneModes().substr(0, 1), "1");  // curses has the alternate screen
+    if (c.signal == SIGINT) {
+      Keys("C-c");
+    } else {
+      SignalGvedl(c.signal);
+    }
+    ASSERT_TRUE(WaitFor("typed:", c.shown)) << screen;
+    EXPECT_EQ(PaneModes(), "0100\n");
+    Type("hello");
+    EXPECT_TRUE(WaitFor("typed: hello")) << screen;
+    Keys("Enter");
+    EXPECT_EQ(WaitForExit(), 128 + c.signal) << errors;
+    std::istringstream modes(ReadWholeFile(work / "stty.txt"));
+    std::set<std::string> words{std::istream_iterator<std::string>(modes), {}};
+    for (const char* mode : {"echo", "icanon", "isig"}) EXPECT_EQ(words.count(mode), 1u) << mode;
+    EXPECT_EQ(FilesMade(), std::vector<std::string>{});
+    EXPECT_FALSE(fs::exists(work / "settings" / "wipe-codes.json"));
+  }
 }
 
 TEST_F(InteractiveTest, TheStartTimeIsShownInItsNormalForm) {
