@@ -87,6 +87,12 @@ class EventLayer {
         next && (next->transition == CmxTransition::kDissolve || next->transition == CmxTransition::kWipe);
     if (line.recordOut == line.recordIn) {
       if (!outgoing) Warn("cmx-empty-event", line.line, "event " + event.number + " has no length; skipped");
+      // What plays before the transition is the event before, at its own speed.
+      if (outgoing && line.speed) {
+        Warn("cmx-speed", line.speedLine,
+             "the M2 line names the outgoing reel " + line.reel + " of event " + event.number +
+                 ", which plays at the speed of its own event; skipped");
+      }
       return;
     }
     LayClip(event, line, line.channels, std::nullopt);

@@ -174,15 +174,20 @@ TEST(Cmx3600Reader, SpeedsAndFreeze) {
       "004  TAPE04   V     C        00:00:40:00 00:00:41:00 01:00:11:00 01:00:12:00\n"
       "M2   OTHER        048.0                00:00:40:00\n"
       "005  TAPE05   V     C        00:00:50:00 00:00:49:00 01:00:12:00 01:00:13:00\n"
-      "M2   TAPE05       -024.0               00:00:50:00\n",
+      "M2   TAPE05       -024.0               00:00:50:00\n"
+      "006  TAPE05   V     C        00:00:49:00 00:00:49:00 01:00:13:00 01:00:13:00\n"
+      "006  TAPE06   V     D    010 00:01:00:00 00:01:01:00 01:00:13:00 01:00:14:00\n"
+      "M2   TAPE05       024.0                00:00:49:00\n",
       24);
   EXPECT_EQ(Shape(read.timeline.videoTracks[0]),
             "C TAPE01 86400+120@240x0.50, C TAPE02 86520+120@480x2.00, C TAPE03 86640+24@720, C TAPE04 "
-            "86664+24@960, C TAPE05 86688+24@1200x-1.0");
+            "86664+24@960, C TAPE05 86688+24@1200x-1.0, T0/10, C TAPE06 86712+24@1440");
   EXPECT_TRUE(Warned(read, "cmx-freeze", "cut.edl:6: event 003"));
   EXPECT_TRUE(Warned(read, "cmx-speed", "cut.edl:8: the M2 line names reel OTHER"));
   EXPECT_TRUE(Warned(read, "cmx-reverse", "cut.edl:10: event 005"));
-  EXPECT_EQ(read.warnings.size(), 3u);
+  EXPECT_TRUE(
+      Warned(read, "cmx-speed", "cut.edl:13: the M2 line names the outgoing reel TAPE05 of event 006"));
+  EXPECT_EQ(read.warnings.size(), 4u);
 }
 
 TEST(Cmx3600Reader, KeyFadesInAndOut) {
