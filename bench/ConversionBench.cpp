@@ -1,19 +1,23 @@
-// How long one conversion takes, from the project tree to the written EDL.
+// How long one conversion takes, from the loaded project tree to the written
+// EDL, on the generated cuts and full projects.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <variant>
 
 #include "app/host/AppHost.h"
+#include "app/project/ProjectLoader.h"
 #include "bench/ProjectGenerator.h"
 #include "module/export/Conversion.h"
 #include "module/settings/ExportSettings.h"
 
 namespace {
 
-void BM_Conversion(benchmark::State& state) {
-  auto project = GenerateProject(static_cast<int>(state.range(0)));
+void Convert(benchmark::State& state, const std::string& json) {
+  ProjectLoad load = LoadProjectText(json, "bench.json");
+  auto& project = std::get<LoadedProject>(load);
   AppHost host;
-  host.SetProject(project.get(), 30, "bench", "");
+  host.SetProject(project.store.get(), project.frameRate, "bench", "");
   BindHost(&host);
   for (auto _ : state) {
     ExportSettings settings{};
@@ -23,14 +27,18 @@ void BM_Conversion(benchmark::State& state) {
     settings.createBRoll = 1;
     std::strcpy(settings.title, "BENCH");
     settings.edlFile = host.Files().Create("/dev/null");
-    RunConversion(project->Root(), &settings);
+    RunConversion(project.store->Root(), &settings);
     host.Files().Close(settings.edlFile);
   }
   BindHost(nullptr);
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-BENCHMARK(BM_Conversion)->ArgsProduct({{100, 1000, 4000}, {1, 2}})->Unit(benchmark::kMillisecond);
+void BM_Cuts(benchmark::State& state) { Convert(state, CutsProjectJson(static_cast<int>(state.range(0)))); }
+void BM_Full(benchmark::State& state) { Convert(state, FullProjectJson(static_cast<int>(state.range(0)))); }
+
+BENCHMARK(BM_Cuts)->ArgsProduct({{1000, 10000}, {1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Full)->ArgsProduct({{1000, 4000}, {1, 2, 3}})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -5,6 +5,9 @@
 #include <cstring>
 
 namespace {
+// Up to this many children a lookup walks them; beyond, it uses their index.
+constexpr int32_t kWalkedChildren = 8;
+
 uint32_t TagKey(ChunkTag tag) {
   uint32_t key = 0;
   std::memcpy(&key, tag.chars, sizeof key);
@@ -13,36 +16,79 @@ uint32_t TagKey(ChunkTag tag) {
 }  // namespace
 
 ChunkRef ChunkStore::Add(ChunkRef parent, ChunkTag tag, int32_t id, std::vector<uint8_t> payload) {
-  chunks_.push_back(Chunk{tag, id, std::move(payload), {}});
+  auto offset = static_cast<uint32_t>(payloads_.size());
+  payloads_.insert(payloads_.end(), payload.begin(), payload.end());
+  chunks_.push_back(Chunk{tag, id, offset, static_cast<uint32_t>(payload.size()), kNone, kNone});
   auto ref = static_cast<ChunkRef>(chunks_.size());
-  if (Valid(parent)) chunks_[Slot(parent)].childrenByTag[TagKey(tag)].push_back(ref);
+  if (!Valid(parent)) return ref;
+  uint32_t key = TagKey(tag);
+  uint32_t group = chunks_[Slot(parent)].firstGroup;
+  uint32_t lastGroup = kNone;
+  while (group != kNone && groups_[group - 1].tagKey != key) {
+    lastGroup = group;
+    group = groups_[group - 1].nextGroup;
+  }
+  if (group == kNone) {
+    groups_.push_back(Children{key, ref, ref, 1, kNone, nullptr});
+    group = static_cast<uint32_t>(groups_.size());
+    (lastGroup == kNone ? chunks_[Slot(parent)].firstGroup : groups_[lastGroup - 1].nextGroup) = group;
+    return ref;
+  }
+  Children& children = groups_[group - 1];
+  chunks_[Slot(children.last)].nextSibling = ref;
+  children.last = ref;
+  ++children.count;
+  if (children.index != nullptr) {
+    children.index->inOrder.push_back(ref);
+    children.index->firstById.emplace(id, ref);  // an earlier one with the id stays
+  }
   return ref;
 }
 
-const std::vector<ChunkRef>* ChunkStore::ChildrenWith(const Chunk* chunk, ChunkTag tag) const {
+const ChunkStore::Children* ChunkStore::ChildrenWith(const Chunk* chunk, ChunkTag tag) const {
   if (chunk == nullptr) return nullptr;
-  auto found = chunk->childrenByTag.find(TagKey(tag));
-  return found == chunk->childrenByTag.end() ? nullptr : &found->second;
+  uint32_t key = TagKey(tag);
+  for (uint32_t group = chunk->firstGroup; group != kNone; group = groups_[group - 1].nextGroup) {
+    if (groups_[group - 1].tagKey == key) return &groups_[group - 1];
+  }
+  return nullptr;
+}
+
+const ChunkStore::Children::Index& ChunkStore::IndexOf(const Children& children) const {
+  if (children.index == nullptr) {
+    auto index = std::make_unique<Children::Index>();
+    index->inOrder.reserve(static_cast<size_t>(children.count));
+    index->firstById.reserve(static_cast<size_t>(children.count));
+    for (ChunkRef child = children.first; child != 0; child = chunks_[Slot(child)].nextSibling) {
+      index->inOrder.push_back(child);
+      index->firstById.emplace(chunks_[Slot(child)].id, child);
+    }
+    children.index = std::move(index);
+  }
+  return *children.index;
 }
 
 ChunkRef ChunkStore::Find(ChunkTag tag, int32_t id, int32_t index, ChunkRef parent) const {
   ++lookups_;
-  const std::vector<ChunkRef>* children = ChildrenWith(Get(parent), tag);
+  const Children* children = ChildrenWith(Get(parent), tag);
   if (children == nullptr || lookups_ == failingLookup_) return 0;
-  if (index != -1) {
-    return index >= 0 && index < static_cast<int32_t>(children->size())
-               ? (*children)[static_cast<size_t>(index)]
-               : 0;
+  if (index != -1 && (index < 0 || index >= children->count)) return 0;
+  if (children->count > kWalkedChildren) {
+    const Children::Index& found = IndexOf(*children);
+    if (index != -1) return found.inOrder[static_cast<size_t>(index)];
+    auto byId = found.firstById.find(id);
+    return byId == found.firstById.end() ? 0 : byId->second;
   }
-  for (ChunkRef child : *children) {
-    if (chunks_[Slot(child)].id == id) return child;
+  int32_t place = 0;
+  for (ChunkRef child = children->first; child != 0; child = chunks_[Slot(child)].nextSibling, ++place) {
+    if (index != -1 ? place == index : chunks_[Slot(child)].id == id) return child;
   }
   return 0;
 }
 
 int32_t ChunkStore::Count(ChunkTag tag, ChunkRef parent) const {
-  const std::vector<ChunkRef>* children = ChildrenWith(Get(parent), tag);
-  return children == nullptr ? 0 : static_cast<int32_t>(children->size());
+  const Children* children = ChildrenWith(Get(parent), tag);
+  return children == nullptr ? 0 : children->count;
 }
 
 void ChunkStore::Read(ChunkRef chunk, void* destination, int32_t* length) const {
@@ -51,8 +97,8 @@ void ChunkStore::Read(ChunkRef chunk, void* destination, int32_t* length) const 
     *length = 0;
     return;
   }
-  int32_t n = std::min<int32_t>(*length, static_cast<int32_t>(c->payload.size()));
-  if (n > 0) std::memcpy(destination, c->payload.data(), static_cast<size_t>(n));
+  int32_t n = std::min<int32_t>(*length, static_cast<int32_t>(c->payloadSize));
+  if (n > 0) std::memcpy(destination, payloads_.data() + c->payloadOffset, static_cast<size_t>(n));
   *length = n;
 }
 

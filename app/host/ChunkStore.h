@@ -3,6 +3,7 @@
 // payload and children, handed to the module as positive ChunkRef handles.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -36,21 +37,44 @@ class ChunkStore {
   void FailLookup(int64_t n) { failingLookup_ = n; }
 
  private:
+  static constexpr uint32_t kNone = 0;  // no chunk, no group (slots count from 1)
+
+  /// The children of one chunk with one tag, linked in the order they were
+  /// added. Lookups in a long list use an index made at its first lookup
+  /// (by place, and a map of each id's first child); a few children are
+  /// quicker to walk.
+  struct Children {
+    uint32_t tagKey;
+    ChunkRef first;
+    ChunkRef last;
+    int32_t count;
+    uint32_t nextGroup;  // the parent's next tag
+    struct Index {
+      std::vector<ChunkRef> inOrder;
+      std::unordered_map<int32_t, ChunkRef> firstById;
+    };
+    mutable std::unique_ptr<Index> index;
+  };
+  /// One chunk: 24 bytes, its payload in one shared buffer.
   struct Chunk {
     ChunkTag tag;
     int32_t id;
-    std::vector<uint8_t> payload;
-    // Children by tag, each in the order they were added, so that lookups by
-    // index and counts take constant time on tracks of many clips.
-    std::unordered_map<uint32_t, std::vector<ChunkRef>> childrenByTag;
+    uint32_t payloadOffset;
+    uint32_t payloadSize;
+    ChunkRef nextSibling;  // the next child of the parent with the same tag
+    uint32_t firstGroup;   // its children of its first tag, or kNone
   };
   /// The children of `chunk` with `tag`, or null when there are none.
-  const std::vector<ChunkRef>* ChildrenWith(const Chunk* chunk, ChunkTag tag) const;
+  const Children* ChildrenWith(const Chunk* chunk, ChunkTag tag) const;
+  /// The index of a long list of children, made when first asked for.
+  const Children::Index& IndexOf(const Children& children) const;
   const Chunk* Get(ChunkRef chunk) const { return Valid(chunk) ? &chunks_[Slot(chunk)] : nullptr; }
   /// Where a valid handle's chunk stands in `chunks_`.
   static size_t Slot(ChunkRef chunk) { return static_cast<size_t>(chunk - 1); }
 
   std::vector<Chunk> chunks_;
+  std::vector<uint8_t> payloads_;
+  std::vector<Children> groups_;  // group n at groups_[n - 1]
   ChunkRef root_ = 0;
   mutable int64_t lookups_ = 0;
   int64_t failingLookup_ = 0;

@@ -2,6 +2,7 @@
 
 #include "module/audio/AudioEdits.h"
 #include "module/audio/AudioLevelCurves.h"
+#include "module/audio/InsertByStart.h"
 #include "module/audio/MergeEvent.h"
 #include "module/audio/SameChannelTracks.h"
 #include "module/model/AttachedBlocks.h"
@@ -71,12 +72,23 @@ int32_t CountFilled(EventList* audio, int16_t count) {
 
 /// Hands every event of `from`, first to last, to MergeEvent into `target`;
 /// false without memory.
-bool MergeAllInto(EventList* from, EventList* target, EdlContext* ctx) {
+bool MergeAllInto(EventList* from, MergeTarget* target, EdlContext* ctx) {
   while (ListNode* node = ListPopFirst(from)) {
     MergeEvent(AsEvent(node), target, ctx);
     if (RunOutOfMemory()) return false;
   }
   return true;
+}
+
+/// Hands every event of lists `first` up to `end` (excluded), list by list,
+/// to MergeEvent into `target`; false without memory.
+bool MergeListsInto(EventList* audio, int32_t first, int32_t end, EventList* target, EdlContext* ctx) {
+  if (first >= end) return true;
+  MergeTarget* merged = OpenMergeTarget(target);
+  bool done = merged != nullptr;
+  for (int32_t j = first; j < end && done; ++j) done = MergeAllInto(&audio[j], merged, ctx);
+  CloseMergeTarget(merged);
+  return done;
 }
 
 /// Number of lists from `i` on (below `k`) whose first events have list i's mask.
@@ -95,12 +107,11 @@ bool MergeGroups(EventList* audio, int32_t k, EdlContext* ctx) {
     if (r >= 2) {
       MergeSameChannelTracks(&audio[i], &audio[i + 1], ctx);
       if (RunOutOfMemory()) return false;
-      for (int32_t j = i + 2; j < i + r; ++j) {
-        if (!MergeAllInto(&audio[j], &audio[i], ctx)) return false;
-      }
+      if (!MergeListsInto(audio, i + 2, i + r, &audio[i], ctx)) return false;
     }
     if (i > 0) {
-      while (ListNode* node = ListPopFirst(&audio[i])) InsertByStart(AsEvent(node), &audio[0]);
+      StartCursor cursor = StartCursorOn(&audio[0]);
+      while (ListNode* node = ListPopFirst(&audio[i])) InsertByStart(&cursor, AsEvent(node));
     }
     i += r;
   }
@@ -221,9 +232,7 @@ void BuildAudioEdits(EventList* audio, EventList* mainList, EdlContext* ctx, int
   int32_t k = CountFilled(audio, count);
   if (k == 0) return;  // no clip left: the main list stays as it was
   if (mode == kAudioFollowsVideo) {
-    for (int32_t i = 0; i < k; ++i) {
-      if (!MergeAllInto(&audio[i], mainList, ctx)) return;
-    }
+    MergeListsInto(audio, 0, k, mainList, ctx);
     return;
   }
   if (!MergeGroups(audio, k, ctx)) return;

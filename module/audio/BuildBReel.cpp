@@ -1,4 +1,5 @@
 #include "module/audio/BReel.h"
+#include "module/audio/ClipUsers.h"
 #include "module/host/HostServices.h"
 #include "module/video/TransitionInfo.h"
 
@@ -110,9 +111,10 @@ struct SourceRange {
 };
 
 /// Measures every use of `clip` in the events not yet moved to the B-reel.
-SourceRange MeasureSource(EdlContext* ctx, int16_t clip) {
+SourceRange MeasureSource(const ClipUsers* users, int16_t clip) {
   SourceRange range;
-  for (EditEvent* m = FirstEvent(&ctx->mainList); m != nullptr; m = NextEvent(&ctx->mainList, m)) {
+  ClipUserWalk walk = WalkClipUsers(users, clip);
+  while (EditEvent* m = NextClipUser(&walk)) {
     if (m->bReelDone != 0) continue;
     ClipUse use = FindClipUse(m, clip);
     if (use.element == nullptr) continue;
@@ -156,8 +158,9 @@ EditEvent* AppendBReelEvent(EdlContext* ctx, const SourceRange& range) {
 
 /// Moves the first use of `clip` in every event not yet moved into `b`, and
 /// marks those events.
-void MoveUses(EdlContext* ctx, int16_t clip, EditEvent* b, int32_t lo, const TimeRecord* startTime) {
-  for (EditEvent* m = FirstEvent(&ctx->mainList); m != nullptr; m = NextEvent(&ctx->mainList, m)) {
+void MoveUses(const ClipUsers* users, int16_t clip, EditEvent* b, int32_t lo, const TimeRecord* startTime) {
+  ClipUserWalk walk = WalkClipUsers(users, clip);
+  while (EditEvent* m = NextClipUser(&walk)) {
     if (m->bReelDone != 0) continue;
     ClipUse use = FindClipUse(m, clip);
     if (use.element == nullptr) continue;
@@ -169,13 +172,18 @@ void MoveUses(EdlContext* ctx, int16_t clip, EditEvent* b, int32_t lo, const Tim
 }  // namespace
 
 void BuildBReel(EdlContext* ctx, const TimeRecord* startTime) {
+  // The pass changes no event's place, elements or clip ids: only reels,
+  // source offsets and marks.
+  ClipUsers* users = nullptr;
   for (EditEvent* e = FirstEvent(&ctx->mainList); e != nullptr; e = NextEvent(&ctx->mainList, e)) {
     int16_t clip = 0;
     if (e->bReelDone != 0 || !FindClipToDub(e, &clip)) continue;
-    SourceRange range = MeasureSource(ctx, clip);
+    if (users == nullptr && (users = OpenClipUsers(&ctx->mainList)) == nullptr) return;
+    SourceRange range = MeasureSource(users, clip);
     if (range.first == nullptr) continue;
     EditEvent* b = AppendBReelEvent(ctx, range);
-    if (b == nullptr) return;  // the pool has marked the run out of memory
-    MoveUses(ctx, clip, b, range.lo, startTime);
+    if (b == nullptr) break;  // the pool has marked the run out of memory
+    MoveUses(users, clip, b, range.lo, startTime);
   }
+  CloseClipUsers(users);
 }

@@ -2,6 +2,7 @@
 
 #include "module/audio/AudioLevelCurves.h"
 #include "module/model/RunStatus.h"
+#include "module/video/TimelineSearch.h"
 
 namespace {
 
@@ -13,16 +14,10 @@ bool Matches(const EditEvent* video, const EditEvent* audio) {
          video->sourceFile == audio->sourceFile;
 }
 
-/// The first event of `video` starting at or after `start`, or null.
-EditEvent* FirstFrom(EventList* video, int32_t start) {
-  EditEvent* event = FirstEvent(video);
-  while (event != nullptr && event->recordStart < start) event = NextEvent(video, event);
-  return event;
-}
-
 /// The video event starting with `audio` that it matches, or null.
-EditEvent* MatchingVideo(EventList* video, const EditEvent* audio) {
-  for (EditEvent* event = FirstFrom(video, audio->recordStart);
+EditEvent* MatchingVideo(StartSearch* search, const EditEvent* audio) {
+  EventList* video = search->list;
+  for (EditEvent* event = FirstStartingFrom(search, audio->recordStart);
        event != nullptr && event->recordStart == audio->recordStart; event = NextEvent(video, event)) {
     if (Matches(event, audio)) return event;
   }
@@ -44,11 +39,13 @@ bool TakeOver(EditEvent* video, EditEvent* audio) {
 }  // namespace
 
 void FoldAudioIntoVideo(EventList* audio, EventList* video, EdlContext* ctx) {
+  // Folding changes no video event's place or times.
+  StartSearch search = OpenStartSearch(video);
   EditEvent* next = nullptr;
   for (EditEvent* clip = FirstEvent(audio); clip != nullptr; clip = next) {
     next = NextEvent(audio, clip);
     if (clip->clipRef == 0) continue;
-    EditEvent* match = MatchingVideo(video, clip);
+    EditEvent* match = MatchingVideo(&search, clip);
     if (match == nullptr) continue;
     if (!TakeOver(match, clip)) return;
     ListUnlink(audio, clip);

@@ -6,13 +6,6 @@
 
 namespace {
 
-/// True when `target` overlaps `event` (touching ends do not count) and
-/// carries every channel of it.
-bool Absorbs(const EditEvent* target, const EditEvent* event) {
-  return target->recordStart < event->recordEnd && target->recordEnd > event->recordStart &&
-         (target->channels & event->channels) == event->channels;
-}
-
 /// Appends to `target`'s sub-events a copy of `event` as it stands, without a
 /// level curve; false without an event.
 bool AddSubEvent(EditEvent* target, const EditEvent* event, EdlContext* ctx) {
@@ -29,7 +22,7 @@ enum class Walk { kGoOn, kCovered, kStop };
 //   target inside:   N [ P | C | N' ]   P is merged on its own, N goes on after C
 /// Splits off the part of `event` before `target` and merges it on its own;
 /// `event` goes on from `target`'s end.
-Walk MergeAroundInner(EditEvent* event, EditEvent* target, EventList* list, EdlContext* ctx) {
+Walk MergeAroundInner(EditEvent* event, EditEvent* target, MergeTarget* list, EdlContext* ctx) {
   EditEvent* before = NewEventCopy(ctx, event);
   if (before == nullptr) return Walk::kStop;
   before->recordEnd = target->recordStart;
@@ -47,7 +40,7 @@ Walk MergeAroundInner(EditEvent* event, EditEvent* target, EventList* list, EdlC
 
 /// Gives `target` (which absorbs `event`) its sub-event and takes the stretch
 /// it covers off `event`.
-Walk TakeShare(EditEvent* event, EditEvent* target, EventList* list, EdlContext* ctx) {
+Walk TakeShare(EditEvent* event, EditEvent* target, MergeTarget* list, EdlContext* ctx) {
   if (!AddSubEvent(target, event, ctx)) return Walk::kStop;
   if (target->recordStart <= event->recordStart) {
     if (target->recordEnd >= event->recordEnd) {
@@ -68,18 +61,17 @@ Walk TakeShare(EditEvent* event, EditEvent* target, EventList* list, EdlContext*
 
 }  // namespace
 
-void InsertByStart(EditEvent* event, EventList* list) {
-  ListNode* position = list->next;
-  while (position != list && AsEvent(position)->recordStart <= event->recordStart) position = position->next;
-  ListInsertAfter(event, position->prev);
-}
-
-void MergeEvent(EditEvent* event, EventList* list, EdlContext* ctx) {
-  for (EditEvent* target = FirstEvent(list); target != nullptr; target = NextEvent(list, target)) {
-    if (!Absorbs(target, event)) continue;
-    Walk walk = TakeShare(event, target, list, ctx);
+void MergeEvent(EditEvent* event, MergeTarget* list, EdlContext* ctx) {
+  int32_t position = 0;
+  for (;;) {
+    TargetEvent target = FirstAbsorbing(list, position, event);
+    if (target.event == nullptr) break;
+    int32_t count = TargetCount(list);
+    Walk walk = TakeShare(event, target.event, list, ctx);
     if (walk == Walk::kStop) return;
     if (walk == Walk::kCovered) break;
+    // The walk goes on after the target; what was merged before it landed in front of it.
+    position = target.position + 1 + (TargetCount(list) - count);
   }
   if (event->recordStart >= event->recordEnd) {
     // Its sub-event copies carry no curve, and a part split off took a half of its own.
@@ -88,5 +80,5 @@ void MergeEvent(EditEvent* event, EventList* list, EdlContext* ctx) {
     ReleaseEvent(ctx, event);
     return;
   }
-  InsertByStart(event, list);
+  InsertIntoTarget(list, event);
 }

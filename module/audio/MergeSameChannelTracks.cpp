@@ -1,6 +1,6 @@
 #include <cstdint>
 
-#include "module/audio/MergeEvent.h"
+#include "module/audio/InsertByStart.h"
 #include "module/audio/SameChannelTracks.h"
 #include "module/model/AttachedBlocks.h"
 #include "module/model/RunStatus.h"
@@ -165,5 +165,6 @@ void MergeSameChannelTracks(EventList* first, EventList* second, EdlContext* ctx
   while (a.event != nullptr && b.event != nullptr) {
     if (!ResolvePass(&a, &b, ctx)) return;
   }
-  while (ListNode* node = ListPopFirst(second)) InsertByStart(AsEvent(node), first);
+  StartCursor cursor = StartCursorOn(first);
+  while (ListNode* node = ListPopFirst(second)) InsertByStart(&cursor, AsEvent(node));
 }

@@ -1,22 +1,13 @@
 #include "module/edl/ReelLetters.h"
 
 #include "module/edl/NodeTexts.h"
+#include "module/edl/ReelLetterSearch.h"
 #include "module/host/HostServices.h"
 #include "module/model/RunStatus.h"
 
 namespace {
 
 constexpr int32_t kLetterCount = 6;  // A to F
-
-ReelLetterEntry* AsEntry(ListNode* node) { return static_cast<ReelLetterEntry*>(node); }
-
-/// The entry whose name equals `name`, case ignored, or null.
-ReelLetterEntry* FindEntry(ReelLetterList letters, const char* name) {
-  for (ListNode* node = letters->next; node != letters; node = node->next) {
-    if (Host().lstrcmpi(AsEntry(node)->name, name) == 0) return AsEntry(node);
-  }
-  return nullptr;
-}
 
 /// The letter of the entry at `position` (from 0) in the list: A to F, then A again.
 uint8_t LetterAt(int32_t position) { return static_cast<uint8_t>('A' + position % kLetterCount); }
@@ -30,11 +21,9 @@ ReelLetterEntry* AppendEntry(ReelLetterList letters, const char* name) {
     MarkOutOfMemory();
     return nullptr;
   }
-  int32_t position = 0;
-  for (ListNode* node = letters->next; node != letters; node = node->next) ++position;
   Host().lstrcpy(entry->name, name);
-  entry->letter = LetterAt(position);
-  ListInsertAfter(entry, letters->prev);
+  entry->letter = LetterAt(ReelEntryCount(letters));
+  AppendReelEntry(letters, entry, name);
   return entry;
 }
 
@@ -42,7 +31,7 @@ ReelLetterEntry* AppendEntry(ReelLetterList letters, const char* name) {
 bool AddReel(ReelLetterList letters, const EditEvent* node) {
   char name[kReelTextBytes];
   ReelText(node, name);
-  return FindEntry(letters, name) != nullptr || AppendEntry(letters, name) != nullptr;
+  return FindReelEntry(letters, name) != nullptr || AppendEntry(letters, name) != nullptr;
 }
 
 /// Adds the reels of one main-list event; false when building must stop.
@@ -60,12 +49,11 @@ bool AddReelsOf(ReelLetterList letters, EditEvent* event) {
 }  // namespace
 
 ReelLetterList BuildReelLetters(EventList* list) {
-  auto* letters = static_cast<ReelLetterList>(Host().NewBlock(sizeof(ListNode)));
+  ReelLetterList letters = NewReelLetterHead();
   if (letters == nullptr) {
     MarkOutOfMemory();
     return nullptr;
   }
-  ListInit(letters);
   for (EditEvent* event = FirstEvent(list); event != nullptr; event = NextEvent(list, event)) {
     if (!AddReelsOf(letters, event)) break;
   }
@@ -76,7 +64,7 @@ char ReelLetterOf(ReelLetterList letters, const EditEvent* node) {
   if (letters == nullptr) return ' ';
   char name[kReelTextBytes];
   ReelText(node, name);
-  ReelLetterEntry* entry = FindEntry(letters, name);
+  ReelLetterEntry* entry = FindReelEntry(letters, name);
   if (entry == nullptr) entry = AppendEntry(letters, name);
   return entry == nullptr ? ' ' : static_cast<char>(entry->letter);
 }
@@ -84,5 +72,5 @@ char ReelLetterOf(ReelLetterList letters, const EditEvent* node) {
 void FreeReelLetters(ReelLetterList letters) {
   if (letters == nullptr) return;
   while (ListNode* node = ListPopFirst(letters)) Host().FreeBlock(node);
-  Host().FreeBlock(letters);
+  FreeReelLetterHead(letters);
 }

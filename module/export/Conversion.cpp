@@ -18,6 +18,7 @@
 #include "module/video/InsertEvent.h"
 #include "module/video/Keys.h"
 #include "module/video/Superimpose.h"
+#include "module/video/TimelineSearch.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ struct ProjectTop {
   ChunkRef trkb;
   ChunkRef clpb;
   ChunkRef filb;
+  const ReelIndex* reels;  // the reel table's lookup, once the table is built
 };
 
 /// The top chunks, looked up in this order; false when one is missing.
@@ -56,9 +58,9 @@ bool SeedWithGap(EventList* list, int32_t timelineEnd, int16_t channels, EdlCont
 
 /// Seeds `list` and reads the track into it when the track exists.
 bool ReadTrackInto(EventList* list, ChunkRef trak, int16_t channels, TrackKind kind, int32_t timelineEnd,
-                   ChunkRef clpb, EdlContext* ctx) {
+                   const ProjectTop& top, EdlContext* ctx) {
   if (!SeedWithGap(list, timelineEnd, channels, ctx)) return false;
-  if (trak != 0 && channels != 0) ReadTrack(list, trak, channels, kind, clpb, ctx);
+  if (trak != 0 && channels != 0) ReadTrack(list, trak, channels, kind, top.clpb, ctx, top.reels);
   return !RunOutOfMemory();
 }
 
@@ -66,17 +68,17 @@ bool ReadTrackInto(EventList* list, ChunkRef trak, int16_t channels, TrackKind k
 bool ReadVideoTracks(const ProjectTop& top, int32_t timelineEnd, EdlContext* ctx) {
   HostServices& host = Host();
   return ReadTrackInto(&ctx->videoA, host.FindChunk(kTagTRAK, 0, -1, top.trkb), kVideoChannel,
-                       TrackKind::kVideo, timelineEnd, top.clpb, ctx) &&
+                       TrackKind::kVideo, timelineEnd, top, ctx) &&
          ReadTrackInto(&ctx->mainList, host.FindChunk(kTagTRAK, 1, -1, top.trkb), kVideoChannel,
-                       TrackKind::kVideo, timelineEnd, top.clpb, ctx) &&
+                       TrackKind::kVideo, timelineEnd, top, ctx) &&
          ReadTrackInto(&ctx->transitions, host.FindChunk(kTagTRAK, 3, -1, top.trkb), kVideoChannel,
-                       TrackKind::kTransition, timelineEnd, top.clpb, ctx);
+                       TrackKind::kTransition, timelineEnd, top, ctx);
 }
 
 bool ReadSuperimposeTracks(const ProjectTop& top, int16_t count, int32_t timelineEnd, EdlContext* ctx) {
   for (int16_t k = 0; k < count; ++k) {
     if (!ReadTrackInto(&ctx->superimpose[k], FindTrackWith(kTagFSUP, k, top.trkb), kVideoChannel,
-                       TrackKind::kSuperimpose, timelineEnd, top.clpb, ctx)) {
+                       TrackKind::kSuperimpose, timelineEnd, top, ctx)) {
       return false;
     }
   }
@@ -86,8 +88,8 @@ bool ReadSuperimposeTracks(const ProjectTop& top, int16_t count, int32_t timelin
 bool ReadAudioTracks(const ProjectTop& top, int16_t count, int32_t timelineEnd, EdlContext* ctx) {
   for (int16_t k = 0; k < count; ++k) {
     ChunkRef trak = FindTrackWith(kTagFAUD, k, top.trkb);
-    if (!ReadTrackInto(&ctx->audio[k], trak, AudioTrackChannels(trak), TrackKind::kAudio, timelineEnd,
-                       top.clpb, ctx)) {
+    if (!ReadTrackInto(&ctx->audio[k], trak, AudioTrackChannels(trak), TrackKind::kAudio, timelineEnd, top,
+                       ctx)) {
       return false;
     }
   }
@@ -96,10 +98,12 @@ bool ReadAudioTracks(const ProjectTop& top, int16_t count, int32_t timelineEnd, 
 
 /// Each transition in time order; gaps of the transition track are released.
 void ApplyTransitions(EdlContext* ctx) {
+  TrackCursor videoA = OpenTrackCursor(&ctx->videoA);
+  TrackCursor mainList = OpenTrackCursor(&ctx->mainList);
   while (ListNode* node = ListPopFirst(&ctx->transitions)) {
     EditEvent* event = AsEvent(node);
     if (event->clipRef != 0) {
-      ApplyTransition(event, &ctx->videoA, &ctx->mainList, ctx);
+      ApplyTransition(event, &videoA, &mainList, ctx);
       if (RunOutOfMemory()) return;
     } else {
       ReleaseEvent(ctx, event);
@@ -109,6 +113,7 @@ void ApplyTransitions(EdlContext* ctx) {
 
 /// Lays every clip of video A over video B, which becomes the main list.
 void LayVideoAOverB(EdlContext* ctx) {
+  TrackCursor mainList = OpenTrackCursor(&ctx->mainList);
   while (ListNode* node = ListPopFirst(&ctx->videoA)) {
     EditEvent* event = AsEvent(node);
     if (event->clipRef == 0) {
@@ -117,15 +122,19 @@ void LayVideoAOverB(EdlContext* ctx) {
     }
     // A split that finds no event leaves the event with us: it is lost to the
     // list, and the run stops for lack of memory.
-    if (InsertEvent(event, &ctx->mainList, ctx) != 0) return;
+    if (InsertEventNear(event, &mainList, ctx) != 0) return;
   }
 }
 
 void MergePendingEvents(EdlContext* ctx) {
+  if (ListIsEmpty(&ctx->pendingEvents)) return;
+  MergeTarget* mainList = OpenMergeTarget(&ctx->mainList);
+  if (mainList == nullptr) return;
   while (ListNode* node = ListPopFirst(&ctx->pendingEvents)) {
-    MergeEvent(AsEvent(node), &ctx->mainList, ctx);
-    if (RunOutOfMemory()) return;
+    MergeEvent(AsEvent(node), mainList, ctx);
+    if (RunOutOfMemory()) break;
   }
+  CloseMergeTarget(mainList);
 }
 
 /// Every construction phase in its fixed order, from the read tracks to the
@@ -191,10 +200,13 @@ void RunConversion(ChunkRef root, ExportSettings* settings) {
   ListInit(&ctx->bReel);
   ListInit(&ctx->reels);
   BuildReelTable(ctx, top.filb);
+  ReelIndex* reels = RunOutOfMemory() ? nullptr : OpenReelIndex(ctx);
+  top.reels = reels;
 
   int32_t timelineEnd = 0;
-  bool built = !RunOutOfMemory() && SurveyProject(ctx, root, top.trkb, &timelineEnd) &&
+  bool built = reels != nullptr && SurveyProject(ctx, root, top.trkb, &timelineEnd) &&
                BuildEditLists(top, timelineEnd, *settings, ctx);
+  CloseReelIndex(reels);
   if (built && settings->createBRoll != 0) {
     BuildBReel(ctx, &settings->startTime);
     built = !RunOutOfMemory();

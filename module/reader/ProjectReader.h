@@ -5,6 +5,7 @@
 
 #include "module/host/HostTypes.h"
 #include "module/model/EdlContext.h"
+#include "module/reader/ReelIndex.h"
 
 /// What a track's clips become as they are read.
 enum class TrackKind { kVideo, kTransition, kSuperimpose, kAudio };
@@ -33,8 +34,9 @@ void DefaultReelName(char* name, int32_t number);
 
 /// Reads TREC `index` of `trak` into a new event (*event); 1 when there is no
 /// such TREC, 0 otherwise (*event null when the pool had none).
+/// The clip's reel is looked up in `reels`, the index of ctx->reels.
 int16_t ReadTrackItem(int32_t index, int16_t channels, ChunkRef trak, ChunkRef clpb, EdlContext* ctx,
-                      EditEvent** event);
+                      const ReelIndex* reels, EditEvent** event);
 
 /// Number of TRAK chunks with a child `tag` at index 0.
 int16_t CountTracksWith(ChunkTag tag, ChunkRef trkb);
@@ -46,7 +48,7 @@ ChunkRef FindTrackWith(ChunkTag tag, int16_t n, ChunkRef trkb);
 /// Stops at a transition item without FXOP or FXDF (that event is dropped),
 /// when InsertEvent fails, and when the pool has no event left.
 void ReadTrack(EventList* list, ChunkRef trak, int16_t channels, TrackKind kind, ChunkRef clpb,
-               EdlContext* ctx);
+               EdlContext* ctx, const ReelIndex* reels);
 
 /// An audio track's channel mask: its AMAP, else 3 (channels 1 and 2).
 int16_t AudioTrackChannels(ChunkRef trak);

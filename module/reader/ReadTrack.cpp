@@ -4,23 +4,15 @@
 #include "module/model/ReelEntry.h"
 #include "module/reader/ProjectReader.h"
 #include "module/video/InsertEvent.h"
+#include "module/video/TimelineSearch.h"
 
 namespace {
 
 constexpr int16_t kDefaultAudioChannels = 3;  // channels 1 and 2
 
-/// The first reel entry of `fileId`, or null.
-ReelEntry* FindReel(EdlContext* ctx, int16_t fileId) {
-  for (ListNode* node = ctx->reels.next; node != &ctx->reels; node = node->next) {
-    auto* entry = static_cast<ReelEntry*>(node);
-    if (entry->fileId == fileId) return entry;
-  }
-  return nullptr;
-}
-
 /// Source offset, speed and reel of `event` from its clip; the reel time
 /// stays -1 when the clip or its reel is missing.
-void ReadClip(EditEvent* event, ChunkRef clpb, EdlContext* ctx) {
+void ReadClip(EditEvent* event, ChunkRef clpb, const ReelIndex* reels) {
   ChunkRef clip = Host().FindChunk(kTagCLIP, event->clipId, -1, clpb);
   if (clip == 0) {
     event->reelStart.frames = -1;
@@ -37,7 +29,7 @@ void ReadClip(EditEvent* event, ChunkRef clpb, EdlContext* ctx) {
     event->speed = ReadInt16(speed);
     event->clipIn = inPoint;
   }
-  ReelEntry* reel = FindReel(ctx, fileId);
+  ReelEntry* reel = FindReel(reels, fileId);
   if (reel == nullptr) {
     event->reelStart.frames = -1;
     return;
@@ -92,7 +84,7 @@ TrackItemFields ReadTrackItemFields(ChunkRef trec) {
 }
 
 int16_t ReadTrackItem(int32_t index, int16_t channels, ChunkRef trak, ChunkRef clpb, EdlContext* ctx,
-                      EditEvent** event) {
+                      const ReelIndex* reels, EditEvent** event) {
   *event = nullptr;
   ChunkRef trec = Host().FindChunk(kTagTREC, -1, index, trak);
   if (trec == 0) return 1;
@@ -105,7 +97,7 @@ int16_t ReadTrackItem(int32_t index, int16_t channels, ChunkRef trak, ChunkRef c
   e->channels = channels;
   e->trackId = Host().ChunkIdOf(trak);
   e->clipId = item.clipId;
-  ReadClip(e, clpb, ctx);
+  ReadClip(e, clpb, reels);
   *event = e;
   return 0;
 }
@@ -141,16 +133,17 @@ int16_t AudioTrackChannels(ChunkRef trak) {
 }
 
 void ReadTrack(EventList* list, ChunkRef trak, int16_t channels, TrackKind kind, ChunkRef clpb,
-               EdlContext* ctx) {
+               EdlContext* ctx, const ReelIndex* reels) {
   int16_t stop = 0;
+  TrackCursor cursor = OpenTrackCursor(list);
   int32_t m = Host().CountChunks(kTagTREC, trak);
   for (int32_t j = 0; j < m && stop == 0; ++j) {
     EditEvent* event = nullptr;
-    if (ReadTrackItem(j, channels, trak, clpb, ctx, &event) == 1) continue;
+    if (ReadTrackItem(j, channels, trak, clpb, ctx, reels, &event) == 1) continue;
     if (event == nullptr) return;
     // A transition without its effect ends the track; its event goes to no list.
     if (kind == TrackKind::kTransition && !ReadEffect(event)) return;
     if (kind == TrackKind::kSuperimpose) ReadKeyType(event);
-    stop = InsertEvent(event, list, ctx);
+    stop = InsertEventNear(event, &cursor, ctx);
   }
 }

@@ -4,6 +4,7 @@
 #include "module/video/InsertEvent.h"
 #include "module/video/LevelCurves.h"
 #include "module/video/SplitEvent.h"
+#include "module/video/TimelineSearch.h"
 #include "module/video/TransitionInfo.h"
 
 namespace {
@@ -14,18 +15,11 @@ bool IsDissolveOrWipe(const char* code) {
   return dissolve || (code[0] == 'W' && code[1] == 'I');
 }
 
-/// The event of `list` first reached by the interval [start, end), or null.
-EditEvent* FirstEndingAfter(EventList* list, int32_t start) {
-  for (ListNode* node = list->next; node != list; node = node->next) {
-    if (AsEvent(node)->recordEnd > start) return AsEvent(node);
-  }
-  return nullptr;
-}
-
 /// The event of `list` with the longest share of [start, end), the earliest
 /// on a tie; null when nothing reaches the interval.
-EditEvent* ChooseTarget(EventList* list, int32_t start, int32_t end) {
-  EditEvent* first = FirstEndingAfter(list, start);
+EditEvent* ChooseTarget(TrackCursor* target, int32_t start, int32_t end) {
+  EventList* list = target->list;
+  EditEvent* first = FirstEndingAfter(target, start);
   if (first == nullptr || first->recordEnd >= end) return first;
   EditEvent* best = first;
   int32_t bestShare = first->recordEnd - start;
@@ -45,7 +39,7 @@ EditEvent* ChooseTarget(EventList* list, int32_t start, int32_t end) {
 //   | R ....S.... |   ->   | copy | R |
 /// The TransitionInfo of `transition` with a copy of the event playing on
 /// `other` at its start; null (nothing left behind) without memory.
-TransitionInfo* NewTransitionInfo(EditEvent* transition, EventList* other, EdlContext* ctx) {
+TransitionInfo* NewTransitionInfo(EditEvent* transition, TrackCursor* other, EdlContext* ctx) {
   auto* info = static_cast<TransitionInfo*>(NewAttachedBlock(sizeof(TransitionInfo), true));
   if (info == nullptr) return nullptr;
   info->effectClip = transition->clipRef;
@@ -83,9 +77,7 @@ bool GoToBlack(EditEvent* target, int32_t end, EdlContext* ctx) {
 
 /// Attaches the dissolve or wipe to its target event on `target`; false when
 /// the pool or the host ran out (lists consistent, nothing left half made).
-bool AttachToTarget(EditEvent* transition, EventList* target, EventList* other, EdlContext* ctx) {
-  EditEvent* to = ChooseTarget(target, transition->recordStart, transition->recordEnd);
-  if (to == nullptr) return true;  // nothing on the track there: a cut
+bool AttachToTarget(EditEvent* transition, EditEvent* to, TrackCursor* other, EdlContext* ctx) {
   if (to->recordStart > transition->recordStart) transition->recordStart = to->recordStart;
   if (to->recordEnd < transition->recordEnd) transition->recordEnd = to->recordEnd;
   if (to->recordStart < transition->recordStart && SplitOffFront(to, transition->recordStart, ctx) == nullptr)
@@ -98,17 +90,23 @@ bool AttachToTarget(EditEvent* transition, EventList* target, EventList* other, 
 
 }  // namespace
 
-void ApplyTransition(EditEvent* transition, EventList* videoA, EventList* mainList, EdlContext* ctx) {
+void ApplyTransition(EditEvent* transition, TrackCursor* videoA, TrackCursor* mainList, EdlContext* ctx) {
   bool toVideoA = transition->effectOptions[1] != 0;
-  EventList* target = toVideoA ? videoA : mainList;
-  EventList* other = toVideoA ? mainList : videoA;
-  if (IsDissolveOrWipe(transition->effectCode) && !AttachToTarget(transition, target, other, ctx)) {
-    // The run is marked out of memory and stops; the event goes back to the pool.
-    ReleaseEvent(ctx, transition);
-    return;
+  TrackCursor* target = toVideoA ? videoA : mainList;
+  TrackCursor* other = toVideoA ? mainList : videoA;
+  if (IsDissolveOrWipe(transition->effectCode)) {
+    EditEvent* to = ChooseTarget(target, transition->recordStart, transition->recordEnd);
+    // Nothing on the track there: a cut.
+    bool attached = to == nullptr || AttachToTarget(transition, to, other, ctx);
+    if (to != nullptr) NoteChanged(target, to);  // split around it
+    if (!attached) {
+      // The run is marked out of memory and stops; the event goes back to the pool.
+      ReleaseEvent(ctx, transition);
+      return;
+    }
   }
   // Blank the track the transition leaves, so the target shows from its start.
   transition->clipRef = 0;
-  if (InsertEvent(transition, other, ctx) != 0) ReleaseEvent(ctx, transition);
-  MergeGaps(other, ctx);
+  if (InsertEventNear(transition, other, ctx) != 0) ReleaseEvent(ctx, transition);
+  MergeGapsNear(other, ctx);
 }

@@ -5,6 +5,7 @@
 #include "module/video/Keys.h"
 #include "module/video/LevelCurves.h"
 #include "module/video/SplitEvent.h"
+#include "module/video/TimelineSearch.h"
 
 // A main event's keyEvent is on no list: it is a key event taken off the key
 // list, or a copy holding one part of it. Pieces of a key are cut with their
@@ -52,10 +53,13 @@ const EditEvent* NextKey(EventList* keys) {
 /// Splits `r`, which just got the last part of `key`, at the key's end when
 /// the next key starts within it, so that it finds an event of its own. The
 /// part before keeps r's key and transition. False without memory.
-bool MakeRoomForNextKey(EditEvent* r, const EditEvent* key, EventList* keys, EdlContext* ctx) {
+bool MakeRoomForNextKey(EditEvent* r, const EditEvent* key, EventList* keys, TrackCursor* mainList,
+                        EdlContext* ctx) {
   const EditEvent* next = NextKey(keys);
   if (next == nullptr || next->recordStart >= r->recordEnd) return true;
-  if (SplitOffFront(r, key->recordEnd, ctx) == nullptr) return false;
+  EditEvent* front = SplitOffFront(r, key->recordEnd, ctx);
+  if (front != nullptr) NoteChanged(mainList, front);
+  if (front == nullptr) return false;
   r->keyEvent = nullptr;
   r->transition = nullptr;
   return true;
@@ -63,9 +67,9 @@ bool MakeRoomForNextKey(EditEvent* r, const EditEvent* key, EventList* keys, Edl
 
 /// The main events from the first ending after the key's start to the first
 /// ending at or after its end; false when the main list does not reach there.
-bool FindEventsUnder(EventList* mainList, const EditEvent* key, EditEvent** first, EditEvent** last) {
-  EditEvent* r = FirstEvent(mainList);
-  while (r != nullptr && r->recordEnd <= key->recordStart) r = NextEvent(mainList, r);
+bool FindEventsUnder(TrackCursor* cursor, const EditEvent* key, EditEvent** first, EditEvent** last) {
+  EventList* mainList = cursor->list;
+  EditEvent* r = FirstEndingAfter(cursor, key->recordStart);
   *first = r;
   while (r != nullptr && r->recordEnd < key->recordEnd) r = NextEvent(mainList, r);
   *last = r;
@@ -75,13 +79,14 @@ bool FindEventsUnder(EventList* mainList, const EditEvent* key, EditEvent** firs
 /// Takes the keys off `keys` one by one and attaches them. False without
 /// memory: the key being attached goes back to the front of `keys`.
 bool AttachEachKey(EventList* mainList, EventList* keys, EdlContext* ctx) {
+  TrackCursor cursor = OpenTrackCursor(mainList);
   while (ListNode* node = ListPopFirst(keys)) {
     EditEvent* key = AsEvent(node);
     EditEvent* first = nullptr;
     EditEvent* last = nullptr;
     // A gap, a clip without a curve, or a key beyond the main list, which
     // tiles the whole timeline, is no key to attach.
-    if (!IsKey(key) || !FindEventsUnder(mainList, key, &first, &last)) {
+    if (!IsKey(key) || !FindEventsUnder(&cursor, key, &first, &last)) {
       // Fitting and hiding gave every part of a superimposed clip a key curve of its own.
       FreeAttachedBlock(key->keyBand);
       key->keyBand = nullptr;
@@ -92,7 +97,7 @@ bool AttachEachKey(EventList* mainList, EventList* keys, EdlContext* ctx) {
       ListInsertAfter(key, keys);
       return false;
     }
-    if (!MakeRoomForNextKey(last, key, keys, ctx)) return false;
+    if (!MakeRoomForNextKey(last, key, keys, &cursor, ctx)) return false;
   }
   return true;
 }

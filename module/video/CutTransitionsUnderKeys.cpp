@@ -1,6 +1,7 @@
 #include <cstdint>
 
 #include "module/video/Keys.h"
+#include "module/video/TimelineSearch.h"
 
 namespace {
 
@@ -17,15 +18,8 @@ void SetTake(char* code) {
   for (int i = 0; i < 4; ++i) code[i] = kTake[i];
 }
 
-/// The first event of `list` that ends after `t`, or the head.
-ListNode* FirstEndingAfter(EventList* list, int32_t t) {
-  ListNode* node = list->next;
-  while (node != list && AsEvent(node)->recordEnd <= t) node = node->next;
-  return node;
-}
-
 /// The first event after `node` that starts at or after `t`, or the head.
-ListNode* FirstStartingFrom(EventList* list, ListNode* node, int32_t t) {
+ListNode* FirstStartingAfterNode(EventList* list, ListNode* node, int32_t t) {
   node = node->next;
   while (node != list && AsEvent(node)->recordStart < t) node = node->next;
   return node;
@@ -68,10 +62,11 @@ Cut CutPartUnderKey(EditEvent* x, const EditEvent* key, EdlContext* ctx) {
 }
 
 /// Makes the dissolves and wipes under `key` cuts; false without memory.
-bool CutUnderKey(const EditEvent* key, EventList* transitions, EdlContext* ctx) {
-  ListNode* first = FirstEndingAfter(transitions, key->recordStart);
-  if (first == transitions) return true;
-  ListNode* end = FirstStartingFrom(transitions, first, key->recordEnd);
+bool CutUnderKey(const EditEvent* key, TrackCursor* cursor, EdlContext* ctx) {
+  EventList* transitions = cursor->list;
+  EditEvent* first = FirstEndingAfter(cursor, key->recordStart);
+  if (first == nullptr) return true;
+  ListNode* end = FirstStartingAfterNode(transitions, first, key->recordEnd);
   for (ListNode* node = first; node != end; node = node->next) {
     EditEvent* x = AsEvent(node);
     if (x->clipRef == 0 || IsTake(x->effectCode)) continue;
@@ -80,6 +75,7 @@ bool CutUnderKey(const EditEvent* key, EventList* transitions, EdlContext* ctx) 
       continue;
     }
     Cut cut = CutPartUnderKey(x, key, ctx);
+    NoteChanged(cursor, x);  // a "TAKE" linked next to x, and maybe the rest of x after it
     if (cut == Cut::kNoMemory) return false;
     if (cut == Cut::kKeyDone) return true;
     node = node->next;  // past the new "TAKE" behind x
@@ -90,9 +86,10 @@ bool CutUnderKey(const EditEvent* key, EventList* transitions, EdlContext* ctx) 
 }  // namespace
 
 void CutTransitionsUnderKeys(EventList* keys, EventList* transitions, EdlContext* ctx) {
+  TrackCursor cursor = OpenTrackCursor(transitions);
   for (EditEvent* key = FirstEvent(keys); key != nullptr; key = NextEvent(keys, key)) {
     // A clip without a curve is never written as a key, so it cuts nothing.
     if (key->clipRef == 0 || key->keyBand == nullptr) continue;
-    if (!CutUnderKey(key, transitions, ctx)) return;
+    if (!CutUnderKey(key, &cursor, ctx)) return;
   }
 }

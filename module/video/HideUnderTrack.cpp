@@ -4,6 +4,7 @@
 #include "module/video/InsertEvent.h"
 #include "module/video/LevelCurves.h"
 #include "module/video/Superimpose.h"
+#include "module/video/TimelineSearch.h"
 
 // A cover is a gap with the interval of an upper clip, laid over the lower
 // list the way InsertEvent lays an event; whatever of a lower clip it hides is
@@ -12,13 +13,6 @@
 namespace {
 
 constexpr BandField kKey = BandField::kKeyBand;
-
-/// The last event of `list` that ends at or before `t`, or the head.
-ListNode* LowerNeighbour(EventList* list, int32_t t) {
-  ListNode* node = list->prev;
-  while (node != list && AsEvent(node)->recordEnd > t) node = node->prev;
-  return node;
-}
 
 /// The first event from `node` on that starts at or after `t`, or the head.
 ListNode* UpperNeighbour(EventList* list, ListNode* node, int32_t t) {
@@ -131,9 +125,7 @@ bool CoverTwo(EditEvent* cover, EditEvent* y, EditEvent* z, EditEvent* copyY, Ed
 
 /// Lays `cover` over `lower`. False without memory: the cover is then
 /// released unless it is linked already.
-bool LayCover(EditEvent* cover, EventList* lower, EdlContext* ctx) {
-  ListNode* lo = LowerNeighbour(lower, cover->recordStart);
-  ListNode* hi = UpperNeighbour(lower, lo->next, cover->recordEnd);
+bool LayCover(EditEvent* cover, EventList* lower, ListNode* lo, ListNode* hi, EdlContext* ctx) {
   SetAsideCovered(lower, lo, hi, cover, ctx);
   if (lo->next == hi) {
     ListInsertAfter(cover, lo);
@@ -158,13 +150,18 @@ bool LayCover(EditEvent* cover, EventList* lower, EdlContext* ctx) {
 }  // namespace
 
 bool HideUnderTrack(EventList* upper, EventList* lower, EdlContext* ctx) {
+  TrackCursor cursor = OpenTrackCursor(lower);
   for (EditEvent* x = FirstEvent(upper); x != nullptr; x = NextEvent(upper, x)) {
     if (x->clipRef == 0) continue;
     EditEvent* cover = NewEvent(ctx);
     if (cover == nullptr) return false;
     cover->recordStart = x->recordStart;
     cover->recordEnd = x->recordEnd;
-    if (!LayCover(cover, lower, ctx)) return false;
+    ListNode* lo = LastEndingBy(&cursor, cover->recordStart);
+    ListNode* hi = UpperNeighbour(lower, lo->next, cover->recordEnd);
+    bool laid = LayCover(cover, lower, lo, hi, ctx);
+    NoteChangedBetween(&cursor, lo, hi);  // only the events between the neighbours changed
+    if (!laid) return false;
   }
   MergeGaps(lower, ctx);
   return true;

@@ -83,8 +83,13 @@ void CutBackTwo(EditEvent* y, EditEvent* event) {
 }  // namespace
 
 int16_t InsertEvent(EditEvent* event, EventList* list, EdlContext* ctx) {
-  ListNode* lo = LowerNeighbour(list, event->recordStart);
+  ListNode* hi = nullptr;
+  return InsertEventAfter(event, list, LowerNeighbour(list, event->recordStart), ctx, &hi);
+}
+
+int16_t InsertEventAfter(EditEvent* event, EventList* list, ListNode* lo, EdlContext* ctx, ListNode** upper) {
   ListNode* hi = UpperNeighbour(list, lo, event->recordEnd);
+  *upper = hi;
   RemoveCovered(list, lo, hi, event->recordStart, event->recordEnd, ctx);
   ListNode* y = lo->next;
   if (y == hi) {

@@ -12,6 +12,12 @@
 /// for a split (the split event as it was; `event` not linked, still the caller's).
 int16_t InsertEvent(EditEvent* event, EventList* list, EdlContext* ctx);
 
+/// InsertEvent with the lower neighbour `lo` found already (the last node of
+/// `list` ending at or before the event's start, walking back from its last:
+/// an event, or the head); *upper gets the upper neighbour. Nothing but the
+/// events between the two changes.
+int16_t InsertEventAfter(EditEvent* event, EventList* list, ListNode* lo, EdlContext* ctx, ListNode** upper);
+
 /// Joins every run of adjacent gaps (clipRef 0) into one; black events and
 /// clips are never merged.
 void MergeGaps(EventList* list, EdlContext* ctx);

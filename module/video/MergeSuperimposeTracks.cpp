@@ -6,6 +6,7 @@
 #include "module/model/LittleEndian.h"
 #include "module/video/InsertEvent.h"
 #include "module/video/Superimpose.h"
+#include "module/video/TimelineSearch.h"
 
 namespace {
 
@@ -80,12 +81,13 @@ bool HideLowerTracks(EventList* superimpose, int16_t count, EdlContext* ctx) {
 /// Lays the clips of tracks 1 and up into the gaps of list 0 and releases
 /// their gaps. An event that cannot be laid goes back to its list.
 void MergeIntoFirstTrack(EventList* superimpose, int16_t count, EdlContext* ctx) {
+  TrackCursor first = OpenTrackCursor(&superimpose[0]);
   for (int32_t k = 1; k < count; ++k) {
     while (ListNode* node = ListPopFirst(&superimpose[k])) {
       EditEvent* event = AsEvent(node);
       if (event->clipRef == 0) {
         ReleaseEvent(ctx, event);
-      } else if (InsertEvent(event, &superimpose[0], ctx) != 0) {
+      } else if (InsertEventNear(event, &first, ctx) != 0) {
         ListInsertAfter(event, &superimpose[k]);
         return;
       }

@@ -274,7 +274,9 @@ TEST_F(BReelTest, StopsWhenThePoolIsEmpty) {
   AddSub(second, sub);
   OnMain(Clip(5, "TAPE5", 200, 300, 0));
   OnMain(Clip(6, "TAPE6", 300, 400, 0));
-  host.Memory().FailFrom(host.Memory().Requests() + 1);
+  // The pass's lists of each clip's users take three blocks at the first
+  // conflict; the pool's next block is the request after them.
+  host.Memory().FailFrom(host.Memory().Requests() + 4);
 
   BuildBReel(ctx, &startTime);
 

@@ -17,6 +17,7 @@ struct ReaderRun {
   TestHost host;
   LoadedProject project;
   EdlContext* ctx = nullptr;
+  ReelIndex* reels = nullptr;  // the reel table's lookup, as the pipeline opens it
   ChunkRef root = 0, trkb = 0, clpb = 0, filb = 0;
 
   explicit ReaderRun(const std::string& json) : project(LoadTestProject(json)) {
@@ -29,13 +30,22 @@ struct ReaderRun {
     ctx->eventsPerBlock = 20;  // as a survey would size it, roomy
     ListInit(&ctx->reels);
     ListInit(&ctx->bReel);
+    reels = OpenReelIndex(ctx);
   }
   ~ReaderRun() {
+    CloseReelIndex(reels);
     FreeWorkspace(ctx);
     EXPECT_EQ(host.Memory().LiveBlocks(), 0);
   }
 
   ChunkRef Track(int32_t id) { return host.FindChunk(kTagTRAK, id, -1, trkb); }
+
+  /// The reel table, and its lookup over it.
+  void BuildReels() {
+    BuildReelTable(ctx, filb);
+    CloseReelIndex(reels);
+    reels = OpenReelIndex(ctx);
+  }
 
   /// `list` seeded with the gap from 0 to `end`, as the pipeline seeds a track list.
   void Seed(EventList* list, int32_t end, int16_t channels = kVideoChannel) {
@@ -50,7 +60,7 @@ struct ReaderRun {
   /// The event of TREC `index` of the track with `trackId`.
   EditEvent* Item(int32_t trackId, int32_t index, int16_t channels = kVideoChannel) {
     EditEvent* event = nullptr;
-    EXPECT_EQ(ReadTrackItem(index, channels, Track(trackId), clpb, ctx, &event), 0);
+    EXPECT_EQ(ReadTrackItem(index, channels, Track(trackId), clpb, ctx, reels, &event), 0);
     return event;
   }
 };
@@ -199,7 +209,7 @@ constexpr char kClipsProject[] = R"({"frameRate": 30,
 
 TEST(ReadTrackItem, ReadsTheClipAndItsReel) {
   ReaderRun run(kClipsProject);
-  BuildReelTable(run.ctx, run.filb);
+  run.BuildReels();
   ChunkRef trak = run.Track(70000);
 
   EditEvent* e = run.Item(70000, 0, 3);
@@ -249,7 +259,7 @@ TEST(ReadTrackItem, ReadsTheClipAndItsReel) {
   EXPECT_EQ(negative->sourceOffset, 265);
 
   EditEvent* none = e;
-  EXPECT_EQ(ReadTrackItem(5, 16, trak, run.clpb, run.ctx, &none), 1);
+  EXPECT_EQ(ReadTrackItem(5, 16, trak, run.clpb, run.ctx, run.reels, &none), 1);
   EXPECT_EQ(none, nullptr);
 }
 
@@ -259,16 +269,17 @@ TEST(ReadTrackItem, GivesNoEventWhenThePoolIsEmpty) {
   run.host.Memory().FailRequest(run.host.Memory().Requests() + 1);
   run.host.Memory().FailRequest(run.host.Memory().Requests() + 2);
   EditEvent* event = nullptr;
-  EXPECT_EQ(ReadTrackItem(0, 16, run.Track(70000), run.clpb, run.ctx, &event), 0);
+  EXPECT_EQ(ReadTrackItem(0, 16, run.Track(70000), run.clpb, run.ctx, run.reels, &event), 0);
   EXPECT_EQ(event, nullptr);
   EXPECT_TRUE(RunOutOfMemory());
 }
 
 TEST(ReadTrack, LaysEveryClipOverTheGap) {
   ReaderRun run(kClipsProject);
-  BuildReelTable(run.ctx, run.filb);
+  run.BuildReels();
   run.Seed(&run.ctx->mainList, 300);
-  ReadTrack(&run.ctx->mainList, run.Track(70000), kVideoChannel, TrackKind::kVideo, run.clpb, run.ctx);
+  ReadTrack(&run.ctx->mainList, run.Track(70000), kVideoChannel, TrackKind::kVideo, run.clpb, run.ctx,
+            run.reels);
   EXPECT_EQ(Spans(&run.ctx->mainList),
             (std::vector<std::string>{"0-100", "100-200:1", "200-250:2", "250-260:9", "260-270:3",
                                       "270-280:-2", "280-300"}));
@@ -290,7 +301,8 @@ TEST(ReadTrack, EndsATransitionTrackAtAnItemWithoutItsEffect) {
   for (const auto& c : kCases) {
     ReaderRun run(TransitionTrack(c.secondEffect));
     run.Seed(&run.ctx->transitions, 100);
-    ReadTrack(&run.ctx->transitions, run.Track(3), kVideoChannel, TrackKind::kTransition, run.clpb, run.ctx);
+    ReadTrack(&run.ctx->transitions, run.Track(3), kVideoChannel, TrackKind::kTransition, run.clpb, run.ctx,
+              run.reels);
     EXPECT_EQ(Spans(&run.ctx->transitions), (std::vector<std::string>{"0-10", "10-20:5", "20-100"}))
         << c.what;
     EditEvent* wipe = NextEvent(&run.ctx->transitions, FirstEvent(&run.ctx->transitions));
@@ -303,8 +315,8 @@ TEST(ReadTrack, ReadsKeyTypesOfSuperimposeItems) {
   ReaderRun run(R"({"frameRate": 30, "tracks": [{"id": 9, "type": "superimpose", "items": [
       {"clip": 1, "start": 0, "end": 10, "keyType": 4}, {"clip": 1, "start": 10, "end": 20}]}]})");
   run.Seed(&run.ctx->superimpose[0], 20);
-  ReadTrack(&run.ctx->superimpose[0], run.Track(9), kVideoChannel, TrackKind::kSuperimpose, run.clpb,
-            run.ctx);
+  ReadTrack(&run.ctx->superimpose[0], run.Track(9), kVideoChannel, TrackKind::kSuperimpose, run.clpb, run.ctx,
+            run.reels);
   EditEvent* first = FirstEvent(&run.ctx->superimpose[0]);
   ASSERT_EQ(Spans(&run.ctx->superimpose[0]), (std::vector<std::string>{"0-10:1", "10-20:1"}));
   EXPECT_EQ(first->keyType, 4);
@@ -318,7 +330,7 @@ TEST(ReadTrack, StopsWhenThePoolHasNoEventLeft) {
   run.Seed(&run.ctx->videoA, 30);
   run.host.Memory().FailRequest(run.host.Memory().Requests() + 1);
   run.host.Memory().FailRequest(run.host.Memory().Requests() + 2);
-  ReadTrack(&run.ctx->videoA, run.Track(0), kVideoChannel, TrackKind::kVideo, run.clpb, run.ctx);
+  ReadTrack(&run.ctx->videoA, run.Track(0), kVideoChannel, TrackKind::kVideo, run.clpb, run.ctx, run.reels);
   EXPECT_EQ(Spans(&run.ctx->videoA), (std::vector<std::string>{"0-10:1", "10-20:1", "20-30"}));
   EXPECT_TRUE(RunOutOfMemory());
   EXPECT_EQ(run.host.calls, (std::vector<std::string>{"MessageBox Out of Memory"}));

@@ -34,7 +34,11 @@ class ApplyTransitionTest : public VideoTest {
   void Fill(EventList* list, const std::vector<Span>& spans) {
     for (const Span& span : spans) Append(list, span.start, span.end, span.clip);
   }
-  void Apply(EditEvent* transition) { ApplyTransition(transition, &ctx->videoA, &ctx->mainList, ctx); }
+  void Apply(EditEvent* transition) {
+    TrackCursor videoA = OpenTrackCursor(&ctx->videoA);
+    TrackCursor mainList = OpenTrackCursor(&ctx->mainList);
+    ApplyTransition(transition, &videoA, &mainList, ctx);
+  }
   /// The events of `list` carrying a transition, first to last.
   static std::vector<EditEvent*> Targets(EventList* list) {
     std::vector<EditEvent*> targets;
