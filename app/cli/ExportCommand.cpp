@@ -32,8 +32,8 @@ constexpr int kBadInput = 2;
 constexpr int kNotWritten = 3;
 constexpr int kIncomplete = 4;
 
-int Fail(int status, const std::string& message) {
-  std::cerr << "gvedl: " << message << "\n";
+int Fail(std::ostream& err, int status, const std::string& message) {
+  err << "gvedl: " << message << "\n";
   return status;
 }
 
@@ -77,19 +77,20 @@ std::string StartProblem(const ExportOptions& options, int frameRate) {
 
 /// The exit status of a finished run, from what the host saw of it; nothing
 /// is printed for a run that ends well.
-int Outcome(AppHost& host, const HeadlessFrontEnd& frontEnd, int16_t result) {
-  if (!frontEnd.Refusal().empty()) return Fail(kBadInput, frontEnd.Refusal());
-  if (!host.Files().Errors().empty()) return Fail(kNotWritten, host.Files().Errors().front());
+int Outcome(AppHost& host, const HeadlessFrontEnd& frontEnd, int16_t result, std::ostream& err) {
+  if (!frontEnd.Refusal().empty()) return Fail(err, kBadInput, frontEnd.Refusal());
+  if (!host.Files().Errors().empty()) return Fail(err, kNotWritten, host.Files().Errors().front());
   if (host.FailureShown()) {
-    return Fail(kIncomplete,
+    return Fail(err, kIncomplete,
                 "the export could not complete: " + host.FailureText() + "; nothing was written");
   }
-  if (result != 0) return Fail(kCancelled, "export cancelled; nothing was written");
+  if (result != 0) return Fail(err, kCancelled, "export cancelled; nothing was written");
   if (host.Memory().LiveBlocks() != 0) {
-    return Fail(kIncomplete, "internal error: " + std::to_string(host.Memory().LiveBlocks()) +
-                                 " memory blocks were left after the export; nothing was written");
+    return Fail(err, kIncomplete,
+                "internal error: " + std::to_string(host.Memory().LiveBlocks()) +
+                    " memory blocks were left after the export; nothing was written");
   }
-  if (!host.Files().Commit()) return Fail(kNotWritten, host.Files().Errors().front());
+  if (!host.Files().Commit()) return Fail(err, kNotWritten, host.Files().Errors().front());
   return kWritten;
 }
 
@@ -122,16 +123,15 @@ std::string ChoicesTakenFromMemory(const ExportOptions& options, const SettingsS
 /// What a run that ended well says: what the dialog showed, the choices it
 /// took from memory, and the files written.
 void ReportWritten(const ExportOptions& options, AppHost& host, const HeadlessFrontEnd& frontEnd,
-                   const std::string& shown) {
-  std::cerr << shown;
+                   const std::string& shown, std::ostream& err) {
+  err << shown;
   if (options.quiet) return;
   std::string taken = ChoicesTakenFromMemory(options, host.Settings(), host.ProjectRate());
   if (!taken.empty()) {
-    std::cerr << "gvedl: remembered choices from " << host.Settings().Folder() << ": " << taken << "\n";
+    err << "gvedl: remembered choices from " << host.Settings().Folder() << ": " << taken << "\n";
   }
   for (const auto& path : frontEnd.Finished()) {
-    std::cerr << "gvedl: wrote " << (path == kStandardOutputName ? "the EDL to standard output" : path)
-              << "\n";
+    err << "gvedl: wrote " << (path == kStandardOutputName ? "the EDL to standard output" : path) << "\n";
   }
 }
 
@@ -167,41 +167,49 @@ void AddExportOptions(CLI::App& command, ExportOptions& o) {
   AddSettingsFolder(command, o.settingsFolder);
   command.add_flag("--interactive", o.interactive, "the EDL Output dialog in the terminal");
   command.add_flag("--strict", o.strict, "warnings are errors: nothing is written");
+  command.add_option("--max-project-size", o.maxProjectSize, "largest project file read (default 256MB)")
+      ->transform(CLI::AsSizeValue(false))
+      ->type_name("SIZE");
   command.add_flag("-q,--quiet", o.quiet,
                    "say nothing of remembered choices, files written or their summary");
   AddPath(command, "--picture", o.picture, "FILE.svg", "also draw the EDL written as an SVG image");
 }
 
-int RunExport(const ExportOptions& given, const InputOptions& input) {
+int RunExport(const ExportOptions& options, const InputOptions& input) {
+  AppHost host;
+  return RunExport(options, input, host, std::cerr);
+}
+
+int RunExport(const ExportOptions& given, const InputOptions& input, AppHost& host, std::ostream& err) {
   // From here on an interrupt removes the staged outputs before the command ends.
   InterruptCleanup cleanup;
   ExportOptions options = given;  // an imported timeline fills in the defaults it has
   if (options.interactive && !HaveTerminal()) {
-    return Fail(kBadInput, "--interactive needs a terminal: standard input and output must both be one");
+    return Fail(err, kBadInput, "--interactive needs a terminal: standard input and output must both be one");
   }
-  if (std::string problem = OutputsProblem(options); !problem.empty()) return Fail(kBadInput, problem);
+  if (std::string problem = OutputsProblem(options); !problem.empty()) return Fail(err, kBadInput, problem);
   Warnings found;  // the importer's, then the project's
   ProjectLoad load = LoadExportInput(input, &options, &found);
-  if (auto* message = std::get_if<std::string>(&load)) return Fail(kBadInput, *message);
+  if (auto* message = std::get_if<std::string>(&load)) return Fail(err, kBadInput, *message);
+  if (auto* full = std::get_if<ProjectOutOfMemory>(&load)) return Fail(err, kIncomplete, full->message);
   LoadedProject& project = std::get<LoadedProject>(load);
   if (std::string problem = StartProblem(options, project.frameRate); !problem.empty()) {
-    return Fail(kBadInput, problem);
+    return Fail(err, kBadInput, problem);
   }
   // Warnings wait for the run to end well: a run that fails says one line only.
   // Under --strict they are the failure, said at once.
   std::ostringstream warnings;
   Warnings projectWarnings = ProjectWarnings(*project.store);
   found.insert(found.end(), projectWarnings.begin(), projectWarnings.end());
-  if (!ReportWarnings(found, options.strict, options.strict ? std::cerr : warnings)) {
+  if (!ReportWarnings(found, options.strict, options.strict ? err : warnings)) {
     return kBadInput;
   }
 
-  AppHost host;
   std::error_code ignored;
   std::string projectPath = std::filesystem::weakly_canonical(options.project, ignored).string();
   host.SetProject(project.store.get(), project.frameRate, project.name, projectPath);
   if (!host.Settings().SetFolder(ResolveSettingsFolder(options.settingsFolder))) {
-    return Fail(kBadInput, host.Settings().Error());
+    return Fail(err, kBadInput, host.Settings().Error());
   }
   for (const auto& folder : options.effectFolders) host.Effects().AddFolder(folder);
 
@@ -222,16 +230,15 @@ int RunExport(const ExportOptions& given, const InputOptions& input) {
     LoadedModule module(host);
     result = XEXPORT(0, &requestPointer);
   }
-  int status = Outcome(host, *frontEnd, result);
+  int status = Outcome(host, *frontEnd, result, err);
   if (status != kWritten) return status;
-  std::cerr << warnings.str();
-  if (!host.Settings().Warning().empty())
-    std::cerr << "gvedl: warning: " << host.Settings().Warning() << "\n";
-  if (!host.Settings().Error().empty()) std::cerr << "gvedl: warning: " << host.Settings().Error() << "\n";
-  ReportWritten(options, host, *frontEnd, shown.str());
-  if (!options.quiet) PrintExportSummary(frontEnd->Finished(), project.frameRate, std::cerr);
+  err << warnings.str();
+  if (!host.Settings().Warning().empty()) err << "gvedl: warning: " << host.Settings().Warning() << "\n";
+  if (!host.Settings().Error().empty()) err << "gvedl: warning: " << host.Settings().Error() << "\n";
+  ReportWritten(options, host, *frontEnd, shown.str(), err);
+  if (!options.quiet) PrintExportSummary(frontEnd->Finished(), project.frameRate, err);
   if (options.picture) {
-    return DrawExportPicture(frontEnd->Finished(), project.frameRate, *options.picture, std::cout, std::cerr);
+    return DrawExportPicture(frontEnd->Finished(), project.frameRate, *options.picture, std::cout, err);
   }
   return kWritten;
 }

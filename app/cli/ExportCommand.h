@@ -2,9 +2,12 @@
 // `gvedl export`: loads a project (or a timeline laid out as one) and runs
 // the export module on it.
 
+#include <ostream>
+
 #include "app/cli/ImportCommand.h"
 #include "app/dialogs/ExportOptions.h"
 
+class AppHost;
 namespace CLI {
 class App;
 }
@@ -16,3 +19,7 @@ void AddExportOptions(CLI::App& command, ExportOptions& options);
 /// line or project file, 3 output could not be written, 4 the export could
 /// not complete. A failure prints one line on standard error.
 int RunExport(const ExportOptions& options, const InputOptions& input = {});
+
+/// The same in `host` (fresh; the fault sweeps make its requests fail), with
+/// every message to `err`.
+int RunExport(const ExportOptions& options, const InputOptions& input, AppHost& host, std::ostream& err);

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <sstream>
 #include <variant>
 
@@ -17,6 +18,7 @@
 #include "app/import/Cmx3600Reader.h"
 #include "app/import/OtioReader.h"
 #include "app/import/TimelineLayout.h"
+#include "app/project/InputFileBytes.h"
 #include "app/settings/SettingsStore.h"
 #include "app/text/TimeCodes.h"
 
@@ -50,19 +52,21 @@ std::variant<InputFormat, std::string> FormatOf(const std::string& path,
   return "--from: \"" + word + "\" is not one of json, otio, cmx3600";
 }
 
-/// The whole file, or the message why it cannot be read.
-std::variant<std::string, std::string> ReadInput(const std::string& path) {
-  std::error_code error;
-  if (fs::is_directory(path, error))
-    return std::variant<std::string, std::string>(std::in_place_index<1>, path + ": is a folder");
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  if (file) text << file.rdbuf();
-  if (!file || file.bad()) {
+/// The whole file, or the message why it cannot be read: only a regular
+/// file of at most `maxBytes`, as for projects.
+std::variant<std::string, std::string> ReadInput(const std::string& path, uint64_t maxBytes) {
+  try {
+    auto bytes = ReadInputFileBytes(path, maxBytes, InputKind{"timeline file", "--max-project-size"});
+    if (auto* refusal = std::get_if<InputRefusal>(&bytes)) {
+      return std::variant<std::string, std::string>(std::in_place_index<1>, path + ": " + refusal->why);
+    }
+    const auto& padded = std::get<simdjson::padded_string>(bytes);
+    return std::variant<std::string, std::string>(std::in_place_index<0>,
+                                                  std::string(padded.data(), padded.size()));
+  } catch (const std::bad_alloc&) {
     return std::variant<std::string, std::string>(std::in_place_index<1>,
-                                                  path + ": cannot be read (" + std::strerror(errno) + ")");
+                                                  path + ": not enough memory to read it");
   }
-  return std::variant<std::string, std::string>(std::in_place_index<0>, text.str());
 }
 
 /// The editorial timeline of a file of another tool.
@@ -83,8 +87,9 @@ std::variant<EditorialTimeline, std::string> ReadTimeline(InputFormat format, co
 
 /// The input laid out as our project, checked by the project loader.
 std::variant<LaidOutTimeline, std::string> Import(InputFormat format, const std::string& path,
-                                                  const InputOptions& input, Warnings* warnings) {
-  auto text = ReadInput(path);
+                                                  const InputOptions& input, uint64_t maxBytes,
+                                                  Warnings* warnings) {
+  auto text = ReadInput(path, maxBytes);
   if (text.index() == 1) return std::get<1>(text);
   auto timeline = ReadTimeline(format, std::get<0>(text), path, input, warnings);
   if (auto* message = std::get_if<std::string>(&timeline)) return *message;
@@ -182,8 +187,11 @@ ProjectLoad LoadExportInput(const InputOptions& input, ExportOptions* options, W
   const std::string& path = options->project;
   auto format = FormatOf(path, input.from);
   if (auto* message = std::get_if<std::string>(&format)) return *message;
-  if (std::get<InputFormat>(format) == InputFormat::kProject) return LoadProjectFile(path);
-  auto laid = Import(std::get<InputFormat>(format), path, input, warnings);
+  if (std::get<InputFormat>(format) == InputFormat::kProject) {
+    return LoadProjectFile(path, options->maxProjectSize.value_or(kDefaultMaxProjectBytes));
+  }
+  auto laid = Import(std::get<InputFormat>(format), path, input,
+                     options->maxProjectSize.value_or(kDefaultMaxProjectBytes), warnings);
   if (auto* message = std::get_if<std::string>(&laid)) return *message;
   const LaidOutTimeline& timeline = std::get<LaidOutTimeline>(laid);
   ProjectLoad load = LoadProjectText(timeline.project.dump(), path);
@@ -211,7 +219,8 @@ int RunImport(const ImportOptions& options, std::ostream& out, std::ostream& err
     return kBadInput;
   }
   Warnings warnings;
-  auto laid = Import(std::get<InputFormat>(format), options.input, options.read, &warnings);
+  auto laid =
+      Import(std::get<InputFormat>(format), options.input, options.read, kDefaultMaxProjectBytes, &warnings);
   if (auto* message = std::get_if<std::string>(&laid)) {
     err << "gvedl: " << *message << "\n";
     return kBadInput;

@@ -1,15 +1,12 @@
 #include "app/cli/PictureCommand.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <CLI/CLI.hpp>
-#include <cerrno>
-#include <cstring>
-#include <vector>
+#include <algorithm>
+#include <cstdint>
 
 #include "app/cli/ListFile.h"
+#include "app/host/HostFiles.h"
+#include "app/host/InterruptCleanup.h"
 #include "app/lists/ListPicture.h"
 #include "app/lists/ReadGvgList.h"
 
@@ -18,25 +15,6 @@ namespace {
 constexpr int kDrawn = 0;
 constexpr int kUnreadable = 2;
 constexpr int kNotWritten = 3;
-
-/// Writes all of `bytes` to `fd`; errno's value on a failure, else 0.
-int WriteAll(int fd, const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return errno;
-    done += static_cast<size_t>(n);
-  }
-  return 0;
-}
-
-/// The permissions a file created anew gets here.
-mode_t NewFileMode() {
-  mode_t mask = ::umask(0);
-  ::umask(mask);
-  return static_cast<mode_t>(0666 & ~mask);
-}
 
 }  // namespace
 
@@ -55,20 +33,21 @@ std::optional<std::string> WriteWholeFile(const std::string& path, const std::st
   if (path == "-") {
     out << bytes;
     out.flush();
-    return out ? std::nullopt : std::optional<std::string>("standard output could not be written");
+    return out ? std::nullopt : std::optional<std::string>("cannot write standard output");
   }
-  std::string pattern = path + ".XXXXXX";
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  int fd = ::mkstemp(name.data());
-  if (fd < 0) return std::string(std::strerror(errno));
-  int error = ::fchmod(fd, NewFileMode()) != 0 ? errno : 0;
-  if (error == 0) error = WriteAll(fd, bytes);
-  if (::close(fd) != 0 && error == 0) error = errno;
-  if (error == 0 && ::rename(name.data(), path.c_str()) != 0) error = errno;
-  if (error == 0) return std::nullopt;
-  ::unlink(name.data());
-  return std::string(std::strerror(error));
+  // As the EDL is: staged beside a regular file or a link's target, in place
+  // on a device or FIFO, never over a folder.
+  HostFiles files;
+  FileRef file = files.Create(path);
+  for (size_t done = 0; file >= 0 && done < bytes.size();) {
+    auto count = static_cast<int32_t>(std::min<size_t>(bytes.size() - done, INT32_MAX));
+    files.Write(file, &count, bytes.data() + done);
+    if (count <= 0) break;
+    done += static_cast<size_t>(count);
+  }
+  if (file >= 0) files.Close(file);
+  if (file >= 0 && files.Commit()) return std::nullopt;
+  return files.Errors().empty() ? "cannot write " + path : files.Errors().front();
 }
 
 namespace {
@@ -89,7 +68,7 @@ std::optional<GvgList> ReadList(const std::string& path, int frameRate, std::ost
 
 int WritePicture(const GvgList& list, const std::string& output, std::ostream& out, std::ostream& err) {
   if (std::optional<std::string> failed = WriteWholeFile(output, DrawListPicture(list), out)) {
-    err << "gvedl: cannot write " << output << ": " << *failed << "\n";
+    err << "gvedl: " << *failed << "\n";
     return kNotWritten;
   }
   return kDrawn;
@@ -98,6 +77,8 @@ int WritePicture(const GvgList& list, const std::string& output, std::ostream& o
 }  // namespace
 
 int RunPicture(const PictureOptions& options, std::ostream& out, std::ostream& err) {
+  // An interrupt removes the staged picture before the command ends.
+  InterruptCleanup cleanup;
   std::optional<GvgList> list = ReadList(options.list, options.frameRate, err);
   return list ? WritePicture(*list, options.output, out, err) : kUnreadable;
 }

@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cstring>
 
+#include "app/text/MessageText.h"
 #include "module/host/HostConstants.h"
 
 namespace {
@@ -106,6 +107,12 @@ void ModalDialog::End(int16_t result) {
 bool ModalDialog::Type(int16_t id, const std::string& text) {
   DialogControl* edit = Usable(id, ControlKind::kEdit);
   if (edit == nullptr) return false;
+  // A one-line edit takes no control characters: typed into a text that
+  // reaches an EDL, a line end would forge a line of its own.
+  if (HasControlByte(text)) {
+    ++beeps_;
+    return false;
+  }
   bool fits = text.size() <= static_cast<size_t>(edit->textLimit);
   std::string typed = fits ? text : text.substr(0, static_cast<size_t>(edit->textLimit));
   if (!fits) ++beeps_;

@@ -81,7 +81,8 @@ class ModalDialog {
   int Beeps() const { return beeps_; }
 
   /// Replaces an edit's text as typed; a text beyond the edit's limit is cut
-  /// there with a beep (and the call is false). EN_CHANGE when the text changed.
+  /// there with a beep (and the call is false). A text with a control
+  /// character is not typed at all (a beep, false). EN_CHANGE when the text changed.
   bool Type(int16_t id, const std::string& text);
   /// Clicks a push button, check box or radio button (an auto check box
   /// toggles first; an auto radio button is checked and the others of its

@@ -2,6 +2,7 @@
 // The choices a user gives `gvedl export` on its command line. An option not
 // given is left to the dialog, which shows the remembered choice.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,7 +21,8 @@ struct ExportOptions {
   std::vector<std::string> effectFolders;  // --effects, in order
   std::optional<std::string> settingsFolder;
   bool interactive = false;
-  bool strict = false;                 // warnings are errors: nothing is written
-  bool quiet = false;                  // no word of remembered choices, files written or their summary
-  std::optional<std::string> picture;  // also draw the EDL written, as SVG
+  bool strict = false;                     // warnings are errors: nothing is written
+  bool quiet = false;                      // no word of remembered choices, files written or their summary
+  std::optional<std::string> picture;      // also draw the EDL written, as SVG
+  std::optional<uint64_t> maxProjectSize;  // bytes; default kDefaultMaxProjectBytes
 };

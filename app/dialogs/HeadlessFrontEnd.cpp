@@ -5,6 +5,7 @@
 #include "app/dialogs/DialogManager.h"
 #include "app/settings/WipeCodeTable.h"
 #include "app/text/Charset.h"
+#include "app/text/MessageText.h"
 #include "app/text/TimeCodes.h"
 
 namespace {
@@ -51,6 +52,12 @@ HeadlessFrontEnd::HeadlessFrontEnd(ExportOptions options, std::ostream& messages
     Refuse("--start " + Quoted(*options_.start) + " is not a time code (HH:MM:SS:FF, such as 01:00:00:00)");
   }
   if (options_.title && !Utf8To1252(*options_.title)) Refuse("--title is not valid UTF-8");
+  if (options_.title) {
+    if (auto control = FirstControlCharacter(*options_.title)) {
+      Refuse("--title " + QuoteForMessage(*options_.title) + " holds the control character " + *control +
+             ", which no text of an EDL may");
+    }
+  }
 }
 
 bool HeadlessFrontEnd::Refuse(const std::string& reason) {

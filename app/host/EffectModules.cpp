@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "app/text/Charset.h"
+#include "app/text/MessageText.h"
 #include "module/host/HostConstants.h"
 
 namespace fs = std::filesystem;
@@ -37,8 +38,11 @@ std::string FileNameOf(const char* path) {
   return slash == std::string::npos ? text : text.substr(slash + 1);
 }
 
-/// True for a name that can only be a file of the folder itself.
-bool IsPlainFileName(const std::string& name) { return !name.empty() && name != "." && name != ".."; }
+/// True for a name that can only be a file of the folder itself, and that
+/// an EDL line can carry.
+bool IsPlainFileName(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." && !HasControlByte(name);
+}
 
 /// The regular files of `folder` called `name` (8-bit) with case ignored: an
 /// exact match first, then the others in byte order, so that the choice never
@@ -63,13 +67,8 @@ std::vector<fs::path> FilesNamed(const std::string& folder, const std::string& n
   return files;
 }
 
-/// A menu name goes into one EDL note line: no control characters.
-bool IsMenuText(const std::string& text) {
-  return !text.empty() && std::none_of(text.begin(), text.end(), [](char c) {
-    auto byte = static_cast<uint8_t>(c);
-    return byte < 0x20 || byte == 0x7F;
-  });
-}
+/// A menu name goes into one EDL note line.
+bool IsMenuText(const std::string& text) { return !text.empty() && !HasControlByte(text); }
 
 /// The 8-bit menu name of the description in `file`, or nothing when the
 /// file is not a description.

@@ -317,6 +317,40 @@ void HostFiles::HandOver(const std::string& path) {
   }
 }
 
+namespace {
+
+/// A target that a commit has replaced: where its old content waits until
+/// every output is in place (empty when there was none).
+struct Replaced {
+  std::string target;
+  std::string kept;
+};
+
+/// Keeps the file at `target`, if there is one, under the new name `kept`
+/// (a second link to it; *keptOne tells); 0, or the system's error.
+int KeepOld(const std::string& target, const std::string& kept, bool* keptOne) {
+  *keptOne = false;
+  struct stat info {};
+  if (::lstat(target.c_str(), &info) != 0) return errno == ENOENT ? 0 : errno;
+  if (::link(target.c_str(), kept.c_str()) != 0) return errno;
+  *keptOne = true;
+  return 0;
+}
+
+/// Puts back every target a failed commit replaced, the last first: the old
+/// file where there was one, none where there was none.
+void PutBack(const std::vector<Replaced>& replaced) {
+  for (auto it = replaced.rbegin(); it != replaced.rend(); ++it) {
+    if (it->kept.empty()) {
+      ::unlink(it->target.c_str());
+    } else {
+      ::rename(it->kept.c_str(), it->target.c_str());
+    }
+  }
+}
+
+}  // namespace
+
 bool HostFiles::Commit() {
   if (!errors_.empty()) return false;
   std::vector<OpenFile*> order;
@@ -328,18 +362,36 @@ bool HostFiles::Commit() {
     return static_cast<unsigned>(a->handOver) < static_cast<unsigned>(b->handOver);
   });
   InterruptsHeld held;
+  // The outputs are replaced all or none: each old file is kept until the
+  // last rename has succeeded, and put back when one fails.
+  std::vector<Replaced> replaced;
   for (OpenFile* f : order) {
     // Every byte must be on the disk before the file takes the target's place.
     if (int error = SyncFile(f->staged.get()); error != 0) {
       Fail(*f, error);
       break;
     }
-    if (::rename(f->staged.get(), f->target.c_str()) != 0) {
-      errors_.push_back("cannot replace " + f->path + ": " + Reason(errno));
+    std::string kept = std::string(f->staged.get()) + ".old";
+    bool hadOld = false;
+    if (int error = KeepOld(f->target, kept, &hadOld); error != 0) {
+      errors_.push_back("cannot replace " + f->path + ": " + Reason(error));
       break;
     }
+    if (::rename(f->staged.get(), f->target.c_str()) != 0) {
+      errors_.push_back("cannot replace " + f->path + ": " + Reason(errno));
+      if (hadOld) ::unlink(kept.c_str());
+      break;
+    }
+    replaced.push_back(Replaced{f->target, hadOld ? kept : ""});
     UnregisterCleanupPath(f->cleanupSlot);
     f->staged.reset();
+  }
+  if (!errors_.empty()) {
+    PutBack(replaced);
+  } else {
+    for (const Replaced& r : replaced) {
+      if (!r.kept.empty()) ::unlink(r.kept.c_str());
+    }
   }
   // What a failed rename left behind goes; files still open stay for later.
   for (OpenFile* f : order) DropStaged(*f);

@@ -1,24 +1,28 @@
 #include "app/project/ProjectLoader.h"
 
+#include <simdjson.h>
+
 #include <algorithm>
-#include <cerrno>
+#include <charconv>
 #include <cstdint>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <initializer_list>
-#include <nlohmann/json.hpp>
+#include <new>
 #include <optional>
-#include <sstream>
 #include <string_view>
 #include <vector>
 
+#include "app/project/InputFileBytes.h"
+#include "app/project/JsonSyntax.h"
 #include "app/text/Charset.h"
+#include "app/text/MessageText.h"
 #include "app/text/TimeCodes.h"
 
 namespace {
 
-using Json = nlohmann::ordered_json;  // keeps the file's order, so the first fault is reported
+// The parsed file keeps the file's order, so the first fault is reported,
+// and every member of an object, so that a repeated key can be.
+using Json = simdjson::dom::element;
+using JsonType = simdjson::dom::element_type;
 
 /// Why the file is refused: where, and what is wrong there. Thrown only
 /// inside this file and turned into the loader's message.
@@ -49,45 +53,112 @@ enum class TrackType { kVideo, kTransition, kSuperimpose, kAudio };
 
 /// A value of the file with its JSON path ("" for the top level).
 struct Node {
-  const Json& value;
+  Json value;
   std::string path;
 };
 
 std::string PlaceOf(const Node& node) { return node.path.empty() ? "top level" : node.path; }
 
-Node Field(const Node& node, const std::string& key) {
-  return Node{node.value.at(key), node.path.empty() ? key : node.path + "." + key};
+/// A key as a path shows it: control characters escaped, so that the
+/// message stays one line.
+std::string PathOf(const Node& node, std::string_view key) {
+  std::string shown = EscapeForMessage(key.substr(0, kQuotedCharacters));
+  return node.path.empty() ? shown : node.path + "." + shown;
 }
 
-Node Element(const Node& node, size_t i) {
-  return Node{node.value.at(i), node.path + "[" + std::to_string(i) + "]"};
-}
+std::string ElementPath(const Node& node, size_t i) { return node.path + "[" + std::to_string(i) + "]"; }
 
 /// The field `key` of an object, when it is there.
 std::optional<Node> Optional(const Node& node, const char* key) {
-  if (!node.value.contains(key)) return std::nullopt;
-  return Field(node, key);
+  Json value;
+  if (node.value.at_key(key).get(value) != simdjson::SUCCESS) return std::nullopt;
+  return Node{value, PathOf(node, key)};
 }
 
 Node Required(const Node& node, const char* key) {
-  if (!node.value.contains(key)) Refuse(PlaceOf(node), std::string("missing required field \"") + key + "\"");
-  return Field(node, key);
+  std::optional<Node> field = Optional(node, key);
+  if (!field) Refuse(PlaceOf(node), std::string("missing required field \"") + key + "\"");
+  return *field;
+}
+
+// The array and the object of a value whose type was checked, as values of
+// their own: a loop over what get_array() holds would outlive its result.
+simdjson::dom::array ArrayOf(const Json& value) { return value.get_array().value_unsafe(); }
+simdjson::dom::object ObjectOf(const Json& value) { return value.get_object().value_unsafe(); }
+
+bool IsInteger(const Json& value) { return value.is_int64() || value.is_uint64(); }
+
+/// A fraction as the shortest text that reads back as it, always with a
+/// point or an exponent, so that it never looks like an integer.
+std::string FractionText(double value) {
+  char text[32];
+  auto result = std::to_chars(text, text + sizeof text, value);
+  std::string shown(text, result.ptr);
+  if (shown.find_first_of(".eEn") == std::string::npos) shown += ".0";
+  return shown;
+}
+
+std::string NumberText(const Json& value) {
+  if (value.is_uint64()) return std::to_string(value.get_uint64().value_unsafe());
+  if (value.is_int64()) return std::to_string(value.get_int64().value_unsafe());
+  return FractionText(value.get_double().value_unsafe());
+}
+
+/// `value` as JSON text, cut after about kQuotedCharacters characters, so
+/// that no message grows with the file.
+void Sketch(const Json& value, std::string& out) {
+  if (out.size() > kQuotedCharacters) return;
+  switch (value.type()) {
+    case JsonType::ARRAY: {
+      out += '[';
+      bool first = true;
+      for (Json element : ArrayOf(value)) {
+        if (out.size() > kQuotedCharacters) break;
+        out += first ? "" : ",";
+        first = false;
+        Sketch(element, out);
+      }
+      out += ']';
+      break;
+    }
+    case JsonType::OBJECT:
+      out += "{...}";
+      break;
+    case JsonType::STRING:
+      out += QuoteForMessage(value.get_string().value_unsafe());
+      break;
+    case JsonType::BOOL:
+      out += value.get_bool().value_unsafe() ? "true" : "false";
+      break;
+    case JsonType::NULL_VALUE:
+      out += "null";
+      break;
+    default:
+      out += NumberText(value);
+  }
+}
+
+std::string SketchOf(const Json& value) {
+  std::string out;
+  Sketch(value, out);
+  if (out.size() > kQuotedCharacters) out = out.substr(0, kQuotedCharacters) + "...";
+  return out;
 }
 
 std::string Describe(const Json& value) {
   switch (value.type()) {
-    case Json::value_t::null:
+    case JsonType::NULL_VALUE:
       return "null";
-    case Json::value_t::boolean:
+    case JsonType::BOOL:
       return "a boolean";
-    case Json::value_t::string:
+    case JsonType::STRING:
       return "a string";
-    case Json::value_t::array:
+    case JsonType::ARRAY:
       return "an array";
-    case Json::value_t::object:
+    case JsonType::OBJECT:
       return "an object";
-    case Json::value_t::number_float:
-      return "the number " + value.dump();
+    case JsonType::DOUBLE:
+      return "the number " + NumberText(value);
     default:
       return "an integer";
   }
@@ -97,32 +168,38 @@ void Expect(const Node& node, bool ok, const char* expected) {
   if (!ok) Refuse(PlaceOf(node), std::string("expected ") + expected + ", found " + Describe(node.value));
 }
 
-/// An object whose fields are all among `fields`.
+/// An object whose fields are all among `fields`, each at most once: a
+/// repeated key would leave one of its values unread.
 void CheckObject(const Node& node, std::initializer_list<std::string_view> fields) {
   Expect(node, node.value.is_object(), "an object");
-  for (const auto& [key, value] : node.value.items()) {
-    if (std::find(fields.begin(), fields.end(), key) != fields.end()) continue;
-    std::string known;
-    for (std::string_view field : fields) known += (known.empty() ? "" : ", ") + std::string(field);
-    Refuse(Field(node, key).path, "unknown field (the fields here are " + known + ")");
+  std::vector<std::string_view> seen;
+  for (simdjson::dom::key_value_pair member : ObjectOf(node.value)) {
+    if (std::find(fields.begin(), fields.end(), member.key) == fields.end()) {
+      std::string known;
+      for (std::string_view field : fields) known += (known.empty() ? "" : ", ") + std::string(field);
+      Refuse(PathOf(node, member.key), "unknown field (the fields here are " + known + ")");
+    }
+    if (std::find(seen.begin(), seen.end(), member.key) != seen.end()) {
+      Refuse(PathOf(node, member.key), "repeated key; a field may be given once");
+    }
+    seen.push_back(member.key);
   }
 }
 
 int64_t Integer(const Node& node, Range range) {
-  Expect(node, node.value.is_number_integer(), "an integer");
-  bool tooLarge =
-      node.value.is_number_unsigned() && node.value.get<uint64_t>() > static_cast<uint64_t>(range.high);
-  int64_t value = tooLarge ? 0 : node.value.get<int64_t>();
+  Expect(node, IsInteger(node.value), "an integer");
+  bool tooLarge = node.value.is_uint64() && !node.value.is_int64();
+  int64_t value = tooLarge ? 0 : node.value.get_int64().value_unsafe();
   if (tooLarge || value < range.low || value > range.high) {
-    Refuse(PlaceOf(node), node.value.dump() + " is outside the field's range " + std::to_string(range.low) +
-                              " to " + std::to_string(range.high));
+    Refuse(PlaceOf(node), NumberText(node.value) + " is outside the field's range " +
+                              std::to_string(range.low) + " to " + std::to_string(range.high));
   }
   return value;
 }
 
 bool Flag(const Node& node) {
-  Expect(node, node.value.is_boolean(), "true or false");
-  return node.value.get<bool>();
+  Expect(node, node.value.is_bool(), "true or false");
+  return node.value.get_bool().value_unsafe();
 }
 
 bool OptionalFlag(const Node& node, const char* key) {
@@ -130,21 +207,37 @@ bool OptionalFlag(const Node& node, const char* key) {
   return flag && Flag(*flag);
 }
 
+/// A text without control characters: every text of a project may reach
+/// an EDL, where a line end would forge a line and a NUL would cut it short.
 std::string Text(const Node& node) {
   Expect(node, node.value.is_string(), "a string");
-  return node.value.get<std::string>();
+  std::string_view text = node.value.get_string().value_unsafe();
+  if (auto control = FirstControlCharacter(text)) {
+    Refuse(PlaceOf(node), QuoteForMessage(text) + " holds the control character " + *control +
+                              ", which no text of an EDL may");
+  }
+  return std::string(text);
+}
+
+/// A text whose every character the module's 8-bit set holds; its UTF-8.
+std::string Text1252(const Node& node) {
+  std::string utf8 = Text(node);
+  if (auto outside = FirstCharacterOutside1252(utf8)) {
+    Refuse(PlaceOf(node), QuoteForMessage(utf8) + " holds the character " + *outside +
+                              ", which the EDL's 8-bit character set (Windows-1252) does not");
+  }
+  return utf8;
 }
 
 /// A text in the module's 8-bit character set, at most `limit` bytes long.
 std::string Text8(const Node& node, size_t limit) {
-  std::string utf8 = Text(node);
-  std::optional<std::string> text = Utf8To1252(utf8);
-  if (!text) Refuse(PlaceOf(node), "not valid UTF-8");
-  if (text->size() > limit) {
-    Refuse(PlaceOf(node), "\"" + utf8 + "\" is " + std::to_string(text->size()) +
+  std::string utf8 = Text1252(node);
+  std::string text = Utf8To1252(utf8).value_or("");
+  if (text.size() > limit) {
+    Refuse(PlaceOf(node), QuoteForMessage(utf8) + " is " + std::to_string(text.size()) +
                               " bytes in the 8-bit character set; at most " + std::to_string(limit) + " fit");
   }
-  return *text;
+  return text;
 }
 
 std::vector<uint8_t> BytesOf(const std::string& text) {
@@ -158,37 +251,45 @@ int64_t ClipId(const Node& node) {
   return id;
 }
 
+/// Calls `load` with each element of the array `node`, in order.
+template <typename Load>
+void ForEachOf(const Node& array, Load load) {
+  Expect(array, array.value.is_array(), "an array");
+  size_t i = 0;
+  for (Json element : ArrayOf(array.value)) {
+    load(Node{element, ElementPath(array, i)}, i);
+    ++i;
+  }
+}
+
 /// Calls `load` with each element of the array `key`, when there is one.
 template <typename Load>
 void ForEachElement(const Node& node, const char* key, Load load) {
-  std::optional<Node> array = Optional(node, key);
-  if (!array) return;
-  Expect(*array, array->value.is_array(), "an array");
-  for (size_t i = 0; i < array->value.size(); ++i) load(Element(*array, i), i);
+  if (std::optional<Node> array = Optional(node, key)) ForEachOf(*array, load);
 }
 
 // --- time codes -------------------------------------------------------------
 
-void CheckTimecodeField(const Node& node, int64_t value, int64_t limit, const char* name) {
+void CheckTimecodeField(const Node& node, const std::string& text, int64_t value, int64_t limit,
+                        const char* name) {
   if (value >= limit) {
-    Refuse(PlaceOf(node), "\"" + node.value.get<std::string>() + "\": " + name + " must be 0 to " +
-                              std::to_string(limit - 1));
+    Refuse(PlaceOf(node), QuoteForMessage(text) + ": " + name + " must be 0 to " + std::to_string(limit - 1));
   }
 }
 
 /// Frames and drop-frame flag of "HH:MM:SS:FF" (";" before the frames: drop-frame).
 std::pair<int64_t, bool> TimecodeText(const Node& node, int rate) {
-  std::string text = node.value.get<std::string>();
+  std::string text = Text(node);
   std::optional<TimecodeFields> fields = ParseTimecode(text);
   auto separators =
       std::count_if(text.begin(), text.end(), [](char c) { return c == ':' || c == ';' || c == '.'; });
   if (!fields || separators != 3) {  // all four fields, not a shorter typed form
-    Refuse(PlaceOf(node), "\"" + text + "\" is not a time code of the form HH:MM:SS:FF");
+    Refuse(PlaceOf(node), QuoteForMessage(text) + " is not a time code of the form HH:MM:SS:FF");
   }
-  CheckTimecodeField(node, fields->hours, 24, "hours");
-  CheckTimecodeField(node, fields->minutes, 60, "minutes");
-  CheckTimecodeField(node, fields->seconds, 60, "seconds");
-  CheckTimecodeField(node, fields->frames, rate, "frames");
+  CheckTimecodeField(node, text, fields->hours, 24, "hours");
+  CheckTimecodeField(node, text, fields->minutes, 60, "minutes");
+  CheckTimecodeField(node, text, fields->seconds, 60, "seconds");
+  CheckTimecodeField(node, text, fields->frames, rate, "frames");
   return {FramesOf(*fields, rate, fields->dropSeparator), fields->dropSeparator};
 }
 
@@ -249,7 +350,8 @@ TrackType TrackTypeOf(const Node& node) {
   if (type == "transition") return TrackType::kTransition;
   if (type == "superimpose") return TrackType::kSuperimpose;
   if (type == "audio") return TrackType::kAudio;
-  Refuse(PlaceOf(node), "unknown track type \"" + type + "\" (video, transition, superimpose or audio)");
+  Refuse(PlaceOf(node),
+         "unknown track type " + QuoteForMessage(type) + " (video, transition, superimpose or audio)");
 }
 
 void LoadEffect(const Node& effect, ChunkStore& store, ChunkRef trec) {
@@ -261,7 +363,7 @@ void LoadEffect(const Node& effect, ChunkStore& store, ChunkRef trec) {
   if (!code) return;
   std::string text = Text8(*code, SIZE_MAX);
   if (text.size() != kEffectCodeBytes) {
-    Refuse(code->path, "\"" + code->value.get<std::string>() + "\" is " + std::to_string(text.size()) +
+    Refuse(code->path, QuoteForMessage(Utf8From1252(text)) + " is " + std::to_string(text.size()) +
                            " bytes; an effect code is exactly 4");
   }
   store.Add(fxop, MakeTag("FXDF"), 0, BytesOf(text));
@@ -269,24 +371,29 @@ void LoadEffect(const Node& effect, ChunkStore& store, ChunkRef trec) {
 
 /// One curve point [time, level].
 std::pair<int64_t, int64_t> CurvePoint(const Node& point) {
-  const Json& v = point.value;
-  if (!v.is_array() || v.size() != 2 || !v[0].is_number_integer() || !v[1].is_number_integer()) {
-    Refuse(point.path, "a curve point is a pair of integers [time, level], found " + v.dump());
+  std::vector<Json> pair;
+  if (point.value.is_array()) {
+    for (Json element : ArrayOf(point.value)) {
+      if (pair.size() == 2 || !IsInteger(element)) break;
+      pair.push_back(element);
+    }
   }
-  return {Integer(Element(point, 0), kInt32), Integer(Element(point, 1), kInt16)};
+  if (pair.size() != 2 || ArrayOf(point.value).size() != 2) {
+    Refuse(point.path, "a curve point is a pair of integers [time, level], found " + SketchOf(point.value));
+  }
+  return {Integer(Node{pair[0], ElementPath(point, 0)}, kInt32),
+          Integer(Node{pair[1], ElementPath(point, 1)}, kInt16)};
 }
 
 /// The points of a curve over an item of `length` frames: from 0 to the length, never going back.
 std::vector<std::pair<int64_t, int64_t>> CurvePoints(const Node& points, int64_t length) {
   Expect(points, points.value.is_array(), "an array");
-  if (points.value.size() < 2) {
-    Refuse(points.path, "a curve needs at least two points, found " + std::to_string(points.value.size()));
-  }
+  size_t count = ArrayOf(points.value).size();
+  if (count < 2) Refuse(points.path, "a curve needs at least two points, found " + std::to_string(count));
   std::vector<std::pair<int64_t, int64_t>> result;
-  for (size_t k = 0; k < points.value.size(); ++k) {
-    Node point = Element(points, k);
+  ForEachOf(points, [&](const Node& point, size_t k) {
     auto [time, level] = CurvePoint(point);
-    std::string place = Element(point, 0).path;
+    std::string place = ElementPath(point, 0);
     if (k == 0 && time != 0)
       Refuse(place, "the first point must be at time 0, found " + std::to_string(time));
     if (k > 0 && time < result.back().first) {
@@ -294,9 +401,9 @@ std::vector<std::pair<int64_t, int64_t>> CurvePoints(const Node& points, int64_t
                         std::to_string(result.back().first));
     }
     result.emplace_back(time, level);
-  }
+  });
   if (result.back().first != length) {
-    Refuse(Element(Element(points, result.size() - 1), 0).path,
+    Refuse(ElementPath(points, result.size() - 1) + "[0]",
            "the last point must be at the item's length " + std::to_string(length) +
                " (end - start), found " + std::to_string(result.back().first));
   }
@@ -306,7 +413,7 @@ std::vector<std::pair<int64_t, int64_t>> CurvePoints(const Node& points, int64_t
 /// RBND with its RPNT points; absent: the clip's default curve; null: no curve.
 void LoadCurve(const std::optional<Node>& curve, TrackType type, int64_t length, ChunkStore& store,
                ChunkRef trec) {
-  if (curve && curve->value.is_null()) return;
+  if (curve && curve->value.type() == JsonType::NULL_VALUE) return;
   // Fully opaque (of 10) or 0 dB (level 10 of 20), as a host gives every such clip.
   int64_t max = type == TrackType::kSuperimpose ? 10 : 20;
   std::vector<std::pair<int64_t, int64_t>> points = {{0, 10}, {length, 10}};
@@ -372,8 +479,8 @@ void CheckOverlaps(const Node& items, std::vector<Span> spans) {
       bool kIsLater = spans[k].index > spans[reaching].index;
       const Span& later = kIsLater ? spans[k] : spans[reaching];
       const Span& earlier = kIsLater ? spans[reaching] : spans[k];
-      Refuse(Element(items, later.index).path,
-             "overlaps " + Element(items, earlier.index).path + " (frames " + std::to_string(earlier.start) +
+      Refuse(ElementPath(items, later.index),
+             "overlaps " + ElementPath(items, earlier.index) + " (frames " + std::to_string(earlier.start) +
                  " to " + std::to_string(earlier.end) + "); a track plays one clip at a time");
     }
     if (spans[k].end > spans[reaching].end) reaching = k;
@@ -410,7 +517,7 @@ void LoadTrack(const Node& track, Project& p) {
   ForEachElement(track, "items", [&](const Node& item, size_t i) {
     spans.push_back(LoadItem(item, i, type, p.store, trak));
   });
-  if (!spans.empty()) CheckOverlaps(Field(track, "items"), std::move(spans));
+  if (!spans.empty()) CheckOverlaps(Required(track, "items"), std::move(spans));
 }
 
 /// The file name without its folder and extension.
@@ -421,11 +528,11 @@ std::string DefaultName(const std::string& fileName) {
   return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
 }
 
-LoadedProject LoadRoot(const Json& json, const std::string& fileName) {
+LoadedProject LoadRoot(Json json, const std::string& fileName) {
   Node top{json, ""};
   CheckObject(top, {"name", "frameRate", "timelineEnd", "files", "clips", "tracks"});
   LoadedProject loaded{std::make_unique<ChunkStore>(), DefaultName(fileName), 0};
-  if (auto name = Optional(top, "name")) loaded.name = Text(*name);
+  if (auto name = Optional(top, "name")) loaded.name = Text1252(*name);
   loaded.frameRate = static_cast<int>(Integer(Required(top, "frameRate"), kFrameRate));
   std::optional<Node> end = Optional(top, "timelineEnd");
   int64_t timelineEnd = end ? Integer(*end, kInt32) : 0;
@@ -440,39 +547,16 @@ LoadedProject LoadRoot(const Json& json, const std::string& fileName) {
   return loaded;
 }
 
-/// "line L, column C" after the parser read `consumed` bytes (the end of the
-/// text counts as one more), counted as the parser counts them.
-std::string LineAndColumn(const std::string& text, size_t consumed) {
-  size_t line = 1, column = 0;
-  for (size_t i = 0; i < std::min(consumed, text.size()); ++i) {
-    column = text[i] == '\n' ? 0 : column + 1;
-    if (text[i] == '\n') ++line;
-  }
-  if (consumed > text.size()) column += consumed - text.size();
-  return "line " + std::to_string(line) + ", column " + std::to_string(column);
-}
-
-/// The parser's own words, without its exception prefix and position.
-std::string ParserDetail(const std::string& what) {
-  size_t bracket = what.find("] ");
-  std::string detail = bracket == std::string::npos ? what : what.substr(bracket + 2);
-  size_t column = detail.find("column ");
-  size_t colon = column == std::string::npos ? std::string::npos : detail.find(": ", column);
-  return colon == std::string::npos ? detail : detail.substr(colon + 2);
-}
-
-}  // namespace
-
-ProjectLoad LoadProjectText(const std::string& text, const std::string& fileName) {
+/// Parses `text`, which is followed by at least simdjson::SIMDJSON_PADDING
+/// readable bytes, and loads the tree.
+ProjectLoad LoadPadded(std::string_view text, const std::string& fileName) {
+  // Refused on the raw bytes, so that no parser and no message walks deeper.
+  if (auto deep = NestingTooDeep(text)) return fileName + ": " + *deep;
+  simdjson::dom::parser parser;
   Json json;
-  try {
-    json = Json::parse(text);
-  } catch (const Json::parse_error& error) {
-    return fileName + ": " + LineAndColumn(text, error.byte) +
-           ": invalid JSON: " + ParserDetail(error.what());
-  } catch (const Json::exception& error) {  // a number too large for any type, which has no position
-    return fileName + ": invalid JSON: " + ParserDetail(error.what());
-  }
+  simdjson::error_code error = parser.parse(text.data(), text.size(), false).get(json);
+  if (error == simdjson::MEMALLOC) throw std::bad_alloc();
+  if (error != simdjson::SUCCESS) return fileName + ": " + WhyNotJson(text, simdjson::error_message(error));
   try {
     return LoadRoot(json, fileName);
   } catch (const Refusal& refusal) {
@@ -480,13 +564,26 @@ ProjectLoad LoadProjectText(const std::string& text, const std::string& fileName
   }
 }
 
-ProjectLoad LoadProjectFile(const std::string& path) {
-  std::error_code error;
-  if (std::filesystem::is_directory(path, error)) return path + ": is a folder, not a project file";
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return path + ": cannot be read (" + std::strerror(errno) + ")";
-  std::ostringstream text;
-  text << file.rdbuf();
-  if (file.bad()) return path + ": cannot be read (" + std::strerror(errno) + ")";
-  return LoadProjectText(text.str(), path);
+}  // namespace
+
+ProjectLoad LoadProjectText(const std::string& text, const std::string& fileName) {
+  try {
+    simdjson::padded_string padded(text);
+    return LoadPadded(padded, fileName);
+  } catch (const std::bad_alloc&) {
+    return ProjectOutOfMemory{fileName + ": not enough memory to load the project"};
+  }
+}
+
+ProjectLoad LoadProjectFile(const std::string& path, uint64_t maxBytes) {
+  try {
+    auto bytes = ReadInputFileBytes(path, maxBytes, InputKind{"project file", "--max-project-size"});
+    if (auto* refusal = std::get_if<InputRefusal>(&bytes)) {
+      return path + ": " + (refusal->unreadable ? "cannot be read (" + refusal->why + ")" : refusal->why);
+    }
+    const auto& padded = std::get<simdjson::padded_string>(bytes);
+    return LoadPadded(padded, path);
+  } catch (const std::bad_alloc&) {
+    return ProjectOutOfMemory{path + ": not enough memory to load the project"};
+  }
 }

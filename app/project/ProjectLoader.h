@@ -3,6 +3,7 @@
 // the module reads. A file a real host could never have written is refused
 // with one message that names the file, the place and the fault.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <variant>
@@ -16,11 +17,20 @@ struct LoadedProject {
   int frameRate;                      // frames per second, 1 to 255
 };
 
-/// A loaded project, or the message that says why it cannot be.
-using ProjectLoad = std::variant<LoadedProject, std::string>;
+/// The host ran out of memory while loading: not the file's fault.
+struct ProjectOutOfMemory {
+  std::string message;  // one line, naming the file
+};
 
-/// Loads the project file at `path`.
-ProjectLoad LoadProjectFile(const std::string& path);
+/// A loaded project, or the message that says why it cannot be.
+using ProjectLoad = std::variant<LoadedProject, std::string, ProjectOutOfMemory>;
+
+/// Largest project file loaded unless the user allows more: far above any
+/// real timeline, far below what would exhaust a machine's memory.
+inline constexpr uint64_t kDefaultMaxProjectBytes = uint64_t{256} << 20;
+
+/// Loads the project file at `path`: a regular file of at most `maxBytes`.
+ProjectLoad LoadProjectFile(const std::string& path, uint64_t maxBytes = kDefaultMaxProjectBytes);
 
 /// Loads project JSON text; `fileName` names it in messages and gives the
 /// default project name.

@@ -24,8 +24,8 @@ constexpr int16_t kStringMap[] = {0,    7,   3999, 100, 4000, 101, 4001, 102,
 constexpr const char* kList3999[] = {
     "Save EDL as:", ".EDL", "Save B-Reel EDL as:", ".BREEL", "01:00:00:00", "30fps", "25fps", "24fps",
     "Unknown",
-    "You have selected to place the B-Reel information in the main edit file. Many edit systems will not "
-    "properly interpret a list formatted in this way.",
+    ("You have selected to place the B-Reel information in the main edit file. Many edit systems will not "
+     "properly interpret a list formatted in this way."),
     // Our own: told when a section has more events than a controller can number.
     "The EDL stops at event 9999. Events left out: "};
 

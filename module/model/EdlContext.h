@@ -9,7 +9,9 @@
 
 inline constexpr int kMaxSuperimposeTracks = 100;
 inline constexpr int kMaxAudioTracks = 102;
-inline constexpr int32_t kMaxEventBlocks = 10;
+/// Event blocks the workspace has room for in itself; a run that needs more
+/// moves the table into a host block twice as large, as often as needed.
+inline constexpr int32_t kFirstEventBlocks = 10;
 
 struct EdlContext {
   EventList videoA;       // video track A; emptied into mainList
@@ -21,21 +23,25 @@ struct EdlContext {
   EventList audio[kMaxAudioTracks];
   EventList pendingEvents;  // hidden superimpose parts, merged after audio
   EventList freeEvents;     // released events, handed out again first
-  int32_t blockCount;       // event blocks obtained, 0 to 10
+  int32_t blockCount;       // event blocks obtained, 0 to blockCapacity
   int32_t eventsPerBlock;   // size of the next block, halved after a failure
-  EditEvent* blocks[kMaxEventBlocks];
+  EditEvent** blocks;       // the event blocks in the order obtained: firstBlocks, or a host block
+  int32_t blockCapacity;    // room in blocks
+  EditEvent* firstBlocks[kFirstEventBlocks];
 };
 
 /// A zero-filled workspace with empty pendingEvents and freeEvents, or null
 /// when the host has no memory (nothing is shown then).
 EdlContext* NewWorkspace();
 
-/// Frees the event blocks, then every reel entry, then the workspace.
+/// Frees the event blocks and their table, then every reel entry, then the
+/// workspace.
 void FreeWorkspace(EdlContext* ctx);
 
 /// A cleared event with empty subEvents, from the free list or a new block;
-/// null when the pool cannot grow ("Out of Memory" is shown when a block
-/// request failed even at half size; the 10-block limit is silent).
+/// null when the host has no memory for a block even at half size, or for
+/// a larger block table ("Out of Memory" is shown), and, silently, once
+/// eventsPerBlock has come down to 0. The pool has no limit of its own.
 EditEvent* NewEvent(EdlContext* ctx);
 
 /// A new event holding a full copy of `source` with its own empty subEvents,

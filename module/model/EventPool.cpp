@@ -1,6 +1,7 @@
 #include <sanitizer/asan_interface.h>
 
 #include <cassert>
+#include <cstdint>
 #include <cstring>
 
 #include "module/host/HostConstants.h"
@@ -9,6 +10,35 @@
 #include "module/model/RunStatus.h"
 
 namespace {
+
+/// Shows the "Out of Memory" box once for a failed pool request.
+void ShowOutOfMemory() {
+  Host().MessageBox(nullptr, "Out of Memory", nullptr, MB_SYSTEMMODAL | MB_ICONHAND);
+  NoteOutOfMemoryShown();
+}
+
+/// Room in the block table for one more block: a full table moves into a
+/// host block twice as large. False (after the box) when the host has no
+/// memory for it.
+bool MakeRoomForBlock(EdlContext* ctx) {
+  if (ctx->blockCount < ctx->blockCapacity) return true;
+  // The table's entries are pointers to blocks, not the blocks.
+  constexpr auto kPointerBytes =
+      static_cast<int32_t>(sizeof(EditEvent*));  // NOLINT(bugprone-sizeof-expression)
+  EditEvent** table = nullptr;
+  if (ctx->blockCapacity <= INT32_MAX / (2 * kPointerBytes)) {
+    table = static_cast<EditEvent**>(Host().NewBlock(2 * ctx->blockCapacity * kPointerBytes));
+  }
+  if (table == nullptr) {
+    ShowOutOfMemory();
+    return false;
+  }
+  Host().CopyBytes(ctx->blocks, table, ctx->blockCount * kPointerBytes);
+  if (ctx->blocks != ctx->firstBlocks) Host().FreeBlock(ctx->blocks);
+  ctx->blocks = table;
+  ctx->blockCapacity *= 2;
+  return true;
+}
 
 /// A block of eventsPerBlock events, halving the size once on failure (the
 /// halved size stays for later blocks); null after the second failure.
@@ -19,8 +49,7 @@ EditEvent* NewEventBlock(EdlContext* ctx) {
   if (ctx->eventsPerBlock > 0) {
     if (auto* block = static_cast<EditEvent*>(Host().NewBlock(bytes()))) return block;
   }
-  Host().MessageBox(nullptr, "Out of Memory", nullptr, MB_SYSTEMMODAL | MB_ICONHAND);
-  NoteOutOfMemoryShown();
+  ShowOutOfMemory();
   return nullptr;
 }
 
@@ -46,7 +75,7 @@ void PoisonReleased(EditEvent* event) {
 EditEvent* NewEvent(EdlContext* ctx) {
   ListNode* node = ListPopFirst(&ctx->freeEvents);
   if (node == nullptr) {
-    if (ctx->blockCount == kMaxEventBlocks || ctx->eventsPerBlock <= 0) {
+    if (ctx->eventsPerBlock <= 0 || !MakeRoomForBlock(ctx)) {
       MarkOutOfMemory();
       return nullptr;
     }

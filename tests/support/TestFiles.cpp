@@ -48,6 +48,40 @@ std::vector<std::string> ImportCases(const fs::path& root) {
   return names;
 }
 
+std::vector<std::string> CaseArguments(const fs::path& caseFolder) {
+  std::string line = ReadWholeFile(caseFolder / "args");
+  std::vector<std::string> words;
+  std::string word;
+  bool inWord = false;
+  char quote = 0;
+  for (char c : line) {
+    if (quote != 0) {
+      if (c == quote) {
+        quote = 0;
+      } else {
+        word += c;
+      }
+    } else if (c == '\'' || c == '"') {
+      quote = c;
+      inWord = true;
+    } else if (std::isspace(static_cast<unsigned char>(c))) {
+      if (inWord) words.push_back(word);
+      word.clear();
+      inWord = false;
+    } else {
+      word += c;
+      inWord = true;
+    }
+  }
+  if (inWord) words.push_back(word);
+  for (std::string& w : words) {
+    for (size_t at = w.find("@DIR@"); at != std::string::npos; at = w.find("@DIR@")) {
+      w.replace(at, 5, caseFolder.string());
+    }
+  }
+  return words;
+}
+
 std::string TestNameOf(const std::string& name) {
   std::string testName = name;
   for (char& c : testName) {

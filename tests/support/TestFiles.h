@@ -19,5 +19,10 @@ std::vector<std::string> ImportCases(const std::filesystem::path& root);
 /// of another tool; empty when it has neither.
 std::filesystem::path CaseInput(const std::filesystem::path& dir);
 
+/// The further options of an end-to-end case (its `args` file, read as a
+/// shell reads one line of words in single or double quotes), with @DIR@
+/// standing for the case folder; none when it has no such file.
+std::vector<std::string> CaseArguments(const std::filesystem::path& caseFolder);
+
 /// A case name as a test name: letters and digits kept, the rest "_".
 std::string TestNameOf(const std::string& name);

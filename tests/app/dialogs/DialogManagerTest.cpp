@@ -182,6 +182,10 @@ TEST_F(DialogManagerTest, RefusesWhatAPersonCouldNotDo) {
     EXPECT_FALSE(dialog.Type(kEdit, "abcdef"));
     EXPECT_EQ(dialog.Control(kEdit)->text, "abcd");
     EXPECT_EQ(dialog.Beeps(), 1);
+    // A line end is no character of a one-line edit: nothing is typed.
+    EXPECT_FALSE(dialog.Type(kEdit, "a\r\nb"));
+    EXPECT_EQ(dialog.Control(kEdit)->text, "abcd");
+    EXPECT_EQ(dialog.Beeps(), 2);
     dialog.Click(1);
   });
   EXPECT_EQ(recorder.messages,

@@ -173,3 +173,11 @@ TEST_F(EffectModulesTest, RereadsADescriptionWithoutNewInstances) {
 }
 
 }  // namespace
+
+TEST_F(EffectModulesTest, NamesThatWouldBreakAnEdlLineResolveToNothing) {
+  host.Effects().AddFolder((root / "effects").string());
+  Write("effects/Evil.fx", "{\"menuName\": \"Evil\\r\\n0999 HACK\"}");
+  Write("effects/Bad\nName.fx", "{\"menuName\": \"Fine\"}");
+  EXPECT_EQ(MenuNameOf("Evil.fx"), std::nullopt);
+  EXPECT_EQ(host.OpenModuleFile("Bad\nName.fx", 0, 0, 0, 0, 0), -1);
+}

@@ -346,3 +346,66 @@ TEST(LoadProjectFile, ReadsTheFileOrSaysWhyNot) {
   ASSERT_TRUE(std::holds_alternative<std::string>(folder));
   EXPECT_NE(std::get<std::string>(folder).find("is a folder"), std::string::npos);
 }
+
+TEST(LoadProjectText, RefusesTextThatWouldForgeOrLoseAndQuotesItShort) {
+  const struct {
+    const char* rule;
+    std::string json;
+    std::string message;  // everything after "p.json: "
+  } kCases[] = {
+      {"LF in a reel", R"({"frameRate": 30, "files": [{"id": 1, "reel": "A\nB"}]})",
+       R"(files[0].reel: "A\nB" holds the control character \n, which no text of an EDL may)"},
+      {"NUL in the name", R"({"frameRate": 30, "name": "a\u0000b"})",
+       R"(name: "a\x00b" holds the control character \x00)"},
+      {"C1 control in a module", R"({"frameRate": 30, "files": [{"id": 1, "module": "a\u0085.fx"}]})",
+       R"(files[0].module: "a\u0085.fx" holds the control character \u0085)"},
+      {"emoji in a reel", R"({"frameRate": 30, "files": [{"id": 1, "reel": "TAPE\ud83c\udfac"}]})",
+       "files[0].reel: \"TAPE\U0001F3AC\" holds the character U+1F3AC \U0001F3AC, which the EDL's 8-bit "
+       "character set (Windows-1252) does not"},
+      {"Cyrillic in the name", R"({"frameRate": 30, "name": "Ж"})",
+       "name: \"Ж\" holds the character U+0416 Ж"},
+      {"a repeated key", R"({"frameRate": 30, "frameRate": 30})",
+       "frameRate: repeated key; a field may be given once"},
+      {"a repeated key deep down",
+       OneTrack("audio", R"({"clip": 1, "start": 0, "end": 5, "curve": {"max": 1, "max": 2, "points": []}})"),
+       "tracks[0].items[0].curve.max: repeated key"},
+      {"a key with a line end", R"({"frameRate": 30, "a\nb": 1})", R"(a\nb: unknown field)"},
+      {"a long value",
+       R"({"frameRate": 30, "files": [{"id": 1, "timecode": ")" + std::string(5000, '1') + "\"}]}",
+       "files[0].timecode: \"" + std::string(40, '1') + "...\" is not a time code of the form HH:MM:SS:FF"},
+      {"a long curve point",
+       OneTrack("audio", R"({"clip": 1, "start": 0, "end": 5, "curve": {"max": 1, "points": [[)" +
+                             std::string(20000, '[') + std::string(20000, ']') + "]]}})"),
+       "line 1, column 189: arrays and objects nested deeper than 64 levels"},
+      {"a wide curve point",
+       OneTrack("audio", R"({"clip": 1, "start": 0, "end": 5, "curve": {"max": 1, "points": [[)" +
+                             std::string(9999, '1') + "]]}})"),
+       "line 1, column 10131: invalid JSON: number overflow parsing \"" + std::string(40, '1') + "...\""},
+      {"a point of many strings", OneTrack("audio", R"({"clip": 1, "start": 0, "end": 5, "curve": {"max": 1,
+           "points": [[0, "x\ny", "abcdefghijklmnopqrstuvwxyz", 4, 5, 6], [5, 0]]}})"),
+       R"(tracks[0].items[0].curve.points[0]: a curve point is a pair of integers [time, level], found [0,"x\ny","abcdefghijklmnopqrstuvwxyz",4...)"},
+      {"a huge integer", R"({"frameRate": 18446744073709551616})",
+       R"(line 1, column 15: the number "18446744073709551616" is too large for any field)"},
+      {"a syntax error quotes its token short",
+       "{\"frameRate\": 30, \"x\": \"" + std::string(1000, 'a') + "\xff\"}",
+       "line 1, column 1025: invalid JSON: syntax error while parsing value - invalid string: ill-formed "
+       "UTF-8 "
+       "byte; last read: \"\\\"" +
+           std::string(39, 'a') + "...\""},
+  };
+  for (const auto& c : kCases) {
+    std::string message = Refusal(c.json);
+    EXPECT_EQ(message.rfind("p.json: " + c.message, 0), 0u) << c.rule << "\n  got: " << message;
+    EXPECT_EQ(message.find('\n'), std::string::npos) << c.rule;
+    EXPECT_LT(message.size(), 250u) << c.rule;
+  }
+}
+
+TEST(LoadProjectText, NestingUpToTheLimitLoads) {
+  // 64 levels: the top object, then an unknown field's 63 arrays, which the
+  // loader reaches only after the parser.
+  std::string json = R"({"frameRate": 30, "deep": )" + std::string(63, '[') + std::string(63, ']') + "}";
+  EXPECT_EQ(Refusal(json).rfind("p.json: deep: unknown field", 0), 0u) << Refusal(json);
+  json = R"({"frameRate": 30, "deep": )" + std::string(64, '[') + std::string(64, ']') + "}";
+  EXPECT_NE(Refusal(json).find("nested deeper than 64 levels"), std::string::npos);
+}

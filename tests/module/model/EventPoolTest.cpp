@@ -83,13 +83,32 @@ TEST(NewEvent, ShowsOutOfMemoryWhenEvenHalfABlockFails) {
   EXPECT_EQ(pool.BlockBytes(0), 5 * kEventBytes);
 }
 
-TEST(NewEvent, StopsSilentlyAtTenBlocks) {
+TEST(NewEvent, GrowsPastTheFirstTenBlocksWhileMemoryLasts) {
+  Pool pool(1);
+  std::vector<EditEvent*> events;
+  for (int i = 0; i < 45; ++i) {
+    events.push_back(NewEvent(pool.ctx));
+    ASSERT_NE(events.back(), nullptr) << i;
+  }
+  EXPECT_EQ(pool.ctx->blockCount, 45);
+  EXPECT_EQ(pool.ctx->blockCapacity, 80);  // 10, then 20, 40, 80 in host blocks
+  for (int32_t i = 0; i < 45; ++i) EXPECT_EQ(pool.ctx->blocks[i], events[static_cast<size_t>(i)]) << i;
+  EXPECT_EQ(pool.host.Memory().LiveBlocks(), 45 + 2);  // the workspace and one table
+  EXPECT_TRUE(pool.host.calls.empty());
+  EXPECT_FALSE(RunOutOfMemory());
+}
+
+TEST(NewEvent, ShowsOutOfMemoryWhenTheTableCannotGrow) {
   Pool pool(1);
   for (int i = 0; i < 10; ++i) ASSERT_NE(NewEvent(pool.ctx), nullptr) << i;
-  EXPECT_EQ(pool.ctx->blockCount, 10);
+  pool.FailNext(1);  // the larger table
   EXPECT_EQ(NewEvent(pool.ctx), nullptr);
-  EXPECT_TRUE(pool.host.calls.empty());
+  EXPECT_EQ(pool.host.calls, (std::vector<std::string>{"MessageBox Out of Memory"}));
+  EXPECT_EQ(pool.ctx->blockCount, 10);
+  EXPECT_EQ(pool.ctx->blocks, pool.ctx->firstBlocks);
   EXPECT_TRUE(RunOutOfMemory());
+  EXPECT_NE(NewEvent(pool.ctx), nullptr);  // memory back: the table moves, the pool grows
+  EXPECT_EQ(pool.ctx->blockCount, 11);
 }
 
 TEST(NewEvent, HandsOutEveryEventCleared) {

@@ -188,8 +188,10 @@ TEST_F(ApplyTransitionTest, OtherCodesAreCuts) {
 
 TEST_F(ApplyTransitionTest, RunningOutStopsWithEverythingAccountedFor) {
   enum Failure { kNoEvent, kNoBlock, kNoCurve };
-  // Each NewEvent of the pool's 10 one-event blocks takes a block; `spare`
-  // events are left for the transition, then the pool or the host runs out.
+  constexpr int32_t kBlocks = 10;
+  // The pool's one-event blocks are taken until there are ten, `spare` of
+  // their events given back for the transition; then the pool can grow no
+  // more (its block size has come down to nothing) or the host runs out.
   const struct {
     const char* where;
     std::vector<Span> target;
@@ -215,7 +217,8 @@ TEST_F(ApplyTransitionTest, RunningOutStopsWithEverythingAccountedFor) {
     Append(&ctx->videoA, 0, 100, 1);
     EditEvent* transition = Transition(30, 50, "DISS");
     std::vector<EditEvent*> held;
-    while (ctx->blockCount < kMaxEventBlocks) held.push_back(NewEvent(ctx));
+    while (ctx->blockCount < kBlocks) held.push_back(NewEvent(ctx));
+    ctx->eventsPerBlock = 0;
     for (int k = 0; k < c.spare; ++k) {
       ReleaseEvent(ctx, held.back());
       held.pop_back();
@@ -232,7 +235,7 @@ TEST_F(ApplyTransitionTest, RunningOutStopsWithEverythingAccountedFor) {
     EXPECT_EQ(AttachedBlockCount(), attached + (c.attached ? 1 : 0)) << c.where;
     int32_t outgoing = c.attached ? 1 : 0;
     int32_t events = Length(&ctx->mainList) + Length(&ctx->videoA) + Length(&ctx->freeEvents) + outgoing;
-    EXPECT_EQ(events + static_cast<int32_t>(held.size()), kMaxEventBlocks) << c.where << ": an event is lost";
+    EXPECT_EQ(events + static_cast<int32_t>(held.size()), kBlocks) << c.where << ": an event is lost";
     EXPECT_EQ(ctx->freeEvents.next, transition) << c.where << ": the transition goes back to the pool";
   }
 }

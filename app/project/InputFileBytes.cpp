@@ -1,0 +1,67 @@
+#include "app/project/InputFileBytes.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+/// Closes a descriptor when it goes out of scope.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int Get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+InputRefusal CannotRead() { return InputRefusal{true, std::strerror(errno)}; }
+
+/// Why a file of this kind is no input, or "" for a regular file.
+std::string KindRefusal(mode_t mode, const std::string& noun) {
+  if (S_ISREG(mode)) return "";
+  if (S_ISDIR(mode)) return "is a folder, not a " + noun;
+  if (S_ISFIFO(mode)) return "is a pipe, not a " + noun;
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "is a device, not a " + noun;
+  return "is not a regular file";
+}
+
+}  // namespace
+
+std::variant<simdjson::padded_string, InputRefusal> ReadInputFileBytes(const std::string& path,
+                                                                       uint64_t maxBytes, InputKind kind) {
+  // Non-blocking, so that opening a pipe returns at once instead of waiting
+  // for a writer; a regular file reads the same either way.
+  Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (file.Get() < 0) return CannotRead();
+  struct stat status {};
+  if (::fstat(file.Get(), &status) != 0) return CannotRead();
+  if (std::string refusal = KindRefusal(status.st_mode, kind.noun); !refusal.empty()) {
+    return InputRefusal{false, refusal};
+  }
+  auto size = static_cast<uint64_t>(status.st_size);
+  if (size > maxBytes) {
+    std::string limit = kind.limitOption == nullptr ? "" : std::string(" (see ") + kind.limitOption + ")";
+    return InputRefusal{false, "is " + std::to_string(size) + " bytes, more than the " +
+                                   std::to_string(maxBytes) + " a " + kind.noun + " may have" + limit};
+  }
+  simdjson::padded_string bytes(static_cast<size_t>(size));
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t count = ::read(file.Get(), bytes.data() + done, bytes.size() - done);
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) return CannotRead();
+    if (count == 0) return InputRefusal{false, "became shorter while it was read"};
+    done += static_cast<size_t>(count);
+  }
+  return bytes;
+}

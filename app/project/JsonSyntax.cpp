@@ -1,0 +1,160 @@
+#include "app/project/JsonSyntax.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <nlohmann/json.hpp>
+
+#include "app/text/MessageText.h"
+
+namespace {
+
+/// "line L, column C" after a parser read `consumed` bytes (the end of the
+/// text counts as one more), counted as the precise parser counts them.
+std::string LineAndColumn(std::string_view text, size_t consumed) {
+  size_t line = 1, column = 0;
+  for (size_t i = 0; i < std::min(consumed, text.size()); ++i) {
+    column = text[i] == '\n' ? 0 : column + 1;
+    if (text[i] == '\n') ++line;
+  }
+  if (consumed > text.size()) column += consumed - text.size();
+  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+/// Calls `visit(at, byte)` for each byte of `text` outside strings; stops
+/// when it returns false.
+template <typename Visit>
+void ForEachStructuralByte(std::string_view text, Visit visit) {
+  bool inString = false, escaped = false;
+  for (size_t at = 0; at < text.size(); ++at) {
+    char c = text[at];
+    if (inString) {
+      if (escaped) {
+        escaped = false;
+      } else if (c == '\\') {
+        escaped = true;
+      } else if (c == '"') {
+        inString = false;
+      }
+      continue;
+    }
+    if (c == '"') {
+      inString = true;
+      continue;
+    }
+    if (!visit(at, c)) return;
+  }
+}
+
+/// The parser's own words, without its exception prefix and position, and
+/// with the token it quotes cut as every message cuts a value.
+std::string ParserDetail(const std::string& what) {
+  size_t bracket = what.find("] ");
+  std::string detail = bracket == std::string::npos ? what : what.substr(bracket + 2);
+  size_t column = detail.find("column ");
+  size_t colon = column == std::string::npos ? std::string::npos : detail.find(": ", column);
+  if (colon != std::string::npos) detail = detail.substr(colon + 2);
+  for (const std::string marker : {"last read: '", "parsing '"}) {
+    size_t token = detail.find(marker);
+    if (token == std::string::npos) continue;
+    size_t from = token + marker.size();
+    size_t to = detail.rfind("'; expected");
+    if (to == std::string::npos || to < from) to = detail.rfind('\'');
+    if (to < from) to = detail.size();
+    std::string rest = to < detail.size() ? detail.substr(to + 1) : "";
+    return EscapeForMessage(detail.substr(0, token)) + marker.substr(0, marker.size() - 1) +
+           QuoteForMessage(detail.substr(from, to - from)) + EscapeForMessage(rest);
+  }
+  return EscapeForMessage(detail);
+}
+
+/// True for a number token the fast parser can hold: a finite double, or
+/// an integer of 64 bits, signed or not.
+bool NumberFits(std::string_view token) {
+  bool integer = token.find_first_of(".eE") == std::string_view::npos;
+  const char* end = token.data() + token.size();
+  if (integer) {
+    int64_t signedValue;
+    uint64_t unsignedValue;
+    return std::from_chars(token.data(), end, signedValue).ec == std::errc() ||
+           std::from_chars(token.data(), end, unsignedValue).ec == std::errc();
+  }
+  double value;
+  auto result = std::from_chars(token.data(), end, value);
+  return result.ec == std::errc() && std::isfinite(value);
+}
+
+/// "line L, column C: ..." for the first number that no 64-bit field can
+/// hold, which the fast parser refuses and the precise one reads as a
+/// fraction or not at all.
+std::optional<std::string> NumberTooLarge(std::string_view text) {
+  std::optional<std::string> found;
+  size_t tokenEnd = 0;
+  ForEachStructuralByte(text, [&](size_t at, char c) {
+    bool starts = (c == '-' || (c >= '0' && c <= '9')) && at >= tokenEnd;
+    if (!starts) return true;
+    tokenEnd = text.find_first_not_of("+-.0123456789eE", at);
+    if (tokenEnd == std::string_view::npos) tokenEnd = text.size();
+    std::string_view token = text.substr(at, tokenEnd - at);
+    if (!NumberFits(token)) {
+      found = LineAndColumn(text, at + 1) + ": the number " + QuoteForMessage(token) +
+              " is too large for any field";
+    }
+    return !found;
+  });
+  return found;
+}
+
+/// Reads JSON without keeping any of it and notes where it first fails, so
+/// that even a large file costs no memory to place its fault.
+struct FirstError : nlohmann::json_sax<nlohmann::json> {
+  size_t byte = 0;
+  std::optional<std::string> what;
+
+  bool null() override { return true; }
+  bool boolean(bool) override { return true; }
+  bool number_integer(number_integer_t) override { return true; }
+  bool number_unsigned(number_unsigned_t) override { return true; }
+  bool number_float(number_float_t, const string_t&) override { return true; }
+  bool string(string_t&) override { return true; }
+  bool binary(binary_t&) override { return true; }
+  bool start_object(std::size_t) override { return true; }
+  bool key(string_t&) override { return true; }
+  bool end_object() override { return true; }
+  bool start_array(std::size_t) override { return true; }
+  bool end_array() override { return true; }
+  bool parse_error(std::size_t position, const std::string&,
+                   const nlohmann::json::exception& error) override {
+    byte = position;
+    what = error.what();
+    return false;
+  }
+};
+
+}  // namespace
+
+std::optional<std::string> NestingTooDeep(std::string_view text) {
+  std::optional<std::string> found;
+  size_t depth = 0;
+  ForEachStructuralByte(text, [&](size_t at, char c) {
+    if (c == '[' || c == '{') {
+      if (++depth > kMaxJsonDepth) {
+        found = LineAndColumn(text, at + 1) + ": arrays and objects nested deeper than " +
+                std::to_string(kMaxJsonDepth) + " levels";
+      }
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+    return !found;
+  });
+  return found;
+}
+
+std::string WhyNotJson(std::string_view text, const std::string& fastReason) {
+  FirstError error;
+  nlohmann::json::sax_parse(text.begin(), text.end(), &error);
+  if (error.what) return LineAndColumn(text, error.byte) + ": invalid JSON: " + ParserDetail(*error.what);
+  if (auto number = NumberTooLarge(text)) return *number;
+  return "invalid JSON: " + fastReason;
+}

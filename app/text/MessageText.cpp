@@ -1,0 +1,123 @@
+#include "app/text/MessageText.h"
+
+#include <cstdint>
+#include <cstdio>
+
+#include "app/text/Charset.h"
+
+namespace {
+
+/// Length of the UTF-8 character at `at`, its continuation bytes checked;
+/// 0 when the bytes there are not one.
+size_t CharacterLength(std::string_view text, size_t at) {
+  auto lead = static_cast<uint8_t>(text[at]);
+  size_t length = lead < 0x80                   ? 1
+                  : lead >= 0xC2 && lead < 0xE0 ? 2
+                  : lead >= 0xE0 && lead < 0xF0 ? 3
+                  : lead >= 0xF0 && lead < 0xF5 ? 4
+                                                : 0;
+  if (length == 0 || at + length > text.size()) return 0;
+  for (size_t k = 1; k < length; ++k) {
+    if ((static_cast<uint8_t>(text[at + k]) & 0xC0) != 0x80) return 0;
+  }
+  return length;
+}
+
+char32_t CodeOf(std::string_view character) {
+  auto lead = static_cast<uint8_t>(character[0]);
+  if (character.size() == 1) return lead;
+  char32_t code = lead & (0x7F >> character.size());
+  for (size_t k = 1; k < character.size(); ++k)
+    code = (code << 6) | (static_cast<uint8_t>(character[k]) & 0x3F);
+  return code;
+}
+
+bool IsControl(char32_t code) { return code < 0x20 || (code >= 0x7F && code <= 0x9F); }
+
+std::string Hex(const char* format, uint32_t value) {
+  char text[16];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
+}
+
+/// One character as a message shows it.
+std::string Escaped(std::string_view character) {
+  if (character == "\"") return "\\\"";
+  if (character == "\\") return "\\\\";
+  if (character == "\n") return "\\n";
+  if (character == "\r") return "\\r";
+  if (character == "\t") return "\\t";
+  char32_t code = CodeOf(character);
+  if (code < 0x20 || code == 0x7F) return Hex("\\x%02X", code);
+  if (IsControl(code)) return Hex("\\u%04X", code);
+  return std::string(character);
+}
+
+/// Calls `visit` with each character of `text` (a lone byte that is not
+/// UTF-8 counts as one); stops when it returns false.
+template <typename Visit>
+void ForEachCharacter(std::string_view text, Visit visit) {
+  for (size_t at = 0; at < text.size();) {
+    size_t length = CharacterLength(text, at);
+    std::string_view character = text.substr(at, length == 0 ? 1 : length);
+    if (!visit(character, length != 0)) return;
+    at += character.size();
+  }
+}
+
+std::string EscapedBounded(std::string_view utf8, size_t limit, bool* cut) {
+  std::string out;
+  size_t count = 0;
+  ForEachCharacter(utf8, [&](std::string_view character, bool valid) {
+    if (count++ == limit) {
+      *cut = true;
+      return false;
+    }
+    out += valid ? Escaped(character) : Hex("\\x%02X", static_cast<uint8_t>(character[0]));
+    return true;
+  });
+  return out;
+}
+
+}  // namespace
+
+std::string QuoteForMessage(std::string_view utf8) {
+  bool cut = false;
+  std::string text = EscapedBounded(utf8, kQuotedCharacters, &cut);
+  return "\"" + text + (cut ? "...\"" : "\"");
+}
+
+std::string EscapeForMessage(std::string_view utf8) {
+  bool cut = false;
+  return EscapedBounded(utf8, SIZE_MAX, &cut);
+}
+
+std::optional<std::string> FirstControlCharacter(std::string_view utf8) {
+  std::optional<std::string> found;
+  ForEachCharacter(utf8, [&](std::string_view character, bool valid) {
+    if (valid && IsControl(CodeOf(character))) found = Escaped(character);
+    return !found;
+  });
+  return found;
+}
+
+std::optional<std::string> FirstCharacterOutside1252(std::string_view utf8) {
+  std::optional<std::string> found;
+  ForEachCharacter(utf8, [&](std::string_view character, bool) {
+    if (static_cast<uint8_t>(character[0]) < 0x80) return true;  // ASCII: in the set
+    bool lossy = false;
+    if (!Utf8To1252(std::string(character), &lossy) || lossy) {
+      found = Hex("U+%04X ", CodeOf(character)) + std::string(character);
+    }
+    return !found;
+  });
+  return found;
+}
+
+bool HasControlByte(std::string_view text) {
+  for (char c : text) {
+    auto byte = static_cast<uint8_t>(c);
+    if (byte < 0x20 || byte == 0x7F) return true;
+  }
+  return false;
+}
