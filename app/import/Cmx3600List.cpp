@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "app/import/Cmx3600Lines.h"
+#include "app/text/Charset.h"
 #include "app/text/TimeCodes.h"
 
 namespace {
@@ -47,13 +48,21 @@ CmxSource SourceOf(const std::string& reel) {
   return CmxSource::kReel;
 }
 
+/// The list as UTF-8. A list says nothing of its character set: one that is
+/// not UTF-8 was written in the 8-bit set of the tools that write lists,
+/// Windows-1252. (No letter beyond ASCII reaches the EDL as it stands.)
+std::string AsUtf8(const std::string& text) {
+  if (Utf8To1252(text)) return text;
+  return Utf8From1252(text);
+}
+
 class ListReader {
  public:
   ListReader(const std::string& fileName, int frameRate, Warnings* warnings)
       : fileName_(fileName), rate_(frameRate), warnings_(warnings) {}
 
   CmxList Read(const std::string& text) {
-    std::istringstream lines(text);
+    std::istringstream lines(AsUtf8(text));
     std::string raw;
     while (std::getline(lines, raw)) {
       ++lineNumber_;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/import/Cmx3600Reader.h"
+#include "app/import/TimelineLayout.h"
 
 namespace {
 
@@ -144,6 +145,19 @@ TEST(Cmx3600Reader, EndsAtEndOfFileMark) {
   Read empty = ReadList("TITLE: NOTHING\n");
   EXPECT_FALSE(empty.timeline.globalStart);
   EXPECT_TRUE(empty.timeline.videoTracks[0].items.empty());
+}
+
+// Found by the fuzz target: 8-bit text in a title made the laid-out project
+// unprintable as JSON. A list that is not UTF-8 is read as Windows-1252.
+TEST(Cmx3600Reader, EightBitListsAreReadAsWindows1252) {
+  Read read = ReadList(
+      "TITLE: CAF\xC9 \x88\n"
+      "001  T\xC9L\xC9     V     C        00:00:10:00 00:00:15:00 01:00:00:00 01:00:05:00\n");
+  EXPECT_EQ(read.timeline.name, "CAF\xC3\x89 \xCB\x86");  // CAFÉ ˆ
+  EXPECT_EQ(read.timeline.videoTracks[0].items[0].clip.media.reel, "T\xC3\x89L\xC3\x89");
+  auto laid = LayOutTimeline(read.timeline, {30}, nullptr);
+  ASSERT_TRUE(std::holds_alternative<LaidOutTimeline>(laid));
+  EXPECT_NO_THROW((void)std::get<LaidOutTimeline>(laid).project.dump());
 }
 
 TEST(Cmx3600Reader, ChannelsBecomeTracks) {
