@@ -15,6 +15,8 @@
 
 #include "app/cli/OptionHelpers.h"
 #include "app/cli/WarningReport.h"
+#include "app/cli/WholeFileOutput.h"
+#include "app/host/InterruptCleanup.h"
 #include "app/import/Cmx3600Reader.h"
 #include "app/import/OtioReader.h"
 #include "app/import/TimelineLayout.h"
@@ -138,30 +140,6 @@ nlohmann::ordered_json InFormatOrder(const nlohmann::json& value) {
   return object;
 }
 
-/// Writes `text` to `path` through a file beside it, renamed over it only
-/// once whole, so that a failed write leaves an existing file as it was.
-std::string WriteWhole(const std::string& path, const std::string& text) {
-  fs::path target(path);
-  std::string staged = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
-  int fd = ::mkstemp(staged.data());
-  if (fd < 0) return path + ": cannot be written (" + std::strerror(errno) + ")";
-  size_t written = 0;
-  while (written < text.size()) {
-    ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    written += static_cast<size_t>(n);
-  }
-  int savedErrno = errno;
-  bool closed = ::close(fd) == 0;
-  if (written != text.size() || !closed || std::rename(staged.c_str(), path.c_str()) != 0) {
-    if (written == text.size() && closed) savedErrno = errno;
-    std::remove(staged.c_str());
-    return path + ": cannot be written (" + std::strerror(savedErrno) + ")";
-  }
-  return "";
-}
-
 }  // namespace
 
 void AddInputOptions(CLI::App& command, InputOptions& o) {
@@ -209,6 +187,8 @@ ProjectLoad LoadExportInput(const InputOptions& input, ExportOptions* options, W
 }
 
 int RunImport(const ImportOptions& options, std::ostream& out, std::ostream& err) {
+  // From here on an interrupt removes the staged project before the command ends.
+  InterruptCleanup cleanup;
   auto format = FormatOf(options.input, options.read.from);
   if (auto* message = std::get_if<std::string>(&format)) {
     err << "gvedl: " << *message << "\n";
@@ -228,14 +208,8 @@ int RunImport(const ImportOptions& options, std::ostream& out, std::ostream& err
   if (!ReportWarnings(warnings, options.strict, err)) return kBadInput;
   const LaidOutTimeline& timeline = std::get<LaidOutTimeline>(laid);
   std::string text = InFormatOrder(timeline.project).dump(2) + "\n";
-  if (options.output == "-") {
-    out << text << std::flush;
-    if (!out) {
-      err << "gvedl: standard output cannot be written\n";
-      return kNotWritten;
-    }
-  } else if (std::string failed = WriteWhole(options.output, text); !failed.empty()) {
-    err << "gvedl: " << failed << "\n";
+  if (std::optional<std::string> failed = WriteWholeFile(options.output, text, out)) {
+    err << "gvedl: " << *failed << "\n";
     return kNotWritten;
   }
   // The project has no place for the timeline's start and frame-count mode.

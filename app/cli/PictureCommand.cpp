@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "app/cli/ListFile.h"
+#include "app/cli/WholeFileOutput.h"
 #include "app/host/HostFiles.h"
 #include "app/host/InterruptCleanup.h"
 #include "app/lists/ListPicture.h"
@@ -26,28 +27,6 @@ void AddPictureOptions(CLI::App& command, PictureOptions& o) {
   command.add_option("--frame-rate", o.frameRate, "frames per second of its times (default 30)")
       ->check(CLI::IsMember({24, 25, 30}))
       ->type_name("24|25|30");
-}
-
-std::optional<std::string> WriteWholeFile(const std::string& path, const std::string& bytes,
-                                          std::ostream& out) {
-  if (path == "-") {
-    out << bytes;
-    out.flush();
-    return out ? std::nullopt : std::optional<std::string>("cannot write standard output");
-  }
-  // As the EDL is: staged beside a regular file or a link's target, in place
-  // on a device or FIFO, never over a folder.
-  HostFiles files;
-  FileRef file = files.Create(path);
-  for (size_t done = 0; file >= 0 && done < bytes.size();) {
-    auto count = static_cast<int32_t>(std::min<size_t>(bytes.size() - done, INT32_MAX));
-    files.Write(file, &count, bytes.data() + done);
-    if (count <= 0) break;
-    done += static_cast<size_t>(count);
-  }
-  if (file >= 0) files.Close(file);
-  if (file >= 0 && files.Commit()) return std::nullopt;
-  return files.Errors().empty() ? "cannot write " + path : files.Errors().front();
 }
 
 namespace {

@@ -29,10 +29,3 @@ int RunPicture(const PictureOptions& options, std::ostream& out, std::ostream& e
 /// its dubs come from). The exit status as RunPicture's.
 int DrawExportPicture(const std::vector<std::string>& written, int frameRate, const std::string& output,
                       std::ostream& out, std::ostream& err);
-
-/// Writes `bytes` to `path` ("-": `out`) whole or not at all, as the EDL is
-/// written (a regular file or a link's target through a new file beside it,
-/// renamed over it once every byte is written; a device or FIFO in place).
-/// Nothing, or the one-line message that says why not.
-std::optional<std::string> WriteWholeFile(const std::string& path, const std::string& bytes,
-                                          std::ostream& out);

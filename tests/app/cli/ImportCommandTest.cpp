@@ -75,7 +75,7 @@ TEST_F(ImportCommand, AFailedImportLeavesTheOutputAsItWas) {
 
   fs::path input = Write("short.otio", kTimeline);
   EXPECT_EQ(Run({"import", input.string(), "-o", (dir_ / "no" / "such" / "p.json").string()}), 3);
-  EXPECT_NE(err_.str().find("cannot be written"), std::string::npos) << err_.str();
+  EXPECT_NE(err_.str().find("cannot create"), std::string::npos) << err_.str();
 }
 
 TEST_F(ImportCommand, TheReaderComesFromTheExtensionOrFrom) {
