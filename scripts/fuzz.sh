@@ -6,6 +6,7 @@
 # grows in build-fuzz/corpus/TARGET, seeded from the folders fuzz/seeds.txt
 # names; a crash is kept in build-fuzz/crashes/TARGET and fails the script:
 # add it to tests/ as a regression case.
+#   GVEDL_FUZZ_SEED=N  a fixed seed, so that a run can be repeated.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 target=${1:?usage: scripts/fuzz.sh TARGET [SECONDS]}
@@ -28,5 +29,7 @@ for folder in ${folders:-tests/data}; do
   done
 done
 
+# GVEDL_FUZZ_SEED fixes libFuzzer's random seed (0, the default, picks one).
 "$dir/fuzz/$target" "$corpus" -dict=fuzz/json.dict -max_total_time="$seconds" -timeout=10 \
+  -seed="${GVEDL_FUZZ_SEED:-0}" \
   -rss_limit_mb=2048 -artifact_prefix="$crashes/" -print_final_stats=1 2>&1 | tail -20

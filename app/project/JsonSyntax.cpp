@@ -47,6 +47,20 @@ void ForEachStructuralByte(std::string_view text, Visit visit) {
   }
 }
 
+/// Where the parser's quoted token ends in `detail`: at its last quote that
+/// is followed by nothing or by the parser's own short "; expected ...".
+/// The token itself may hold quotes, and even that very text.
+size_t TokenEnd(const std::string& detail, size_t from) {
+  constexpr size_t kLongestExpectation = 60;
+  for (size_t at = detail.size(); at-- > from;) {
+    if (detail.size() - at > kLongestExpectation) break;
+    if (detail[at] != '\'') continue;
+    std::string_view after = std::string_view(detail).substr(at + 1);
+    if (after.empty() || after.starts_with("; expected ")) return at;
+  }
+  return detail.size();
+}
+
 /// The parser's own words, without its exception prefix and position, and
 /// with the token it quotes cut as every message cuts a value.
 std::string ParserDetail(const std::string& what) {
@@ -59,9 +73,7 @@ std::string ParserDetail(const std::string& what) {
     size_t token = detail.find(marker);
     if (token == std::string::npos) continue;
     size_t from = token + marker.size();
-    size_t to = detail.rfind("'; expected");
-    if (to == std::string::npos || to < from) to = detail.rfind('\'');
-    if (to < from) to = detail.size();
+    size_t to = TokenEnd(detail, from);
     std::string rest = to < detail.size() ? detail.substr(to + 1) : "";
     return EscapeForMessage(detail.substr(0, token)) + marker.substr(0, marker.size() - 1) +
            QuoteForMessage(detail.substr(from, to - from)) + EscapeForMessage(rest);

@@ -13,18 +13,34 @@ constexpr int32_t kClipIds = 65536;
 
 int32_t Slot(int16_t clip) { return static_cast<int32_t>(static_cast<uint16_t>(clip)); }
 
-/// Calls `visit` with each clip id of `m`'s elements, an id used twice in a row once.
+/// Calls `visit` with the clip id of each of `m`'s elements, in order:
+/// itself, its transition's outgoing event, its key, its sub-events.
+template <typename Visit>
+void ForEachElementClip(EditEvent* m, Visit visit) {
+  visit(m->clipId);
+  if (m->transition != nullptr && m->transition->outgoing != nullptr) visit(m->transition->outgoing->clipId);
+  if (m->keyEvent != nullptr) visit(m->keyEvent->clipId);
+  for (ListNode* s = m->subEvents.next; s != &m->subEvents; s = s->next) visit(AsEvent(s)->clipId);
+}
+
+/// Calls `visit` once with each clip id that `m`'s elements have. An event
+/// must be listed once for each of its clips, as the walk over the main list
+/// meets it once: the B-reel pass measures a clip's uses event by event. An
+/// event has a handful of elements, so the earlier ones are simply looked at
+/// again.
 template <typename Visit>
 void ForEachClipId(EditEvent* m, Visit visit) {
-  int32_t last = -1;
-  auto once = [&](int16_t clip) {
-    if (Slot(clip) != last) visit(Slot(clip));
-    last = Slot(clip);
-  };
-  once(m->clipId);
-  if (m->transition != nullptr && m->transition->outgoing != nullptr) once(m->transition->outgoing->clipId);
-  if (m->keyEvent != nullptr) once(m->keyEvent->clipId);
-  for (ListNode* s = m->subEvents.next; s != &m->subEvents; s = s->next) once(AsEvent(s)->clipId);
+  int32_t index = 0;
+  ForEachElementClip(m, [&](int16_t clip) {
+    int32_t earlier = 0;
+    bool seen = false;
+    ForEachElementClip(m, [&](int16_t other) {
+      seen = seen || (earlier < index && Slot(other) == Slot(clip));
+      ++earlier;
+    });
+    if (!seen) visit(Slot(clip));
+    ++index;
+  });
 }
 
 }  // namespace

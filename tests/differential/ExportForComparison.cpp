@@ -47,5 +47,8 @@ std::string ExportForComparison(const std::string& json, const ComparisonChoices
   host.Files().Close(settings.edlFile);
   BindHost(nullptr);
   if (host.Memory().LiveBlocks() != 0) return std::to_string(host.Memory().LiveBlocks()) + " blocks left";
+  // Outputs are staged: without the commit the host removes them when it
+  // goes, and the comparison would see no EDL on either side.
+  if (!host.Files().Commit()) return host.Files().Errors().front();
   return "";
 }

@@ -392,6 +392,12 @@ TEST(LoadProjectText, RefusesTextThatWouldForgeOrLoseAndQuotesItShort) {
        "UTF-8 "
        "byte; last read: \"\\\"" +
            std::string(39, 'a') + "...\""},
+      // Found by the fuzzer: the token itself holds "'; expected", which once
+      // ended the quote early and left the rest of the token uncut.
+      {"a syntax error whose token holds the parser's own words",
+       "\":::+'; expected+" + std::string(300, '\x7f'),
+       R"(line 1, column 318: invalid JSON: syntax error while parsing value - invalid string: missing )"
+       R"(closing quote; last read: "\":::+'; expected+\x7F)"},
   };
   for (const auto& c : kCases) {
     std::string message = Refusal(c.json);
