@@ -17,6 +17,7 @@
 #include "app/cli/WarningReport.h"
 #include "app/cli/WholeFileOutput.h"
 #include "app/host/InterruptCleanup.h"
+#include "app/import/Cmx3600Reader.h"
 #include "app/import/OtioReader.h"
 #include "app/import/TimelineLayout.h"
 #include "app/project/InputFileBytes.h"
@@ -78,10 +79,12 @@ std::variant<EditorialTimeline, std::string> ReadTimeline(InputFormat format, co
     case InputFormat::kOtio:
       return ReadOtio(text, path, {input.timeline}, warnings);
     case InputFormat::kCmx3600:
+      // A CMX list does not say its rate: the user does, else 30.
+      return ReadCmx3600(text, path, input.frameRate.value_or(30), warnings);
     case InputFormat::kProject:
       break;
   }
-  return path + ": CMX 3600 lists cannot be read yet";
+  return path + ": is a project, not a timeline";
 }
 
 /// The input laid out as our project, checked by the project loader.

@@ -2,7 +2,8 @@
 // whole EDL, byte for byte, with the expected file worked out by hand.
 //
 // A case is a folder with:
-//   project.json        the project
+//   project.json        the project, or a timeline of another tool that gvedl
+//                       imports (an .otio file, a CMX 3600 list.edl)
 //   args                optional: further options for `gvedl export`, one line;
 //                       @DIR@ stands for the case folder
 //   fx/                 optional: effect module descriptions the args name
@@ -15,6 +16,8 @@
 //                       B-reel file may be written)
 //   status              optional: the expected exit status (default 0; no
 //                       case has one yet)
+//   warnings            optional: texts that standard error must hold, one a
+//                       line (what an imported timeline loses)
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -67,14 +70,22 @@ TEST_P(EdlFiles, MatchExpected) {
   for (size_t at = args.find("@DIR@"); at != std::string::npos; at = args.find("@DIR@")) {
     args.replace(at, 5, dir.string());
   }
-  std::string command = std::string("'") + GVEDL_BINARY + "' export '" + (dir / "project.json").string() +
-                        "' -o '" + edl.string() + "' --b-reel-output '" + breel.string() + "' --settings '" +
+  std::string command = std::string("'") + GVEDL_BINARY + "' export '" + CaseInput(dir).string() + "' -o '" +
+                        edl.string() + "' --b-reel-output '" + breel.string() + "' --settings '" +
                         (work / "settings").string() + "' " + args + " > '" + (work / "stdout").string() +
                         "' 2> '" + (work / "stderr").string() + "'";
   int raw = std::system(command.c_str());
   int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   int expectedStatus = fs::exists(dir / "status") ? std::stoi(ReadWholeFile(dir / "status")) : 0;
   EXPECT_EQ(status, expectedStatus) << "stderr: " << ReadWholeFile(work / "stderr");
+  if (fs::exists(dir / "warnings")) {
+    std::string errors = ReadWholeFile(work / "stderr");
+    std::istringstream lines(ReadWholeFile(dir / "warnings"));
+    for (std::string line; std::getline(lines, line);) {
+      if (line.empty()) continue;
+      EXPECT_NE(errors.find(line), std::string::npos) << line << "\nstderr:\n" << errors;
+    }
+  }
 
   std::string expected = ReadWholeFile(dir / "expected.edl");
   std::string actual = ReadWholeFile(edl);
@@ -91,6 +102,10 @@ TEST_P(EdlFiles, MatchExpected) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EdlFiles, testing::ValuesIn(EndToEndCases(fs::path(GVEDL_TEST_DATA) / "e2e")),
+                         [](const testing::TestParamInfo<std::string>& param) {
+                           return TestNameOf(param.param);
+                         });
+INSTANTIATE_TEST_SUITE_P(Imports, EdlFiles, testing::ValuesIn(ImportCases(fs::path(GVEDL_TEST_DATA) / "e2e")),
                          [](const testing::TestParamInfo<std::string>& param) {
                            return TestNameOf(param.param);
                          });

@@ -24,6 +24,30 @@ std::vector<std::string> EndToEndCases(const fs::path& root) {
   return names;
 }
 
+fs::path CaseInput(const fs::path& dir) {
+  if (fs::exists(dir / "project.json")) return dir / "project.json";
+  std::vector<fs::path> inputs;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    std::string extension = entry.path().extension().string();
+    bool expected = entry.path().filename().string().rfind("expected", 0) == 0;
+    if (extension == ".otio" || (extension == ".edl" && !expected)) inputs.push_back(entry.path());
+  }
+  std::sort(inputs.begin(), inputs.end());
+  return inputs.empty() ? fs::path() : inputs.front();
+}
+
+std::vector<std::string> ImportCases(const fs::path& root) {
+  std::vector<std::string> names;
+  if (!fs::exists(root)) return names;
+  for (const auto& entry : fs::directory_iterator(root)) {
+    fs::path input = entry.is_directory() ? CaseInput(entry.path()) : fs::path();
+    if (!input.empty() && input.filename() != "project.json")
+      names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 std::vector<std::string> CaseArguments(const fs::path& caseFolder) {
   std::string line = ReadWholeFile(caseFolder / "args");
   std::vector<std::string> words;

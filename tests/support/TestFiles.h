@@ -11,6 +11,14 @@ std::string ReadWholeFile(const std::filesystem::path& path);
 /// The case folders below `root` that hold a project.json, by name.
 std::vector<std::string> EndToEndCases(const std::filesystem::path& root);
 
+/// The case folders below `root` whose input is a timeline of another tool
+/// (an .otio file, or an .edl file other than the expected ones), by name.
+std::vector<std::string> ImportCases(const std::filesystem::path& root);
+
+/// The input of the case folder `dir`: its project.json, else its timeline
+/// of another tool; empty when it has neither.
+std::filesystem::path CaseInput(const std::filesystem::path& dir);
+
 /// The further options of an end-to-end case (its `args` file, read as a
 /// shell reads one line of words in single or double quotes), with @DIR@
 /// standing for the case folder; none when it has no such file.

@@ -1,0 +1,335 @@
+#include "app/import/Cmx3600List.h"
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
+#include "app/import/Cmx3600Lines.h"
+#include "app/text/Charset.h"
+#include "app/text/TimeCodes.h"
+
+namespace {
+
+constexpr char kEndOfFile = '\x1A';
+constexpr int64_t kLargestCount = 99999999;  // frames: more than 24 hours at any rate
+constexpr double kFastestSpeed = 9999.9;     // frames per second; an M2 field holds at most this
+
+/// Thrown only inside this file to end the reading at the first fault; the
+/// reader's caller gets the message as a value.
+struct ListFault {
+  std::string message;
+};
+
+std::string Upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+int ChannelsOf(const std::string& code) {
+  if (code == "V") return kCmxVideo;
+  if (code == "A" || code == "A1") return kCmxAudio1;
+  if (code == "A2") return kCmxAudio2;
+  if (code == "A3") return kCmxAudio3;
+  if (code == "A4") return kCmxAudio4;
+  if (code == "AA") return kCmxAudio1 | kCmxAudio2;
+  if (code == "A/V" || code == "A1/V" || code == "B") return kCmxAudio1 | kCmxVideo;
+  if (code == "A2/V") return kCmxAudio2 | kCmxVideo;
+  if (code == "AA/V") return kCmxAudio1 | kCmxAudio2 | kCmxVideo;
+  return 0;  // NONE
+}
+
+CmxSource SourceOf(const std::string& reel) {
+  std::string upper = Upper(reel);
+  if (upper == "BL" || upper == "BLK") return CmxSource::kBlack;
+  if (upper == "AX" || upper == "AUX") return CmxSource::kAux;
+  return CmxSource::kReel;
+}
+
+/// The list as UTF-8. A list says nothing of its character set: one that is
+/// not UTF-8 was written in the 8-bit set of the tools that write lists,
+/// Windows-1252. (No letter beyond ASCII reaches the EDL as it stands.)
+std::string AsUtf8(const std::string& text) {
+  if (Utf8To1252(text)) return text;
+  return Utf8From1252(text);
+}
+
+class ListReader {
+ public:
+  ListReader(const std::string& fileName, int frameRate, Warnings* warnings)
+      : fileName_(fileName), rate_(frameRate), warnings_(warnings) {}
+
+  CmxList Read(const std::string& text) {
+    std::istringstream lines(AsUtf8(text));
+    std::string raw;
+    while (std::getline(lines, raw)) {
+      ++lineNumber_;
+      // Lists written for DOS and RT-11 disks end with a ^Z: nothing after it counts.
+      size_t endOfFile = raw.find(kEndOfFile);
+      if (endOfFile != std::string::npos) raw.resize(endOfFile);
+      RefuseControlCharacters(raw);
+      Take(ReadCmxLine(raw));
+      if (endOfFile != std::string::npos) break;
+    }
+    if (pendingSplit_) Warn("cmx-split", pendingSplitLine_, "a SPLIT line with no event after it is skipped");
+    return std::move(list_);
+  }
+
+ private:
+  std::string Place(int line) const { return fileName_ + ":" + std::to_string(line) + ": "; }
+
+  [[noreturn]] void Fail(const std::string& what) const { throw ListFault{Place(lineNumber_) + what}; }
+
+  void Warn(const char* kind, int line, const std::string& what) {
+    if (warnings_) warnings_->push_back({kind, Place(line) + what});
+  }
+
+  /// The event the lines after it belong to: the last one read, if any.
+  CmxEvent* Current() { return list_.events.empty() ? nullptr : &list_.events.back(); }
+
+  void Take(const CmxLine& line) {
+    switch (line.kind) {
+      case CmxLineKind::kBlank:
+      case CmxLineKind::kNote:
+        return;
+      case CmxLineKind::kTitle:
+        if (list_.title.empty()) list_.title = line.text;
+        return;
+      case CmxLineKind::kFrameCodeMode:
+        TakeFrameCodeMode(line.text == "DROP");
+        return;
+      case CmxLineKind::kEvent:
+        TakeEvent(line.event);
+        return;
+      case CmxLineKind::kBadEvent:
+        Fail("cannot be read as an event: " + line.text);
+      case CmxLineKind::kSpeed:
+        TakeSpeed(line.speed);
+        return;
+      case CmxLineKind::kAudioChannels:
+        TakeAudioChannels(line.audioChannels);
+        return;
+      case CmxLineKind::kSplit:
+        pendingSplit_ = line.split;
+        pendingSplitLine_ = lineNumber_;
+        return;
+      case CmxLineKind::kClipName:
+      case CmxLineKind::kSourceFile:
+        TakeClipName(line);
+        return;
+      case CmxLineKind::kUnknown:
+        Warn("cmx-unknown-line", lineNumber_,
+             "skipped a line this reader does not know: \"" + Shortened(line.text) + "\"");
+        return;
+    }
+  }
+
+  static std::string Shortened(const std::string& text) {
+    std::string shown;
+    for (char c : text.substr(0, 40)) shown += std::isprint(static_cast<unsigned char>(c)) ? c : '?';
+    return text.size() > 40 ? shown + "..." : shown;
+  }
+
+  /// Text of the list reaches titles, reels and messages: a control
+  /// character there could forge a line, so no line may carry one.
+  void RefuseControlCharacters(const std::string& line) const {
+    for (size_t i = 0; i < line.size(); ++i) {
+      unsigned char c = static_cast<unsigned char>(line[i]);
+      bool lineEnd = c == '\r' && i + 1 == line.size();
+      if ((c < 0x20 && c != '\t' && !lineEnd) || c == 0x7F) {
+        char shown[8];
+        std::snprintf(shown, sizeof shown, "\\x%02X", c);
+        Fail(std::string("a control character (") + shown + ") in the line");
+      }
+    }
+  }
+
+  /// A field of digits as a number; refuses one too long to be a count of frames.
+  int64_t Number(const std::string& digits, const char* what) const {
+    int64_t value = 0;
+    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error != std::errc() || end != digits.data() + digits.size() || value > kLargestCount) {
+      Fail(std::string(what) + " \"" + Shortened(digits) + "\" is not a number of frames");
+    }
+    return value;
+  }
+
+  void TakeFrameCodeMode(bool drop) {
+    if (drop && rate_ != 30 && !dropWarned_) {
+      Warn("cmx-drop-frame", lineNumber_,
+           "drop frame is counted at 30 frames per second only; read as non-drop");
+      dropWarned_ = true;
+    }
+    dropFrame_ = drop;
+    modeStated_ = true;
+  }
+
+  /// Whether `text` counts drop frame where it stands: by the mode in force or its own ";".
+  bool CountsDropFrame(const std::string& text) const {
+    return (dropFrame_ || text[8] == ';' || text[8] == '.') && rate_ == 30;
+  }
+
+  /// Frames of a time code at the list's rate; refuses frames the rate has
+  /// not. Every time code is counted as the list's first record time is,
+  /// so that its digits come out as written: the project has one mode.
+  int64_t Frames(const std::string& text) {
+    auto fields = ParseTimecode(text);
+    if (!fields || fields->minutes >= 60 || fields->seconds >= 60 || fields->hours >= 24) {
+      Fail("\"" + text + "\" is not a time code");
+    }
+    if (fields->frames >= rate_) {
+      Fail("time code " + text + " has frame " + std::to_string(fields->frames) +
+           ", at or above the rate of " + std::to_string(rate_) + " frames per second (see --frame-rate)");
+    }
+    bool drop = listDropFrame_.value_or(CountsDropFrame(text));
+    if (drop != CountsDropFrame(text) && !modeWarned_) {
+      Warn("cmx-frame-code-mode", lineNumber_,
+           std::string("time codes here count ") + (drop ? "non-drop" : "drop") +
+               " frame, the list's record times " + (drop ? "drop" : "non-drop") +
+               " frame; the EDL shows them as the record times count");
+      modeWarned_ = true;
+    }
+    return FramesOf(*fields, rate_, drop);
+  }
+
+  void TakeEvent(const CmxEventFields& fields) {
+    CmxEventLine line;
+    line.line = lineNumber_;
+    line.reel = fields.reel;
+    line.source = SourceOf(fields.reel);
+    line.channels = ChannelsOf(fields.channels);
+    TakeTransition(fields, line);
+    if (!listDropFrame_) {
+      listDropFrame_ = CountsDropFrame(fields.times[2]);
+      if (modeStated_ || *listDropFrame_) list_.dropFrame = *listDropFrame_;
+    }
+    line.sourceIn = Frames(fields.times[0]);
+    line.sourceOut = Frames(fields.times[1]);
+    line.recordIn = Frames(fields.times[2]);
+    line.recordOut = Frames(fields.times[3]);
+    if (line.recordOut < line.recordIn) {
+      Fail("record out " + fields.times[3] + " is before record in " + fields.times[2]);
+    }
+    StartOrJoinEvent(fields.number, line);
+  }
+
+  void TakeTransition(const CmxEventFields& fields, CmxEventLine& line) {
+    const std::string& code = fields.transition;
+    line.duration = fields.duration.empty() ? 0 : Number(fields.duration, "the duration");
+    if (code == "C") {
+      line.transition = CmxTransition::kCut;
+    } else if (code == "D") {
+      line.transition = CmxTransition::kDissolve;
+    } else if (code[0] == 'W') {
+      line.transition = CmxTransition::kWipe;
+      line.wipeNumber = std::atoi(code.c_str() + 1);
+    } else if (code == "K B") {
+      line.transition = CmxTransition::kKeyBackground;
+    } else if (code == "K") {
+      line.transition = CmxTransition::kKey;
+    } else {
+      line.transition = CmxTransition::kKeyOut;
+    }
+    bool needsDuration =
+        line.transition == CmxTransition::kDissolve || line.transition == CmxTransition::kWipe;
+    if (needsDuration && fields.duration.empty())
+      Fail("a " + code + " transition needs its duration in frames");
+  }
+
+  void StartOrJoinEvent(const std::string& number, const CmxEventLine& line) {
+    CmxEvent* event = Current();
+    bool joins = event && event->number == number;
+    bool isTransition =
+        line.transition == CmxTransition::kDissolve || line.transition == CmxTransition::kWipe;
+    bool isKey = line.transition == CmxTransition::kKey || line.transition == CmxTransition::kKeyOut;
+    if (isTransition && (!joins || event->lines.back().transition != CmxTransition::kCut)) {
+      Fail("a transition line needs the outgoing line (C) of event " + number + " before it");
+    }
+    if (isKey && (!joins || event->lines.front().transition != CmxTransition::kKeyBackground)) {
+      Fail("a key line needs the background line (K B) of event " + number + " before it");
+    }
+    if (!joins) {
+      list_.events.push_back(CmxEvent{number, {}, 0, true, 0});
+      if (pendingSplit_) TakeSplit(list_.events.back());
+    }
+    list_.events.back().lines.push_back(line);
+  }
+
+  void TakeSplit(CmxEvent& event) {
+    event.splitDelay = Frames(pendingSplit_->delay);
+    event.audioDelayed = pendingSplit_->audioDelayed;
+    event.splitLine = pendingSplitLine_;
+    pendingSplit_.reset();
+  }
+
+  void TakeSpeed(const CmxSpeedFields& fields) {
+    CmxEvent* event = Current();
+    if (!event) {
+      Warn("cmx-speed", lineNumber_, "an M2 line outside an event is skipped");
+      return;
+    }
+    Frames(fields.time);
+    // The speed belongs to the line of its reel that plays; for a dissolve
+    // that is the incoming line, written last.
+    for (auto line = event->lines.rbegin(); line != event->lines.rend(); ++line) {
+      if (Upper(line->reel) != Upper(fields.reel)) continue;
+      double speed = std::atof(fields.speed.c_str());
+      if (std::fabs(speed) > kFastestSpeed) {
+        Warn("cmx-speed", lineNumber_, "the M2 speed " + fields.speed + " is beyond any deck; skipped");
+        return;
+      }
+      line->speed = speed;
+      line->speedLine = lineNumber_;
+      return;
+    }
+    Warn("cmx-speed", lineNumber_,
+         "the M2 line names reel " + fields.reel + ", which event " + event->number +
+             " does not play; skipped");
+  }
+
+  void TakeAudioChannels(int mask) {
+    CmxEvent* event = Current();
+    if (!event) {
+      Warn("cmx-audio-channels", lineNumber_, "an AUD line outside an event is skipped");
+      return;
+    }
+    for (CmxEventLine& line : event->lines) line.channels |= mask;
+  }
+
+  /// FROM CLIP NAME names the first line of the event (the outgoing one of a
+  /// transition), TO CLIP NAME the last; a source file names the last line
+  /// when no clip name did.
+  void TakeClipName(const CmxLine& note) {
+    CmxEvent* event = Current();
+    if (!event) return;
+    bool sourceFile = note.kind == CmxLineKind::kSourceFile;
+    CmxEventLine& line = note.toClip || sourceFile ? event->lines.back() : event->lines.front();
+    if (!sourceFile || line.clipName.empty()) line.clipName = note.text;
+  }
+
+  const std::string& fileName_;
+  int rate_;
+  Warnings* warnings_;
+  CmxList list_;
+  int lineNumber_ = 0;
+  bool dropFrame_ = false;
+  bool modeStated_ = false;
+  bool dropWarned_ = false;
+  bool modeWarned_ = false;
+  std::optional<bool> listDropFrame_;  // the mode of the first record time, once read
+  std::optional<CmxSplitFields> pendingSplit_;
+  int pendingSplitLine_ = 0;
+};
+
+}  // namespace
+
+std::variant<CmxList, std::string> ReadCmxList(const std::string& text, const std::string& fileName,
+                                               int frameRate, Warnings* warnings) {
+  try {
+    return ListReader(fileName, frameRate, warnings).Read(text);
+  } catch (const ListFault& fault) {
+    return fault.message;
+  }
+}

@@ -1,0 +1,59 @@
+#pragma once
+// One track of a CMX 3600 list as an edit controller would record it: the
+// clips of the events, each over its record range, the later event winning
+// where two overlap. It then becomes an editorial track with its gaps and
+// transitions standing between the items they join.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/import/EditorialTimeline.h"
+#include "app/text/Warnings.h"
+
+/// A clip an event places on one track.
+struct CmxPlacement {
+  int64_t recordIn = 0;   // frames, inclusive
+  int64_t recordOut = 0;  // frames, exclusive
+  EditorialClip clip;     // its sourceStart is the source at recordIn
+  /// The transition into the clip at recordIn (a dissolve, a wipe, a key's fade-in).
+  std::optional<EditorialTransition> transitionIn;
+  int64_t fadeOut = 0;  // frames before recordOut over which a key fades out; 0 none
+  std::string event;    // "event 004", for warnings
+  std::string place;    // "FILE:LINE: ", for warnings
+};
+
+class CmxTrack {
+ public:
+  CmxTrack(std::string name, int rate) : name_(std::move(name)), rate_(rate) {}
+
+  /// Lays `placement` over the track. Earlier placements that it overlaps
+  /// are cut back, split or removed, with a warning each:
+  ///   | Q ........ |   ->   | Q | P | Q2 |
+  void Place(CmxPlacement placement, Warnings* warnings);
+
+  /// Lets the latest placement that ends at `recordTime` run on for
+  /// `frames` more, its source with it; nothing when none ends there.
+  void RunOn(int64_t recordTime, int64_t frames);
+
+  /// The latest placement that ends at `recordTime`, or null.
+  const CmxPlacement* EndingAt(int64_t recordTime) const;
+
+  bool Empty() const { return placements_.empty(); }
+
+  /// The track from `start` on, in record order, gaps written out.
+  EditorialTrack Items(int64_t start) const;
+
+ private:
+  /// Cuts `earlier` where `later` covers it; appends a second part to `parts`.
+  void CutUnder(CmxPlacement& earlier, const CmxPlacement& later, std::vector<CmxPlacement>& parts,
+                Warnings* warnings) const;
+  EditorialTime Frames(int64_t frames) const {
+    return {static_cast<double>(frames), static_cast<double>(rate_)};
+  }
+
+  std::string name_;
+  int rate_;
+  std::vector<CmxPlacement> placements_;  // in the order they were placed
+};

@@ -1,0 +1,29 @@
+// Any bytes as a CMX 3600 list: the reader, the layout and the project
+// loader take whatever they are given, never crash, hang or read past the
+// text; what the layout makes of a list the loader accepts or refuses.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <variant>
+
+#include "app/import/Cmx3600Reader.h"
+#include "app/import/TimelineLayout.h"
+#include "app/project/ProjectLoader.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size == 0) return 0;
+  // The last byte picks the rate the list is read at, so that a list file as
+  // seed is read from its first byte.
+  constexpr int kRates[] = {24, 25, 30};
+  int rate = kRates[data[size - 1] % 3];
+  std::string text(reinterpret_cast<const char*>(data), size - 1);
+  Warnings warnings;
+  auto timeline = ReadCmx3600(text, "fuzz.edl", rate, &warnings);
+  if (auto* read = std::get_if<EditorialTimeline>(&timeline)) {
+    auto laid = LayOutTimeline(*read, {rate}, &warnings);
+    if (auto* project = std::get_if<LaidOutTimeline>(&laid)) {
+      (void)LoadProjectText(project->project.dump(), "fuzz.edl");
+    }
+  }
+  return 0;
+}
