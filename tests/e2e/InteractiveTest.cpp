@@ -57,11 +57,15 @@ class InteractiveTest : public testing::Test {
     fs::remove_all(work);
     fs::create_directories(work);
     // Socket paths are short: their own name, not the work folder's.
-    socket = fs::temp_directory_path() / ("gvedl-tmux-" + tag);
+    socketBase_ = fs::temp_directory_path() / ("gvedl-tmux-" + tag);
+    socket = socketBase_;
   }
   void TearDown() override {
-    if (started_) std::system((Tmux("kill-server") + " > /dev/null 2>&1").c_str());
-    fs::remove(socket);
+    for (const fs::path& used : sockets_) {
+      socket = used;
+      std::system((Tmux("kill-server") + " > /dev/null 2>&1").c_str());
+      fs::remove(used);
+    }
     if (!HasFailure()) fs::remove_all(work);
   }
 
@@ -95,10 +99,13 @@ class InteractiveTest : public testing::Test {
                                    << " --settings settings 2> stderr.txt\n"
                                    << "echo $? > status.tmp\n"
                                    << afterwards << "\nmv status.tmp status\n";
+    // A server of its own for each start: the one before may still be on its
+    // way out after its last pane ended, and would refuse the new session.
+    socket = socketBase_.string() + "-" + std::to_string(sockets_.size() + 1);
+    sockets_.push_back(socket);
     std::string command = Tmux("new-session -d -s gvedl -x " + std::to_string(columns) + " -y " +
                                std::to_string(rows) + " 'sh " + (work / "run.sh").string() + "'");
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    started_ = true;
   }
 
   /// Sends tmux key names (Tab, Enter, M-w, ...).
@@ -194,12 +201,13 @@ class InteractiveTest : public testing::Test {
   }
 
   fs::path work;
-  fs::path socket;
+  fs::path socket;  // the server of the last start
   std::string screen;
   std::string errors;
 
  private:
-  bool started_ = false;
+  fs::path socketBase_;            // each start adds "-N"
+  std::vector<fs::path> sockets_;  // every server started
 };
 
 #define REQUIRE_TMUX() \
