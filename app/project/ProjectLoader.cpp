@@ -358,9 +358,9 @@ void LoadClip(const Node& clip, Project& p) {
   int64_t file = Integer(Required(clip, "file"), kFileId);
   int64_t in = Integer(Required(clip, "in"), kInt32);
   ChunkRef chunk =
-      p.store.Add(p.clpb, MakeTag("CLIP"), id, PayloadWriter().Int16(file).Int32(in).Int32(0).Take());
+      p.store.Add(p.clpb, MakeTag("CLIP"), id, PayloadWriter().Int16(file).Int32(in).Int32(0).Payload());
   if (auto speed = Optional(clip, "speed")) {
-    p.store.Add(chunk, MakeTag("RATE"), 0, PayloadWriter().Int16(Integer(*speed, kInt16)).Take());
+    p.store.Add(chunk, MakeTag("RATE"), 0, PayloadWriter().Int16(Integer(*speed, kInt16)).Payload());
   }
 }
 
@@ -441,10 +441,10 @@ void LoadCurve(const std::optional<Node>& curve, TrackType type, int64_t length,
     max = Integer(Required(*curve, "max"), kInt16);
     points = CurvePoints(Required(*curve, "points"), length);
   }
-  ChunkRef rbnd = store.Add(trec, MakeTag("RBND"), 0, PayloadWriter().Int16(max).Take());
+  ChunkRef rbnd = store.Add(trec, MakeTag("RBND"), 0, PayloadWriter().Int16(max).Payload());
   for (size_t k = 0; k < points.size(); ++k) {
     store.Add(rbnd, MakeTag("RPNT"), static_cast<int32_t>(k),
-              PayloadWriter().Int32(points[k].first).Int16(points[k].second).Take());
+              PayloadWriter().Int32(points[k].first).Int16(points[k].second).Payload());
   }
 }
 
@@ -474,13 +474,13 @@ Span LoadItem(const Node& item, size_t index, TrackType type, ChunkStore& store,
            "end " + std::to_string(end) + " is not greater than start " + std::to_string(start));
   }
   ChunkRef trec = store.Add(trak, MakeTag("TREC"), static_cast<int32_t>(index),
-                            PayloadWriter().Int16(clip).Int32(start).Int32(end).Take());
+                            PayloadWriter().Int16(clip).Int32(start).Int32(end).Payload());
   bool superimpose = type == TrackType::kSuperimpose;
   if (auto effect = ItemField(item, "effect", type == TrackType::kTransition, "transition")) {
     LoadEffect(*effect, store, trec);
   }
   if (auto keyType = ItemField(item, "keyType", superimpose, "superimpose")) {
-    store.Add(trec, MakeTag("OVER"), 0, PayloadWriter().Int16(Integer(*keyType, kInt16)).Take());
+    store.Add(trec, MakeTag("OVER"), 0, PayloadWriter().Int16(Integer(*keyType, kInt16)).Payload());
   }
   bool hasCurve = superimpose || type == TrackType::kAudio;
   std::optional<Node> curve = ItemField(item, "curve", hasCurve, "superimpose and audio");
@@ -522,7 +522,7 @@ void LoadTrackKind(const Node& track, TrackType type, Project& p, ChunkRef trak)
     }
     ChunkRef faud = p.store.Add(trak, MakeTag("FAUD"), 0);
     if (channels)
-      p.store.Add(faud, MakeTag("AMAP"), 0, PayloadWriter().Int16(Integer(*channels, kInt16)).Take());
+      p.store.Add(faud, MakeTag("AMAP"), 0, PayloadWriter().Int16(Integer(*channels, kInt16)).Payload());
   }
 }
 
@@ -556,7 +556,7 @@ LoadedProject LoadRoot(Json json, const std::string& fileName) {
   std::optional<Node> end = Optional(top, "timelineEnd");
   int64_t timelineEnd = end ? Integer(*end, kInt32) : 0;
   ChunkStore& store = *loaded.store;
-  ChunkRef blok = store.Add(0, MakeTag("BLOK"), 0, PayloadWriter().Int32(0).Int32(timelineEnd).Take());
+  ChunkRef blok = store.Add(0, MakeTag("BLOK"), 0, PayloadWriter().Int32(0).Int32(timelineEnd).Payload());
   store.SetRoot(blok);
   Project p{store, loaded.frameRate, store.Add(blok, MakeTag("TRKB"), 0), store.Add(blok, MakeTag("CLPB"), 0),
             store.Add(blok, MakeTag("FILB"), 0)};
