@@ -9,6 +9,7 @@
 #include <new>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/project/InputFileBytes.h"
@@ -566,9 +567,9 @@ LoadedProject LoadRoot(Json json, const std::string& fileName) {
   return loaded;
 }
 
-/// Parses `text`, which is followed by at least simdjson::SIMDJSON_PADDING
-/// readable bytes, and loads the tree.
-ProjectLoad LoadPadded(std::string_view text, const std::string& fileName) {
+/// Parses `padded` and loads the tree.
+ProjectLoad LoadPadded(simdjson::padded_string padded, const std::string& fileName) {
+  std::string_view text = padded;
   // Refused on the raw bytes, so that no parser and no message walks deeper.
   if (auto deep = NestingTooDeep(text)) return fileName + ": " + *deep;
   simdjson::dom::parser parser;
@@ -576,6 +577,9 @@ ProjectLoad LoadPadded(std::string_view text, const std::string& fileName) {
   simdjson::error_code error = parser.parse(text.data(), text.size(), false).get(json);
   if (error == simdjson::MEMALLOC) throw std::bad_alloc();
   if (error != simdjson::SUCCESS) return fileName + ": " + WhyNotJson(text, simdjson::error_message(error));
+  // The parsed tree holds copies of the file's texts: the file's bytes go
+  // before the project's chunks are made, which lowers the load's peak.
+  padded = simdjson::padded_string();
   try {
     return LoadRoot(json, fileName);
   } catch (const Refusal& refusal) {
@@ -587,8 +591,7 @@ ProjectLoad LoadPadded(std::string_view text, const std::string& fileName) {
 
 ProjectLoad LoadProjectText(const std::string& text, const std::string& fileName) {
   try {
-    simdjson::padded_string padded(text);
-    return LoadPadded(padded, fileName);
+    return LoadPadded(simdjson::padded_string(text), fileName);
   } catch (const std::bad_alloc&) {
     return ProjectOutOfMemory{fileName + ": not enough memory to load the project"};
   }
@@ -600,8 +603,7 @@ ProjectLoad LoadProjectFile(const std::string& path, uint64_t maxBytes) {
     if (auto* refusal = std::get_if<InputRefusal>(&bytes)) {
       return path + ": " + (refusal->unreadable ? "cannot be read (" + refusal->why + ")" : refusal->why);
     }
-    const auto& padded = std::get<simdjson::padded_string>(bytes);
-    return LoadPadded(padded, path);
+    return LoadPadded(std::move(std::get<simdjson::padded_string>(bytes)), path);
   } catch (const std::bad_alloc&) {
     return ProjectOutOfMemory{path + ": not enough memory to load the project"};
   }
