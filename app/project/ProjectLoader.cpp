@@ -567,14 +567,21 @@ LoadedProject LoadRoot(Json json, const std::string& fileName) {
   return loaded;
 }
 
+/// Parses `text` into `document`, the tree alone: the parser's own buffers,
+/// as large as the tree, go when it returns, before the chunks are made.
+simdjson::error_code ParseInto(simdjson::dom::document& document, std::string_view text, Json& root) {
+  simdjson::dom::parser parser;
+  return parser.parse_into_document(document, text.data(), text.size(), false).get(root);
+}
+
 /// Parses `padded` and loads the tree.
 ProjectLoad LoadPadded(simdjson::padded_string padded, const std::string& fileName) {
   std::string_view text = padded;
   // Refused on the raw bytes, so that no parser and no message walks deeper.
   if (auto deep = NestingTooDeep(text)) return fileName + ": " + *deep;
-  simdjson::dom::parser parser;
+  simdjson::dom::document document;
   Json json;
-  simdjson::error_code error = parser.parse(text.data(), text.size(), false).get(json);
+  simdjson::error_code error = ParseInto(document, text, json);
   if (error == simdjson::MEMALLOC) throw std::bad_alloc();
   if (error != simdjson::SUCCESS) return fileName + ": " + WhyNotJson(text, simdjson::error_message(error));
   // The parsed tree holds copies of the file's texts: the file's bytes go
