@@ -16,10 +16,9 @@ constexpr size_t kPayloadStartBytes = 16;  // the most any read below asks for: 
 struct PayloadStart {
   std::array<uint8_t, kPayloadStartBytes> bytes{};
   size_t size = 0;
-  size_t Size() const { return size; }
-  uint8_t operator[](size_t i) const { return bytes[i]; }
-  const uint8_t* begin() const { return bytes.data(); }
-  const uint8_t* end() const { return bytes.data() + size; }
+  std::string Text() const {
+    return std::string(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(size));
+  }
 };
 
 /// Up to `size` (at most kPayloadStartBytes) payload bytes of a chunk; fewer when it holds fewer.
@@ -31,15 +30,15 @@ PayloadStart Payload(const ChunkStore& store, ChunkRef chunk, int32_t size) {
   return start;
 }
 
-int16_t Int16At(const PayloadStart& bytes, size_t at) {
-  if (bytes.Size() < at + 2) return 0;
-  return static_cast<int16_t>(bytes[at] | (bytes[at + 1] << 8));
+int16_t Int16At(const PayloadStart& payload, size_t at) {
+  if (payload.size < at + 2) return 0;
+  return static_cast<int16_t>(payload.bytes[at] | (payload.bytes[at + 1] << 8));
 }
 
-int32_t Int32At(const PayloadStart& bytes, size_t at) {
-  if (bytes.Size() < at + 4) return 0;
+int32_t Int32At(const PayloadStart& payload, size_t at) {
+  if (payload.size < at + 4) return 0;
   uint32_t value = 0;
-  for (size_t i = 0; i < 4; ++i) value |= static_cast<uint32_t>(bytes[at + i]) << (8 * i);
+  for (size_t i = 0; i < 4; ++i) value |= static_cast<uint32_t>(payload.bytes[at + i]) << (8 * i);
   return static_cast<int32_t>(value);
 }
 
@@ -49,9 +48,9 @@ std::string ReelNameOf(const ChunkStore& store, ChunkRef file, int32_t& defaultN
   std::string name;
   ChunkRef reel = store.Find(MakeTag("REEL"), 0, -1, file);
   if (reel != 0) {
-    for (uint8_t byte : Payload(store, reel, kReelNameBytes)) {
+    for (char byte : Payload(store, reel, kReelNameBytes).Text()) {
       if (byte == ' ' || byte == 0 || name.size() == kReelNameBytes - 1) break;
-      name += static_cast<char>(UpperCase1252(byte));
+      name += static_cast<char>(UpperCase1252(static_cast<uint8_t>(byte)));
     }
   }
   if (name.empty()) {
@@ -118,8 +117,7 @@ OutlineItem ReadItem(const ChunkStore& store, ChunkRef trec, ChunkRef clpb,
   item.hasEffect = fxop != 0;
   ChunkRef fxdf = fxop != 0 ? store.Find(MakeTag("FXDF"), 0, -1, fxop) : 0;
   if (fxdf != 0) {
-    PayloadStart code = Payload(store, fxdf, 4);
-    item.code = std::string(code.begin(), code.end());
+    item.code = Payload(store, fxdf, 4).Text();
   }
   return item;
 }
