@@ -193,17 +193,19 @@ void Expect(const Node& node, bool ok, const char* expected) {
 /// repeated key would leave one of its values unread.
 void CheckObject(const Node& node, std::initializer_list<std::string_view> fields) {
   Expect(node, node.value.is_object(), "an object");
-  std::vector<std::string_view> seen;
+  // One bit a known field (an object has at most 6), set once it was seen: no
+  // list to allocate for every object.
+  uint32_t seen = 0;
   for (simdjson::dom::key_value_pair member : ObjectOf(node.value)) {
-    if (std::find(fields.begin(), fields.end(), member.key) == fields.end()) {
-      std::string known;
-      for (std::string_view field : fields) known += (known.empty() ? "" : ", ") + std::string(field);
-      Refuse(PathOf(node, member.key), "unknown field (the fields here are " + known + ")");
+    auto known = std::find(fields.begin(), fields.end(), member.key);
+    if (known == fields.end()) {
+      std::string names;
+      for (std::string_view field : fields) names += (names.empty() ? "" : ", ") + std::string(field);
+      Refuse(PathOf(node, member.key), "unknown field (the fields here are " + names + ")");
     }
-    if (std::find(seen.begin(), seen.end(), member.key) != seen.end()) {
-      Refuse(PathOf(node, member.key), "repeated key; a field may be given once");
-    }
-    seen.push_back(member.key);
+    uint32_t bit = uint32_t{1} << (known - fields.begin());
+    if ((seen & bit) != 0) Refuse(PathOf(node, member.key), "repeated key; a field may be given once");
+    seen |= bit;
   }
 }
 
