@@ -20,27 +20,33 @@ std::string Counted(size_t count, const char* one, const char* many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
-/// "01:00:00:00 to 01:00:33:10": the earliest record in and the latest record
-/// out of the list's events (audio written after the video starts again).
-std::string RecordSpan(const GvgSection& section) {
-  const GvgTime* first = nullptr;
-  const GvgTime* last = nullptr;
-  for (const GvgEvent& event : section.events) {
+/// What the summary tells of one section of a list, tallied as its events are read.
+struct SectionTally {
+  size_t events = 0;
+  // The earliest record in and the latest record out of its events (audio
+  // written after the video starts again); no time code before the first.
+  GvgTime first, last;
+
+  void Add(const GvgEvent& event) {
+    ++events;
     const GvgEventLine& line = event.edit;
-    if (line.recordIn.Valid() && (first == nullptr || line.recordIn.frames < first->frames)) {
-      first = &line.recordIn;
-    }
-    if (line.recordOut.Valid() && (last == nullptr || line.recordOut.frames > last->frames)) {
-      last = &line.recordOut;
-    }
+    if (line.recordIn.Valid() && (!first.Valid() || line.recordIn.frames < first.frames))
+      first = line.recordIn;
+    if (line.recordOut.Valid() && (!last.Valid() || line.recordOut.frames > last.frames))
+      last = line.recordOut;
   }
-  if (first == nullptr || last == nullptr) return "";
-  return ", " + first->text + " to " + last->text;
-}
+
+  /// "01:00:00:00 to 01:00:33:10", after a comma; empty without both.
+  std::string RecordSpan() const {
+    if (!first.Valid() || !last.Valid()) return "";
+    return ", " + first.text + " to " + last.text;
+  }
+};
 
 struct ReadBack {
   std::string path;
-  GvgList list;
+  GvgList list;  // without its events, which the tallies hold
+  SectionTally main, bReel;
 };
 
 std::optional<ReadBack> ReadBackList(const std::string& path, int frameRate) {
@@ -48,7 +54,13 @@ std::optional<ReadBack> ReadBackList(const std::string& path, int frameRate) {
   std::string why;
   std::optional<std::string> bytes = ReadListFile(path, why);
   if (!bytes) return std::nullopt;
-  return ReadBack{path, ReadGvgList(*bytes, frameRate).list};
+  ReadBack read{path, {}, {}, {}};
+  // Read one event at a time: a list of 9999 events kept whole took more
+  // time and memory than the export that wrote it.
+  read.list = ReadGvgListEvents(*bytes, frameRate, [&read](const GvgEvent& event, bool inBReel) {
+                (inBReel ? read.bReel : read.main).Add(event);
+              }).list;
+  return read;
 }
 
 }  // namespace
@@ -61,17 +73,17 @@ void PrintExportSummary(const std::vector<std::string>& written, int frameRate, 
     (IsBReelList(read->list) ? bReel : edl) = std::move(read);
   }
   if (!edl) return;
-  const GvgSection& main = edl->list.main;
   std::string where;
   size_t bReelClips = 0;
   if (edl->list.bReel) {
-    bReelClips = edl->list.bReel->events.size();
+    bReelClips = edl->bReel.events;
     where = ", after the main list";
   } else if (bReel) {
-    bReelClips = bReel->list.main.events.size();
+    bReelClips = bReel->main.events;
     where = ", in " + bReel->path;
   }
-  err << "gvedl: " << edl->path << ": " << Counted(main.events.size(), "event", "events") << RecordSpan(main)
-      << "; " << (bReelClips == 0 ? "no clips" : Counted(bReelClips, "clip", "clips")) << " to the B-reel"
+  err << "gvedl: " << edl->path << ": " << Counted(edl->main.events, "event", "events")
+      << edl->main.RecordSpan() << "; "
+      << (bReelClips == 0 ? "no clips" : Counted(bReelClips, "clip", "clips")) << " to the B-reel"
       << (bReelClips == 0 ? "" : where) << "\n";
 }

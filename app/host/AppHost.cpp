@@ -150,8 +150,7 @@ int32_t AppHost::TextToNumber(const char* text) {
 }
 
 void AppHost::FormatTimecode(const TimeRecord* time, char* destination) {
-  std::string text = FormatFrames(time->frames, RateOf(*time, projectRate_), time->dropFrame == 1);
-  std::memcpy(destination, text.c_str(), 12);
+  WriteTimecode(time->frames, RateOf(*time, projectRate_), time->dropFrame == 1, destination);
 }
 
 void AppHost::TextToTime(const char* text, TimeRecord* time, int16_t timebase) {
@@ -216,10 +215,7 @@ int16_t AppHost::MessageBox(WindowRef, const char* text, const char* caption, ui
 
 // --- system services ------------------------------------------------------------------
 
-void AppHost::AnsiUpperBuff(char* text, uint32_t length) {
-  for (uint32_t i = 0; i < length; ++i)
-    text[i] = static_cast<char>(UpperCase1252(static_cast<uint8_t>(text[i])));
-}
+void AppHost::AnsiUpperBuff(char* text, uint32_t length) { UpperCase1252(text, length); }
 
 int32_t AppHost::lstrlen(const char* text) { return static_cast<int32_t>(std::strlen(text)); }
 

@@ -15,7 +15,7 @@ uint32_t TagKey(ChunkTag tag) {
 }
 }  // namespace
 
-ChunkRef ChunkStore::Add(ChunkRef parent, ChunkTag tag, int32_t id, std::vector<uint8_t> payload) {
+ChunkRef ChunkStore::Add(ChunkRef parent, ChunkTag tag, int32_t id, std::span<const uint8_t> payload) {
   auto offset = static_cast<uint32_t>(payloads_.size());
   payloads_.insert(payloads_.end(), payload.begin(), payload.end());
   chunks_.push_back(Chunk{tag, id, offset, static_cast<uint32_t>(payload.size()), kNone, kNone});
@@ -114,23 +114,23 @@ int32_t ChunkStore::IdOf(ChunkRef chunk) const {
 
 PayloadWriter& PayloadWriter::Int16(int64_t value) {
   auto v = static_cast<uint16_t>(value);
-  bytes_.push_back(static_cast<uint8_t>(v & 0xFF));
-  bytes_.push_back(static_cast<uint8_t>(v >> 8));
+  bytes_.push_back(static_cast<char>(v & 0xFF));
+  bytes_.push_back(static_cast<char>(v >> 8));
   return *this;
 }
 
 PayloadWriter& PayloadWriter::Int32(int64_t value) {
   auto v = static_cast<uint32_t>(value);
-  for (int shift = 0; shift < 32; shift += 8) bytes_.push_back(static_cast<uint8_t>((v >> shift) & 0xFF));
+  for (int shift = 0; shift < 32; shift += 8) bytes_.push_back(static_cast<char>((v >> shift) & 0xFF));
   return *this;
 }
 
 PayloadWriter& PayloadWriter::Byte(int64_t value) {
-  bytes_.push_back(static_cast<uint8_t>(value));
+  bytes_.push_back(static_cast<char>(static_cast<uint8_t>(value)));
   return *this;
 }
 
 PayloadWriter& PayloadWriter::Bytes(const std::string& bytes) {
-  bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
+  bytes_ += bytes;
   return *this;
 }

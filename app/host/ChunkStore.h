@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -17,7 +18,7 @@ class ChunkStore {
   ChunkStore& operator=(const ChunkStore&) = delete;
 
   /// A new chunk under `parent` (0 for a root) after its existing children.
-  ChunkRef Add(ChunkRef parent, ChunkTag tag, int32_t id, std::vector<uint8_t> payload = {});
+  ChunkRef Add(ChunkRef parent, ChunkTag tag, int32_t id, std::span<const uint8_t> payload = {});
   /// Makes `chunk` the project's root.
   void SetRoot(ChunkRef chunk) { root_ = chunk; }
   ChunkRef Root() const { return root_; }
@@ -87,8 +88,14 @@ class PayloadWriter {
   PayloadWriter& Int32(int64_t value);
   PayloadWriter& Byte(int64_t value);
   PayloadWriter& Bytes(const std::string& bytes);
-  std::vector<uint8_t> Take() { return std::move(bytes_); }
+  std::vector<uint8_t> Take() const { return std::vector<uint8_t>(Payload().begin(), Payload().end()); }
+  /// The bytes written, for as long as the writer lives.
+  std::span<const uint8_t> Payload() const {
+    return {reinterpret_cast<const uint8_t*>(bytes_.data()), bytes_.size()};
+  }
 
  private:
-  std::vector<uint8_t> bytes_;
+  // A string holds the payloads of up to 15 bytes, nearly all of a project's,
+  // without a block of their own: the loader writes one for every chunk.
+  std::string bytes_;
 };

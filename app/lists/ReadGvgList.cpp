@@ -76,12 +76,13 @@ GvgNote NoteOf(const RawLine& line) {
 /// Reads the lines into sections and events, one line at a time.
 class ListReader {
  public:
-  ListReader(int frameRate, GvgList& list, GvgProblems& problems)
-      : rate_(frameRate), list_(list), problems_(problems), section_(&list.main) {}
+  ListReader(int frameRate, GvgList& list, GvgProblems& problems, const GvgEventSink* sink)
+      : rate_(frameRate), list_(list), problems_(problems), section_(&list.main), sink_(sink) {}
 
   void Read(const std::vector<RawLine>& lines) {
     size_t next = ReadHeading(lines, 0, *section_);
     while (next < lines.size()) next = ReadRecordOrSection(lines, next);
+    FinishEvent();
   }
 
  private:
@@ -112,6 +113,7 @@ class ListReader {
     size_t after = at + empties;
     bool titleFollows = after < lines.size() && KindOfRecord(lines[after].text) == GvgRecordKind::kOther;
     if (empties >= 2 && titleFollows && !list_.bReel) {
+      FinishEvent();
       list_.bReel.emplace();
       section_ = &*list_.bReel;
       event_ = nullptr;
@@ -176,11 +178,21 @@ class ListReader {
         return;
       }
     }
+    FinishEvent();
     section_->events.emplace_back();
     event_ = &section_->events.back();
     event_->number = line.number;
     event_->edit = std::move(line);
     linesClosed_ = false;
+  }
+
+  /// With a sink, hands the event being read over once it is complete and
+  /// keeps none: the sink's reader then needs no list of them in memory.
+  void FinishEvent() {
+    if (sink_ == nullptr || event_ == nullptr) return;
+    (*sink_)(*event_, section_ != &list_.main);
+    section_->events.clear();
+    event_ = nullptr;
   }
 
   int rate_;
@@ -189,17 +201,24 @@ class ListReader {
   GvgSection* section_;
   GvgEvent* event_ = nullptr;  // the event being read, the last of section_
   bool linesClosed_ = false;   // a record after the event lines has been read
+  const GvgEventSink* sink_;   // null: the events are kept in their sections
 };
 
-}  // namespace
-
-GvgRead ReadGvgList(std::string_view bytes, int frameRate) {
+GvgRead Read(std::string_view bytes, int frameRate, const GvgEventSink* sink) {
   if (frameRate <= 0) frameRate = 30;  // no time code counts at no rate: take the default
   GvgRead read;
   read.list.frameRate = frameRate;
   std::vector<RawLine> lines = SplitLines(bytes, read.problems);
   read.list.lineCount = static_cast<int32_t>(lines.size());
-  ListReader(frameRate, read.list, read.problems).Read(lines);
+  ListReader(frameRate, read.list, read.problems, sink).Read(lines);
   SortByPlace(read.problems);
   return read;
+}
+
+}  // namespace
+
+GvgRead ReadGvgList(std::string_view bytes, int frameRate) { return Read(bytes, frameRate, nullptr); }
+
+GvgRead ReadGvgListEvents(std::string_view bytes, int frameRate, const GvgEventSink& sink) {
+  return Read(bytes, frameRate, &sink);
 }

@@ -4,6 +4,7 @@
 // its line and column; the reading goes on with the next line, so that one
 // run names every fault.
 
+#include <functional>
 #include <string_view>
 
 #include "app/lists/GvgList.h"
@@ -25,3 +26,13 @@ struct GvgRead {
 /// among the records, SLV, PEG and count records before the first event.
 /// How the events fit together is the checker's (CheckGvgList.h).
 GvgRead ReadGvgList(std::string_view bytes, int frameRate);
+
+/// What takes the events of a list read one at a time: each event, and
+/// whether it is of the B-reel section after the list.
+using GvgEventSink = std::function<void(const GvgEvent& event, bool inBReel)>;
+
+/// Reads `bytes` as ReadGvgList does, but hands each event to `sink` once it
+/// is complete, in the file's order, and keeps none: the sections of the
+/// list returned have no events. For a reader that needs a single pass over
+/// a long list.
+GvgRead ReadGvgListEvents(std::string_view bytes, int frameRate, const GvgEventSink& sink);

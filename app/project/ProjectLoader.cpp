@@ -9,6 +9,7 @@
 #include <new>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/project/InputFileBytes.h"
@@ -51,28 +52,48 @@ constexpr int16_t kReservedClipId = -1;  // the host's lookups use -1 for "by in
 
 enum class TrackType { kVideo, kTransition, kSuperimpose, kAudio };
 
-/// A value of the file with its JSON path ("" for the top level).
+/// A value of the file and where it is: its path is spelled out only for a
+/// message, since building one for every value was most of the load's time.
+/// A node's parent outlives it: nodes live on the stack of the descent.
 struct Node {
   Json value;
-  std::string path;
+  const Node* parent = nullptr;  // null at the top level
+  std::string_view key;          // of a field; empty for an element
+  size_t index = 0;              // of an element
 };
 
-std::string PlaceOf(const Node& node) { return node.path.empty() ? "top level" : node.path; }
+Node Field(const Node& object, Json value, std::string_view key) { return Node{value, &object, key, 0}; }
+Node Element(const Node& array, Json value, size_t i) { return Node{value, &array, {}, i}; }
 
 /// A key as a path shows it: control characters escaped, so that the
 /// message stays one line.
-std::string PathOf(const Node& node, std::string_view key) {
+std::string JoinKey(const std::string& path, std::string_view key) {
   std::string shown = EscapeForMessage(key.substr(0, kQuotedCharacters));
-  return node.path.empty() ? shown : node.path + "." + shown;
+  return path.empty() ? shown : path + "." + shown;
 }
 
-std::string ElementPath(const Node& node, size_t i) { return node.path + "[" + std::to_string(i) + "]"; }
+/// The node's JSON path ("" for the top level).
+std::string Path(const Node& node) {
+  if (node.parent == nullptr) return "";
+  std::string parent = Path(*node.parent);
+  if (node.key.empty()) return parent + "[" + std::to_string(node.index) + "]";
+  return JoinKey(parent, node.key);
+}
+
+std::string PlaceOf(const Node& node) {
+  std::string path = Path(node);
+  return path.empty() ? "top level" : path;
+}
+
+std::string PathOf(const Node& node, std::string_view key) { return JoinKey(Path(node), key); }
+
+std::string ElementPath(const Node& node, size_t i) { return Path(node) + "[" + std::to_string(i) + "]"; }
 
 /// The field `key` of an object, when it is there.
 std::optional<Node> Optional(const Node& node, const char* key) {
   Json value;
   if (node.value.at_key(key).get(value) != simdjson::SUCCESS) return std::nullopt;
-  return Node{value, PathOf(node, key)};
+  return Field(node, value, key);
 }
 
 Node Required(const Node& node, const char* key) {
@@ -172,17 +193,19 @@ void Expect(const Node& node, bool ok, const char* expected) {
 /// repeated key would leave one of its values unread.
 void CheckObject(const Node& node, std::initializer_list<std::string_view> fields) {
   Expect(node, node.value.is_object(), "an object");
-  std::vector<std::string_view> seen;
+  // One bit a known field (an object has at most 6), set once it was seen: no
+  // list to allocate for every object.
+  uint32_t seen = 0;
   for (simdjson::dom::key_value_pair member : ObjectOf(node.value)) {
-    if (std::find(fields.begin(), fields.end(), member.key) == fields.end()) {
-      std::string known;
-      for (std::string_view field : fields) known += (known.empty() ? "" : ", ") + std::string(field);
-      Refuse(PathOf(node, member.key), "unknown field (the fields here are " + known + ")");
+    auto known = std::find(fields.begin(), fields.end(), member.key);
+    if (known == fields.end()) {
+      std::string names;
+      for (std::string_view field : fields) names += (names.empty() ? "" : ", ") + std::string(field);
+      Refuse(PathOf(node, member.key), "unknown field (the fields here are " + names + ")");
     }
-    if (std::find(seen.begin(), seen.end(), member.key) != seen.end()) {
-      Refuse(PathOf(node, member.key), "repeated key; a field may be given once");
-    }
-    seen.push_back(member.key);
+    uint32_t bit = uint32_t{1} << (known - fields.begin());
+    if ((seen & bit) != 0) Refuse(PathOf(node, member.key), "repeated key; a field may be given once");
+    seen |= bit;
   }
 }
 
@@ -257,7 +280,7 @@ void ForEachOf(const Node& array, Load load) {
   Expect(array, array.value.is_array(), "an array");
   size_t i = 0;
   for (Json element : ArrayOf(array.value)) {
-    load(Node{element, ElementPath(array, i)}, i);
+    load(Element(array, element, i), i);
     ++i;
   }
 }
@@ -338,9 +361,9 @@ void LoadClip(const Node& clip, Project& p) {
   int64_t file = Integer(Required(clip, "file"), kFileId);
   int64_t in = Integer(Required(clip, "in"), kInt32);
   ChunkRef chunk =
-      p.store.Add(p.clpb, MakeTag("CLIP"), id, PayloadWriter().Int16(file).Int32(in).Int32(0).Take());
+      p.store.Add(p.clpb, MakeTag("CLIP"), id, PayloadWriter().Int16(file).Int32(in).Int32(0).Payload());
   if (auto speed = Optional(clip, "speed")) {
-    p.store.Add(chunk, MakeTag("RATE"), 0, PayloadWriter().Int16(Integer(*speed, kInt16)).Take());
+    p.store.Add(chunk, MakeTag("RATE"), 0, PayloadWriter().Int16(Integer(*speed, kInt16)).Payload());
   }
 }
 
@@ -363,8 +386,8 @@ void LoadEffect(const Node& effect, ChunkStore& store, ChunkRef trec) {
   if (!code) return;
   std::string text = Text8(*code, SIZE_MAX);
   if (text.size() != kEffectCodeBytes) {
-    Refuse(code->path, QuoteForMessage(Utf8From1252(text)) + " is " + std::to_string(text.size()) +
-                           " bytes; an effect code is exactly 4");
+    Refuse(Path(*code), QuoteForMessage(Utf8From1252(text)) + " is " + std::to_string(text.size()) +
+                            " bytes; an effect code is exactly 4");
   }
   store.Add(fxop, MakeTag("FXDF"), 0, BytesOf(text));
 }
@@ -379,26 +402,25 @@ std::pair<int64_t, int64_t> CurvePoint(const Node& point) {
     }
   }
   if (pair.size() != 2 || ArrayOf(point.value).size() != 2) {
-    Refuse(point.path, "a curve point is a pair of integers [time, level], found " + SketchOf(point.value));
+    Refuse(Path(point), "a curve point is a pair of integers [time, level], found " + SketchOf(point.value));
   }
-  return {Integer(Node{pair[0], ElementPath(point, 0)}, kInt32),
-          Integer(Node{pair[1], ElementPath(point, 1)}, kInt16)};
+  return {Integer(Element(point, pair[0], 0), kInt32), Integer(Element(point, pair[1], 1), kInt16)};
 }
 
 /// The points of a curve over an item of `length` frames: from 0 to the length, never going back.
 std::vector<std::pair<int64_t, int64_t>> CurvePoints(const Node& points, int64_t length) {
   Expect(points, points.value.is_array(), "an array");
   size_t count = ArrayOf(points.value).size();
-  if (count < 2) Refuse(points.path, "a curve needs at least two points, found " + std::to_string(count));
+  if (count < 2) Refuse(Path(points), "a curve needs at least two points, found " + std::to_string(count));
   std::vector<std::pair<int64_t, int64_t>> result;
   ForEachOf(points, [&](const Node& point, size_t k) {
     auto [time, level] = CurvePoint(point);
-    std::string place = ElementPath(point, 0);
     if (k == 0 && time != 0)
-      Refuse(place, "the first point must be at time 0, found " + std::to_string(time));
+      Refuse(ElementPath(point, 0), "the first point must be at time 0, found " + std::to_string(time));
     if (k > 0 && time < result.back().first) {
-      Refuse(place, "time " + std::to_string(time) + " goes back before the previous point's " +
-                        std::to_string(result.back().first));
+      Refuse(ElementPath(point, 0), "time " + std::to_string(time) +
+                                        " goes back before the previous point's " +
+                                        std::to_string(result.back().first));
     }
     result.emplace_back(time, level);
   });
@@ -422,17 +444,17 @@ void LoadCurve(const std::optional<Node>& curve, TrackType type, int64_t length,
     max = Integer(Required(*curve, "max"), kInt16);
     points = CurvePoints(Required(*curve, "points"), length);
   }
-  ChunkRef rbnd = store.Add(trec, MakeTag("RBND"), 0, PayloadWriter().Int16(max).Take());
+  ChunkRef rbnd = store.Add(trec, MakeTag("RBND"), 0, PayloadWriter().Int16(max).Payload());
   for (size_t k = 0; k < points.size(); ++k) {
     store.Add(rbnd, MakeTag("RPNT"), static_cast<int32_t>(k),
-              PayloadWriter().Int32(points[k].first).Int16(points[k].second).Take());
+              PayloadWriter().Int32(points[k].first).Int16(points[k].second).Payload());
   }
 }
 
 /// A field that only items of some track types have.
 std::optional<Node> ItemField(const Node& item, const char* key, bool allowed, const char* whose) {
   std::optional<Node> field = Optional(item, key);
-  if (field && !allowed) Refuse(field->path, std::string("only ") + whose + " items have " + key);
+  if (field && !allowed) Refuse(Path(*field), std::string("only ") + whose + " items have " + key);
   return field;
 }
 
@@ -447,21 +469,21 @@ Span LoadItem(const Node& item, size_t index, TrackType type, ChunkStore& store,
   int64_t clip = ClipId(Required(item, "clip"));
   Node startNode = Required(item, "start");
   int64_t start = Integer(startNode, kInt32);
-  if (start < 0) Refuse(startNode.path, "start " + std::to_string(start) + " is negative");
+  if (start < 0) Refuse(Path(startNode), "start " + std::to_string(start) + " is negative");
   Node endNode = Required(item, "end");
   int64_t end = Integer(endNode, kInt32);
   if (end <= start) {
-    Refuse(endNode.path,
+    Refuse(Path(endNode),
            "end " + std::to_string(end) + " is not greater than start " + std::to_string(start));
   }
   ChunkRef trec = store.Add(trak, MakeTag("TREC"), static_cast<int32_t>(index),
-                            PayloadWriter().Int16(clip).Int32(start).Int32(end).Take());
+                            PayloadWriter().Int16(clip).Int32(start).Int32(end).Payload());
   bool superimpose = type == TrackType::kSuperimpose;
   if (auto effect = ItemField(item, "effect", type == TrackType::kTransition, "transition")) {
     LoadEffect(*effect, store, trec);
   }
   if (auto keyType = ItemField(item, "keyType", superimpose, "superimpose")) {
-    store.Add(trec, MakeTag("OVER"), 0, PayloadWriter().Int16(Integer(*keyType, kInt16)).Take());
+    store.Add(trec, MakeTag("OVER"), 0, PayloadWriter().Int16(Integer(*keyType, kInt16)).Payload());
   }
   bool hasCurve = superimpose || type == TrackType::kAudio;
   std::optional<Node> curve = ItemField(item, "curve", hasCurve, "superimpose and audio");
@@ -490,20 +512,20 @@ void CheckOverlaps(const Node& items, std::vector<Span> spans) {
 /// The FSUP or FAUD child of a superimpose or audio track, within the workspace's limits.
 void LoadTrackKind(const Node& track, TrackType type, Project& p, ChunkRef trak) {
   std::optional<Node> channels = Optional(track, "channels");
-  if (channels && type != TrackType::kAudio) Refuse(channels->path, "only audio tracks have channels");
+  if (channels && type != TrackType::kAudio) Refuse(Path(*channels), "only audio tracks have channels");
   if (type == TrackType::kSuperimpose) {
     if (++p.superimposeTracks > kMaxSuperimposeTracks) {
-      Refuse(track.path, "more than " + std::to_string(kMaxSuperimposeTracks) + " superimpose tracks");
+      Refuse(Path(track), "more than " + std::to_string(kMaxSuperimposeTracks) + " superimpose tracks");
     }
     p.store.Add(trak, MakeTag("FSUP"), 0);
   }
   if (type == TrackType::kAudio) {
     if (++p.audioTracks > kMaxAudioTracks) {
-      Refuse(track.path, "more than " + std::to_string(kMaxAudioTracks) + " audio tracks");
+      Refuse(Path(track), "more than " + std::to_string(kMaxAudioTracks) + " audio tracks");
     }
     ChunkRef faud = p.store.Add(trak, MakeTag("FAUD"), 0);
     if (channels)
-      p.store.Add(faud, MakeTag("AMAP"), 0, PayloadWriter().Int16(Integer(*channels, kInt16)).Take());
+      p.store.Add(faud, MakeTag("AMAP"), 0, PayloadWriter().Int16(Integer(*channels, kInt16)).Payload());
   }
 }
 
@@ -529,7 +551,7 @@ std::string DefaultName(const std::string& fileName) {
 }
 
 LoadedProject LoadRoot(Json json, const std::string& fileName) {
-  Node top{json, ""};
+  Node top{json, nullptr, {}, 0};
   CheckObject(top, {"name", "frameRate", "timelineEnd", "files", "clips", "tracks"});
   LoadedProject loaded{std::make_unique<ChunkStore>(), DefaultName(fileName), 0};
   if (auto name = Optional(top, "name")) loaded.name = Text1252(*name);
@@ -537,7 +559,7 @@ LoadedProject LoadRoot(Json json, const std::string& fileName) {
   std::optional<Node> end = Optional(top, "timelineEnd");
   int64_t timelineEnd = end ? Integer(*end, kInt32) : 0;
   ChunkStore& store = *loaded.store;
-  ChunkRef blok = store.Add(0, MakeTag("BLOK"), 0, PayloadWriter().Int32(0).Int32(timelineEnd).Take());
+  ChunkRef blok = store.Add(0, MakeTag("BLOK"), 0, PayloadWriter().Int32(0).Int32(timelineEnd).Payload());
   store.SetRoot(blok);
   Project p{store, loaded.frameRate, store.Add(blok, MakeTag("TRKB"), 0), store.Add(blok, MakeTag("CLPB"), 0),
             store.Add(blok, MakeTag("FILB"), 0)};
@@ -547,16 +569,26 @@ LoadedProject LoadRoot(Json json, const std::string& fileName) {
   return loaded;
 }
 
-/// Parses `text`, which is followed by at least simdjson::SIMDJSON_PADDING
-/// readable bytes, and loads the tree.
-ProjectLoad LoadPadded(std::string_view text, const std::string& fileName) {
+/// Parses `text` into `document`, the tree alone: the parser's own buffers,
+/// as large as the tree, go when it returns, before the chunks are made.
+simdjson::error_code ParseInto(simdjson::dom::document& document, std::string_view text, Json& root) {
+  simdjson::dom::parser parser;
+  return parser.parse_into_document(document, text.data(), text.size(), false).get(root);
+}
+
+/// Parses `padded` and loads the tree.
+ProjectLoad LoadPadded(simdjson::padded_string padded, const std::string& fileName) {
+  std::string_view text = padded;
   // Refused on the raw bytes, so that no parser and no message walks deeper.
   if (auto deep = NestingTooDeep(text)) return fileName + ": " + *deep;
-  simdjson::dom::parser parser;
+  simdjson::dom::document document;
   Json json;
-  simdjson::error_code error = parser.parse(text.data(), text.size(), false).get(json);
+  simdjson::error_code error = ParseInto(document, text, json);
   if (error == simdjson::MEMALLOC) throw std::bad_alloc();
   if (error != simdjson::SUCCESS) return fileName + ": " + WhyNotJson(text, simdjson::error_message(error));
+  // The parsed tree holds copies of the file's texts: the file's bytes go
+  // before the project's chunks are made, which lowers the load's peak.
+  padded = simdjson::padded_string();
   try {
     return LoadRoot(json, fileName);
   } catch (const Refusal& refusal) {
@@ -568,8 +600,7 @@ ProjectLoad LoadPadded(std::string_view text, const std::string& fileName) {
 
 ProjectLoad LoadProjectText(const std::string& text, const std::string& fileName) {
   try {
-    simdjson::padded_string padded(text);
-    return LoadPadded(padded, fileName);
+    return LoadPadded(simdjson::padded_string(text), fileName);
   } catch (const std::bad_alloc&) {
     return ProjectOutOfMemory{fileName + ": not enough memory to load the project"};
   }
@@ -581,8 +612,7 @@ ProjectLoad LoadProjectFile(const std::string& path, uint64_t maxBytes) {
     if (auto* refusal = std::get_if<InputRefusal>(&bytes)) {
       return path + ": " + (refusal->unreadable ? "cannot be read (" + refusal->why + ")" : refusal->why);
     }
-    const auto& padded = std::get<simdjson::padded_string>(bytes);
-    return LoadPadded(padded, path);
+    return LoadPadded(std::move(std::get<simdjson::padded_string>(bytes)), path);
   } catch (const std::bad_alloc&) {
     return ProjectOutOfMemory{path + ": not enough memory to load the project"};
   }

@@ -1,31 +1,44 @@
 #include "app/project/ProjectOutline.h"
 
+#include <array>
 #include <cstring>
+#include <unordered_map>
 
 #include "app/text/Charset.h"
 
 namespace {
 
 constexpr int32_t kReelNameBytes = 16;
+constexpr size_t kPayloadStartBytes = 16;  // the most any read below asks for: a reel name
 
-/// Up to `size` payload bytes of a chunk; fewer when it holds fewer.
-std::vector<uint8_t> Payload(const ChunkStore& store, ChunkRef chunk, int32_t size) {
-  std::vector<uint8_t> bytes(static_cast<size_t>(size), 0);
+/// The first bytes of a payload: no block of their own, since the outline
+/// reads a few of every item.
+struct PayloadStart {
+  std::array<uint8_t, kPayloadStartBytes> bytes{};
+  size_t size = 0;
+  std::string Text() const {
+    return std::string(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(size));
+  }
+};
+
+/// Up to `size` (at most kPayloadStartBytes) payload bytes of a chunk; fewer when it holds fewer.
+PayloadStart Payload(const ChunkStore& store, ChunkRef chunk, int32_t size) {
+  PayloadStart start;
   int32_t length = size;
-  store.Read(chunk, bytes.data(), &length);
-  bytes.resize(static_cast<size_t>(length));
-  return bytes;
+  store.Read(chunk, start.bytes.data(), &length);
+  start.size = static_cast<size_t>(length);
+  return start;
 }
 
-int16_t Int16At(const std::vector<uint8_t>& bytes, size_t at) {
-  if (bytes.size() < at + 2) return 0;
-  return static_cast<int16_t>(bytes[at] | (bytes[at + 1] << 8));
+int16_t Int16At(const PayloadStart& payload, size_t at) {
+  if (payload.size < at + 2) return 0;
+  return static_cast<int16_t>(payload.bytes[at] | (payload.bytes[at + 1] << 8));
 }
 
-int32_t Int32At(const std::vector<uint8_t>& bytes, size_t at) {
-  if (bytes.size() < at + 4) return 0;
+int32_t Int32At(const PayloadStart& payload, size_t at) {
+  if (payload.size < at + 4) return 0;
   uint32_t value = 0;
-  for (size_t i = 0; i < 4; ++i) value |= static_cast<uint32_t>(bytes[at + i]) << (8 * i);
+  for (size_t i = 0; i < 4; ++i) value |= static_cast<uint32_t>(payload.bytes[at + i]) << (8 * i);
   return static_cast<int32_t>(value);
 }
 
@@ -35,9 +48,9 @@ std::string ReelNameOf(const ChunkStore& store, ChunkRef file, int32_t& defaultN
   std::string name;
   ChunkRef reel = store.Find(MakeTag("REEL"), 0, -1, file);
   if (reel != 0) {
-    for (uint8_t byte : Payload(store, reel, kReelNameBytes)) {
+    for (char byte : Payload(store, reel, kReelNameBytes).Text()) {
       if (byte == ' ' || byte == 0 || name.size() == kReelNameBytes - 1) break;
-      name += static_cast<char>(UpperCase1252(byte));
+      name += static_cast<char>(UpperCase1252(static_cast<uint8_t>(byte)));
     }
   }
   if (name.empty()) {
@@ -78,10 +91,18 @@ int16_t ChannelsOf(const ChunkStore& store, ChunkRef trak) {
   return amap != 0 ? Int16At(Payload(store, amap, 2), 0) : 3;
 }
 
+/// Each file id's first place in `files`.
+std::unordered_map<int16_t, size_t> FirstFileById(const std::vector<OutlineFile>& files) {
+  std::unordered_map<int16_t, size_t> first;
+  for (size_t f = 0; f < files.size(); ++f)
+    first.emplace(files[f].id, f);  // a later one with the id stays out
+  return first;
+}
+
 /// The clip and effect of one item, as the module looks them up.
 OutlineItem ReadItem(const ChunkStore& store, ChunkRef trec, ChunkRef clpb,
-                     const std::vector<OutlineFile>& files) {
-  std::vector<uint8_t> bytes = Payload(store, trec, 10);
+                     const std::unordered_map<int16_t, size_t>& fileById) {
+  PayloadStart bytes = Payload(store, trec, 10);
   OutlineItem item;
   item.clip = Int16At(bytes, 0);
   item.start = Int32At(bytes, 2);
@@ -90,16 +111,13 @@ OutlineItem ReadItem(const ChunkStore& store, ChunkRef trec, ChunkRef clpb,
   if (clip != 0) {
     item.clipFound = true;
     item.file = Int16At(Payload(store, clip, 2), 0);
-    for (size_t f = 0; f < files.size() && !item.fileIndex; ++f) {
-      if (files[f].id == item.file) item.fileIndex = f;
-    }
+    if (auto found = fileById.find(item.file); found != fileById.end()) item.fileIndex = found->second;
   }
   ChunkRef fxop = store.Find(MakeTag("FXOP"), 0, -1, trec);
   item.hasEffect = fxop != 0;
   ChunkRef fxdf = fxop != 0 ? store.Find(MakeTag("FXDF"), 0, -1, fxop) : 0;
   if (fxdf != 0) {
-    std::vector<uint8_t> code = Payload(store, fxdf, 4);
-    item.code = std::string(code.begin(), code.end());
+    item.code = Payload(store, fxdf, 4).Text();
   }
   return item;
 }
@@ -113,13 +131,14 @@ ProjectOutline ReadProjectOutline(const ChunkStore& store) {
   ChunkRef trkb = store.Find(MakeTag("TRKB"), 0, -1, root);
   ChunkRef clpb = store.Find(MakeTag("CLPB"), 0, -1, root);
   outline.files = ReadFiles(store, store.Find(MakeTag("FILB"), 0, -1, root));
+  std::unordered_map<int16_t, size_t> fileById = FirstFileById(outline.files);
   for (int32_t i = 0; i < store.Count(MakeTag("TRAK"), trkb); ++i) {
     ChunkRef trak = store.Find(MakeTag("TRAK"), -1, i, trkb);
     if (trak == 0) continue;
     OutlineTrack track{store.IdOf(trak), RoleOf(store, trak, trkb), ChannelsOf(store, trak), {}};
     for (int32_t j = 0; j < store.Count(MakeTag("TREC"), trak); ++j) {
       ChunkRef trec = store.Find(MakeTag("TREC"), -1, j, trak);
-      if (trec != 0) track.items.push_back(ReadItem(store, trec, clpb, outline.files));
+      if (trec != 0) track.items.push_back(ReadItem(store, trec, clpb, fileById));
     }
     bool playsClips = track.role != OutlineTrackRole::kTransitions &&
                       track.role != OutlineTrackRole::kIgnored &&

@@ -1,5 +1,8 @@
 #include "app/text/Charset.h"
 
+#include <array>
+#include <cstddef>
+
 namespace {
 
 // Code points of Windows-1252 bytes 0x80 to 0x9F; 0 marks an unassigned byte.
@@ -52,9 +55,7 @@ int64_t DecodeUtf8(const std::string& text, size_t& i) {
   return code;
 }
 
-}  // namespace
-
-uint8_t UpperCase1252(uint8_t byte) {
+constexpr uint8_t CapitalOf(uint8_t byte) {
   if (byte >= 'a' && byte <= 'z') return static_cast<uint8_t>(byte - 0x20);
   if (byte >= 0xE0 && byte <= 0xFE && byte != 0xF7) return static_cast<uint8_t>(byte - 0x20);
   switch (byte) {
@@ -69,6 +70,21 @@ uint8_t UpperCase1252(uint8_t byte) {
     default:
       return byte;
   }
+}
+
+// Every byte's capital, worked out once: the export capitalises each text it writes.
+constexpr std::array<uint8_t, 256> kCapitals = [] {
+  std::array<uint8_t, 256> table{};
+  for (size_t i = 0; i < table.size(); ++i) table[i] = CapitalOf(static_cast<uint8_t>(i));
+  return table;
+}();
+
+}  // namespace
+
+uint8_t UpperCase1252(uint8_t byte) { return kCapitals[byte]; }
+
+void UpperCase1252(char* text, size_t length) {
+  for (size_t i = 0; i < length; ++i) text[i] = static_cast<char>(kCapitals[static_cast<uint8_t>(text[i])]);
 }
 
 bool IsLeadByte(uint8_t byte) { return byte >= 0x80 && byte <= 0x9F && k1252High[byte - 0x80] == 0; }

@@ -1,6 +1,7 @@
 #pragma once
 // The module's 8-bit text is Windows-1252; our host converts UTF-8 at its edges.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -12,6 +13,8 @@ inline constexpr uint8_t kUnmappableByte = 0x81;
 
 /// The 8-bit capital of one Windows-1252 byte.
 uint8_t UpperCase1252(uint8_t byte);
+/// The same for each of `length` bytes of `text`, in place.
+void UpperCase1252(char* text, size_t length);
 
 /// True for the bytes our host uses for characters outside the 8-bit set.
 bool IsLeadByte(uint8_t byte);

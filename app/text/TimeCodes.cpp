@@ -1,7 +1,6 @@
 #include "app/text/TimeCodes.h"
 
 #include <cctype>
-#include <cstdio>
 #include <vector>
 
 #include "module/host/Timebase.h"
@@ -45,17 +44,26 @@ int64_t FramesPerDay(int rate, bool dropFrame) {
   return int64_t{24} * 3600 * rate;
 }
 
-std::string FormatFrames(int64_t frames, int rate, bool dropFrame) {
+void WriteTimecode(int64_t frames, int rate, bool dropFrame, char* destination) {
   if (rate <= 0) rate = 30;
   int64_t label = Wrap(frames, FramesPerDay(rate, dropFrame));
   if (UsesDropFrame(rate, dropFrame)) label = DropFrameLabel(label);
   // A time code has two frame digits: at rates above 99 only the last two show.
   int64_t ff = label % rate;
   int64_t seconds = label / rate;
-  char text[32];
-  std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld:%02lld", static_cast<long long>(seconds / 3600 % 24),
-                static_cast<long long>(seconds / 60 % 60), static_cast<long long>(seconds % 60),
-                static_cast<long long>(ff % 100));
+  // Digits written directly: the export formats several time codes an event,
+  // and formatting through printf was a third of its time.
+  const int64_t fields[] = {seconds / 3600 % 24, seconds / 60 % 60, seconds % 60, ff % 100};
+  for (int i = 0; i < 4; ++i) {
+    destination[3 * i] = static_cast<char>('0' + fields[i] / 10);
+    destination[3 * i + 1] = static_cast<char>('0' + fields[i] % 10);
+    destination[3 * i + 2] = i < 3 ? ':' : '\0';
+  }
+}
+
+std::string FormatFrames(int64_t frames, int rate, bool dropFrame) {
+  char text[kTimecodeBytes];
+  WriteTimecode(frames, rate, dropFrame, text);
   return text;
 }
 

@@ -3,6 +3,7 @@
 // drop-frame counting at 30 frames per second. Times below 00:00:00:00 or
 // past 24 hours wrap around the 24-hour clock, as edit controllers do.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -19,6 +20,10 @@ int RateOfTimebase(int16_t timebase, int projectRate);
 /// "HH:MM:SS:FF" of a frame count at `rate`, always 11 characters; drop-frame
 /// labels when `dropFrame` and the rate is 30.
 std::string FormatFrames(int64_t frames, int rate, bool dropFrame);
+
+/// The same time code into `destination`, with its terminating zero.
+constexpr size_t kTimecodeBytes = 12;
+void WriteTimecode(int64_t frames, int rate, bool dropFrame, char* destination);
 
 /// The four fields of a typed time code: one to four numbers separated by
 /// ":", ";" or ".", the last being the frames ("1:2:3:4", "12:00"). Nothing

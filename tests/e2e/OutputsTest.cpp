@@ -219,7 +219,7 @@ TEST_F(OutputsTest, StartMustBeAFullTimeCodeOfTheProject) {
 // level curves under many clips.
 std::string LargeProject() {
   std::ostringstream p;
-  const int clips = 2500;
+  const int clips = 8000;
   p << R"({"name": "large", "frameRate": 30, "files": [{"id": 1, "reel": "R", "timecode": "00:10:00:00"}], "clips": [)";
   for (int i = 0; i < clips; ++i) p << (i ? "," : "") << R"({"id": )" << i + 1 << R"(, "file": 1, "in": 0})";
   p << R"(], "tracks": [{"id": 0, "type": "video", "items": [)";

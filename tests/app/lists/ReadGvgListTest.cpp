@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/lists/GvgRecords.h"
 #include "app/lists/ReadGvgList.h"
@@ -11,29 +13,33 @@ namespace {
 constexpr const char* kHeading =
     "\r\nPROMO CUT 3\r\nGVG SUPER EDIT V4.X - V7.X FROM TALVO VELDRANE V4.01\r\nSMPTE FRAME CODE\r\n\r\n";
 
+/// A list with every kind of record, and a B-reel section after it.
+std::string EveryKindOfRecord() {
+  return std::string(kHeading) +
+         EventLineText("0001", "TAPE01", "V", "C   ", "-", "00:10:10:00", "00:10:15:00", "01:00:00:00",
+                       "01:00:05:00") +
+         EventLineText("0002", "TAPE01", "V", "C   ", "-", "00:10:15:00", "00:10:15:00", "01:00:05:00",
+                       "01:00:05:00") +
+         EventLineText("0002", "TAPE02", "A12V", "D   ", "030", "00:20:00:00", "00:20:05:00", "01:00:05:00",
+                       "01:00:10:00") +
+         "* EFFECTS NAME IS CROSS &DISSOLVE\r\n" +
+         EventLineText("0003", "TAPE05", "V", "K B ", "-", "00:50:00:00", "00:50:03:00", "01:00:10:00",
+                       "01:00:13:00") +
+         EventLineText("0003", "TAPE04", "V", "K O ", "015", "00:40:00:00", "00:40:03:00", "01:00:10:00",
+                       "01:00:13:00") +
+         "* KEY TYPE IS CHROMA\r\n"
+         "SLV TAPE07 00:12:00:00 0 \r\n"
+         "PEG A  050 00:00:00  TAPE05\r\n"
+         "PEG C  000 00:00:00  TAPE07\r\n"
+         "* 002 PEGS, 001 SLVS\r\n"
+         "\r\n\r\nPROMO CUT 3  B-REEL\r\nGVG SUPER EDIT V4.X - V7.X FROM TALVO VELDRANE V4.01\r\n"
+         "SMPTE FRAME CODE\r\n\r\n" +
+         EventLineText("0001", "TAPE02", "V", "C   ", "-", "00:20:00:00", "00:20:01:00", "01:00:00:00",
+                       "01:00:01:00");
+}
+
 TEST(ReadGvgList, ReadsEveryKindOfRecordIntoItsEvent) {
-  std::string list = std::string(kHeading) +
-                     EventLineText("0001", "TAPE01", "V", "C   ", "-", "00:10:10:00", "00:10:15:00",
-                                   "01:00:00:00", "01:00:05:00") +
-                     EventLineText("0002", "TAPE01", "V", "C   ", "-", "00:10:15:00", "00:10:15:00",
-                                   "01:00:05:00", "01:00:05:00") +
-                     EventLineText("0002", "TAPE02", "A12V", "D   ", "030", "00:20:00:00", "00:20:05:00",
-                                   "01:00:05:00", "01:00:10:00") +
-                     "* EFFECTS NAME IS CROSS &DISSOLVE\r\n" +
-                     EventLineText("0003", "TAPE05", "V", "K B ", "-", "00:50:00:00", "00:50:03:00",
-                                   "01:00:10:00", "01:00:13:00") +
-                     EventLineText("0003", "TAPE04", "V", "K O ", "015", "00:40:00:00", "00:40:03:00",
-                                   "01:00:10:00", "01:00:13:00") +
-                     "* KEY TYPE IS CHROMA\r\n"
-                     "SLV TAPE07 00:12:00:00 0 \r\n"
-                     "PEG A  050 00:00:00  TAPE05\r\n"
-                     "PEG C  000 00:00:00  TAPE07\r\n"
-                     "* 002 PEGS, 001 SLVS\r\n"
-                     "\r\n\r\nPROMO CUT 3  B-REEL\r\nGVG SUPER EDIT V4.X - V7.X FROM TALVO VELDRANE V4.01\r\n"
-                     "SMPTE FRAME CODE\r\n\r\n" +
-                     EventLineText("0001", "TAPE02", "V", "C   ", "-", "00:20:00:00", "00:20:01:00",
-                                   "01:00:00:00", "01:00:01:00");
-  GvgRead read = ReadGvgList(list, 30);
+  GvgRead read = ReadGvgList(EveryKindOfRecord(), 30);
   EXPECT_TRUE(read.problems.empty()) << ListedProblems(read.problems);
   const GvgSection& main = read.list.main;
   EXPECT_EQ(main.titleLine, 2);
@@ -83,6 +89,37 @@ TEST(ReadGvgList, ReadsEveryKindOfRecordIntoItsEvent) {
   EXPECT_EQ(read.list.bReel->title, "PROMO CUT 3  B-REEL");
   ASSERT_EQ(read.list.bReel->events.size(), 1u);
   EXPECT_EQ(read.list.bReel->events[0].edit.reel, "TAPE02");
+}
+
+// Read one at a time, the events are those of the whole read, each whole
+// when handed over, in order, with its section; none is kept.
+TEST(ReadGvgList, HandsEachEventOverWhole) {
+  GvgRead whole = ReadGvgList(EveryKindOfRecord(), 30);
+  std::vector<GvgEvent> expected = whole.list.main.events;
+  expected.insert(expected.end(), whole.list.bReel->events.begin(), whole.list.bReel->events.end());
+  std::vector<std::pair<GvgEvent, bool>> handed;
+  GvgRead read = ReadGvgListEvents(EveryKindOfRecord(), 30, [&](const GvgEvent& event, bool inBReel) {
+    handed.emplace_back(event, inBReel);
+  });
+  EXPECT_TRUE(read.problems.empty()) << ListedProblems(read.problems);
+  ASSERT_EQ(handed.size(), expected.size());
+  for (size_t i = 0; i < handed.size(); ++i) {
+    SCOPED_TRACE(i);
+    const GvgEvent& event = handed[i].first;
+    EXPECT_EQ(handed[i].second, i >= whole.list.main.events.size());
+    EXPECT_EQ(event.edit.line, expected[i].edit.line);
+    EXPECT_EQ(event.outgoing.has_value(), expected[i].outgoing.has_value());
+    EXPECT_EQ(event.key.has_value(), expected[i].key.has_value());
+    EXPECT_EQ(event.subEvents.size(), expected[i].subEvents.size());
+    EXPECT_EQ(event.pegs.size(), expected[i].pegs.size());
+    EXPECT_EQ(event.count.has_value(), expected[i].count.has_value());
+    EXPECT_EQ(event.notes.size(), expected[i].notes.size());
+  }
+  EXPECT_EQ(read.list.main.title, "PROMO CUT 3");
+  EXPECT_TRUE(read.list.main.events.empty());
+  ASSERT_TRUE(read.list.bReel);
+  EXPECT_EQ(read.list.bReel->title, "PROMO CUT 3  B-REEL");
+  EXPECT_TRUE(read.list.bReel->events.empty());
 }
 
 TEST(ReadGvgList, AListWithoutEventsHasItsHeadingOnly) {

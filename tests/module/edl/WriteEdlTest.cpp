@@ -74,7 +74,7 @@ TEST_F(WriteEdlTest, RecordOrderOfOneEvent) {
   ChunkStore store;
   ChunkRef root = store.Add(0, kTagBLOK, 0);
   ChunkRef effect = store.Add(root, kTagFILE, 9);
-  store.Add(effect, kTagDOSF, 0, {'W', 'i', 'p', 'e', '.', 'f', 'x', 0});
+  store.Add(effect, kTagDOSF, 0, std::vector<uint8_t>{'W', 'i', 'p', 'e', '.', 'f', 'x', 0});
   host.SetProject(&store, 30, "proj", folder + "/proj.json");
   host.menuNames["Wipe.fx"] = "Soft &Wipe";
 
