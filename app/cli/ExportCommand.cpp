@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/cli/ExitStatus.h"
 #include "app/cli/ExportSummary.h"
 #include "app/cli/OptionHelpers.h"
 #include "app/cli/PictureCommand.h"
@@ -25,12 +26,6 @@
 #include "module/export/ExportEntry.h"
 
 namespace {
-
-constexpr int kWritten = 0;
-constexpr int kCancelled = 1;
-constexpr int kBadInput = 2;
-constexpr int kNotWritten = 3;
-constexpr int kIncomplete = 4;
 
 int Fail(std::ostream& err, int status, const std::string& message) {
   err << "gvedl: " << message << "\n";

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <variant>
 
+#include "app/cli/ExitStatus.h"
 #include "app/cli/OptionHelpers.h"
 #include "app/cli/WarningReport.h"
 #include "app/cli/WholeFileOutput.h"
@@ -27,10 +28,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr int kWritten = 0;
-constexpr int kBadInput = 2;
-constexpr int kNotWritten = 3;
 
 enum class InputFormat { kProject, kOtio, kCmx3600 };
 

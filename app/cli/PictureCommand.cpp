@@ -1,23 +1,13 @@
 #include "app/cli/PictureCommand.h"
 
 #include <CLI/CLI.hpp>
-#include <algorithm>
-#include <cstdint>
 
+#include "app/cli/ExitStatus.h"
 #include "app/cli/ListFile.h"
 #include "app/cli/WholeFileOutput.h"
-#include "app/host/HostFiles.h"
 #include "app/host/InterruptCleanup.h"
 #include "app/lists/ListPicture.h"
 #include "app/lists/ReadGvgList.h"
-
-namespace {
-
-constexpr int kDrawn = 0;
-constexpr int kUnreadable = 2;
-constexpr int kNotWritten = 3;
-
-}  // namespace
 
 void AddPictureOptions(CLI::App& command, PictureOptions& o) {
   command.add_option("LIST", o.list, "the GVG list")->required()->type_name("FILE.EDL");
@@ -50,7 +40,7 @@ int WritePicture(const GvgList& list, const std::string& output, std::ostream& o
     err << "gvedl: " << *failed << "\n";
     return kNotWritten;
   }
-  return kDrawn;
+  return kWritten;
 }
 
 }  // namespace
@@ -59,17 +49,17 @@ int RunPicture(const PictureOptions& options, std::ostream& out, std::ostream& e
   // An interrupt removes the staged picture before the command ends.
   InterruptCleanup cleanup;
   std::optional<GvgList> list = ReadList(options.list, options.frameRate, err);
-  return list ? WritePicture(*list, options.output, out, err) : kUnreadable;
+  return list ? WritePicture(*list, options.output, out, err) : kBadInput;
 }
 
 int DrawExportPicture(const std::vector<std::string>& written, int frameRate, const std::string& output,
                       std::ostream& out, std::ostream& err) {
   if (written.empty() || written.back() == "-") {
     err << "gvedl: --picture: the EDL went to standard output and cannot be read back\n";
-    return kUnreadable;
+    return kBadInput;
   }
   std::optional<GvgList> edl = ReadList(written.back(), frameRate, err);
-  if (!edl) return kUnreadable;
+  if (!edl) return kBadInput;
   if (written.size() > 1 && !edl->bReel) {
     if (std::optional<GvgList> bReel = ReadList(written.front(), frameRate, err)) edl->bReel = bReel->main;
   }
