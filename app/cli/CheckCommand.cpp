@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
-#include "app/cli/ListFile.h"
+#include "app/cli/InputText.h"
 #include "app/lists/CheckGvgList.h"
 #include "app/lists/ReadGvgList.h"
 

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "app/cli/ListFile.h"
+#include "app/cli/InputText.h"
 #include "app/lists/ReadGvgList.h"
 
 namespace {

@@ -8,12 +8,10 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <new>
-#include <sstream>
 #include <variant>
 
 #include "app/cli/ExitStatus.h"
+#include "app/cli/InputText.h"
 #include "app/cli/OptionHelpers.h"
 #include "app/cli/WarningReport.h"
 #include "app/cli/WholeFileOutput.h"
@@ -21,7 +19,6 @@
 #include "app/import/Cmx3600Reader.h"
 #include "app/import/OtioReader.h"
 #include "app/import/TimelineLayout.h"
-#include "app/project/InputFileBytes.h"
 #include "app/settings/SettingsStore.h"
 #include "app/text/TimeCodes.h"
 
@@ -51,23 +48,6 @@ std::variant<InputFormat, std::string> FormatOf(const std::string& path,
   return "--from: \"" + word + "\" is not one of json, otio, cmx3600";
 }
 
-/// The whole file, or the message why it cannot be read: only a regular
-/// file of at most `maxBytes`, as for projects.
-std::variant<std::string, std::string> ReadInput(const std::string& path, uint64_t maxBytes) {
-  try {
-    auto bytes = ReadInputFileBytes(path, maxBytes, InputKind{"timeline file", "--max-project-size"});
-    if (auto* refusal = std::get_if<InputRefusal>(&bytes)) {
-      return std::variant<std::string, std::string>(std::in_place_index<1>, path + ": " + refusal->why);
-    }
-    const auto& padded = std::get<simdjson::padded_string>(bytes);
-    return std::variant<std::string, std::string>(std::in_place_index<0>,
-                                                  std::string(padded.data(), padded.size()));
-  } catch (const std::bad_alloc&) {
-    return std::variant<std::string, std::string>(std::in_place_index<1>,
-                                                  path + ": not enough memory to read it");
-  }
-}
-
 /// The editorial timeline of a file of another tool.
 std::variant<EditorialTimeline, std::string> ReadTimeline(InputFormat format, const std::string& text,
                                                           const std::string& path, const InputOptions& input,
@@ -88,9 +68,10 @@ std::variant<EditorialTimeline, std::string> ReadTimeline(InputFormat format, co
 std::variant<LaidOutTimeline, std::string> Import(InputFormat format, const std::string& path,
                                                   const InputOptions& input, uint64_t maxBytes,
                                                   Warnings* warnings) {
-  auto text = ReadInput(path, maxBytes);
-  if (text.index() == 1) return std::get<1>(text);
-  auto timeline = ReadTimeline(format, std::get<0>(text), path, input, warnings);
+  std::string why;
+  std::optional<std::string> text = ReadInputText(path, maxBytes, "timeline file", "--max-project-size", why);
+  if (!text) return path + ": " + why;
+  auto timeline = ReadTimeline(format, *text, path, input, warnings);
   if (auto* message = std::get_if<std::string>(&timeline)) return *message;
   auto laid = LayOutTimeline(std::get<EditorialTimeline>(timeline), {input.frameRate}, warnings);
   if (auto* message = std::get_if<std::string>(&laid)) return path + ": " + *message;

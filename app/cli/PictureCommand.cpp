@@ -3,7 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/cli/ExitStatus.h"
-#include "app/cli/ListFile.h"
+#include "app/cli/InputText.h"
 #include "app/cli/WholeFileOutput.h"
 #include "app/host/InterruptCleanup.h"
 #include "app/lists/ListPicture.h"

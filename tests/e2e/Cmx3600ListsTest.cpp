@@ -33,6 +33,21 @@ class Cmx3600Lists : public WorkFolderTest {
     WorkFolderTest::TearDown();
   }
   GvedlRun Run(const std::string& args) const { return RunGvedl(GVEDL_BINARY, work, args); }
+
+  /// Calls `visit(name, list, args)` for each end-to-end case whose input is a
+  /// CMX list, each as on a first run (no remembered choices: the list's own
+  /// frame-count mode stands), with the case's arguments on one line.
+  template <typename Visit>
+  void ForEachCmxCase(const fs::path& root, Visit visit) {
+    for (const std::string& name : ImportCases(root)) {
+      fs::path input = CaseInput(root / name);
+      if (input.extension() != ".edl") continue;
+      fs::remove_all(work / "settings");
+      std::string args = ReadWholeFile(root / name / "args");
+      args.erase(std::remove(args.begin(), args.end(), '\n'), args.end());
+      visit(name, input, args);
+    }
+  }
 };
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -107,12 +122,7 @@ std::string FrameRateOption(const std::string& args) {
 TEST_F(Cmx3600Lists, CutsDissolvesAndWipesKeepTheirTimes) {
   fs::path root = fs::path(GVEDL_TEST_DATA) / "e2e";
   int checked = 0;
-  for (const std::string& name : ImportCases(root)) {
-    fs::path input = CaseInput(root / name);
-    if (input.extension() != ".edl") continue;
-    fs::remove_all(work / "settings");  // each list as on a first run: its own frame-count mode stands
-    std::string args = ReadWholeFile(root / name / "args");
-    args.erase(std::remove(args.begin(), args.end(), '\n'), args.end());
+  ForEachCmxCase(root, [&](const std::string& name, const fs::path& input, const std::string& args) {
     GvedlRun run = Run("export '" + input.string() + "' -o OUT.EDL " + args);
     ASSERT_EQ(run.status, 0) << name << ": " << run.err;
     // Every list it writes reads clean to the GVG list checker.
@@ -135,7 +145,7 @@ TEST_F(Cmx3600Lists, CutsDissolvesAndWipesKeepTheirTimes) {
       }
       ++checked;
     }
-  }
+  });
   EXPECT_GT(checked, 0);
 }
 
@@ -143,12 +153,7 @@ TEST_F(Cmx3600Lists, CutsDissolvesAndWipesKeepTheirTimes) {
 // with the start time import names, it gives the list's own EDL.
 TEST_F(Cmx3600Lists, ImportedProjectsExportTheSameEdl) {
   fs::path root = fs::path(GVEDL_TEST_DATA) / "e2e";
-  for (const std::string& name : ImportCases(root)) {
-    fs::path input = CaseInput(root / name);
-    if (input.extension() != ".edl") continue;
-    fs::remove_all(work / "settings");  // each list as on a first run: its own frame-count mode stands
-    std::string args = ReadWholeFile(root / name / "args");
-    args.erase(std::remove(args.begin(), args.end(), '\n'), args.end());
+  ForEachCmxCase(root, [&](const std::string& name, const fs::path& input, const std::string& args) {
     GvedlRun imported = Run("import '" + input.string() + "' -o project.json " + args);
     ASSERT_EQ(imported.status, 0) << name << ": " << imported.err;
     // The project has no place for the list's start: import says what to give.
@@ -162,7 +167,7 @@ TEST_F(Cmx3600Lists, ImportedProjectsExportTheSameEdl) {
     GvedlRun exported = Run("export project.json -o OUT.EDL" + options);
     ASSERT_EQ(exported.status, 0) << name << ": " << exported.err;
     EXPECT_TRUE(ReadWholeFile(work / "OUT.EDL") == ReadWholeFile(root / name / "expected.edl")) << name;
-  }
+  });
 }
 
 // The list's first record in is only the default start and its title only
