@@ -129,8 +129,11 @@ TEST(Cmx3600Reader, Refusals) {
       {"001  TAPE01   V     C 99999999999999999999999 00:10:10:00 00:10:15:00 01:00:00:00 01:00:05:00\n", 30,
        "cut.edl:1: the duration \"99999999999999999999999\" is not a number of frames"},
       {"TITLE: A\x01 B\n" + cut, 30, "cut.edl:1: a control character (\\x01) in the line"},
+      {cut + "002  TAPE\v02   V     C        00:20:00:00 00:20:08:10 01:00:05:00 01:00:13:10\n", 30,
+       "cut.edl:2: a control character (\\x0B) in the line"},
+      // A CR ends a line wherever it stands.
       {cut + "002  TAPE\r02   V     C        00:20:00:00 00:20:08:10 01:00:05:00 01:00:13:10\n", 30,
-       "cut.edl:2: a control character (\\x0D) in the line"},
+       "cut.edl:2: cannot be read as an event"},
   };
   for (const auto& c : kCases) {
     std::string message = Refusal(c.text, c.rate);
