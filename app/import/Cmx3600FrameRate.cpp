@@ -24,7 +24,8 @@ struct RateFact {
   int line = 0;
   std::string says;  // "line 9 has frame 27"
   RateSet rates;
-  int lines = 1;  // lines that say the same
+  int lines = 1;           // lines that say the same
+  bool namesRate = false;  // `says` names the one rate it leaves
 };
 
 RateSet Common(const RateSet& a, const RateSet& b) {
@@ -35,23 +36,26 @@ RateSet Common(const RateSet& a, const RateSet& b) {
   return both;
 }
 
-/// "24, 25 and 30"; 60 stands for 59.94 as well.
+/// "24, 25 and 30"; 60 stands for 59.94 as well: "50, 59.94 or 60".
 std::string RatesText(const RateSet& rates, const char* last) {
-  std::string text;
-  size_t i = 0;
+  std::vector<std::string> names;
   for (int rate : rates) {
-    text += i == 0 ? "" : i + 1 == rates.size() ? last : ", ";
-    text += rate == 60 ? "59.94 or 60" : std::to_string(rate);
-    ++i;
+    if (rate == 60) names.emplace_back("59.94");
+    names.push_back(std::to_string(rate));
+  }
+  std::string text;
+  for (size_t i = 0; i < names.size(); ++i) {
+    text += (i == 0 ? "" : i + 1 == names.size() ? last : ", ") + names[i];
   }
   return text;
 }
 
-/// What `fact` leaves, as its clause says it: "(25 only)", "(25 or 30)".
-std::string LeftText(const RateFact& fact) {
+/// `fact` with the rates it leaves where it does not name them: "line 9 has frame 27 (30 only)".
+std::string Stated(const RateFact& fact) {
+  if (fact.namesRate) return fact.says;
   RateSet project = Common(fact.rates, kProjectRates);
-  if (project.empty()) return "(above 30)";
-  return "(" + RatesText(project, " or ") + (project.size() == 1 ? " only)" : ")");
+  if (project.empty()) return fact.says + " (above 30)";
+  return fact.says + " (" + RatesText(project, " or ") + (project.size() == 1 ? " only)" : ")");
 }
 
 /// "line 7" or "line 7 and 3 more like it".
@@ -116,7 +120,7 @@ class RateEvidence {
       if (!rate) continue;
       auto [fact, first] = byRate.try_emplace(*rate);
       if (first) {
-        fact->second = {timed.line, "", {*rate}, 0};
+        fact->second = {timed.line, "", {*rate}, 0, true};
         fact->second.says = "source and record lengths that agree at " + std::to_string(*rate) + " only";
       }
       ++fact->second.lines;
@@ -125,7 +129,9 @@ class RateEvidence {
       fact.says = LinesText(fact) + " " + (fact.lines > 1 ? "have " : "has ") + fact.says;
       facts.push_back(fact);
     }
-    if (dropLine_ != 0) facts.push_back({dropLine_, "line " + std::to_string(dropLine_) + " counts drop frame", {30, 60}, 1});
+    if (dropLine_ != 0) {
+      facts.push_back({dropLine_, "line " + std::to_string(dropLine_) + " counts drop frame", {30, 60}, 1, false});
+    }
     if (highestFrame_ >= 0) {
       RateSet above;
       for (int rate : kListRates) {
@@ -133,7 +139,7 @@ class RateEvidence {
       }
       facts.push_back({highestFrameLine_,
                        "line " + std::to_string(highestFrameLine_) + " has frame " + std::to_string(highestFrame_),
-                       above, 1});
+                       above, 1, false});
     }
     return facts;
   }
@@ -207,14 +213,12 @@ class RateEvidence {
 std::optional<std::string> Contradiction(const std::vector<RateFact>& facts, const std::string& fileName) {
   for (size_t i = 0; i < facts.size(); ++i) {
     if (facts[i].rates.empty()) {
-      return fileName + ":" + std::to_string(facts[i].line) + ": " + facts[i].says +
-             ", which no frame rate has";
+      return fileName + ": " + facts[i].says + ", which no frame rate has";
     }
     for (size_t j = i + 1; j < facts.size(); ++j) {
       if (!Common(facts[i].rates, facts[j].rates).empty()) continue;
-      return fileName + ": the list's frame rate contradicts itself: " + facts[i].says + " " +
-             LeftText(facts[i]) + ", but " + facts[j].says + " " + LeftText(facts[j]) +
-             "; give --frame-rate";
+      return fileName + ": the list's frame rate contradicts itself: " + Stated(facts[i]) + ", but " +
+             Stated(facts[j]) + "; give --frame-rate";
     }
   }
   return std::nullopt;
@@ -234,7 +238,7 @@ Result<CmxFrameRate> HighRate(const std::vector<RateFact>& facts, const RateSet&
   const RateFact* fact = Telling(facts, kListRates);
   for (int rate : rates) {
     if (given && *given * 2 == rate) {
-      std::string note = "the list was made at " + RatesText({rate}, "") + " frames per second (" + fact->says +
+      std::string note = "the list was made at " + RatesText({rate}, " or ") + " frames per second (" + fact->says +
                          "): read at " + std::to_string(*given) + ", every time halved";
       return CmxFrameRate{*given, rate, note};
     }
@@ -243,10 +247,9 @@ Result<CmxFrameRate> HighRate(const std::vector<RateFact>& facts, const RateSet&
   std::string hint;
   for (int rate : rates) {
     hint += std::string(hint.empty() ? "" : " or ") + "--frame-rate " + std::to_string(rate / 2) + " (from " +
-            RatesText({rate}, "") + ")";
+            RatesText({rate}, " or ") + ")";
   }
-  return InputFailure(fileName + ":" + std::to_string(fact->line) + ": " + fact->says +
-                      ": the list was made at " + RatesText(rates, " or ") + " frames per second; " + hint +
+  return InputFailure(fileName + ": " + fact->says + ": the list was made at " + RatesText(rates, " or ") + " frames per second; " + hint +
                       " reads it with every time halved");
 }
 

@@ -239,6 +239,7 @@ class ListReader {
     line.line = lineNumber_;
     line.reel = fields.reel;
     line.source = SourceOf(fields.reel);
+    rounded_ = false;
     line.channels = ChannelsOf(fields.channels);
     if (CmxNumberedAudio(fields.channels) > kLastAudioTrack) {
       line.channelLeftOut = CmxNumberedAudio(fields.channels);
@@ -250,7 +251,6 @@ class ListReader {
       listDropFrame_ = CountsDropFrame(fields.times[2]);
       if (modeStated_ || *listDropFrame_) list_.dropFrame = *listDropFrame_;
     }
-    rounded_ = false;
     line.sourceIn = Frames(fields.times[0]);
     line.sourceOut = Frames(fields.times[1]);
     line.recordIn = Frames(fields.times[2]);
