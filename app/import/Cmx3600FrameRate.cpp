@@ -130,16 +130,18 @@ class RateEvidence {
       facts.push_back(fact);
     }
     if (dropLine_ != 0) {
-      facts.push_back({dropLine_, "line " + std::to_string(dropLine_) + " counts drop frame", {30, 60}, 1, false});
+      facts.push_back(
+          {dropLine_, "line " + std::to_string(dropLine_) + " counts drop frame", {30, 60}, 1, false});
     }
     if (highestFrame_ >= 0) {
       RateSet above;
       for (int rate : kListRates) {
         if (rate > highestFrame_) above.insert(rate);
       }
-      facts.push_back({highestFrameLine_,
-                       "line " + std::to_string(highestFrameLine_) + " has frame " + std::to_string(highestFrame_),
-                       above, 1, false});
+      facts.push_back(
+          {highestFrameLine_,
+           "line " + std::to_string(highestFrameLine_) + " has frame " + std::to_string(highestFrame_), above,
+           1, false});
     }
     return facts;
   }
@@ -238,8 +240,8 @@ Result<CmxFrameRate> HighRate(const std::vector<RateFact>& facts, const RateSet&
   const RateFact* fact = Telling(facts, kListRates);
   for (int rate : rates) {
     if (given && *given * 2 == rate) {
-      std::string note = "the list was made at " + RatesText({rate}, " or ") + " frames per second (" + fact->says +
-                         "): read at " + std::to_string(*given) + ", every time halved";
+      std::string note = "the list was made at " + RatesText({rate}, " or ") + " frames per second (" +
+                         fact->says + "): read at " + std::to_string(*given) + ", every time halved";
       return CmxFrameRate{*given, rate, note};
     }
   }
@@ -249,8 +251,8 @@ Result<CmxFrameRate> HighRate(const std::vector<RateFact>& facts, const RateSet&
     hint += std::string(hint.empty() ? "" : " or ") + "--frame-rate " + std::to_string(rate / 2) + " (from " +
             RatesText({rate}, " or ") + ")";
   }
-  return InputFailure(fileName + ": " + fact->says + ": the list was made at " + RatesText(rates, " or ") + " frames per second; " + hint +
-                      " reads it with every time halved");
+  return InputFailure(fileName + ": " + fact->says + ": the list was made at " + RatesText(rates, " or ") +
+                      " frames per second; " + hint + " reads it with every time halved");
 }
 
 }  // namespace
@@ -269,8 +271,8 @@ Result<CmxFrameRate> FindCmxFrameRate(const std::string& text, const std::string
   if (project.size() == 1) {
     int rate = *project.begin();
     const RateFact* fact = Telling(facts, kProjectRates);
-    return CmxFrameRate{rate, rate, "frame rate " + std::to_string(rate) + " found from the list (" +
-                                        fact->says + ")"};
+    return CmxFrameRate{rate, rate,
+                        "frame rate " + std::to_string(rate) + " found from the list (" + fact->says + ")"};
   }
   // Nothing tells the rate: the default, said where the list has times at all.
   if (!facts.empty() && warnings) {

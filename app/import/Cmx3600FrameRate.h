@@ -21,9 +21,10 @@
 
 /// The rate a list is read at.
 struct CmxFrameRate {
-  int rate = 30;         // the project's: 24, 25 or 30
-  int writtenRate = 30;  // the rate its time codes count: `rate`, or twice it for a list re-timed from 50 or 60
-  std::string note;      // one line for the user: how the rate was found; empty when given or not found
+  int rate = 30;  // the project's: 24, 25 or 30
+  int writtenRate =
+      30;            // the rate its time codes count: `rate`, or twice it for a list re-timed from 50 or 60
+  std::string note;  // one line for the user: how the rate was found; empty when given or not found
 };
 
 /// The rate of the list `text` (`fileName` names it in messages). With

@@ -142,6 +142,7 @@ CmxLine BadEvent(const std::string& why) { return LineOf(CmxLineKind::kBadEvent,
 /// The fields after the reel: channels, transition and duration; why they
 /// cannot be read, or nothing.
 std::optional<std::string> ReadFieldsAfterReel(std::deque<std::string> tokens, CmxEventFields& fields) {
+  fields.duration.clear();
   auto channels = TakeChannels(tokens);
   if (!channels) {
     return tokens.empty() ? "the channels are missing" : "unknown channels \"" + tokens.front() + "\"";
@@ -165,26 +166,21 @@ std::optional<std::string> ReadFieldsAfterReel(std::deque<std::string> tokens, C
 /// 8-character reel touching its channels ("Z677_4C.V").
 std::optional<std::string> ReadReelAndFields(std::deque<std::string> tokens, CmxEventFields& fields) {
   if (tokens.empty()) return "the reel is missing";
-  std::string reel = tokens.front();
+  fields.reel = tokens.front();
   tokens.pop_front();
-  CmxEventFields whole = fields;
-  std::optional<std::string> why = ReadFieldsAfterReel(tokens, whole);
-  if (why && reel.size() > kReelColumns) {
-    tokens.push_front(reel.substr(kReelColumns));
-    CmxEventFields touching = fields;
-    if (!ReadFieldsAfterReel(tokens, touching)) {
-      fields = touching;
-      fields.reel = reel.substr(0, kReelColumns);
+  std::optional<std::string> why = ReadFieldsAfterReel(tokens, fields);
+  if (why && fields.reel.size() > kReelColumns) {
+    tokens.push_front(fields.reel.substr(kReelColumns));
+    if (!ReadFieldsAfterReel(tokens, fields)) {
+      fields.reel.resize(kReelColumns);
       return std::nullopt;
     }
   }
   if (why) return why;
-  if (reel.size() > kCmxLongestReel) {
+  if (fields.reel.size() > kCmxLongestReel) {
     return "a reel has at most " + std::to_string(kCmxLongestReel) + " characters, this one " +
-           std::to_string(reel.size());
+           std::to_string(fields.reel.size());
   }
-  fields = whole;
-  fields.reel = reel;
   return std::nullopt;
 }
 

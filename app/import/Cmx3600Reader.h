@@ -25,4 +25,5 @@
 /// none). Warnings are appended to `*warnings` (may be null). A list made
 /// at `writtenRate`, twice `frameRate`, is re-timed (see ReadCmxList).
 std::variant<EditorialTimeline, std::string> ReadCmx3600(const std::string& text, const std::string& fileName,
-                                                         int frameRate, Warnings* warnings, int writtenRate = 0);
+                                                         int frameRate, Warnings* warnings,
+                                                         int writtenRate = 0);

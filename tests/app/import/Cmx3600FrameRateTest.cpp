@@ -1,8 +1,8 @@
-#include "app/import/Cmx3600FrameRate.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "app/import/Cmx3600FrameRate.h"
 
 namespace {
 
@@ -39,9 +39,11 @@ TEST(Cmx3600FrameRate, FoundFromTheList) {
     const char* note;
   } kCases[] = {
       {kRound + kAt25 + kAt25, 25,
-       "frame rate 25 found from the list (line 2 and 1 more like it have source and record lengths that agree "
+       "frame rate 25 found from the list (line 2 and 1 more like it have source and record lengths that "
+       "agree "
        "at 25 only)"},
-      {kAt24, 24, "frame rate 24 found from the list (line 1 has source and record lengths that agree at 24 only)"},
+      {kAt24, 24,
+       "frame rate 24 found from the list (line 1 has source and record lengths that agree at 24 only)"},
       {kRound + kFrame27, 30, "frame rate 30 found from the list (line 2 has frame 27)"},
       {"FCM: DROP FRAME\n" + kRound, 30, "frame rate 30 found from the list (line 1 counts drop frame)"},
       {"003  TAPE03   V     C        00:00:30;00 00:00:32;00 01:00:04;00 01:00:06;00\n", 30,
@@ -66,10 +68,12 @@ TEST(Cmx3600FrameRate, WhereSeveralFitItIsReadAtThirtyWithAWarning) {
     std::string text;
     const char* warning;
   } kCases[] = {
-      {kRound, "cut.edl: the list does not tell its frame rate: 24, 25 and 30 fit it alike; read at 30 (see "
-               "--frame-rate)"},
+      {kRound,
+       "cut.edl: the list does not tell its frame rate: 24, 25 and 30 fit it alike; read at 30 (see "
+       "--frame-rate)"},
       {"003  TAPE03   V     C        00:00:30:24 00:00:32:24 01:00:04:00 01:00:06:00\n",
-       "cut.edl: the list does not tell its frame rate: 25 and 30 fit it alike; read at 30 (see --frame-rate)"},
+       "cut.edl: the list does not tell its frame rate: 25 and 30 fit it alike; read at 30 (see "
+       "--frame-rate)"},
   };
   for (const auto& c : kCases) {
     Found found = Find(c.text);
@@ -91,13 +95,16 @@ TEST(Cmx3600FrameRate, EvidenceThatContradictsItselfIsRefused) {
     const char* failure;
   } kCases[] = {
       {kAt25 + kFrame27,
-       "cut.edl: the list's frame rate contradicts itself: line 1 has source and record lengths that agree at "
+       "cut.edl: the list's frame rate contradicts itself: line 1 has source and record lengths that agree "
+       "at "
        "25 only, but line 2 has frame 27 (30 only); give --frame-rate"},
       {kAt24 + kAt25,
-       "cut.edl: the list's frame rate contradicts itself: line 1 has source and record lengths that agree at "
+       "cut.edl: the list's frame rate contradicts itself: line 1 has source and record lengths that agree "
+       "at "
        "24 only, but line 2 has source and record lengths that agree at 25 only; give --frame-rate"},
       {kAt25 + "003  TAPE03   V     C        00:00:30;00 00:00:32;00 01:00:04;00 01:00:06;00\n",
-       "cut.edl: the list's frame rate contradicts itself: line 1 has source and record lengths that agree at "
+       "cut.edl: the list's frame rate contradicts itself: line 1 has source and record lengths that agree "
+       "at "
        "25 only, but line 2 counts drop frame (30 only); give --frame-rate"},
       {"005  TAPE05   V     C        00:00:50:75 00:00:52:75 01:00:08:00 01:00:10:00\n",
        "cut.edl: line 1 has frame 75, which no frame rate has"},
@@ -109,9 +116,10 @@ TEST(Cmx3600FrameRate, EvidenceThatContradictsItselfIsRefused) {
 
 TEST(Cmx3600FrameRate, ListsAboveThirtyAreReadAtHalfTheirRateWhenAsked) {
   const std::string at50 = kRound + kFrame45;
-  EXPECT_EQ(Find(at50).failure,
-            "cut.edl: line 2 has frame 45: the list was made at 50, 59.94 or 60 frames per second; "
-            "--frame-rate 25 (from 50) or --frame-rate 30 (from 59.94 or 60) reads it with every time halved");
+  EXPECT_EQ(
+      Find(at50).failure,
+      "cut.edl: line 2 has frame 45: the list was made at 50, 59.94 or 60 frames per second; "
+      "--frame-rate 25 (from 50) or --frame-rate 30 (from 59.94 or 60) reads it with every time halved");
   // Source 1 s + 55 f against record 2 s - 5 f: 115 frames each at 60 only.
   const std::string at60 = "001  TAPE01   V     C        00:00:10:00 00:00:11:55 01:00:00:05 01:00:02:00\n";
   EXPECT_EQ(Find(at60).failure,

@@ -208,8 +208,10 @@ TEST(Cmx3600Reader, HeadingLinesBeforeTheFirstEventAreSkipped) {
   EXPECT_EQ(read.timeline.name, "PROMO");
   EXPECT_EQ(Shape(read.timeline.videoTracks[0]), "C TAPE01 108000+150@300");
   ASSERT_EQ(read.warnings.size(), 2u);
-  EXPECT_EQ(read.warnings[0].text, "cut.edl:2: skipped a heading line this reader does not know: \"2 OF 3 REELS\"");
-  EXPECT_EQ(read.warnings[1].text, "cut.edl:3: skipped a heading line this reader does not know: \"REMOTE: SUITE 4\"");
+  EXPECT_EQ(read.warnings[0].text,
+            "cut.edl:2: skipped a heading line this reader does not know: \"2 OF 3 REELS\"");
+  EXPECT_EQ(read.warnings[1].text,
+            "cut.edl:3: skipped a heading line this reader does not know: \"REMOTE: SUITE 4\"");
   // After the first event such a line is a broken event; before it, one with time codes is too.
   EXPECT_EQ(Refusal("001  TAPE01   V     C        00:00:10:00 00:00:15:00 01:00:00:00 01:00:05:00\n"
                     "   2 OF 3 REELS\n")
