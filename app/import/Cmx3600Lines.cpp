@@ -101,7 +101,7 @@ std::optional<std::string> TakeNumberedAudio(std::deque<std::string>& tokens) {
 
 /// The channels field: longest codes first, so that "AA/V" is not read as "A".
 std::optional<std::string> TakeChannels(std::deque<std::string>& tokens) {
-  bool numbered = !tokens.empty() && tokens.front().size() > 1 && std::toupper(tokens.front()[0]) == 'A' &&
+  bool numbered = !tokens.empty() && tokens.front().size() > 1 && Upper(tokens.front().substr(0, 1)) == "A" &&
                   IsDigit(tokens.front()[1]);
   if (numbered) return TakeNumberedAudio(tokens);
   return TakePrefix(tokens, {"NONE", "AA/V", "A/V", "AA", "V", "A", "B"});

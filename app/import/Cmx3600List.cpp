@@ -241,11 +241,7 @@ class ListReader {
     line.source = SourceOf(fields.reel);
     rounded_ = false;
     line.channels = ChannelsOf(fields.channels);
-    if (CmxNumberedAudio(fields.channels) > kLastAudioTrack) {
-      line.channelLeftOut = CmxNumberedAudio(fields.channels);
-      channelsLeftOut_.insert(line.channelLeftOut);
-      if (firstLeftOutLine_ == 0) firstLeftOutLine_ = lineNumber_;
-    }
+    NoteChannelLeftOut(fields.channels, line);
     TakeTransition(fields, line);
     if (!listDropFrame_) {
       listDropFrame_ = CountsDropFrame(fields.times[2]);
@@ -344,6 +340,15 @@ class ListReader {
       return;
     }
     for (CmxEventLine& line : event->lines) line.channels |= mask;
+  }
+
+  /// An audio channel past the fourth, kept for the one warning that names them all.
+  void NoteChannelLeftOut(const std::string& code, CmxEventLine& line) {
+    int channel = CmxNumberedAudio(code);
+    if (channel <= kLastAudioTrack) return;
+    line.channelLeftOut = channel;
+    channelsLeftOut_.insert(channel);
+    if (firstLeftOutLine_ == 0) firstLeftOutLine_ = lineNumber_;
   }
 
   /// One warning for all the audio channels past the fourth: the EDL has
