@@ -184,7 +184,8 @@ int RunExport(const ExportOptions& given, const InputOptions& input, AppHost& ho
   }
   if (std::string problem = OutputsProblem(options); !problem.empty()) return Fail(err, kBadInput, problem);
   Warnings found;  // the importer's, then the project's
-  ProjectLoad load = LoadExportInput(input, &options, &found);
+  std::string rateNote;
+  ProjectLoad load = LoadExportInput(input, &options, &found, &rateNote);
   if (auto* message = std::get_if<std::string>(&load)) return Fail(err, kBadInput, *message);
   if (auto* full = std::get_if<ProjectOutOfMemory>(&load)) return Fail(err, kIncomplete, full->message);
   LoadedProject& project = std::get<LoadedProject>(load);
@@ -230,6 +231,7 @@ int RunExport(const ExportOptions& given, const InputOptions& input, AppHost& ho
   err << warnings.str();
   if (!host.Settings().Warning().empty()) err << "gvedl: warning: " << host.Settings().Warning() << "\n";
   if (!host.Settings().Error().empty()) err << "gvedl: warning: " << host.Settings().Error() << "\n";
+  if (!options.quiet && !rateNote.empty()) err << "gvedl: " << rateNote << "\n";
   ReportWritten(options, host, *frontEnd, shown.str(), err);
   if (!options.quiet) PrintExportSummary(frontEnd->Finished(), project.frameRate, err);
   if (options.picture) {

@@ -16,6 +16,7 @@
 #include "app/cli/WarningReport.h"
 #include "app/cli/WholeFileOutput.h"
 #include "app/host/InterruptCleanup.h"
+#include "app/import/Cmx3600FrameRate.h"
 #include "app/import/Cmx3600Reader.h"
 #include "app/import/OtioReader.h"
 #include "app/import/TimelineLayout.h"
@@ -48,16 +49,26 @@ std::variant<InputFormat, std::string> FormatOf(const std::string& path,
   return "--from: \"" + word + "\" is not one of json, otio, cmx3600";
 }
 
-/// The editorial timeline of a file of another tool.
+/// A CMX list at the rate the user gives, else at the one it shows.
+std::variant<EditorialTimeline, std::string> ReadCmxTimeline(const std::string& text, const std::string& path,
+                                                             const InputOptions& input, Warnings* warnings,
+                                                             std::string* note) {
+  Result<CmxFrameRate> rate = FindCmxFrameRate(text, path, input.frameRate, warnings);
+  if (!Succeeded(rate)) return FailureOf(rate).message;
+  const CmxFrameRate& found = std::get<CmxFrameRate>(rate);
+  if (note) *note = found.note;
+  return ReadCmx3600(text, path, found.rate, warnings, found.writtenRate);
+}
+
+/// The editorial timeline of a file of another tool; `*note` says how its rate was found.
 std::variant<EditorialTimeline, std::string> ReadTimeline(InputFormat format, const std::string& text,
                                                           const std::string& path, const InputOptions& input,
-                                                          Warnings* warnings) {
+                                                          Warnings* warnings, std::string* note) {
   switch (format) {
     case InputFormat::kOtio:
       return ReadOtio(text, path, {input.timeline}, warnings);
     case InputFormat::kCmx3600:
-      // A CMX list does not say its rate: the user does, else 30.
-      return ReadCmx3600(text, path, input.frameRate.value_or(30), warnings);
+      return ReadCmxTimeline(text, path, input, warnings, note);
     case InputFormat::kProject:
       break;
   }
@@ -67,11 +78,11 @@ std::variant<EditorialTimeline, std::string> ReadTimeline(InputFormat format, co
 /// The input laid out as our project, checked by the project loader.
 std::variant<LaidOutTimeline, std::string> Import(InputFormat format, const std::string& path,
                                                   const InputOptions& input, uint64_t maxBytes,
-                                                  Warnings* warnings) {
+                                                  Warnings* warnings, std::string* note) {
   std::string why;
   std::optional<std::string> text = ReadInputText(path, maxBytes, "timeline file", "--max-project-size", why);
   if (!text) return path + ": " + why;
-  auto timeline = ReadTimeline(format, *text, path, input, warnings);
+  auto timeline = ReadTimeline(format, *text, path, input, warnings, note);
   if (auto* message = std::get_if<std::string>(&timeline)) return *message;
   auto laid = LayOutTimeline(std::get<EditorialTimeline>(timeline), {input.frameRate}, warnings);
   if (auto* message = std::get_if<std::string>(&laid)) return path + ": " + *message;
@@ -124,9 +135,19 @@ void AddInputOptions(CLI::App& command, InputOptions& o) {
   command.add_option("--from", o.from, "what the input is (default: by its extension)")
       ->check(CLI::IsMember({"json", "otio", "cmx3600"}))
       ->type_name("json|otio|cmx3600");
-  command.add_option("--frame-rate", o.frameRate, "the frame rate of an imported timeline")
-      ->check(CLI::IsMember({24, 25, 30}))
-      ->type_name("24|25|30");
+  command
+      .add_option_function<std::string>(
+          "--frame-rate",
+          [&o](const std::string& rate) {
+            if (rate == "auto") {
+              o.frameRate.reset();
+            } else {
+              o.frameRate = std::stoi(rate);
+            }
+          },
+          "the frame rate of an imported timeline (default auto: the timeline's own)")
+      ->check(CLI::IsMember({"auto", "24", "25", "30"}))
+      ->type_name("auto|24|25|30");
   command.add_option("--timeline", o.timeline, "the timeline of an OTIO collection to read")
       ->type_name("NAME");
 }
@@ -139,7 +160,8 @@ void AddImportOptions(CLI::App& command, ImportOptions& o) {
   command.add_flag("--strict", o.strict, "warnings are errors: nothing is written");
 }
 
-ProjectLoad LoadExportInput(const InputOptions& input, ExportOptions* options, Warnings* warnings) {
+ProjectLoad LoadExportInput(const InputOptions& input, ExportOptions* options, Warnings* warnings,
+                            std::string* note) {
   const std::string& path = options->project;
   auto format = FormatOf(path, input.from);
   if (auto* message = std::get_if<std::string>(&format)) return *message;
@@ -147,7 +169,7 @@ ProjectLoad LoadExportInput(const InputOptions& input, ExportOptions* options, W
     return LoadProjectFile(path, options->maxProjectSize.value_or(kDefaultMaxProjectBytes));
   }
   auto laid = Import(std::get<InputFormat>(format), path, input,
-                     options->maxProjectSize.value_or(kDefaultMaxProjectBytes), warnings);
+                     options->maxProjectSize.value_or(kDefaultMaxProjectBytes), warnings, note);
   if (auto* message = std::get_if<std::string>(&laid)) return *message;
   const LaidOutTimeline& timeline = std::get<LaidOutTimeline>(laid);
   ProjectLoad load = LoadProjectText(timeline.project.dump(), path);
@@ -177,8 +199,9 @@ int RunImport(const ImportOptions& options, std::ostream& out, std::ostream& err
     return kBadInput;
   }
   Warnings warnings;
-  auto laid =
-      Import(std::get<InputFormat>(format), options.input, options.read, kDefaultMaxProjectBytes, &warnings);
+  std::string note;
+  auto laid = Import(std::get<InputFormat>(format), options.input, options.read, kDefaultMaxProjectBytes,
+                     &warnings, &note);
   if (auto* message = std::get_if<std::string>(&laid)) {
     err << "gvedl: " << *message << "\n";
     return kBadInput;
@@ -190,6 +213,7 @@ int RunImport(const ImportOptions& options, std::ostream& out, std::ostream& err
     err << "gvedl: " << *failed << "\n";
     return kNotWritten;
   }
+  if (!note.empty()) err << "gvedl: " << note << "\n";
   // The project has no place for the timeline's start and frame-count mode.
   std::string hint;
   if (timeline.startFrame) hint = "--start " + StartText(timeline, timeline.dropFrame.value_or(false));

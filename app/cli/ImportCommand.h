@@ -18,7 +18,7 @@ class App;
 /// How the input is read and laid out.
 struct InputOptions {
   std::optional<std::string> from;      // --from json|otio|cmx3600; else by the file's extension
-  std::optional<int> frameRate;         // --frame-rate 24|25|30
+  std::optional<int> frameRate;         // --frame-rate 24|25|30; none for auto
   std::optional<std::string> timeline;  // --timeline NAME, in an OTIO collection
 };
 
@@ -39,9 +39,10 @@ void AddImportOptions(CLI::App& command, ImportOptions& options);
 /// The project an export runs on. For a timeline of another tool, the
 /// options the user left open get the timeline's defaults (title, start,
 /// frame-count mode) and the project takes the input's file name; what the
-/// import changed or left out is appended to `*warnings`. A message when the
-/// input cannot be read.
-ProjectLoad LoadExportInput(const InputOptions& input, ExportOptions* options, Warnings* warnings);
+/// import changed or left out is appended to `*warnings`, how it found the
+/// frame rate to `*note` (may be null). A message when the input cannot be read.
+ProjectLoad LoadExportInput(const InputOptions& input, ExportOptions* options, Warnings* warnings,
+                            std::string* note = nullptr);
 
 /// Writes the project laid out from the input; the exit status: 0 written,
 /// 2 bad input (or a warning under --strict), 3 the project could not be written (an existing file is

@@ -2,13 +2,15 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <deque>
 #include <string_view>
 
 namespace {
 
 constexpr size_t kTimecodeLength = 11;
-constexpr size_t kReelLength = 8;
+constexpr size_t kReelColumns = 8;  // a reel this long may touch the channels after it
+constexpr int kLastAudioChannel = 99;
 
 bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -80,10 +82,29 @@ std::optional<std::string> TakePrefix(std::deque<std::string>& tokens,
   return std::nullopt;
 }
 
+/// A channel by number, A1 to A99, alone or with /V: all its digits, so
+/// that "A10" is not read as "A1".
+std::optional<std::string> TakeNumberedAudio(std::deque<std::string>& tokens) {
+  if (tokens.empty()) return std::nullopt;
+  std::string upper = Upper(tokens.front());
+  size_t end = 1;
+  while (end < upper.size() && IsDigit(upper[end])) ++end;
+  if (upper[0] != 'A' || end == 1) return std::nullopt;
+  int number = std::atoi(upper.c_str() + 1);
+  if (number < 1 || number > kLastAudioChannel) return std::nullopt;
+  if (upper.compare(end, 2, "/V") == 0) end += 2;
+  std::string rest = tokens.front().substr(end);
+  tokens.pop_front();
+  if (!rest.empty()) tokens.push_front(rest);
+  return upper.substr(0, end);
+}
+
 /// The channels field: longest codes first, so that "AA/V" is not read as "A".
 std::optional<std::string> TakeChannels(std::deque<std::string>& tokens) {
-  return TakePrefix(tokens,
-                    {"NONE", "AA/V", "A1/V", "A2/V", "A/V", "AA", "A1", "A2", "A3", "A4", "V", "A", "B"});
+  bool numbered = !tokens.empty() && tokens.front().size() > 1 && Upper(tokens.front().substr(0, 1)) == "A" &&
+                  IsDigit(tokens.front()[1]);
+  if (numbered) return TakeNumberedAudio(tokens);
+  return TakePrefix(tokens, {"NONE", "AA/V", "A/V", "AA", "V", "A", "B"});
 }
 
 /// The transition field: C, D, Wnnn, K B, K O / KO, K.
@@ -118,6 +139,51 @@ CmxLine LineOf(CmxLineKind kind, std::string_view text = {}) {
 
 CmxLine BadEvent(const std::string& why) { return LineOf(CmxLineKind::kBadEvent, why); }
 
+/// The fields after the reel: channels, transition and duration; why they
+/// cannot be read, or nothing.
+std::optional<std::string> ReadFieldsAfterReel(std::deque<std::string> tokens, CmxEventFields& fields) {
+  fields.duration.clear();
+  auto channels = TakeChannels(tokens);
+  if (!channels) {
+    return tokens.empty() ? "the channels are missing" : "unknown channels \"" + tokens.front() + "\"";
+  }
+  fields.channels = *channels;
+  auto transition = TakeTransition(tokens);
+  if (!transition) {
+    return tokens.empty() ? "the transition is missing" : "unknown transition \"" + tokens.front() + "\"";
+  }
+  fields.transition = *transition;
+  if (!tokens.empty() && AllDigits(tokens.front())) {
+    fields.duration = tokens.front();
+    tokens.pop_front();
+  }
+  if (!tokens.empty()) return "unexpected \"" + tokens.front() + "\" before the time codes";
+  return std::nullopt;
+}
+
+/// The reel and the fields after it. A reel is the whole first token, of
+/// any length; only where the rest cannot be read so is it the classic
+/// 8-character reel touching its channels ("Z677_4C.V").
+std::optional<std::string> ReadReelAndFields(std::deque<std::string> tokens, CmxEventFields& fields) {
+  if (tokens.empty()) return "the reel is missing";
+  fields.reel = tokens.front();
+  tokens.pop_front();
+  std::optional<std::string> why = ReadFieldsAfterReel(tokens, fields);
+  if (why && fields.reel.size() > kReelColumns) {
+    tokens.push_front(fields.reel.substr(kReelColumns));
+    if (!ReadFieldsAfterReel(tokens, fields)) {
+      fields.reel.resize(kReelColumns);
+      return std::nullopt;
+    }
+  }
+  if (why) return why;
+  if (fields.reel.size() > kCmxLongestReel) {
+    return "a reel has at most " + std::to_string(kCmxLongestReel) + " characters, this one " +
+           std::to_string(fields.reel.size());
+  }
+  return std::nullopt;
+}
+
 CmxLine ReadEventLine(std::string_view text) {
   CmxLine line = LineOf(CmxLineKind::kEvent);
   CmxEventFields& fields = line.event;
@@ -131,31 +197,7 @@ CmxLine ReadEventLine(std::string_view text) {
   while (digits < rest.size() && IsDigit(rest[digits])) ++digits;
   if (digits < 3) return BadEvent("an event number has at least 3 digits");
   fields.number = std::string(rest.substr(0, digits));
-  std::deque<std::string> tokens = BlankSeparated(rest.substr(digits));
-  if (tokens.empty()) return BadEvent("the reel is missing");
-  fields.reel = tokens.front();
-  tokens.pop_front();
-  if (fields.reel.size() > kReelLength) {
-    tokens.push_front(fields.reel.substr(kReelLength));
-    fields.reel.resize(kReelLength);
-  }
-  auto channels = TakeChannels(tokens);
-  if (!channels) {
-    return BadEvent(tokens.empty() ? "the channels are missing"
-                                   : "unknown channels \"" + tokens.front() + "\"");
-  }
-  fields.channels = *channels;
-  auto transition = TakeTransition(tokens);
-  if (!transition) {
-    return BadEvent(tokens.empty() ? "the transition is missing"
-                                   : "unknown transition \"" + tokens.front() + "\"");
-  }
-  fields.transition = *transition;
-  if (!tokens.empty() && AllDigits(tokens.front())) {
-    fields.duration = tokens.front();
-    tokens.pop_front();
-  }
-  if (!tokens.empty()) return BadEvent("unexpected \"" + tokens.front() + "\" before the time codes");
+  if (auto why = ReadReelAndFields(BlankSeparated(rest.substr(digits)), fields)) return BadEvent(*why);
   return line;
 }
 
@@ -167,9 +209,9 @@ std::optional<CmxSpeedFields> ReadSpeedLine(std::string_view text) {
   std::deque<std::string> tokens = BlankSeparated(rest);
   CmxSpeedFields fields;
   fields.time = *time;
-  if (tokens.size() == 1 && tokens.front().size() > kReelLength) {
-    fields.reel = tokens.front().substr(0, kReelLength);
-    fields.speed = tokens.front().substr(kReelLength);
+  if (tokens.size() == 1 && tokens.front().size() > kReelColumns) {
+    fields.reel = tokens.front().substr(0, kReelColumns);
+    fields.speed = tokens.front().substr(kReelColumns);
   } else if (tokens.size() == 2) {
     fields.reel = tokens[0];
     fields.speed = tokens[1];
@@ -244,6 +286,25 @@ CmxLine ReadNote(std::string_view note) {
 }
 
 }  // namespace
+
+std::vector<std::string_view> CmxLinesOf(std::string_view text) {
+  text = text.substr(0, text.find('\x1A'));
+  std::vector<std::string_view> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    bool crLf = end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n';
+    start = end + (crLf ? 2 : 1);
+  }
+  return lines;
+}
+
+int CmxNumberedAudio(const std::string& channels) {
+  if (channels.size() < 2 || channels[0] != 'A' || !IsDigit(channels[1])) return 0;
+  return std::atoi(channels.c_str() + 1);
+}
 
 bool IsCmxTimecode(const std::string& text) {
   if (text.size() != kTimecodeLength) return false;

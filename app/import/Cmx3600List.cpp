@@ -5,7 +5,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <sstream>
+#include <set>
+#include <string_view>
 
 #include "app/import/Cmx3600Lines.h"
 #include "app/text/Charset.h"
@@ -13,7 +14,7 @@
 
 namespace {
 
-constexpr char kEndOfFile = '\x1A';
+constexpr size_t kTimecodeLength = 11;
 constexpr int64_t kLargestCount = 99999999;  // frames: more than 24 hours at any rate
 constexpr double kFastestSpeed = 9999.9;     // frames per second; an M2 field holds at most this
 
@@ -28,17 +29,17 @@ std::string Upper(std::string text) {
   return text;
 }
 
+constexpr int kLastAudioTrack = 4;  // audio channels past it have no track
+
+/// The channel bits of a channels field; A5 to A99 have none.
 int ChannelsOf(const std::string& code) {
-  if (code == "V") return kCmxVideo;
-  if (code == "A" || code == "A1") return kCmxAudio1;
-  if (code == "A2") return kCmxAudio2;
-  if (code == "A3") return kCmxAudio3;
-  if (code == "A4") return kCmxAudio4;
-  if (code == "AA") return kCmxAudio1 | kCmxAudio2;
-  if (code == "A/V" || code == "A1/V" || code == "B") return kCmxAudio1 | kCmxVideo;
-  if (code == "A2/V") return kCmxAudio2 | kCmxVideo;
-  if (code == "AA/V") return kCmxAudio1 | kCmxAudio2 | kCmxVideo;
-  return 0;  // NONE
+  bool video = code == "V" || code == "B" || code.ends_with("/V");
+  int audio = CmxNumberedAudio(code);
+  int bits = video ? kCmxVideo : 0;
+  if (code.starts_with("AA")) bits |= kCmxAudio1 | kCmxAudio2;
+  if (code == "A" || code == "A/V" || code == "B") bits |= kCmxAudio1;
+  if (audio >= 1 && audio <= kLastAudioTrack) bits |= 1 << (audio - 1);
+  return bits;  // NONE: 0
 }
 
 CmxSource SourceOf(const std::string& reel) {
@@ -58,22 +59,19 @@ std::string AsUtf8(const std::string& text) {
 
 class ListReader {
  public:
-  ListReader(const std::string& fileName, int frameRate, Warnings* warnings)
-      : fileName_(fileName), rate_(frameRate), warnings_(warnings) {}
+  ListReader(const std::string& fileName, int frameRate, int writtenRate, Warnings* warnings)
+      : fileName_(fileName), rate_(frameRate), written_(writtenRate), warnings_(warnings) {}
 
   CmxList Read(const std::string& text) {
-    std::istringstream lines(AsUtf8(text));
-    std::string raw;
-    while (std::getline(lines, raw)) {
+    std::string utf8 = AsUtf8(text);
+    for (std::string_view raw : CmxLinesOf(utf8)) {
       ++lineNumber_;
-      // Lists written for DOS and RT-11 disks end with a ^Z: nothing after it counts.
-      size_t endOfFile = raw.find(kEndOfFile);
-      if (endOfFile != std::string::npos) raw.resize(endOfFile);
-      RefuseControlCharacters(raw);
-      Take(ReadCmxLine(raw));
-      if (endOfFile != std::string::npos) break;
+      std::string line(raw);
+      RefuseControlCharacters(line);
+      Take(line, ReadCmxLine(line));
     }
     if (pendingSplit_) Warn("cmx-split", pendingSplitLine_, "a SPLIT line with no event after it is skipped");
+    WarnChannelsLeftOut();
     return std::move(list_);
   }
 
@@ -89,7 +87,12 @@ class ListReader {
   /// The event the lines after it belong to: the last one read, if any.
   CmxEvent* Current() { return list_.events.empty() ? nullptr : &list_.events.back(); }
 
-  void Take(const CmxLine& line) {
+  void Take(const std::string& text, const CmxLine& line) {
+    if (list_.events.empty() && IsHeading(text, line)) {
+      Warn("cmx-unknown-line", lineNumber_,
+           "skipped a heading line this reader does not know: \"" + Shortened(Trimmed(text)) + "\"");
+      return;
+    }
     switch (line.kind) {
       case CmxLineKind::kBlank:
       case CmxLineKind::kNote:
@@ -126,6 +129,24 @@ class ListReader {
     }
   }
 
+  /// Before the first event, a line this reader does not know, or one that
+  /// begins with a number but holds no time code (a title that runs on to a
+  /// second line), belongs to the heading.
+  static bool IsHeading(const std::string& text, const CmxLine& line) {
+    if (line.kind == CmxLineKind::kUnknown) return true;
+    if (line.kind != CmxLineKind::kBadEvent) return false;
+    for (size_t i = 0; i + kTimecodeLength <= text.size(); ++i) {
+      if (IsCmxTimecode(text.substr(i, kTimecodeLength))) return false;
+    }
+    return true;
+  }
+
+  static std::string Trimmed(const std::string& text) {
+    size_t first = text.find_first_not_of(" \t");
+    size_t last = text.find_last_not_of(" \t");
+    return first == std::string::npos ? "" : text.substr(first, last - first + 1);
+  }
+
   static std::string Shortened(const std::string& text) {
     std::string shown;
     for (char c : text.substr(0, 40)) shown += std::isprint(static_cast<unsigned char>(c)) ? c : '?';
@@ -135,10 +156,9 @@ class ListReader {
   /// Text of the list reaches titles, reels and messages: a control
   /// character there could forge a line, so no line may carry one.
   void RefuseControlCharacters(const std::string& line) const {
-    for (size_t i = 0; i < line.size(); ++i) {
-      unsigned char c = static_cast<unsigned char>(line[i]);
-      bool lineEnd = c == '\r' && i + 1 == line.size();
-      if ((c < 0x20 && c != '\t' && !lineEnd) || c == 0x7F) {
+    for (char character : line) {
+      auto c = static_cast<unsigned char>(character);
+      if ((c < 0x20 && c != '\t') || c == 0x7F) {
         char shown[8];
         std::snprintf(shown, sizeof shown, "\\x%02X", c);
         Fail(std::string("a control character (") + shown + ") in the line");
@@ -157,7 +177,7 @@ class ListReader {
   }
 
   void TakeFrameCodeMode(bool drop) {
-    if (drop && rate_ != 30 && !dropWarned_) {
+    if (drop && written_ != 30 && !dropWarned_) {
       Warn("cmx-drop-frame", lineNumber_,
            "drop frame is counted at 30 frames per second only; read as non-drop");
       dropWarned_ = true;
@@ -168,7 +188,7 @@ class ListReader {
 
   /// Whether `text` counts drop frame where it stands: by the mode in force or its own ";".
   bool CountsDropFrame(const std::string& text) const {
-    return (dropFrame_ || text[8] == ';' || text[8] == '.') && rate_ == 30;
+    return (dropFrame_ || text[8] == ';' || text[8] == '.') && written_ == 30;
   }
 
   /// Frames of a time code at the list's rate; refuses frames the rate has
@@ -179,9 +199,9 @@ class ListReader {
     if (!fields || fields->minutes >= 60 || fields->seconds >= 60 || fields->hours >= 24) {
       Fail("\"" + text + "\" is not a time code");
     }
-    if (fields->frames >= rate_) {
+    if (fields->frames >= written_) {
       Fail("time code " + text + " has frame " + std::to_string(fields->frames) +
-           ", at or above the rate of " + std::to_string(rate_) + " frames per second (see --frame-rate)");
+           ", at or above the rate of " + std::to_string(written_) + " frames per second (see --frame-rate)");
     }
     bool drop = listDropFrame_.value_or(CountsDropFrame(text));
     if (drop != CountsDropFrame(text) && !modeWarned_) {
@@ -191,7 +211,27 @@ class ListReader {
                " frame; the EDL shows them as the record times count");
       modeWarned_ = true;
     }
-    return FramesOf(*fields, rate_, drop);
+    return Retimed(FramesOf(*fields, written_, drop));
+  }
+
+  /// A count of frames at the rate the list is written in as frames of the
+  /// project: halved for a list made at twice its rate, rounded down, so
+  /// that two events that meet still meet.
+  int64_t Retimed(int64_t frames) {
+    if (written_ == rate_) return frames;
+    if (frames % 2 != 0) rounded_ = true;
+    return frames / 2;
+  }
+
+  /// One warning for each event whose times fell between two frames of the project.
+  void WarnRounded(const std::string& number) {
+    if (!rounded_) return;
+    rounded_ = false;
+    if (number == roundedEvent_) return;
+    roundedEvent_ = number;
+    Warn("cmx-frame-rate", lineNumber_,
+         "event " + number + ": times between two frames at " + std::to_string(rate_) +
+             " frames per second are rounded down to the frame before");
   }
 
   void TakeEvent(const CmxEventFields& fields) {
@@ -199,7 +239,9 @@ class ListReader {
     line.line = lineNumber_;
     line.reel = fields.reel;
     line.source = SourceOf(fields.reel);
+    rounded_ = false;
     line.channels = ChannelsOf(fields.channels);
+    NoteChannelLeftOut(fields.channels, line);
     TakeTransition(fields, line);
     if (!listDropFrame_) {
       listDropFrame_ = CountsDropFrame(fields.times[2]);
@@ -209,6 +251,7 @@ class ListReader {
     line.sourceOut = Frames(fields.times[1]);
     line.recordIn = Frames(fields.times[2]);
     line.recordOut = Frames(fields.times[3]);
+    WarnRounded(fields.number);
     if (line.recordOut < line.recordIn) {
       Fail("record out " + fields.times[3] + " is before record in " + fields.times[2]);
     }
@@ -217,7 +260,7 @@ class ListReader {
 
   void TakeTransition(const CmxEventFields& fields, CmxEventLine& line) {
     const std::string& code = fields.transition;
-    line.duration = fields.duration.empty() ? 0 : Number(fields.duration, "the duration");
+    line.duration = fields.duration.empty() ? 0 : Retimed(Number(fields.duration, "the duration"));
     if (code == "C") {
       line.transition = CmxTransition::kCut;
     } else if (code == "D") {
@@ -275,7 +318,8 @@ class ListReader {
     // that is the incoming line, written last.
     for (auto line = event->lines.rbegin(); line != event->lines.rend(); ++line) {
       if (Upper(line->reel) != Upper(fields.reel)) continue;
-      double speed = std::atof(fields.speed.c_str());
+      // Frames per second of the list's own rate; the project counts `rate_`.
+      double speed = std::atof(fields.speed.c_str()) * rate_ / written_;
       if (std::fabs(speed) > kFastestSpeed) {
         Warn("cmx-speed", lineNumber_, "the M2 speed " + fields.speed + " is beyond any deck; skipped");
         return;
@@ -298,6 +342,26 @@ class ListReader {
     for (CmxEventLine& line : event->lines) line.channels |= mask;
   }
 
+  /// An audio channel past the fourth, kept for the one warning that names them all.
+  void NoteChannelLeftOut(const std::string& code, CmxEventLine& line) {
+    int channel = CmxNumberedAudio(code);
+    if (channel <= kLastAudioTrack) return;
+    line.channelLeftOut = channel;
+    channelsLeftOut_.insert(channel);
+    if (firstLeftOutLine_ == 0) firstLeftOutLine_ = lineNumber_;
+  }
+
+  /// One warning for all the audio channels past the fourth: the EDL has
+  /// no place for them.
+  void WarnChannelsLeftOut() {
+    if (channelsLeftOut_.empty()) return;
+    std::string names;
+    for (int channel : channelsLeftOut_) names += (names.empty() ? "A" : ", A") + std::to_string(channel);
+    Warn("audio-track", firstLeftOutLine_,
+         "audio channel" + std::string(channelsLeftOut_.size() == 1 ? " " : "s ") + names +
+             " left out: the EDL holds audio 1 to " + std::to_string(kLastAudioTrack));
+  }
+
   /// FROM CLIP NAME names the first line of the event (the outgoing one of a
   /// transition), TO CLIP NAME the last; a source file names the last line
   /// when no clip name did.
@@ -311,8 +375,11 @@ class ListReader {
 
   const std::string& fileName_;
   int rate_;
+  int written_;  // the rate the list's time codes count: rate_, or twice it
   Warnings* warnings_;
   CmxList list_;
+  bool rounded_ = false;      // a time since the last event line fell between two frames
+  std::string roundedEvent_;  // the event last warned of so
   int lineNumber_ = 0;
   bool dropFrame_ = false;
   bool modeStated_ = false;
@@ -321,14 +388,16 @@ class ListReader {
   std::optional<bool> listDropFrame_;  // the mode of the first record time, once read
   std::optional<CmxSplitFields> pendingSplit_;
   int pendingSplitLine_ = 0;
+  std::set<int> channelsLeftOut_;  // A5 to A99 as the event lines name them
+  int firstLeftOutLine_ = 0;
 };
 
 }  // namespace
 
 std::variant<CmxList, std::string> ReadCmxList(const std::string& text, const std::string& fileName,
-                                               int frameRate, Warnings* warnings) {
+                                               int frameRate, Warnings* warnings, int writtenRate) {
   try {
-    return ListReader(fileName, frameRate, warnings).Read(text);
+    return ListReader(fileName, frameRate, writtenRate == 0 ? frameRate : writtenRate, warnings).Read(text);
   } catch (const ListFault& fault) {
     return fault.message;
   }

@@ -29,6 +29,7 @@ struct CmxEventLine {
   std::string reel;
   CmxSource source = CmxSource::kReel;  // BL/BLK black, AX/AUX auxiliary
   int channels = 0;                     // kCmxAudio1 ... kCmxVideo
+  int channelLeftOut = 0;               // A5 to A99: the audio channel named, which no track holds
   CmxTransition transition = CmxTransition::kCut;
   int wipeNumber = 0;    // kWipe: the nnn of Wnnn
   int64_t duration = 0;  // frames: the transition's, or a key's fade
@@ -58,6 +59,8 @@ struct CmxList {
 
 /// The list in `text` at `frameRate` (24, 25 or 30), or one message
 /// "FILE:LINE: what is wrong" (`fileName` names the file). Warnings for
-/// what is skipped go to `*warnings` (may be null).
+/// what is skipped go to `*warnings` (may be null). A list whose time codes
+/// count `writtenRate`, twice `frameRate` (50 or 60), has every time halved;
+/// 0 is `frameRate`.
 std::variant<CmxList, std::string> ReadCmxList(const std::string& text, const std::string& fileName,
-                                               int frameRate, Warnings* warnings);
+                                               int frameRate, Warnings* warnings, int writtenRate = 0);

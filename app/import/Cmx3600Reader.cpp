@@ -23,6 +23,8 @@ class EventLayer {
     for (size_t i = 0; i < event.lines.size(); ++i) {
       const CmxEventLine& line = event.lines[i];
       const CmxEventLine* next = i + 1 < event.lines.size() ? &event.lines[i + 1] : nullptr;
+      // A line of channels past the fourth alone has no track; the list warned of it.
+      if (line.channels == 0 && line.channelLeftOut != 0) continue;
       switch (line.transition) {
         case CmxTransition::kCut:
           LayCut(event, line, next);
@@ -286,8 +288,8 @@ class EventLayer {
 }  // namespace
 
 std::variant<EditorialTimeline, std::string> ReadCmx3600(const std::string& text, const std::string& fileName,
-                                                         int frameRate, Warnings* warnings) {
-  auto list = ReadCmxList(text, fileName, frameRate, warnings);
+                                                         int frameRate, Warnings* warnings, int writtenRate) {
+  auto list = ReadCmxList(text, fileName, frameRate, warnings, writtenRate);
   if (auto* message = std::get_if<std::string>(&list)) return *message;
   const CmxList& events = std::get<CmxList>(list);
   EventLayer layer(fileName, frameRate, warnings);

@@ -22,6 +22,8 @@
 /// The timeline of the list `text` read at `frameRate` (24, 25 or 30), or
 /// one message "FILE:LINE: what is wrong" (`fileName` names the file in
 /// messages; its name without extension is the title when the list has
-/// none). Warnings are appended to `*warnings` (may be null).
+/// none). Warnings are appended to `*warnings` (may be null). A list made
+/// at `writtenRate`, twice `frameRate`, is re-timed (see ReadCmxList).
 std::variant<EditorialTimeline, std::string> ReadCmx3600(const std::string& text, const std::string& fileName,
-                                                         int frameRate, Warnings* warnings);
+                                                         int frameRate, Warnings* warnings,
+                                                         int writtenRate = 0);

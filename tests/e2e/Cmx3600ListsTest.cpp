@@ -73,17 +73,19 @@ bool Overlaps(const CmxEventFields& a, const CmxEventFields& b) {
 std::vector<Kept> KeptLines(const std::string& list) {
   std::vector<Kept> kept;
   std::vector<CmxEventFields> later;
-  std::vector<std::string> lines = Lines(list);
+  std::vector<std::string_view> lines = CmxLinesOf(list);
   for (size_t i = 0; i < lines.size(); ++i) {
-    CmxLine line = ReadCmxLine(lines[i]);
+    CmxLine line = ReadCmxLine(std::string(lines[i]));
     if (line.kind == CmxLineKind::kSpeed && !kept.empty()) kept.back().hasSpeed = true;
     if (line.kind != CmxLineKind::kEvent) continue;
+    // Audio past the fourth channel alone has no place in the GVG list.
+    if (CmxNumberedAudio(line.event.channels) > 4 && !line.event.channels.ends_with("/V")) continue;
     const std::string& code = line.event.transition;
     bool transition = code == "D" || code[0] == 'W';
     bool zeroLength = line.event.times[2] == line.event.times[3];
     if (code == "C" || transition) kept.push_back({static_cast<int>(i) + 1, line.event, false});
     if (code == "C" && zeroLength) {
-      CmxLine next = i + 1 < lines.size() ? ReadCmxLine(lines[i + 1]) : CmxLine{};
+      CmxLine next = i + 1 < lines.size() ? ReadCmxLine(std::string(lines[i + 1])) : CmxLine{};
       bool outgoing = next.kind == CmxLineKind::kEvent &&
                       (next.event.transition == "D" || next.event.transition[0] == 'W');
       if (!outgoing) kept.pop_back();
@@ -113,10 +115,14 @@ std::string Field(const std::string& line, size_t column, size_t width) {
   return field;
 }
 
-/// The --frame-rate option of a case's arguments, for the checker; empty at the default 30.
-std::string FrameRateOption(const std::string& args) {
+/// The rate the export read the list at, as --frame-rate for the checker:
+/// the case's own, else the one the export found; empty at the default 30.
+std::string FrameRateOption(const std::string& args, const std::string& err) {
   size_t at = args.find("--frame-rate ");
-  return at == std::string::npos ? "" : args.substr(at, 15);
+  if (at != std::string::npos) return args.substr(at, 15);
+  const std::string kFound = "gvedl: frame rate ";
+  at = err.find(kFound);
+  return at == std::string::npos ? "" : "--frame-rate " + err.substr(at + kFound.size(), 2);
 }
 
 TEST_F(Cmx3600Lists, CutsDissolvesAndWipesKeepTheirTimes) {
@@ -126,8 +132,10 @@ TEST_F(Cmx3600Lists, CutsDissolvesAndWipesKeepTheirTimes) {
     GvedlRun run = Run("export '" + input.string() + "' -o OUT.EDL " + args);
     ASSERT_EQ(run.status, 0) << name << ": " << run.err;
     // Every list it writes reads clean to the GVG list checker.
-    GvedlRun check = Run("check OUT.EDL " + FrameRateOption(args));
+    GvedlRun check = Run("check OUT.EDL " + FrameRateOption(args, run.err));
     EXPECT_EQ(check.status, 0) << name << ": " << check.out << check.err;
+    // A list re-timed from twice the rate shows other times than it has.
+    if (run.err.find("every time halved") != std::string::npos) return;
     std::vector<std::string> gvg = Lines(ReadWholeFile(work / "OUT.EDL"));
     for (const Kept& cmx : KeptLines(ReadWholeFile(input))) {
       const CmxEventFields& f = cmx.fields;
@@ -181,6 +189,44 @@ TEST_F(Cmx3600Lists, StartAndTitleGivenWin) {
   EXPECT_EQ(lines[1], "OTHER\r");
   EXPECT_EQ(Field(lines[5], 54, 11), "10:00:00:00");
   EXPECT_EQ(Field(lines[5], 29, 11), "00:10:10:00");
+}
+
+// Without --frame-rate the rate is the list's own; where what the list shows
+// contradicts itself, or it was made at 50 or 60, the export is refused with
+// the lines that tell, and how to read it.
+TEST_F(Cmx3600Lists, ARateTheListCannotHaveIsRefusedWithWhatToGive) {
+  fs::path data = fs::path(GVEDL_TEST_DATA);
+  fs::path contradicted = data / "cmx" / "rate_contradicted.edl";
+  fs::path sixty = data / "e2e" / "cmx_rate_retimed" / "list.edl";
+  const struct {
+    fs::path list;
+    std::string args;
+    std::string err;
+  } kCases[] = {
+      {contradicted, "",
+       ": the list's frame rate contradicts itself: line 2 has source and record lengths that agree at 25 "
+       "only, but line 3 has frame 27 (30 only); give --frame-rate\n"},
+      {sixty, "--frame-rate auto",
+       ": line 2 has frame 40: the list was made at 50, 59.94 or 60 frames per second; --frame-rate 25 (from "
+       "50) or --frame-rate 30 (from 59.94 or 60) reads it with every time halved\n"},
+  };
+  for (const auto& c : kCases) {
+    GvedlRun run = Run("export '" + c.list.string() + "' -o OUT.EDL " + c.args);
+    EXPECT_EQ(run.status, 2) << c.list;
+    EXPECT_EQ(run.err, "gvedl: " + c.list.string() + c.err);
+    EXPECT_FALSE(fs::exists(work / "OUT.EDL"));
+  }
+  // A rate given is read as it stands, as before.
+  EXPECT_EQ(Run("export '" + contradicted.string() + "' -o OUT.EDL --frame-rate 30").status, 0);
+  // Import says how it found the rate; the project holds it.
+  GvedlRun imported =
+      Run("import '" + (data / "e2e" / "cmx_rate_found" / "list.edl").string() + "' -o project.json");
+  ASSERT_EQ(imported.status, 0) << imported.err;
+  EXPECT_NE(imported.err.find("gvedl: frame rate 25 found from the list (line 3 has source and record "
+                              "lengths that agree at 25 only)\n"),
+            std::string::npos)
+      << imported.err;
+  EXPECT_NE(ReadWholeFile(work / "project.json").find("\"frameRate\": 25"), std::string::npos);
 }
 
 TEST_F(Cmx3600Lists, AListReadAtARateItWasNotMadeForIsRefused) {

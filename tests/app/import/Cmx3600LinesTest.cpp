@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "app/import/Cmx3600Lines.h"
 
 namespace {
@@ -36,6 +40,17 @@ TEST(Cmx3600Lines, EventLineFields) {
        "D", "030"},
       {"011  TAPE01   B     C        01:00:10:00 01:00:15:00 01:00:00;00 01:00:05;00", "011", "TAPE01", "B",
        "C", ""},
+      // Reels of file-based media, as long as the list writes them; channels by number.
+      {"012  A071C028_140610_R0UT V C 01:00:10:00 01:00:15:00 01:00:00:00 01:00:05:00", "012",
+       "A071C028_140610_R0UT", "V", "C", ""},
+      {"013  CLIP_0001.MOV A10/V D 012 01:00:10:00 01:00:15:00 01:00:00:00 01:00:05:00", "013",
+       "CLIP_0001.MOV", "A10/V", "D", "012"},
+      {"014  TAPE01   A7    C        01:00:10:00 01:00:15:00 01:00:00:00 01:00:05:00", "014", "TAPE01", "A7",
+       "C", ""},
+      {"015  TAPE01   A3/V  C        01:00:10:00 01:00:15:00 01:00:00:00 01:00:05:00", "015", "TAPE01",
+       "A3/V", "C", ""},
+      {"016  Z677_4C.A10   C        01:00:10:00 01:00:15:00 01:00:00:00 01:00:05:00", "016", "Z677_4C.",
+       "A10", "C", ""},
   };
   for (const auto& c : kCases) {
     CmxLine line = ReadCmxLine(c.text);
@@ -63,12 +78,37 @@ TEST(Cmx3600Lines, LinesThatAreNoEvents) {
       {"001  TAPE01   V     Q        01:00:10:00 01:00:15:00 01:00:00:00 01:00:05:00", "unknown transition"},
       {"001  TAPE01   V     D   03X  01:00:10:00 01:00:15:00 01:00:00:00 01:00:05:00", "unexpected \"03X\""},
       {"001  TAPE01   V     C        01:00:10:00 01:00:15:00 01:00:00:00 01:00:05-00", "four time codes"},
+      {"001  TAPE01   A100  C        01:00:10:00 01:00:15:00 01:00:00:00 01:00:05:00", "unknown channels"},
+      {"001  TAPE01   A0    C        01:00:10:00 01:00:15:00 01:00:00:00 01:00:05:00", "unknown channels"},
   };
   for (const auto& c : kCases) {
     CmxLine line = ReadCmxLine(c.text);
     EXPECT_EQ(line.kind, CmxLineKind::kBadEvent) << c.text;
     EXPECT_NE(line.text.find(c.why), std::string::npos) << c.text << ": " << line.text;
   }
+}
+
+TEST(Cmx3600Lines, LongestReel) {
+  const std::string times = " V C 01:00:10:00 01:00:15:00 01:00:00:00 01:00:05:00";
+  CmxLine longest = ReadCmxLine("001 " + std::string(128, 'R') + times);
+  ASSERT_EQ(longest.kind, CmxLineKind::kEvent) << longest.text;
+  EXPECT_EQ(longest.event.reel.size(), 128u);
+  CmxLine tooLong = ReadCmxLine("001 " + std::string(129, 'R') + times);
+  EXPECT_EQ(tooLong.kind, CmxLineKind::kBadEvent);
+  EXPECT_NE(tooLong.text.find("at most 128 characters, this one 129"), std::string::npos) << tooLong.text;
+}
+
+TEST(Cmx3600Lines, LinesEndWithCrLfLfOrCr) {
+  const struct {
+    const char* text;
+    std::vector<std::string_view> lines;
+  } kCases[] = {
+      {"a\r\nb\rc\nd", {"a", "b", "c", "d"}},
+      {"a\n\nb\r\r\nc\r", {"a", "", "b", "", "c"}},
+      {"a\r\n\x1A\r\nb", {"a"}},
+      {"", {}},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(CmxLinesOf(c.text), c.lines) << c.text;
 }
 
 TEST(Cmx3600Lines, OtherLines) {

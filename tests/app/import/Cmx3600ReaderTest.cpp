@@ -129,8 +129,11 @@ TEST(Cmx3600Reader, Refusals) {
       {"001  TAPE01   V     C 99999999999999999999999 00:10:10:00 00:10:15:00 01:00:00:00 01:00:05:00\n", 30,
        "cut.edl:1: the duration \"99999999999999999999999\" is not a number of frames"},
       {"TITLE: A\x01 B\n" + cut, 30, "cut.edl:1: a control character (\\x01) in the line"},
+      {cut + "002  TAPE\v02   V     C        00:20:00:00 00:20:08:10 01:00:05:00 01:00:13:10\n", 30,
+       "cut.edl:2: a control character (\\x0B) in the line"},
+      // A CR ends a line wherever it stands.
       {cut + "002  TAPE\r02   V     C        00:20:00:00 00:20:08:10 01:00:05:00 01:00:13:10\n", 30,
-       "cut.edl:2: a control character (\\x0D) in the line"},
+       "cut.edl:2: cannot be read as an event"},
   };
   for (const auto& c : kCases) {
     std::string message = Refusal(c.text, c.rate);
@@ -175,6 +178,69 @@ TEST(Cmx3600Reader, ChannelsBecomeTracks) {
   EXPECT_EQ(Shape(t.audioTracks[2]), "C TAPE01 108000+150@300");
   EXPECT_EQ(Shape(t.audioTracks[3]), "C TAPE01 108000+150@300");
   EXPECT_TRUE(Warned(read, "cmx-no-channels", "cut.edl:5: event 004"));
+}
+
+// Audio past the fourth channel has no track: one warning names every such
+// channel; the video of A10/V stays.
+TEST(Cmx3600Reader, ChannelsPastTheFourthAreLeftOut) {
+  Read read = ReadList(
+      "001  TAPE01   A7    C        00:00:10:00 00:00:15:00 01:00:00:00 01:00:05:00\r"
+      "002  TAPE02   A10/V C        00:00:20:00 00:00:21:00 01:00:05:00 01:00:06:00\r"
+      "003  TAPE03   A3/V  C        00:00:30:00 00:00:31:00 01:00:06:00 01:00:07:00\r"
+      "004  TAPE04   A7    C        00:00:40:00 00:00:40:00 01:00:07:00 01:00:07:00\r"
+      "004  TAPE05   A7    D    010 00:00:50:00 00:00:51:00 01:00:07:00 01:00:08:00\r");
+  const EditorialTimeline& t = read.timeline;
+  EXPECT_EQ(Shape(t.videoTracks[0]), "G 108000+150, C TAPE02 108150+30@600, C TAPE03 108180+30@900");
+  ASSERT_EQ(t.audioTracks.size(), 3u);
+  EXPECT_EQ(Shape(t.audioTracks[2]), "G 108000+180, C TAPE03 108180+30@900");
+  ASSERT_EQ(read.warnings.size(), 1u);
+  EXPECT_EQ(read.warnings[0].kind, "audio-track");
+  EXPECT_EQ(read.warnings[0].text, "cut.edl:1: audio channels A7, A10 left out: the EDL holds audio 1 to 4");
+}
+
+// A heading may run on past its title; such lines are no events.
+TEST(Cmx3600Reader, HeadingLinesBeforeTheFirstEventAreSkipped) {
+  Read read = ReadList(
+      "TITLE: PROMO\n"
+      "   2 OF 3 REELS\n"
+      "REMOTE: SUITE 4\n"
+      "001  TAPE01   V     C        00:00:10:00 00:00:15:00 01:00:00:00 01:00:05:00\n");
+  EXPECT_EQ(read.timeline.name, "PROMO");
+  EXPECT_EQ(Shape(read.timeline.videoTracks[0]), "C TAPE01 108000+150@300");
+  ASSERT_EQ(read.warnings.size(), 2u);
+  EXPECT_EQ(read.warnings[0].text,
+            "cut.edl:2: skipped a heading line this reader does not know: \"2 OF 3 REELS\"");
+  EXPECT_EQ(read.warnings[1].text,
+            "cut.edl:3: skipped a heading line this reader does not know: \"REMOTE: SUITE 4\"");
+  // After the first event such a line is a broken event; before it, one with time codes is too.
+  EXPECT_EQ(Refusal("001  TAPE01   V     C        00:00:10:00 00:00:15:00 01:00:00:00 01:00:05:00\n"
+                    "   2 OF 3 REELS\n")
+                .rfind("cut.edl:2: cannot be read as an event", 0),
+            0u);
+  EXPECT_EQ(Refusal("002  TAPE01   X     C        00:00:10:00 00:00:15:00 01:00:00:00 01:00:05:00\n")
+                .rfind("cut.edl:1: cannot be read as an event: unknown channels", 0),
+            0u);
+}
+
+// A list made at 60 read at 30: every count of frames halved, rounded down,
+// and each event with a time between two frames of 30 warned about once.
+TEST(Cmx3600Reader, RetimedFromTwiceTheRate) {
+  Read read;
+  auto result = ReadCmx3600(
+      "001  TAPE01   V     C        00:00:10:00 00:00:11:30 01:00:00:00 01:00:01:30\n"
+      "002  TAPE01   V     C        00:00:11:30 00:00:11:30 01:00:01:30 01:00:01:30\n"
+      "002  TAPE03   V     D    015 00:00:30:01 00:00:31:01 01:00:01:30 01:00:02:30\n"
+      "003  TAPE04   V     C        00:00:40:00 00:00:42:00 01:00:02:30 01:00:03:30\n"
+      "M2   TAPE04       120.0                00:00:40:00\n",
+      "cut.edl", 30, &read.warnings, 60);
+  ASSERT_TRUE(std::holds_alternative<EditorialTimeline>(result)) << std::get<std::string>(result);
+  // 00:00:30:01 at 60 is frame 1801: 900 at 30, half a frame lost; 015 frames become 7.
+  EXPECT_EQ(Shape(std::get<EditorialTimeline>(result).videoTracks[0]),
+            "C TAPE01 108000+45@300, T0/7, C TAPE03 108045+30@900, C TAPE04 108075+30@1200x2.00");
+  ASSERT_EQ(read.warnings.size(), 1u);
+  EXPECT_EQ(read.warnings[0].text,
+            "cut.edl:3: event 002: times between two frames at 30 frames per second are rounded down to the "
+            "frame before");
 }
 
 TEST(Cmx3600Reader, SpeedsAndFreeze) {
