@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/cli/ExitStatus.h"
 #include "app/cli/OptionHelpers.h"
 #include "app/cli/WipeCodesCommand.h"
 #include "app/settings/SettingsStore.h"
@@ -41,21 +42,21 @@ int RunSettings(const SettingsOptions& options, std::ostream& out, std::ostream&
   std::string folder = ResolveSettingsFolder(options.settingsFolder);
   if (folder.empty()) {
     err << kPrefix << "no settings folder: give --settings DIR, or set GVEDL_SETTINGS or HOME\n";
-    return 2;
+    return kBadInput;
   }
   if (options.reset) {
     std::string failure = ForgetRememberedChoices(folder);
     if (!failure.empty()) {
       err << kPrefix << failure << "\n";
-      return 3;
+      return kNotWritten;
     }
   }
   SettingsStore store;
   if (!store.SetFolder(folder)) {
     err << kPrefix << store.Error() << "\n";
-    return 2;
+    return kBadInput;
   }
   if (!store.Warning().empty()) err << kPrefix << "warning: " << store.Warning() << "\n";
   out << FormatSettings(store);
-  return 0;
+  return kWritten;
 }
