@@ -4,7 +4,7 @@
 
 #include <ostream>
 
-#include "app/cli/ImportCommand.h"
+#include "app/cli/ExportInput.h"
 #include "app/dialogs/ExportOptions.h"
 
 class AppHost;

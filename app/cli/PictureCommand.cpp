@@ -5,6 +5,7 @@
 #include "app/cli/ExitStatus.h"
 #include "app/cli/InputText.h"
 #include "app/cli/WholeFileOutput.h"
+#include "app/host/AppHost.h"
 #include "app/host/InterruptCleanup.h"
 #include "app/lists/ListPicture.h"
 #include "app/lists/ReadGvgList.h"
@@ -52,16 +53,16 @@ int RunPicture(const PictureOptions& options, std::ostream& out, std::ostream& e
   return list ? WritePicture(*list, options.output, out, err) : kBadInput;
 }
 
-int DrawExportPicture(const std::vector<std::string>& written, int frameRate, const std::string& output,
-                      std::ostream& out, std::ostream& err) {
-  if (written.empty() || written.back() == "-") {
+int DrawExportPicture(const FinishedFile* edlFile, const FinishedFile* bReelFile, int frameRate,
+                      const std::string& output, std::ostream& out, std::ostream& err) {
+  if (edlFile == nullptr || edlFile->path == kStandardOutputName) {
     err << "gvedl: --picture: the EDL went to standard output and cannot be read back\n";
     return kBadInput;
   }
-  std::optional<GvgList> edl = ReadList(written.back(), frameRate, err);
+  std::optional<GvgList> edl = ReadList(edlFile->path, frameRate, err);
   if (!edl) return kBadInput;
-  if (written.size() > 1 && !edl->bReel) {
-    if (std::optional<GvgList> bReel = ReadList(written.front(), frameRate, err)) edl->bReel = bReel->main;
+  if (bReelFile != nullptr && !edl->bReel) {
+    if (std::optional<GvgList> bReel = ReadList(bReelFile->path, frameRate, err)) edl->bReel = bReel->main;
   }
   return WritePicture(*edl, output, out, err);
 }

@@ -7,8 +7,10 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "app/dialogs/OutputRole.h"
 #include "app/host/ChunkStore.h"
 #include "app/host/HostFiles.h"
 #include "app/host/HostMemory.h"
@@ -22,6 +24,13 @@ class SettingsStore;
 
 /// What our host says of an output that names the project it holds open.
 std::string HeldDocumentMessage(const std::string& path);
+
+/// An output file of the run, finished: handed over by the module, or made
+/// by the command beside it.
+struct FinishedFile {
+  std::string path;  // UTF-8, as chosen; "-" for standard output
+  OutputRole role;
+};
 
 class AppHost : public HostServices {
  public:
@@ -50,6 +59,15 @@ class AppHost : public HostServices {
   SettingsStore& Settings() { return *settings_; }
   EffectModules& Effects() { return *effects_; }
   DialogManager& Dialogs() { return *dialogs_; }
+
+  /// The files finished so far, in the order they were finished (the module
+  /// hands over a separate B-reel list before its EDL); whether they were
+  /// written fully is Files()' to say.
+  const std::vector<FinishedFile>& Finished() const { return finished_; }
+  /// The finished file of `role`, or null.
+  const FinishedFile* FinishedOf(OutputRole role) const;
+  /// Keeps a file the command finished itself (the picture).
+  void AddFinished(FinishedFile file) { finished_.push_back(std::move(file)); }
 
   /// True once a message box with the hand or exclamation icon was shown:
   /// the module could not complete what it was doing.
@@ -163,6 +181,11 @@ class AppHost : public HostServices {
   ModuleInstance currentModule_ = 0;
   ModuleInstance nextInstance_ = 1;
   FrontEnd* frontEnd_ = nullptr;
+  // The module asks for the EDL's name first, then the B-reel list's; the
+  // names chosen tell the role of each file it hands over.
+  int outputsAsked_ = 0;
+  std::map<std::string, OutputRole> chosenOutputs_;
+  std::vector<FinishedFile> finished_;
   bool failureShown_ = false;
   std::string failureText_;
   std::unique_ptr<SettingsStore> settings_;
