@@ -44,28 +44,29 @@ class LoadedModule {
   LoadedModule& operator=(const LoadedModule&) = delete;
 };
 
-/// Why the outputs named on the command line cannot be written as asked,
-/// found before anything is made; empty when they can. (The host refuses
-/// the same for names that a dialog gives.)
-std::string OutputsProblem(const ExportOptions& options) {
+/// Refuses outputs named on the command line that cannot be written as
+/// asked, before anything is made. (The host refuses the same for names
+/// that a dialog gives.)
+Result<Done> CheckOutputs(const ExportOptions& options) {
   for (const auto* output : {&options.output, &options.bReelOutput}) {
-    if (*output && NameSameFile(**output, options.project)) return HeldDocumentMessage(**output);
+    if (*output && NameSameFile(**output, options.project))
+      return InputFailure(HeldDocumentMessage(**output));
   }
   if (options.output && options.bReelOutput && NameSameFile(*options.output, *options.bReelOutput)) {
-    return "-o " + *options.output + " and --b-reel-output " + *options.bReelOutput +
-           " name the same file; the B-reel list needs a file of its own";
+    return InputFailure("-o " + *options.output + " and --b-reel-output " + *options.bReelOutput +
+                        " name the same file; the B-reel list needs a file of its own");
   }
-  return "";
+  return Done{};
 }
 
-/// Why --start is not a time of the project; empty when it is (or not given).
-std::string StartProblem(const ExportOptions& options, int frameRate) {
-  const DialogAnswers& answers = options.answers;
-  if (!answers.start) return "";
+/// Refuses a --start that is not a time of the project.
+Result<Done> CheckStart(const DialogAnswers& answers, int frameRate) {
+  if (!answers.start) return Done{};
   std::string why;
   auto fields = ParseStrictTimecode(*answers.start, &why);
   if (fields) why = TimecodeProblem(*fields, frameRate, answers.dropFrame.value_or(false));
-  return why.empty() ? "" : "--start \"" + *answers.start + "\": " + why;
+  if (why.empty()) return Done{};
+  return InputFailure("--start \"" + *answers.start + "\": " + why);
 }
 
 /// The options with the imported timeline's defaults where the user gave
@@ -193,7 +194,7 @@ int RunExport(const ExportOptions& given, const InputOptions& input, AppHost& ho
   if (given.interactive && !HaveTerminal()) {
     return Fail(err, kBadInput, "--interactive needs a terminal: standard input and output must both be one");
   }
-  if (std::string problem = OutputsProblem(given); !problem.empty()) return Fail(err, kBadInput, problem);
+  if (Result<Done> outputs = CheckOutputs(given); !Succeeded(outputs)) return Fail(err, FailureOf(outputs));
   Warnings found;  // the importer's, then the project's
   Result<ExportInput> read =
       ReadExportInput(given.project, input, given.maxProjectSize.value_or(kDefaultMaxProjectBytes), &found);
@@ -205,8 +206,8 @@ int RunExport(const ExportOptions& given, const InputOptions& input, AppHost& ho
   const std::optional<TimelineDefaults>& defaults = std::get<ExportInput>(read).defaults;
   ExportOptions options =
       defaults ? WithDefaults(given, *defaults, host.Settings().HasRememberedChoices()) : given;
-  if (std::string problem = StartProblem(options, project.frameRate); !problem.empty()) {
-    return Fail(err, kBadInput, problem);
+  if (Result<Done> start = CheckStart(options.answers, project.frameRate); !Succeeded(start)) {
+    return Fail(err, FailureOf(start));
   }
   // Warnings wait for the run to end well: a run that fails says one line only.
   // Under --strict they are the failure, said at once.

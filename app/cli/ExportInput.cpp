@@ -48,16 +48,6 @@ Result<EditorialTimeline> ReadTimeline(InputFormat format, const std::string& te
   return InputFailure(path + ": is a project, not a timeline");
 }
 
-/// The project the layout made of `path`, loaded. The layout promises the
-/// loader a document it accepts; a refusal is our fault, not the input's,
-/// and says so rather than point into a document the user never saw.
-Result<LoadedProject> LoadLaidOut(const LaidOutTimeline& timeline, const std::string& path) {
-  Result<LoadedProject> loaded = FromLoader(LoadProjectText(timeline.project.dump(), path));
-  if (Succeeded(loaded) || FailureOf(loaded).kind != Failure::Kind::kInput) return loaded;
-  return InputFailure("internal error: the timeline layout made a project of " + path +
-                      " that the project loader refuses (" + FailureOf(loaded).message + ")");
-}
-
 }  // namespace
 
 void AddInputOptions(CLI::App& command, InputOptions& o) {
@@ -102,6 +92,19 @@ Result<LaidOutTimeline> LayOutInput(InputFormat format, const std::string& path,
                     path + ": ");
 }
 
+Result<LoadedProject> LoadLaidOutProject(const LaidOutTimeline& timeline, const std::string& path) {
+  Result<LoadedProject> loaded = FromLoader(LoadProjectText(timeline.project.dump(), path));
+  if (Succeeded(loaded)) {
+    // Default output names come from the input's name.
+    std::get<LoadedProject>(loaded).name = fs::path(path).stem().string();
+    return loaded;
+  }
+  // Not a place in a document the user never saw: ours is the fault.
+  if (FailureOf(loaded).kind != Failure::Kind::kInput) return loaded;
+  return InputFailure("internal error: the timeline layout made a project of " + path +
+                      " that the project loader refuses (" + FailureOf(loaded).message + ")");
+}
+
 TimelineDefaults DefaultsOf(const LaidOutTimeline& timeline) {
   return {timeline.title, timeline.startFrame, timeline.dropFrame, timeline.frameRate};
 }
@@ -125,9 +128,7 @@ Result<ExportInput> ReadExportInput(const std::string& path, const InputOptions&
   Result<LaidOutTimeline> laid = LayOutInput(std::get<InputFormat>(format), path, input, maxBytes, warnings);
   if (!Succeeded(laid)) return FailureOf(laid);
   const LaidOutTimeline& timeline = std::get<LaidOutTimeline>(laid);
-  Result<LoadedProject> project = LoadLaidOut(timeline, path);
+  Result<LoadedProject> project = LoadLaidOutProject(timeline, path);
   if (!Succeeded(project)) return FailureOf(project);
-  ExportInput read{std::move(std::get<LoadedProject>(project)), DefaultsOf(timeline)};
-  read.project.name = fs::path(path).stem().string();  // default output names come from the input's name
-  return read;
+  return ExportInput{std::move(std::get<LoadedProject>(project)), DefaultsOf(timeline)};
 }

@@ -37,6 +37,11 @@ Result<InputFormat> FormatOf(const std::string& path, const std::optional<std::s
 Result<LaidOutTimeline> LayOutInput(InputFormat format, const std::string& path, const InputOptions& input,
                                     uint64_t maxBytes, Warnings* warnings);
 
+/// The project the layout made of the input at `path`, loaded; it takes the
+/// input's file name. The layout promises a document the loader accepts, so
+/// a refusal is an internal error that names the input and the layout.
+Result<LoadedProject> LoadLaidOutProject(const LaidOutTimeline& timeline, const std::string& path);
+
 /// What an imported timeline suggests for the options the user leaves open.
 struct TimelineDefaults {
   std::string title;                  // UTF-8: the timeline's name; empty when it has none

@@ -35,15 +35,16 @@ class ScreenInUse {
  public:
   explicit ScreenInUse(TerminalScreen& screen) : screen_(screen), entered_(screen.Enter()) {}
   ~ScreenInUse() {
-    if (entered_) screen_.Leave();
+    if (Succeeded(entered_)) screen_.Leave();
   }
   ScreenInUse(const ScreenInUse&) = delete;
   ScreenInUse& operator=(const ScreenInUse&) = delete;
-  bool Entered() const { return entered_; }
+  /// Whether the screen could be taken, and why not.
+  const Result<Done>& Entered() const { return entered_; }
 
  private:
   TerminalScreen& screen_;
-  bool entered_;
+  Result<Done> entered_;
 };
 
 }  // namespace
@@ -115,7 +116,7 @@ Result<int16_t> TerminalSession::RunForm(Form& form, const Accept& accept) {
 
 Result<int16_t> TerminalSession::Interact(ModalDialog& dialog, const Accept* accept) {
   ScreenInUse use(screen_);
-  if (!use.Entered()) return InputFailure(screen_.Problem());
+  if (!Succeeded(use.Entered())) return FailureOf(use.Entered());
   DialogLayout layout = LayOutDialog(dialog.Width(), dialog.Height(), dialog.Controls());
   if (!CentreOn(layout, screen_.Rows(), screen_.Columns())) return InputFailure(TooSmall(dialog, layout));
   shown_.push_back({&dialog, layout});
