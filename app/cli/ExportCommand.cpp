@@ -87,9 +87,9 @@ ExportOptions WithDefaults(ExportOptions options, const TimelineDefaults& defaul
 int Outcome(AppHost& host, const CommandLineFrontEnd& frontEnd, int16_t result, std::ostream& err) {
   if (!frontEnd.Refusal().empty()) return Fail(err, kBadInput, frontEnd.Refusal());
   if (!host.Files().Errors().empty()) return Fail(err, kNotWritten, host.Files().Errors().front());
-  if (host.FailureShown()) {
+  if (host.ModuleFailure()) {
     return Fail(err, kIncomplete,
-                "the export could not complete: " + host.FailureText() + "; nothing was written");
+                "the export could not complete: " + *host.ModuleFailure() + "; nothing was written");
   }
   if (result != 0) return Fail(err, kCancelled, "export cancelled; nothing was written");
   if (host.Memory().LiveBlocks() != 0) {
@@ -127,19 +127,41 @@ std::string ChoicesTakenFromMemory(const DialogAnswers& answers, const SettingsS
   return taken;
 }
 
-/// What a run that ended well says: what the dialog showed, the choices it
-/// took from memory, and the files written.
-void ReportWritten(const ExportOptions& options, AppHost& host, const std::string& shown, std::ostream& err) {
+/// One run of the module on `project`: its result, 0 when it ran to the end.
+int16_t RunModule(AppHost& host, const LoadedProject& project) {
+  // The host's name for the project, in the module's 8-bit text.
+  std::string hostReference = Utf8To1252(project.name).value_or(project.name);
+  ExportRequest request{project.store->Handle(), static_cast<int16_t>(project.frameRate),
+                        hostReference.c_str()};
+  ExportRequest* requestPointer = &request;
+  LoadedModule module(host);
+  return XEXPORT(0, &requestPointer);
+}
+
+/// What a run that ended well says: what the settings folder and the dialogs
+/// showed, the choices it took from memory, the files written and their
+/// summary; then the picture, when asked for. The exit status.
+int ReportWritten(const ExportOptions& options, AppHost& host, const std::string& shown, std::ostream& err) {
+  const SettingsStore& settings = host.Settings();
+  if (!settings.Warning().empty()) err << "gvedl: warning: " << settings.Warning() << "\n";
+  if (!settings.Error().empty()) err << "gvedl: warning: " << settings.Error() << "\n";
   err << shown;
-  if (options.quiet) return;
-  std::string taken = ChoicesTakenFromMemory(options.answers, host.Settings(), host.ProjectRate());
-  if (!taken.empty()) {
-    err << "gvedl: remembered choices from " << host.Settings().Folder() << ": " << taken << "\n";
+  const FinishedFile* edl = host.FinishedOf(OutputRole::kEdl);
+  const FinishedFile* bReelList = host.FinishedOf(OutputRole::kBReelList);
+  if (!options.quiet) {
+    std::string taken = ChoicesTakenFromMemory(options.answers, settings, host.ProjectRate());
+    if (!taken.empty())
+      err << "gvedl: remembered choices from " << settings.Folder() << ": " << taken << "\n";
+    for (const FinishedFile& file : host.Finished()) {
+      bool toOutput = file.path == kStandardOutputName;
+      err << "gvedl: wrote " << (toOutput ? "the EDL to standard output" : file.path) << "\n";
+    }
+    PrintExportSummary(edl, bReelList, host.ProjectRate(), err);
   }
-  for (const FinishedFile& file : host.Finished()) {
-    bool toOutput = file.path == kStandardOutputName;
-    err << "gvedl: wrote " << (toOutput ? "the EDL to standard output" : file.path) << "\n";
-  }
+  if (!options.picture) return kWritten;
+  int drawn = DrawExportPicture(edl, bReelList, host.ProjectRate(), *options.picture, std::cout, err);
+  if (drawn == kWritten) host.AddFinished({*options.picture, OutputRole::kPicture});
+  return drawn;
 }
 
 }  // namespace
@@ -233,27 +255,8 @@ int RunExport(const ExportOptions& given, const InputOptions& input, AppHost& ho
   }
   host.SetFrontEnd(frontEnd.get());
 
-  // The host's name for the project, in the module's 8-bit text.
-  std::string hostReference = Utf8To1252(project.name).value_or(project.name);
-  ExportRequest request{project.store->Handle(), static_cast<int16_t>(project.frameRate),
-                        hostReference.c_str()};
-  ExportRequest* requestPointer = &request;
-  int16_t result = 0;
-  {
-    LoadedModule module(host);
-    result = XEXPORT(0, &requestPointer);
-  }
-  int status = Outcome(host, *frontEnd, result, err);
+  int status = Outcome(host, *frontEnd, RunModule(host, project), err);
   if (status != kWritten) return status;
   err << warnings.str();
-  if (!host.Settings().Warning().empty()) err << "gvedl: warning: " << host.Settings().Warning() << "\n";
-  if (!host.Settings().Error().empty()) err << "gvedl: warning: " << host.Settings().Error() << "\n";
-  ReportWritten(options, host, shown.str(), err);
-  const FinishedFile* edl = host.FinishedOf(OutputRole::kEdl);
-  const FinishedFile* bReelList = host.FinishedOf(OutputRole::kBReelList);
-  if (!options.quiet) PrintExportSummary(edl, bReelList, project.frameRate, err);
-  if (!options.picture) return kWritten;
-  int drawn = DrawExportPicture(edl, bReelList, project.frameRate, *options.picture, std::cout, err);
-  if (drawn == kWritten) host.AddFinished({*options.picture, OutputRole::kPicture});
-  return drawn;
+  return ReportWritten(options, host, shown.str(), err);
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -69,15 +70,11 @@ class AppHost : public HostServices {
   /// Keeps a file the command finished itself (the picture).
   void AddFinished(FinishedFile file) { finished_.push_back(std::move(file)); }
 
-  /// True once a message box with the hand or exclamation icon was shown:
-  /// the module could not complete what it was doing.
-  bool FailureShown() const { return failureShown_; }
-  /// The text of the last such box, in UTF-8.
-  const std::string& FailureText() const { return failureText_; }
-  void ClearFailure() {
-    failureShown_ = false;
-    failureText_.clear();
-  }
+  /// The text (UTF-8) of the last message box with the hand or exclamation
+  /// icon, which says that the module could not complete what it was doing;
+  /// nothing while none was shown.
+  const std::optional<std::string>& ModuleFailure() const { return moduleFailure_; }
+  void ClearFailure() { moduleFailure_.reset(); }
 
   // --- project tree ---------------------------------------------------------
   ChunkRef FindChunk(ChunkTag tag, int32_t id, int32_t index, ChunkRef parent) override;
@@ -186,8 +183,7 @@ class AppHost : public HostServices {
   int outputsAsked_ = 0;
   std::map<std::string, OutputRole> chosenOutputs_;
   std::vector<FinishedFile> finished_;
-  bool failureShown_ = false;
-  std::string failureText_;
+  std::optional<std::string> moduleFailure_;
   std::unique_ptr<SettingsStore> settings_;
   std::unique_ptr<EffectModules> effects_;
   std::unique_ptr<DialogManager> dialogs_;
