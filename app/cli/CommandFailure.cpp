@@ -14,8 +14,8 @@ int StatusOf(Failure::Kind kind) {
   return kBadInput;
 }
 
-int Fail(std::ostream& err, int status, const std::string& message) {
-  err << "gvedl: " << message << "\n";
+int Fail(std::ostream& err, int status, const std::string& message, const char* prefix) {
+  err << prefix << message << "\n";
   return status;
 }
 

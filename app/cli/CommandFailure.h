@@ -10,8 +10,12 @@
 /// The exit status of a failure of `kind` (ExitStatus.h).
 int StatusOf(Failure::Kind kind);
 
-/// Prints "gvedl: MESSAGE" on `err`; `status`.
-int Fail(std::ostream& err, int status, const std::string& message);
+/// The start of a failure's line: the program's name, or the command's
+/// ("gvedl settings: ") for the commands that name themselves.
+inline constexpr const char* kFailurePrefix = "gvedl: ";
+
+/// Prints `prefix` and `message` as one line on `err`; `status`.
+int Fail(std::ostream& err, int status, const std::string& message, const char* prefix = kFailurePrefix);
 
 /// Prints the failure's message on `err`; the exit status of its kind.
 int Fail(std::ostream& err, const Failure& failure);

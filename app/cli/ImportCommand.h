@@ -22,7 +22,7 @@ struct ImportOptions {
 /// Adds the arguments and options of `gvedl import` to `command`.
 void AddImportOptions(CLI::App& command, ImportOptions& options);
 
-/// Writes the project laid out from the input; the exit status: 0 written,
-/// 2 bad input (or a warning under --strict), 3 the project could not be written (an existing file is
-/// left as it was).
+/// Writes the project laid out from the input; the exit status: kWritten,
+/// kBadInput (or a warning under --strict), kNotWritten when the project
+/// could not be written (an existing file is left as it was).
 int RunImport(const ImportOptions& options, std::ostream& out, std::ostream& err);

@@ -20,8 +20,9 @@ struct PictureOptions {
 /// Adds the arguments and options of `gvedl picture` to `command`, read into `options`.
 void AddPictureOptions(CLI::App& command, PictureOptions& options);
 
-/// Draws one list; the exit status: 0 drawn, 2 the list cannot be read,
-/// 3 the picture cannot be written. A failure is one line on `err`.
+/// Draws one list; the exit status: kWritten, kBadInput when the list cannot
+/// be read, kNotWritten when the picture cannot be written. A failure is one
+/// line on `err`.
 int RunPicture(const PictureOptions& options, std::ostream& out, std::ostream& err);
 
 /// Draws the EDL an export wrote (null when it wrote none); a separate

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 
+#include "app/cli/CommandFailure.h"
 #include "app/cli/ExitStatus.h"
 #include "app/cli/OptionHelpers.h"
 #include "app/dialogs/TerminalScreen.h"
@@ -28,12 +29,6 @@ int IndexOf(const std::string& digits) {
 
 using Assignments = std::vector<WipeCodeAssignment>;
 
-/// Prints the command's one line of failure; `status`.
-int Fail(std::ostream& err, int status, const std::string& message) {
-  err << kPrefix << message << "\n";
-  return status;
-}
-
 /// All assignments, or why the first bad one is not one.
 Result<Assignments> ParseAll(const std::vector<std::string>& texts) {
   Assignments assignments;
@@ -49,14 +44,14 @@ Result<Assignments> ParseAll(const std::vector<std::string>& texts) {
 /// the folder; kWritten, or kNotWritten after one line on `err` when it could not be kept.
 int ChangeWipeCodes(SettingsStore& store, bool reset, const Assignments& assignments, std::ostream& err) {
   if (store.Folder().empty()) {
-    return Fail(
-        err, kNotWritten,
-        "no settings folder to keep the codes in: give --settings DIR, or set GVEDL_SETTINGS or HOME");
+    return Fail(err, kNotWritten,
+                "no settings folder to keep the codes in: give --settings DIR, or set GVEDL_SETTINGS or HOME",
+                kPrefix);
   }
   if (reset) store.WipeCodes().Reset();
   for (const auto& assignment : assignments) store.WipeCodes().SetCode(assignment.index, assignment.code);
   if (store.SaveWipeCodes()) return kWritten;
-  return Fail(err, kNotWritten, store.Error());
+  return Fail(err, kNotWritten, store.Error(), kPrefix);
 }
 
 /// The form in the terminal, on the table with the options' changes made:
@@ -112,19 +107,20 @@ std::string FormatWipeCodes(const WipeCodeTable& table) {
 
 int RunWipeCodes(const WipeCodesOptions& options, std::ostream& out, std::ostream& err) {
   Result<Assignments> parsed = ParseAll(options.assignments);
-  if (!Succeeded(parsed)) return Fail(err, kBadInput, FailureOf(parsed).message);
+  if (!Succeeded(parsed)) return Fail(err, kBadInput, FailureOf(parsed).message, kPrefix);
   Assignments assignments = std::get<Assignments>(parsed);
   if (options.interactive && !HaveTerminal()) {
-    return Fail(err, kBadInput, "--interactive needs a terminal: standard input and output must both be one");
+    return Fail(err, kBadInput, "--interactive needs a terminal: standard input and output must both be one",
+                kPrefix);
   }
   SettingsStore store;
   if (!store.SetFolder(ResolveSettingsFolder(options.settingsFolder)))
-    return Fail(err, kBadInput, store.Error());
+    return Fail(err, kBadInput, store.Error(), kPrefix);
   if (options.interactive) {
     Result<std::optional<Assignments>> typed = AskInTerminal(store.WipeCodes(), options.reset, assignments);
-    if (!Succeeded(typed)) return Fail(err, kBadInput, FailureOf(typed).message);
+    if (!Succeeded(typed)) return Fail(err, kBadInput, FailureOf(typed).message, kPrefix);
     if (!std::get<std::optional<Assignments>>(typed)) {
-      return Fail(err, kCancelled, "cancelled; the wipe codes are as they were");
+      return Fail(err, kCancelled, "cancelled; the wipe codes are as they were", kPrefix);
     }
     assignments = std::move(*std::get<std::optional<Assignments>>(typed));
   }
