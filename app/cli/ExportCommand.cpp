@@ -49,8 +49,9 @@ class LoadedModule {
 /// that a dialog gives.)
 Result<Done> CheckOutputs(const ExportOptions& options) {
   for (const auto* output : {&options.output, &options.bReelOutput}) {
-    if (*output && NameSameFile(**output, options.project))
+    if (*output && NameSameFile(**output, options.project)) {
       return InputFailure(HeldDocumentMessage(**output));
+    }
   }
   if (options.output && options.bReelOutput && NameSameFile(*options.output, *options.bReelOutput)) {
     return InputFailure("-o " + *options.output + " and --b-reel-output " + *options.bReelOutput +

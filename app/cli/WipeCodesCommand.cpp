@@ -114,8 +114,9 @@ int RunWipeCodes(const WipeCodesOptions& options, std::ostream& out, std::ostrea
                 kPrefix);
   }
   SettingsStore store;
-  if (!store.SetFolder(ResolveSettingsFolder(options.settingsFolder)))
+  if (!store.SetFolder(ResolveSettingsFolder(options.settingsFolder))) {
     return Fail(err, kBadInput, store.Error(), kPrefix);
+  }
   if (options.interactive) {
     Result<std::optional<Assignments>> typed = AskInTerminal(store.WipeCodes(), options.reset, assignments);
     if (!Succeeded(typed)) return Fail(err, kBadInput, FailureOf(typed).message, kPrefix);

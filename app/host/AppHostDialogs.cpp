@@ -117,8 +117,9 @@ int16_t AppHost::AskSaveFileName(int16_t, const uint32_t*, char* path, const cha
   std::optional<std::string> answer = frontEnd_->AskSaveFileName(role, Utf8From1252(prompt), offered);
   if (!answer) return 0;
   Result<std::string> chosen = PathFor(*answer);
-  if (Succeeded(chosen) && files_.IsOpenOutput(*answer))
+  if (Succeeded(chosen) && files_.IsOpenOutput(*answer)) {
     chosen = InputFailure("it is already the other output file");
+  }
   if (!Succeeded(chosen)) {
     frontEnd_->Alert(
         "\"" + *answer + "\" cannot be used as an output file: " + FailureOf(chosen).message + ".", 1);
