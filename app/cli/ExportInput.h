@@ -46,7 +46,7 @@ Result<LoadedProject> LoadLaidOutProject(const LaidOutTimeline& timeline, const 
 struct TimelineDefaults {
   std::string title;                  // UTF-8: the timeline's name; empty when it has none
   std::optional<int64_t> startFrame;  // the global start in frames at frameRate; none for 01:00:00:00
-  std::optional<bool> dropFrame;      // the source's frame-count mode, when it says one
+  std::optional<bool> dropFrame;      // the source's frame-count mode, else drop frame for 29.97 material
   int frameRate = 30;                 // the project's frame rate
 };
 
