@@ -16,7 +16,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/cli/ImportCommand.h"
+#include "app/cli/ExportInput.h"
 #include "app/host/AppHost.h"
 #include "app/import/OtioReader.h"
 #include "app/import/TimelineLayout.h"
@@ -103,14 +103,12 @@ const Inputs& InputsOf(int clips) {
 /// Loads `input` as `gvedl export` does and converts it into /dev/null.
 void Export(benchmark::State& state, const fs::path& input) {
   Warnings warnings;
-  ExportOptions options;
-  options.project = input.string();
-  ProjectLoad load = LoadExportInput({}, &options, &warnings);
-  if (auto* message = std::get_if<std::string>(&load)) {
-    state.SkipWithError(message->c_str());
+  Result<ExportInput> read = ReadExportInput(input.string(), {}, kDefaultMaxProjectBytes, &warnings);
+  if (!Succeeded(read)) {
+    state.SkipWithError(FailureOf(read).message.c_str());
     return;
   }
-  LoadedProject& project = std::get<LoadedProject>(load);
+  LoadedProject& project = std::get<ExportInput>(read).project;
   AppHost host;
   host.SetProject(project.store.get(), project.frameRate, project.name, "");
   BindHost(&host);

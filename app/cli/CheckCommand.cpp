@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "app/cli/ExitStatus.h"
 #include "app/cli/InputText.h"
 #include "app/lists/CheckGvgList.h"
 #include "app/lists/ReadGvgList.h"
@@ -11,10 +12,6 @@
 namespace {
 
 using nlohmann::json;
-
-constexpr int kClean = 0;
-constexpr int kProblems = 1;
-constexpr int kUnreadable = 2;
 
 json LineJson(const GvgEventLine& line) {
   json duration = line.duration < 0 ? json(nullptr) : json(line.duration);
@@ -83,7 +80,7 @@ int RunCheck(const CheckOptions& options, std::ostream& out, std::ostream& err) 
   std::optional<std::string> bytes = ReadListFile(options.list, why);
   if (!bytes) {
     err << "gvedl: cannot read " << options.list << ": " << why << "\n";
-    return kUnreadable;
+    return kListUnreadable;
   }
   GvgRead read = ReadGvgList(*bytes, options.frameRate);
   GvgProblems problems = std::move(read.problems);
@@ -101,5 +98,5 @@ int RunCheck(const CheckOptions& options, std::ostream& out, std::ostream& err) 
         << (problems.size() == 1 ? " problem" : " problems") << " in " << EventCount(read.list)
         << (EventCount(read.list) == 1 ? " event" : " events") << "\n";
   }
-  return problems.empty() ? kClean : kProblems;
+  return problems.empty() ? kListClean : kListProblems;
 }

@@ -18,8 +18,8 @@ struct CheckOptions {
 /// Adds the arguments and options of `gvedl check` to `command`, read into `options`.
 void AddCheckOptions(CLI::App& command, CheckOptions& options);
 
-/// Checks one list; the exit status: 0 clean, 1 problems found, 2 the file
-/// cannot be read. The problems go to `out` as FILE:LINE:COLUMN: problem,
-/// then one line that counts them (or the JSON document); a file that cannot
-/// be read is one line on `err`.
+/// Checks one list; the exit status: kListClean, kListProblems when problems
+/// were found, or kListUnreadable when the file cannot be read. The problems
+/// go to `out` as FILE:LINE:COLUMN: problem, then one line that counts them
+/// (or the JSON document); a file that cannot be read is one line on `err`.
 int RunCheck(const CheckOptions& options, std::ostream& out, std::ostream& err);

@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "app/cli/ExitStatus.h"
 #include "app/cli/UsageError.h"
 
 namespace {
 
-constexpr int kBadCommandLine = 2;
 constexpr const char* kSummary = "Turns a project's timeline into an edit decision list (GVG SUPER EDIT).";
 
 const Subcommand* FindSubcommand(const std::string& name) {
@@ -32,7 +32,7 @@ CommandLine Shown(std::string text) {
 
 CommandLine Refused(std::string message) {
   CommandLine line;
-  line.status = kBadCommandLine;
+  line.status = kBadInput;
   line.message = std::move(message);
   return line;
 }
@@ -157,6 +157,6 @@ int RunCommandLine(const std::vector<std::string>& arguments, std::ostream& out,
   for (const Subcommand& subcommand : Subcommands()) {
     if (subcommand.command == line.command) return subcommand.run(line, out, err);
   }
-  (line.status == 0 ? out : err) << line.message;
+  (line.status == kWritten ? out : err) << line.message;
   return line.status;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/cli/CheckCommand.h"
+#include "app/cli/ExitStatus.h"
 #include "app/cli/ImportCommand.h"
 #include "app/cli/PictureCommand.h"
 #include "app/cli/SettingsCommand.h"
@@ -34,7 +35,7 @@ struct CommandLine {
   WipeCodesOptions wipeCodesOptions;  // kWipeCodes
   CheckOptions checkOptions;          // kCheck
   PictureOptions pictureOptions;      // kPicture
-  int status = 0;                     // kNone: 0 after help or --version, 2 after an error
+  int status = kWritten;              // kNone: kWritten after help or --version, kBadInput after an error
   std::string message;                // kNone: the help or version text, or the error with its line end
 };
 

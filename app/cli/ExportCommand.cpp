@@ -7,11 +7,13 @@
 #include <sstream>
 #include <string>
 
+#include "app/cli/CommandFailure.h"
 #include "app/cli/ExitStatus.h"
 #include "app/cli/ExportSummary.h"
 #include "app/cli/OptionHelpers.h"
 #include "app/cli/PictureCommand.h"
 #include "app/cli/WarningReport.h"
+#include "app/dialogs/CommandLineFrontEnd.h"
 #include "app/dialogs/HeadlessFrontEnd.h"
 #include "app/dialogs/TerminalFrontEnd.h"
 #include "app/dialogs/TerminalScreen.h"
@@ -26,11 +28,6 @@
 #include "module/export/ExportEntry.h"
 
 namespace {
-
-int Fail(std::ostream& err, int status, const std::string& message) {
-  err << "gvedl: " << message << "\n";
-  return status;
-}
 
 /// The module loaded into our host for the length of one export.
 class LoadedModule {
@@ -47,37 +44,53 @@ class LoadedModule {
   LoadedModule& operator=(const LoadedModule&) = delete;
 };
 
-/// Why the outputs named on the command line cannot be written as asked,
-/// found before anything is made; empty when they can. (The host refuses
-/// the same for names that a dialog gives.)
-std::string OutputsProblem(const ExportOptions& options) {
+/// Refuses outputs named on the command line that cannot be written as
+/// asked, before anything is made. (The host refuses the same for names
+/// that a dialog gives.)
+Result<Done> CheckOutputs(const ExportOptions& options) {
   for (const auto* output : {&options.output, &options.bReelOutput}) {
-    if (*output && NameSameFile(**output, options.project)) return HeldDocumentMessage(**output);
+    if (*output && NameSameFile(**output, options.project)) {
+      return InputFailure(HeldDocumentMessage(**output));
+    }
   }
   if (options.output && options.bReelOutput && NameSameFile(*options.output, *options.bReelOutput)) {
-    return "-o " + *options.output + " and --b-reel-output " + *options.bReelOutput +
-           " name the same file; the B-reel list needs a file of its own";
+    return InputFailure("-o " + *options.output + " and --b-reel-output " + *options.bReelOutput +
+                        " name the same file; the B-reel list needs a file of its own");
   }
-  return "";
+  return Done{};
 }
 
-/// Why --start is not a time of the project; empty when it is (or not given).
-std::string StartProblem(const ExportOptions& options, int frameRate) {
-  if (!options.start) return "";
+/// Refuses a --start that is not a time of the project.
+Result<Done> CheckStart(const DialogAnswers& answers, int frameRate) {
+  if (!answers.start) return Done{};
   std::string why;
-  auto fields = ParseStrictTimecode(*options.start, &why);
-  if (fields) why = TimecodeProblem(*fields, frameRate, options.dropFrame.value_or(false));
-  return why.empty() ? "" : "--start \"" + *options.start + "\": " + why;
+  auto fields = ParseStrictTimecode(*answers.start, &why);
+  if (fields) why = TimecodeProblem(*fields, frameRate, answers.dropFrame.value_or(false));
+  if (why.empty()) return Done{};
+  return InputFailure("--start \"" + *answers.start + "\": " + why);
+}
+
+/// The options with the imported timeline's defaults where the user gave
+/// none. Its frame-count mode gives way to a remembered one as well: the
+/// dialog shows that.
+ExportOptions WithDefaults(ExportOptions options, const TimelineDefaults& defaults, bool remembered) {
+  DialogAnswers& answers = options.answers;
+  if (!answers.title && !defaults.title.empty()) answers.title = defaults.title;
+  if (!answers.dropFrame && defaults.dropFrame && !remembered) answers.dropFrame = defaults.dropFrame;
+  if (!answers.start && defaults.startFrame) {
+    answers.start = StartText(defaults, answers.dropFrame.value_or(defaults.dropFrame.value_or(false)));
+  }
+  return options;
 }
 
 /// The exit status of a finished run, from what the host saw of it; nothing
 /// is printed for a run that ends well.
-int Outcome(AppHost& host, const HeadlessFrontEnd& frontEnd, int16_t result, std::ostream& err) {
+int Outcome(AppHost& host, const CommandLineFrontEnd& frontEnd, int16_t result, std::ostream& err) {
   if (!frontEnd.Refusal().empty()) return Fail(err, kBadInput, frontEnd.Refusal());
   if (!host.Files().Errors().empty()) return Fail(err, kNotWritten, host.Files().Errors().front());
-  if (host.FailureShown()) {
+  if (host.ModuleFailure()) {
     return Fail(err, kIncomplete,
-                "the export could not complete: " + host.FailureText() + "; nothing was written");
+                "the export could not complete: " + *host.ModuleFailure() + "; nothing was written");
   }
   if (result != 0) return Fail(err, kCancelled, "export cancelled; nothing was written");
   if (host.Memory().LiveBlocks() != 0) {
@@ -91,22 +104,22 @@ int Outcome(AppHost& host, const HeadlessFrontEnd& frontEnd, int16_t result, std
 
 /// The remembered choices that the run took because no option gave them, as
 /// options: "--audio follows, --no-drop-frame"; empty when it took none.
-std::string ChoicesTakenFromMemory(const ExportOptions& options, const SettingsStore& settings,
+std::string ChoicesTakenFromMemory(const DialogAnswers& answers, const SettingsStore& settings,
                                    int frameRate) {
   if (!settings.ChoicesRead()) return "";
   const EdlOutputChoices& remembered = *settings.ChoicesRead();
   ChoiceOptions named = OptionsOf(remembered);
-  bool bRoll = options.bRoll.value_or(remembered.createBRoll != 0);
+  bool bRoll = answers.bRoll.value_or(remembered.createBRoll != 0);
   const struct {
     bool taken;
     const std::string& option;
   } kChoices[] = {
-      {!options.audioProcessing, named.audio},
-      {!options.levelNotes, named.levelNotes},
+      {!answers.audioProcessing, named.audio},
+      {!answers.levelNotes, named.levelNotes},
       // Drop frame means something at 30 fps only, the file choice with B-roll only.
-      {!options.dropFrame && frameRate == 30, named.dropFrame},
-      {!options.bRoll, named.bRoll},
-      {!options.bRollInSeparateFile && bRoll, named.bRollFile},
+      {!answers.dropFrame && frameRate == 30, named.dropFrame},
+      {!answers.bRoll, named.bRoll},
+      {!answers.bRollInSeparateFile && bRoll, named.bRollFile},
   };
   std::string taken;
   for (const auto& choice : kChoices) {
@@ -115,19 +128,43 @@ std::string ChoicesTakenFromMemory(const ExportOptions& options, const SettingsS
   return taken;
 }
 
-/// What a run that ended well says: what the dialog showed, the choices it
-/// took from memory, and the files written.
-void ReportWritten(const ExportOptions& options, AppHost& host, const HeadlessFrontEnd& frontEnd,
-                   const std::string& shown, std::ostream& err) {
+/// One run of the module on `project`: its result, 0 when it ran to the end.
+int16_t RunModule(AppHost& host, const LoadedProject& project) {
+  // The host's name for the project, in the module's 8-bit text.
+  std::string hostReference = Utf8To1252(project.name).value_or(project.name);
+  ExportRequest request{project.store->Handle(), static_cast<int16_t>(project.frameRate),
+                        hostReference.c_str()};
+  ExportRequest* requestPointer = &request;
+  LoadedModule module(host);
+  return XEXPORT(0, &requestPointer);
+}
+
+/// What a run that ended well says: what the settings folder and the dialogs
+/// showed, the choices it took from memory, the files written and their
+/// summary; then the picture, when asked for. The exit status.
+int ReportWritten(const ExportOptions& options, AppHost& host, const std::string& rateNote,
+                  const std::string& shown, std::ostream& err) {
+  const SettingsStore& settings = host.Settings();
+  if (!settings.Warning().empty()) err << "gvedl: warning: " << settings.Warning() << "\n";
+  if (!settings.Error().empty()) err << "gvedl: warning: " << settings.Error() << "\n";
+  if (!options.quiet && !rateNote.empty()) err << "gvedl: " << rateNote << "\n";
   err << shown;
-  if (options.quiet) return;
-  std::string taken = ChoicesTakenFromMemory(options, host.Settings(), host.ProjectRate());
-  if (!taken.empty()) {
-    err << "gvedl: remembered choices from " << host.Settings().Folder() << ": " << taken << "\n";
+  const FinishedFile* edl = host.FinishedOf(OutputRole::kEdl);
+  const FinishedFile* bReelList = host.FinishedOf(OutputRole::kBReelList);
+  if (!options.quiet) {
+    std::string taken = ChoicesTakenFromMemory(options.answers, settings, host.ProjectRate());
+    if (!taken.empty())
+      err << "gvedl: remembered choices from " << settings.Folder() << ": " << taken << "\n";
+    for (const FinishedFile& file : host.Finished()) {
+      bool toOutput = file.path == kStandardOutputName;
+      err << "gvedl: wrote " << (toOutput ? "the EDL to standard output" : file.path) << "\n";
+    }
+    PrintExportSummary(edl, bReelList, host.ProjectRate(), err);
   }
-  for (const auto& path : frontEnd.Finished()) {
-    err << "gvedl: wrote " << (path == kStandardOutputName ? "the EDL to standard output" : path) << "\n";
-  }
+  if (!options.picture) return kWritten;
+  int drawn = DrawExportPicture(edl, bReelList, host.ProjectRate(), *options.picture, std::cout, err);
+  if (drawn == kWritten) host.AddFinished({*options.picture, OutputRole::kPicture});
+  return drawn;
 }
 
 }  // namespace
@@ -140,22 +177,23 @@ void AddExportOptions(CLI::App& command, ExportOptions& o) {
           "the EDL, - for standard output (default: NAME.EDL, upper-cased, here)");
   AddPath(command, "--b-reel-output", o.bReelOutput, "FILE",
           "the separate B-reel EDL (default: the EDL's name + .BREEL)");
-  command.add_option("--title", o.title, "default: the project's name")->type_name("TEXT");
+  command.add_option("--title", o.answers.title, "default: the project's name")->type_name("TEXT");
   static const CLI::Validator kTimecode(
       [](std::string& text) {
         std::string why;
         return ParseStrictTimecode(text, &why) ? std::string() : "\"" + text + "\": " + why;
       },
       "", "");
-  command.add_option("--start", o.start, "HH:MM:SS:FF, or HH:MM:SS;FF drop frame (default 01:00:00:00)")
+  command
+      .add_option("--start", o.answers.start, "HH:MM:SS:FF, or HH:MM:SS;FF drop frame (default 01:00:00:00)")
       ->check(kTimecode)
       ->type_name("TIMECODE");
-  AddSwitch(command, "--drop-frame", "--no-drop-frame", &o.dropFrame, "count 30 fps time codes drop-frame",
-            "count them non-drop");
-  AddChoice(command, "--audio", kAudioWords, &o.audioProcessing, "audio processing");
-  AddChoice(command, "--level-notes", kLevelNoteWords, &o.levelNotes, "level notes");
-  AddSwitch(command, "--b-roll", "--no-b-roll", &o.bRoll, "create the B-reel list", "no B-reel list");
-  AddSwitch(command, "--b-roll-file", "--b-roll-inline", &o.bRollInSeparateFile,
+  AddSwitch(command, "--drop-frame", "--no-drop-frame", &o.answers.dropFrame,
+            "count 30 fps time codes drop-frame", "count them non-drop");
+  AddChoice(command, "--audio", kAudioWords, &o.answers.audioProcessing, "audio processing");
+  AddChoice(command, "--level-notes", kLevelNoteWords, &o.answers.levelNotes, "level notes");
+  AddSwitch(command, "--b-roll", "--no-b-roll", &o.answers.bRoll, "create the B-reel list", "no B-reel list");
+  AddSwitch(command, "--b-roll-file", "--b-roll-inline", &o.answers.bRollInSeparateFile,
             "the B-reel list in a file of its own", "the B-reel list in the EDL");
   AddPath(command, "--effects", o.effectFolders, "DIR",
           "a folder of effect module descriptions (repeatable)");
@@ -178,19 +216,23 @@ int RunExport(const ExportOptions& options, const InputOptions& input) {
 int RunExport(const ExportOptions& given, const InputOptions& input, AppHost& host, std::ostream& err) {
   // From here on an interrupt removes the staged outputs before the command ends.
   InterruptCleanup cleanup;
-  ExportOptions options = given;  // an imported timeline fills in the defaults it has
-  if (options.interactive && !HaveTerminal()) {
+  if (given.interactive && !HaveTerminal()) {
     return Fail(err, kBadInput, "--interactive needs a terminal: standard input and output must both be one");
   }
-  if (std::string problem = OutputsProblem(options); !problem.empty()) return Fail(err, kBadInput, problem);
+  if (Result<Done> outputs = CheckOutputs(given); !Succeeded(outputs)) return Fail(err, FailureOf(outputs));
   Warnings found;  // the importer's, then the project's
-  std::string rateNote;
-  ProjectLoad load = LoadExportInput(input, &options, &found, &rateNote);
-  if (auto* message = std::get_if<std::string>(&load)) return Fail(err, kBadInput, *message);
-  if (auto* full = std::get_if<ProjectOutOfMemory>(&load)) return Fail(err, kIncomplete, full->message);
-  LoadedProject& project = std::get<LoadedProject>(load);
-  if (std::string problem = StartProblem(options, project.frameRate); !problem.empty()) {
-    return Fail(err, kBadInput, problem);
+  Result<ExportInput> read =
+      ReadExportInput(given.project, input, given.maxProjectSize.value_or(kDefaultMaxProjectBytes), &found);
+  if (!Succeeded(read)) return Fail(err, FailureOf(read));
+  LoadedProject& project = std::get<ExportInput>(read).project;
+  if (!host.Settings().SetFolder(ResolveSettingsFolder(given.settingsFolder))) {
+    return Fail(err, kBadInput, host.Settings().Error());
+  }
+  const std::optional<TimelineDefaults>& defaults = std::get<ExportInput>(read).defaults;
+  ExportOptions options =
+      defaults ? WithDefaults(given, *defaults, host.Settings().HasRememberedChoices()) : given;
+  if (Result<Done> start = CheckStart(options.answers, project.frameRate); !Succeeded(start)) {
+    return Fail(err, FailureOf(start));
   }
   // Warnings wait for the run to end well: a run that fails says one line only.
   // Under --strict they are the failure, said at once.
@@ -204,38 +246,20 @@ int RunExport(const ExportOptions& given, const InputOptions& input, AppHost& ho
   std::error_code ignored;
   std::string projectPath = std::filesystem::weakly_canonical(options.project, ignored).string();
   host.SetProject(project.store.get(), project.frameRate, project.name, projectPath);
-  if (!host.Settings().SetFolder(ResolveSettingsFolder(options.settingsFolder))) {
-    return Fail(err, kBadInput, host.Settings().Error());
-  }
   for (const auto& folder : options.effectFolders) host.Effects().AddFolder(folder);
 
   // What the dialogs show is held back: a run that fails says one line only.
   std::ostringstream shown;
-  std::unique_ptr<HeadlessFrontEnd> frontEnd = options.interactive
-                                                   ? std::make_unique<TerminalFrontEnd>(options, shown)
-                                                   : std::make_unique<HeadlessFrontEnd>(options, shown);
+  std::unique_ptr<CommandLineFrontEnd> frontEnd;
+  if (options.interactive) {
+    frontEnd = std::make_unique<TerminalFrontEnd>(options, shown);
+  } else {
+    frontEnd = std::make_unique<HeadlessFrontEnd>(options, shown);
+  }
   host.SetFrontEnd(frontEnd.get());
 
-  // The host's name for the project, in the module's 8-bit text.
-  std::string hostReference = Utf8To1252(project.name).value_or(project.name);
-  ExportRequest request{project.store->Handle(), static_cast<int16_t>(project.frameRate),
-                        hostReference.c_str()};
-  ExportRequest* requestPointer = &request;
-  int16_t result = 0;
-  {
-    LoadedModule module(host);
-    result = XEXPORT(0, &requestPointer);
-  }
-  int status = Outcome(host, *frontEnd, result, err);
+  int status = Outcome(host, *frontEnd, RunModule(host, project), err);
   if (status != kWritten) return status;
   err << warnings.str();
-  if (!host.Settings().Warning().empty()) err << "gvedl: warning: " << host.Settings().Warning() << "\n";
-  if (!host.Settings().Error().empty()) err << "gvedl: warning: " << host.Settings().Error() << "\n";
-  if (!options.quiet && !rateNote.empty()) err << "gvedl: " << rateNote << "\n";
-  ReportWritten(options, host, *frontEnd, shown.str(), err);
-  if (!options.quiet) PrintExportSummary(frontEnd->Finished(), project.frameRate, err);
-  if (options.picture) {
-    return DrawExportPicture(frontEnd->Finished(), project.frameRate, *options.picture, std::cout, err);
-  }
-  return kWritten;
+  return ReportWritten(options, host, std::get<ExportInput>(read).rateNote, shown.str(), err);
 }

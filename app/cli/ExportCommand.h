@@ -4,7 +4,7 @@
 
 #include <ostream>
 
-#include "app/cli/ImportCommand.h"
+#include "app/cli/ExportInput.h"
 #include "app/dialogs/ExportOptions.h"
 
 class AppHost;
@@ -15,9 +15,10 @@ class App;
 /// Adds the arguments and options of `gvedl export` to `command`, read into `options`.
 void AddExportOptions(CLI::App& command, ExportOptions& options);
 
-/// Runs one export; the exit status: 0 written, 1 cancelled, 2 bad command
-/// line or project file, 3 output could not be written, 4 the export could
-/// not complete. A failure prints one line on standard error.
+/// Runs one export; the exit status (ExitStatus.h): kWritten, kCancelled,
+/// kBadInput (command line, project file or settings), kNotWritten (an
+/// output could not be written) or kIncomplete (the export could not
+/// complete). A failure prints one line on standard error.
 int RunExport(const ExportOptions& options, const InputOptions& input = {});
 
 /// The same in `host` (fresh; the fault sweeps make its requests fail), with

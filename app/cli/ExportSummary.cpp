@@ -3,18 +3,10 @@
 #include <optional>
 
 #include "app/cli/InputText.h"
+#include "app/host/AppHost.h"
 #include "app/lists/ReadGvgList.h"
 
 namespace {
-
-/// The title of a B-reel section ends so, in a separate file as in the EDL.
-constexpr std::string_view kBReelSuffix = "  B-REEL";
-
-bool IsBReelList(const GvgList& list) {
-  const std::string& title = list.main.title;
-  return title.size() >= kBReelSuffix.size() &&
-         std::string_view(title).substr(title.size() - kBReelSuffix.size()) == kBReelSuffix;
-}
 
 std::string Counted(size_t count, const char* one, const char* many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
@@ -49,8 +41,11 @@ struct ReadBack {
   SectionTally main, bReel;
 };
 
-std::optional<ReadBack> ReadBackList(const std::string& path, int frameRate) {
-  if (path == "-") return std::nullopt;
+/// The list in `file` as read back, when it can be and has a heading (an
+/// empty B-reel file has none).
+std::optional<ReadBack> ReadBackList(const FinishedFile* file, int frameRate) {
+  if (file == nullptr || file->path == kStandardOutputName) return std::nullopt;
+  const std::string& path = file->path;
   std::string why;
   std::optional<std::string> bytes = ReadListFile(path, why);
   if (!bytes) return std::nullopt;
@@ -60,19 +55,17 @@ std::optional<ReadBack> ReadBackList(const std::string& path, int frameRate) {
   read.list = ReadGvgListEvents(*bytes, frameRate, [&read](const GvgEvent& event, bool inBReel) {
                 (inBReel ? read.bReel : read.main).Add(event);
               }).list;
+  if (read.list.main.titleLine == 0) return std::nullopt;
   return read;
 }
 
 }  // namespace
 
-void PrintExportSummary(const std::vector<std::string>& written, int frameRate, std::ostream& err) {
-  std::optional<ReadBack> edl, bReel;
-  for (const std::string& path : written) {
-    std::optional<ReadBack> read = ReadBackList(path, frameRate);
-    if (!read || read->list.main.titleLine == 0) continue;  // an empty B-reel file has no heading
-    (IsBReelList(read->list) ? bReel : edl) = std::move(read);
-  }
+void PrintExportSummary(const FinishedFile* edlFile, const FinishedFile* bReelFile, int frameRate,
+                        std::ostream& err) {
+  std::optional<ReadBack> edl = ReadBackList(edlFile, frameRate);
   if (!edl) return;
+  std::optional<ReadBack> bReel = ReadBackList(bReelFile, frameRate);
   std::string where;
   size_t bReelClips = 0;
   if (edl->list.bReel) {

@@ -3,12 +3,13 @@
 // file itself, so that it says what the edit controller will see.
 
 #include <ostream>
-#include <string>
-#include <vector>
 
-/// Reads the files of one export (`written`: the EDL and, when there is one,
-/// the separate B-reel list, in any order) at `frameRate` and prints on `err`
-/// one line for the EDL: its events, its record span, and how many clips go
-/// to the B-reel and where. Prints nothing when the EDL cannot be read back
-/// (standard output, a device).
-void PrintExportSummary(const std::vector<std::string>& written, int frameRate, std::ostream& err);
+struct FinishedFile;
+
+/// Reads the lists of one export (the EDL and, when there is one, the
+/// separate B-reel list; either may be null) at `frameRate` and prints on
+/// `err` one line for the EDL: its events, its record span, and how many
+/// clips go to the B-reel and where. Prints nothing when the EDL cannot be
+/// read back (standard output, a device).
+void PrintExportSummary(const FinishedFile* edl, const FinishedFile* bReelList, int frameRate,
+                        std::ostream& err);

@@ -1,109 +1,16 @@
 #include "app/cli/ImportCommand.h"
 
-#include <unistd.h>
-
 #include <CLI/CLI.hpp>
-#include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
 #include <variant>
 
+#include "app/cli/CommandFailure.h"
 #include "app/cli/ExitStatus.h"
-#include "app/cli/InputText.h"
 #include "app/cli/OptionHelpers.h"
 #include "app/cli/WarningReport.h"
 #include "app/cli/WholeFileOutput.h"
 #include "app/host/InterruptCleanup.h"
-#include "app/import/Cmx3600FrameRate.h"
-#include "app/import/Cmx3600Reader.h"
-#include "app/import/OtioReader.h"
-#include "app/import/TimelineLayout.h"
-#include "app/settings/SettingsStore.h"
-#include "app/text/TimeCodes.h"
-
-namespace fs = std::filesystem;
 
 namespace {
-
-enum class InputFormat { kProject, kOtio, kCmx3600 };
-
-std::variant<InputFormat, std::string> FormatOf(const std::string& path,
-                                                const std::optional<std::string>& from) {
-  std::string word = from.value_or("");
-  if (!from) {
-    std::string extension = fs::path(path).extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (extension == ".json") word = "json";
-    if (extension == ".otio") word = "otio";
-    if (extension == ".edl") word = "cmx3600";
-    if (word.empty()) {
-      return path + ": the extension does not tell what the file holds (.json, .otio, .edl); give --from";
-    }
-  }
-  if (word == "json") return InputFormat::kProject;
-  if (word == "otio") return InputFormat::kOtio;
-  if (word == "cmx3600") return InputFormat::kCmx3600;
-  return "--from: \"" + word + "\" is not one of json, otio, cmx3600";
-}
-
-/// A CMX list at the rate the user gives, else at the one it shows.
-std::variant<EditorialTimeline, std::string> ReadCmxTimeline(const std::string& text, const std::string& path,
-                                                             const InputOptions& input, Warnings* warnings,
-                                                             std::string* note) {
-  Result<CmxFrameRate> rate = FindCmxFrameRate(text, path, input.frameRate, warnings);
-  if (!Succeeded(rate)) return FailureOf(rate).message;
-  const CmxFrameRate& found = std::get<CmxFrameRate>(rate);
-  if (note) *note = found.note;
-  return ReadCmx3600(text, path, found.rate, warnings, found.writtenRate);
-}
-
-/// The editorial timeline of a file of another tool; `*note` says how its rate was found.
-std::variant<EditorialTimeline, std::string> ReadTimeline(InputFormat format, const std::string& text,
-                                                          const std::string& path, const InputOptions& input,
-                                                          Warnings* warnings, std::string* note) {
-  switch (format) {
-    case InputFormat::kOtio:
-      return ReadOtio(text, path, {input.timeline}, warnings);
-    case InputFormat::kCmx3600:
-      return ReadCmxTimeline(text, path, input, warnings, note);
-    case InputFormat::kProject:
-      break;
-  }
-  return path + ": is a project, not a timeline";
-}
-
-/// The input laid out as our project, checked by the project loader.
-std::variant<LaidOutTimeline, std::string> Import(InputFormat format, const std::string& path,
-                                                  const InputOptions& input, uint64_t maxBytes,
-                                                  Warnings* warnings, std::string* note) {
-  std::string why;
-  std::optional<std::string> text = ReadInputText(path, maxBytes, "timeline file", "--max-project-size", why);
-  if (!text) return path + ": " + why;
-  auto timeline = ReadTimeline(format, *text, path, input, warnings, note);
-  if (auto* message = std::get_if<std::string>(&timeline)) return *message;
-  auto laid = LayOutTimeline(std::get<EditorialTimeline>(timeline), {input.frameRate}, warnings);
-  if (auto* message = std::get_if<std::string>(&laid)) return path + ": " + *message;
-  return laid;
-}
-
-/// True when the settings folder holds remembered dialog choices, whose
-/// frame-count mode then stands unless the user gives one.
-bool HasRememberedChoices(const std::optional<std::string>& settingsFolder) {
-  std::string folder = ResolveSettingsFolder(settingsFolder);
-  std::error_code error;
-  return !folder.empty() && fs::exists(fs::path(folder) / SettingsStore::kRecordsFile, error);
-}
-
-/// The timeline's start as --start takes it: "01:00:00;00" for drop-frame labels.
-std::string StartText(const LaidOutTimeline& laid, bool dropFrame) {
-  dropFrame = dropFrame && laid.frameRate == 30;
-  std::string text = FormatFrames(*laid.startFrame, laid.frameRate, dropFrame);
-  if (dropFrame) text[8] = ';';
-  return text;
-}
 
 /// The project as a user reads it: its fields in the order the project
 /// format lists them, not alphabetically.
@@ -131,27 +38,6 @@ nlohmann::ordered_json InFormatOrder(const nlohmann::json& value) {
 
 }  // namespace
 
-void AddInputOptions(CLI::App& command, InputOptions& o) {
-  command.add_option("--from", o.from, "what the input is (default: by its extension)")
-      ->check(CLI::IsMember({"json", "otio", "cmx3600"}))
-      ->type_name("json|otio|cmx3600");
-  command
-      .add_option_function<std::string>(
-          "--frame-rate",
-          [&o](const std::string& rate) {
-            if (rate == "auto") {
-              o.frameRate.reset();
-            } else {
-              o.frameRate = std::stoi(rate);
-            }
-          },
-          "the frame rate of an imported timeline (default auto: the timeline's own)")
-      ->check(CLI::IsMember({"auto", "24", "25", "30"}))
-      ->type_name("auto|24|25|30");
-  command.add_option("--timeline", o.timeline, "the timeline of an OTIO collection to read")
-      ->type_name("NAME");
-}
-
 void AddImportOptions(CLI::App& command, ImportOptions& o) {
   command.add_option("TIMELINE", o.input, "the timeline (.otio, .edl)")->required()->type_name("FILE");
   AddPath(command, "-o,--output", o.output, "FILE|-", "the project file to write, - for standard output")
@@ -160,63 +46,30 @@ void AddImportOptions(CLI::App& command, ImportOptions& o) {
   command.add_flag("--strict", o.strict, "warnings are errors: nothing is written");
 }
 
-ProjectLoad LoadExportInput(const InputOptions& input, ExportOptions* options, Warnings* warnings,
-                            std::string* note) {
-  const std::string& path = options->project;
-  auto format = FormatOf(path, input.from);
-  if (auto* message = std::get_if<std::string>(&format)) return *message;
-  if (std::get<InputFormat>(format) == InputFormat::kProject) {
-    return LoadProjectFile(path, options->maxProjectSize.value_or(kDefaultMaxProjectBytes));
-  }
-  auto laid = Import(std::get<InputFormat>(format), path, input,
-                     options->maxProjectSize.value_or(kDefaultMaxProjectBytes), warnings, note);
-  if (auto* message = std::get_if<std::string>(&laid)) return *message;
-  const LaidOutTimeline& timeline = std::get<LaidOutTimeline>(laid);
-  ProjectLoad load = LoadProjectText(timeline.project.dump(), path);
-  if (auto* project = std::get_if<LoadedProject>(&load)) {
-    project->name = fs::path(path).stem().string();  // default output names come from the input's name
-    if (!options->title && !timeline.title.empty()) options->title = timeline.title;
-    if (!options->dropFrame && timeline.dropFrame && !HasRememberedChoices(options->settingsFolder)) {
-      options->dropFrame = timeline.dropFrame;
-    }
-    if (!options->start && timeline.startFrame) {
-      options->start = StartText(timeline, options->dropFrame.value_or(timeline.dropFrame.value_or(false)));
-    }
-  }
-  return load;
-}
-
 int RunImport(const ImportOptions& options, std::ostream& out, std::ostream& err) {
   // From here on an interrupt removes the staged project before the command ends.
   InterruptCleanup cleanup;
-  auto format = FormatOf(options.input, options.read.from);
-  if (auto* message = std::get_if<std::string>(&format)) {
-    err << "gvedl: " << *message << "\n";
-    return kBadInput;
-  }
+  Result<InputFormat> format = FormatOf(options.input, options.read.from);
+  if (!Succeeded(format)) return Fail(err, FailureOf(format));
   if (std::get<InputFormat>(format) == InputFormat::kProject) {
-    err << "gvedl: " << options.input << ": is a project already; import reads .otio and .edl files\n";
-    return kBadInput;
+    return Fail(err, kBadInput, options.input + ": is a project already; import reads .otio and .edl files");
   }
   Warnings warnings;
   std::string note;
-  auto laid = Import(std::get<InputFormat>(format), options.input, options.read, kDefaultMaxProjectBytes,
-                     &warnings, &note);
-  if (auto* message = std::get_if<std::string>(&laid)) {
-    err << "gvedl: " << *message << "\n";
-    return kBadInput;
-  }
+  Result<LaidOutTimeline> laid = LayOutInput(std::get<InputFormat>(format), options.input, options.read,
+                                             kDefaultMaxProjectBytes, &warnings, &note);
+  if (!Succeeded(laid)) return Fail(err, FailureOf(laid));
   if (!ReportWarnings(warnings, options.strict, err)) return kBadInput;
   const LaidOutTimeline& timeline = std::get<LaidOutTimeline>(laid);
   std::string text = InFormatOrder(timeline.project).dump(2) + "\n";
   if (std::optional<std::string> failed = WriteWholeFile(options.output, text, out)) {
-    err << "gvedl: " << *failed << "\n";
-    return kNotWritten;
+    return Fail(err, kNotWritten, *failed);
   }
   if (!note.empty()) err << "gvedl: " << note << "\n";
   // The project has no place for the timeline's start and frame-count mode.
+  TimelineDefaults defaults = DefaultsOf(timeline);
   std::string hint;
-  if (timeline.startFrame) hint = "--start " + StartText(timeline, timeline.dropFrame.value_or(false));
+  if (defaults.startFrame) hint = "--start " + StartText(defaults, defaults.dropFrame.value_or(false));
   if (timeline.dropFrame.value_or(false)) hint += std::string(hint.empty() ? "" : " ") + "--drop-frame";
   if (!hint.empty())
     err << "gvedl: to export as the timeline would, export the project with " << hint << "\n";

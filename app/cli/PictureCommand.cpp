@@ -2,9 +2,11 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/cli/CommandFailure.h"
 #include "app/cli/ExitStatus.h"
 #include "app/cli/InputText.h"
 #include "app/cli/WholeFileOutput.h"
+#include "app/host/AppHost.h"
 #include "app/host/InterruptCleanup.h"
 #include "app/lists/ListPicture.h"
 #include "app/lists/ReadGvgList.h"
@@ -21,26 +23,22 @@ void AddPictureOptions(CLI::App& command, PictureOptions& o) {
 
 namespace {
 
-/// The list in `path` as read at `frameRate`; nothing after saying on `err`
-/// why the file cannot be read.
-std::optional<GvgList> ReadList(const std::string& path, int frameRate, std::ostream& err) {
+/// The list in `path` as read at `frameRate`, or why the file cannot be read.
+Result<GvgList> ReadList(const std::string& path, int frameRate) {
   std::string why;
   std::optional<std::string> bytes = ReadListFile(path, why);
-  if (!bytes) {
-    err << "gvedl: cannot read " << path << ": " << why << "\n";
-    return std::nullopt;
-  }
+  if (!bytes) return InputFailure("cannot read " + path + ": " + why);
   // The picture shows whatever of the list can be placed; `gvedl check`
   // names the rest.
   return ReadGvgList(*bytes, frameRate).list;
 }
 
-int WritePicture(const GvgList& list, const std::string& output, std::ostream& out, std::ostream& err) {
-  if (std::optional<std::string> failed = WriteWholeFile(output, DrawListPicture(list), out)) {
-    err << "gvedl: " << *failed << "\n";
-    return kNotWritten;
-  }
-  return kWritten;
+/// Draws `list` (or says on `err` why it could not be read) into `output`.
+int WritePicture(const Result<GvgList>& list, const std::string& output, std::ostream& out,
+                 std::ostream& err) {
+  if (!Succeeded(list)) return Fail(err, FailureOf(list));
+  std::optional<std::string> failed = WriteWholeFile(output, DrawListPicture(std::get<GvgList>(list)), out);
+  return failed ? Fail(err, kNotWritten, *failed) : kWritten;
 }
 
 }  // namespace
@@ -48,20 +46,23 @@ int WritePicture(const GvgList& list, const std::string& output, std::ostream& o
 int RunPicture(const PictureOptions& options, std::ostream& out, std::ostream& err) {
   // An interrupt removes the staged picture before the command ends.
   InterruptCleanup cleanup;
-  std::optional<GvgList> list = ReadList(options.list, options.frameRate, err);
-  return list ? WritePicture(*list, options.output, out, err) : kBadInput;
+  return WritePicture(ReadList(options.list, options.frameRate), options.output, out, err);
 }
 
-int DrawExportPicture(const std::vector<std::string>& written, int frameRate, const std::string& output,
-                      std::ostream& out, std::ostream& err) {
-  if (written.empty() || written.back() == "-") {
-    err << "gvedl: --picture: the EDL went to standard output and cannot be read back\n";
-    return kBadInput;
+int DrawExportPicture(const FinishedFile* edlFile, const FinishedFile* bReelFile, int frameRate,
+                      const std::string& output, std::ostream& out, std::ostream& err) {
+  if (edlFile == nullptr || edlFile->path == kStandardOutputName) {
+    return Fail(err, kBadInput, "--picture: the EDL went to standard output and cannot be read back");
   }
-  std::optional<GvgList> edl = ReadList(written.back(), frameRate, err);
-  if (!edl) return kBadInput;
-  if (written.size() > 1 && !edl->bReel) {
-    if (std::optional<GvgList> bReel = ReadList(written.front(), frameRate, err)) edl->bReel = bReel->main;
+  Result<GvgList> edl = ReadList(edlFile->path, frameRate);
+  if (Succeeded(edl) && bReelFile != nullptr && !std::get<GvgList>(edl).bReel) {
+    // A B-reel list that cannot be read back is said, and the EDL drawn without its reels.
+    Result<GvgList> bReel = ReadList(bReelFile->path, frameRate);
+    if (Succeeded(bReel)) {
+      std::get<GvgList>(edl).bReel = std::get<GvgList>(bReel).main;
+    } else {
+      Fail(err, FailureOf(bReel));
+    }
   }
-  return WritePicture(*edl, output, out, err);
+  return WritePicture(edl, output, out, err);
 }

@@ -5,8 +5,8 @@
 #include <optional>
 #include <ostream>
 #include <string>
-#include <vector>
 
+struct FinishedFile;
 namespace CLI {
 class App;
 }
@@ -20,12 +20,13 @@ struct PictureOptions {
 /// Adds the arguments and options of `gvedl picture` to `command`, read into `options`.
 void AddPictureOptions(CLI::App& command, PictureOptions& options);
 
-/// Draws one list; the exit status: 0 drawn, 2 the list cannot be read,
-/// 3 the picture cannot be written. A failure is one line on `err`.
+/// Draws one list; the exit status: kWritten, kBadInput when the list cannot
+/// be read, kNotWritten when the picture cannot be written. A failure is one
+/// line on `err`.
 int RunPicture(const PictureOptions& options, std::ostream& out, std::ostream& err);
 
-/// Draws the list an export wrote: `written` as the front end was handed
-/// the files, the EDL last (a separate B-reel list before it lends the reels
-/// its dubs come from). The exit status as RunPicture's.
-int DrawExportPicture(const std::vector<std::string>& written, int frameRate, const std::string& output,
-                      std::ostream& out, std::ostream& err);
+/// Draws the EDL an export wrote (null when it wrote none); a separate
+/// B-reel list (or null) lends it the reels its dubs come from. The exit
+/// status as RunPicture's.
+int DrawExportPicture(const FinishedFile* edl, const FinishedFile* bReelList, int frameRate,
+                      const std::string& output, std::ostream& out, std::ostream& err);

@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/cli/CommandFailure.h"
+#include "app/cli/ExitStatus.h"
 #include "app/cli/OptionHelpers.h"
 #include "app/cli/WipeCodesCommand.h"
 #include "app/settings/SettingsStore.h"
@@ -40,22 +42,16 @@ std::string FormatSettings(const SettingsStore& store) {
 int RunSettings(const SettingsOptions& options, std::ostream& out, std::ostream& err) {
   std::string folder = ResolveSettingsFolder(options.settingsFolder);
   if (folder.empty()) {
-    err << kPrefix << "no settings folder: give --settings DIR, or set GVEDL_SETTINGS or HOME\n";
-    return 2;
+    return Fail(err, kBadInput, "no settings folder: give --settings DIR, or set GVEDL_SETTINGS or HOME",
+                kPrefix);
   }
   if (options.reset) {
     std::string failure = ForgetRememberedChoices(folder);
-    if (!failure.empty()) {
-      err << kPrefix << failure << "\n";
-      return 3;
-    }
+    if (!failure.empty()) return Fail(err, kNotWritten, failure, kPrefix);
   }
   SettingsStore store;
-  if (!store.SetFolder(folder)) {
-    err << kPrefix << store.Error() << "\n";
-    return 2;
-  }
+  if (!store.SetFolder(folder)) return Fail(err, kBadInput, store.Error(), kPrefix);
   if (!store.Warning().empty()) err << kPrefix << "warning: " << store.Warning() << "\n";
   out << FormatSettings(store);
-  return 0;
+  return kWritten;
 }

@@ -23,7 +23,7 @@ void AddSettingsOptions(CLI::App& command, SettingsOptions& options);
 /// The folder, its remembered choices as the options that make them, and the wipe codes.
 std::string FormatSettings(const SettingsStore& store);
 
-/// Runs the command: 0 shown; 2 a settings file cannot be read; 3 the
-/// choices could not be forgotten. The settings go to `out`, a failure as
-/// one line to `err`.
+/// Runs the command: kWritten shown; kBadInput a settings file cannot be
+/// read; kNotWritten the choices could not be forgotten. The settings go to
+/// `out`, a failure as one line to `err`.
 int RunSettings(const SettingsOptions& options, std::ostream& out, std::ostream& err);

@@ -3,6 +3,8 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 
+#include "app/cli/CommandFailure.h"
+#include "app/cli/ExitStatus.h"
 #include "app/cli/OptionHelpers.h"
 #include "app/dialogs/TerminalScreen.h"
 #include "app/dialogs/TerminalSession.h"
@@ -25,57 +27,48 @@ int IndexOf(const std::string& digits) {
   return index < WipeCodeTable::kEntries ? index : -1;
 }
 
-/// All assignments, or nothing after one line on `err` for the first bad one.
-std::optional<std::vector<WipeCodeAssignment>> ParseAll(const std::vector<std::string>& texts,
-                                                        std::ostream& err) {
-  std::vector<WipeCodeAssignment> assignments;
+using Assignments = std::vector<WipeCodeAssignment>;
+
+/// All assignments, or why the first bad one is not one.
+Result<Assignments> ParseAll(const std::vector<std::string>& texts) {
+  Assignments assignments;
   for (const std::string& text : texts) {
-    std::string error;
-    auto assignment = ParseWipeCodeAssignment(text, &error);
-    if (!assignment) {
-      err << kPrefix << error << "\n";
-      return std::nullopt;
-    }
-    assignments.push_back(*assignment);
+    Result<WipeCodeAssignment> assignment = ParseWipeCodeAssignment(text);
+    if (!Succeeded(assignment)) return FailureOf(assignment);
+    assignments.push_back(std::get<WipeCodeAssignment>(assignment));
   }
   return assignments;
 }
 
 /// Resets the table when asked, sets the codes given and keeps the table in
-/// the folder; 0, or 3 after one line on `err` when it could not be kept.
-int ChangeWipeCodes(SettingsStore& store, bool reset, const std::vector<WipeCodeAssignment>& assignments,
-                    std::ostream& err) {
+/// the folder; kWritten, or kNotWritten after one line on `err` when it could not be kept.
+int ChangeWipeCodes(SettingsStore& store, bool reset, const Assignments& assignments, std::ostream& err) {
   if (store.Folder().empty()) {
-    err << kPrefix
-        << "no settings folder to keep the codes in: give --settings DIR, or set GVEDL_SETTINGS or HOME\n";
-    return 3;
+    return Fail(err, kNotWritten,
+                "no settings folder to keep the codes in: give --settings DIR, or set GVEDL_SETTINGS or HOME",
+                kPrefix);
   }
   if (reset) store.WipeCodes().Reset();
   for (const auto& assignment : assignments) store.WipeCodes().SetCode(assignment.index, assignment.code);
-  if (store.SaveWipeCodes()) return 0;
-  err << kPrefix << store.Error() << "\n";
-  return 3;
+  if (store.SaveWipeCodes()) return kWritten;
+  return Fail(err, kNotWritten, store.Error(), kPrefix);
 }
 
 /// The form in the terminal, on the table with the options' changes made:
-/// every code as the form left it after OK; nothing after Esc or when the
-/// form could not be shown, with *status the command's exit status and one line on `err`.
-std::optional<std::vector<WipeCodeAssignment>> AskInTerminal(
-    const WipeCodeTable& kept, bool reset, const std::vector<WipeCodeAssignment>& assignments, int* status,
-    std::ostream& err) {
+/// every code as the form left it after OK, nothing after Esc; a failure
+/// when the form could not be shown.
+Result<std::optional<Assignments>> AskInTerminal(const WipeCodeTable& kept, bool reset,
+                                                 const Assignments& assignments) {
   WipeCodeTable table = reset ? WipeCodeTable() : kept;
   for (const auto& assignment : assignments) table.SetCode(assignment.index, assignment.code);
   TerminalSession session;
-  if (!session.EditWipeCodes(table)) {
-    bool cancelled = session.Problem().empty();
-    err << kPrefix << (cancelled ? "cancelled; the wipe codes are as they were" : session.Problem()) << "\n";
-    *status = cancelled ? 1 : 2;
-    return std::nullopt;
-  }
-  std::vector<WipeCodeAssignment> codes;
+  Result<bool> accepted = session.EditWipeCodes(table);
+  if (!Succeeded(accepted)) return FailureOf(accepted);
+  if (!std::get<bool>(accepted)) return std::optional<Assignments>();
+  Assignments codes;
   codes.reserve(WipeCodeTable::kEntries);
   for (int i = 0; i < WipeCodeTable::kEntries; ++i) codes.push_back({i, table.Code(i)});
-  return codes;
+  return std::optional<Assignments>(std::move(codes));
 }
 
 }  // namespace
@@ -87,24 +80,17 @@ void AddWipeCodesOptions(CLI::App& command, WipeCodesOptions& o) {
   command.add_flag("--interactive", o.interactive, "edit the codes in a form in the terminal");
 }
 
-std::optional<WipeCodeAssignment> ParseWipeCodeAssignment(const std::string& text, std::string* error) {
+Result<WipeCodeAssignment> ParseWipeCodeAssignment(const std::string& text) {
   std::string quoted = "\"" + text + "\"";
   size_t equals = text.find('=');
-  if (equals == std::string::npos) {
-    *error = quoted + ": expected INDEX=CODE, such as 2=W000";
-    return std::nullopt;
-  }
+  if (equals == std::string::npos) return InputFailure(quoted + ": expected INDEX=CODE, such as 2=W000");
   int index = IndexOf(text.substr(0, equals));
-  if (index < 0) {
-    *error = quoted + ": the index must be a number from 0 to 19";
-    return std::nullopt;
-  }
+  if (index < 0) return InputFailure(quoted + ": the index must be a number from 0 to 19");
   bool lossy = true;
   auto code = Utf8To1252(text.substr(equals + 1), &lossy);
   // The table itself refuses control characters and codes over 4 characters.
   if (!code || lossy || code->empty() || !WipeCodeTable().SetCode(index, *code)) {
-    *error = quoted + ": the code must be 1 to 4 printable characters";
-    return std::nullopt;
+    return InputFailure(quoted + ": the code must be 1 to 4 printable characters");
   }
   return WipeCodeAssignment{index, *code};
 }
@@ -120,26 +106,29 @@ std::string FormatWipeCodes(const WipeCodeTable& table) {
 }
 
 int RunWipeCodes(const WipeCodesOptions& options, std::ostream& out, std::ostream& err) {
-  auto assignments = ParseAll(options.assignments, err);
-  if (!assignments) return 2;
+  Result<Assignments> parsed = ParseAll(options.assignments);
+  if (!Succeeded(parsed)) return Fail(err, kBadInput, FailureOf(parsed).message, kPrefix);
+  Assignments assignments = std::get<Assignments>(parsed);
   if (options.interactive && !HaveTerminal()) {
-    err << kPrefix << "--interactive needs a terminal: standard input and output must both be one\n";
-    return 2;
+    return Fail(err, kBadInput, "--interactive needs a terminal: standard input and output must both be one",
+                kPrefix);
   }
   SettingsStore store;
   if (!store.SetFolder(ResolveSettingsFolder(options.settingsFolder))) {
-    err << kPrefix << store.Error() << "\n";
-    return 2;
+    return Fail(err, kBadInput, store.Error(), kPrefix);
   }
   if (options.interactive) {
-    int status = 0;
-    assignments = AskInTerminal(store.WipeCodes(), options.reset, *assignments, &status, err);
-    if (!assignments) return status;
+    Result<std::optional<Assignments>> typed = AskInTerminal(store.WipeCodes(), options.reset, assignments);
+    if (!Succeeded(typed)) return Fail(err, kBadInput, FailureOf(typed).message, kPrefix);
+    if (!std::get<std::optional<Assignments>>(typed)) {
+      return Fail(err, kCancelled, "cancelled; the wipe codes are as they were", kPrefix);
+    }
+    assignments = std::move(*std::get<std::optional<Assignments>>(typed));
   }
-  if (options.reset || !assignments->empty()) {
-    int status = ChangeWipeCodes(store, options.reset && !options.interactive, *assignments, err);
-    if (status != 0) return status;
+  if (options.reset || !assignments.empty()) {
+    int status = ChangeWipeCodes(store, options.reset && !options.interactive, assignments, err);
+    if (status != kWritten) return status;
   }
   out << FormatWipeCodes(store.WipeCodes());
-  return 0;
+  return kWritten;
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "app/text/Result.h"
+
 class WipeCodeTable;
 namespace CLI {
 class App;
@@ -29,14 +31,15 @@ struct WipeCodeAssignment {
   std::string code;  // 1 to 4 characters
 };
 
-/// Reads INDEX=CODE; nothing, with *error saying what is wrong, when the
-/// index is not 0 to 19 or the code is not 1 to 4 printable characters.
-std::optional<WipeCodeAssignment> ParseWipeCodeAssignment(const std::string& text, std::string* error);
+/// Reads INDEX=CODE; a failure that quotes the text when the index is not
+/// 0 to 19 or the code is not 1 to 4 printable characters.
+Result<WipeCodeAssignment> ParseWipeCodeAssignment(const std::string& text);
 
 /// The table, one line an entry: index, code (4 characters) and meaning.
 std::string FormatWipeCodes(const WipeCodeTable& table);
 
-/// Runs the command: 0 done; 1 the terminal form cancelled; 2 a bad INDEX=CODE (nothing changed) or a
-/// settings file that cannot be read; 3 the table could not be written. The
+/// Runs the command: kWritten done; kCancelled the terminal form cancelled;
+/// kBadInput a bad INDEX=CODE (nothing changed), a settings file that cannot
+/// be read or a form that cannot be shown; kNotWritten the table could not be written. The
 /// table goes to `out`, a failure as one line to `err`.
 int RunWipeCodes(const WipeCodesOptions& options, std::ostream& out, std::ostream& err);

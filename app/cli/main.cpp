@@ -3,12 +3,13 @@
 #include <iostream>
 
 #include "app/cli/CommandLine.h"
+#include "app/cli/ExitStatus.h"
 
 int main(int argc, char** argv) {
   try {
     return RunCommandLine(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
   } catch (const std::exception& e) {
     std::cerr << "gvedl: " << e.what() << "\n";
-    return 4;
+    return kIncomplete;  // the command could not complete
   }
 }

@@ -7,17 +7,23 @@
 #include <string>
 #include <vector>
 
-struct ExportOptions {
-  std::string project;                     // the project file
-  std::optional<std::string> output;       // the EDL file (-o)
-  std::optional<std::string> bReelOutput;  // the separate B-reel EDL
-  std::optional<std::string> title;        // UTF-8, as typed
-  std::optional<std::string> start;        // start time code, as typed
+/// What the command line answers in the EDL Output dialog, each the edit a
+/// person would make there; an answer not given leaves the dialog's choice.
+struct DialogAnswers {
+  std::optional<std::string> title;  // UTF-8, as typed
+  std::optional<std::string> start;  // start time code, as typed
   std::optional<bool> dropFrame;
   std::optional<int> audioProcessing;  // item of the dialog's audio combo, from 1
   std::optional<int> levelNotes;       // item of its level-notes combo, from 1
   std::optional<bool> bRoll;           // Create B-roll
   std::optional<bool> bRollInSeparateFile;
+};
+
+struct ExportOptions {
+  std::string project;                     // the project file
+  std::optional<std::string> output;       // the EDL file (-o)
+  std::optional<std::string> bReelOutput;  // the separate B-reel EDL
+  DialogAnswers answers;
   std::vector<std::string> effectFolders;  // --effects, in order
   std::optional<std::string> settingsFolder;
   bool interactive = false;

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "app/dialogs/OutputRole.h"
+
 class ModalDialog;
 class WipeCodeTable;
 
@@ -19,8 +21,9 @@ class FrontEnd {
   virtual int Alert(const std::string& text, int buttons) = 0;
   /// A message box; `style` holds the icon bits.
   virtual void Message(const std::string& text, const std::string& caption, uint16_t style) = 0;
-  /// A Save-as question; the chosen path, or nothing when cancelled.
-  virtual std::optional<std::string> AskSaveFileName(const std::string& prompt,
+  /// A Save-as question for the output of `role`; the chosen path, or
+  /// nothing when cancelled.
+  virtual std::optional<std::string> AskSaveFileName(OutputRole role, const std::string& prompt,
                                                      const std::string& defaultName) = 0;
   /// Lets the user work in a modal dialog until its procedure ends it;
   /// returning while it is still open is closing its window.
@@ -28,6 +31,4 @@ class FrontEnd {
   /// Lets the user edit the wipe codes; true when the table was changed
   /// and is to be kept, false when it is as it was.
   virtual bool EditWipeCodes(WipeCodeTable& table) = 0;
-  /// A finished output file, handed over by the module.
-  virtual void FileFinished(const std::string& path) = 0;
 };

@@ -2,44 +2,54 @@
 
 #include <utility>
 
+#include "app/dialogs/CommandLineAnswers.h"
 #include "app/dialogs/DialogManager.h"
+#include "module/host/EdlOutputDialog.h"
 
 namespace {
 
-/// The Cancel button of a dialog, as of every dialog of a window system.
-constexpr int16_t kCancel = 2;
 constexpr const char* kAlertCaption = "gvedl";
 
 }  // namespace
 
 TerminalFrontEnd::TerminalFrontEnd(ExportOptions options, std::ostream& messages)
-    : HeadlessFrontEnd(std::move(options), messages) {}
+    : CommandLineFrontEnd(options.answers), options_(std::move(options)), messages_(messages) {}
 
 int TerminalFrontEnd::Alert(const std::string& text, int buttons) {
-  std::optional<int> answer = session_.Alert(kAlertCaption, text, buttons);
-  if (answer) return *answer;
+  Result<int> answer = session_.Alert(kAlertCaption, text, buttons);
+  if (Succeeded(answer)) return std::get<int>(answer);
   // Nobody can answer: the run is refused, and the answer is the one that goes back.
-  Refuse(session_.Problem());
+  Refuse(FailureOf(answer).message);
   return buttons;
 }
 
-void TerminalFrontEnd::Message(const std::string& text, const std::string& caption, uint16_t style) {
-  if (!session_.Alert(caption, text, 1)) HeadlessFrontEnd::Message(text, caption, style);
+void TerminalFrontEnd::Message(const std::string& text, const std::string& caption, uint16_t) {
+  if (!Succeeded(session_.Alert(caption, text, 1))) messages_ << caption << ": " << text << "\n";
 }
 
-std::optional<std::string> TerminalFrontEnd::AskSaveFileName(const std::string& prompt,
+std::optional<std::string> TerminalFrontEnd::AskSaveFileName(OutputRole role, const std::string& prompt,
                                                              const std::string& defaultName) {
   // The name the options give, else the module's; the person may change it.
-  std::optional<std::string> offered = HeadlessFrontEnd::AskSaveFileName(prompt, defaultName);
-  if (!Refusal().empty() || !offered) return std::nullopt;
-  std::optional<std::string> answer = session_.AskName(prompt, *offered);
-  if (!answer && !session_.Problem().empty()) Refuse(session_.Problem());
-  return answer;
+  Result<std::string> offered = SaveAsAnswer(options_, role, defaultName);
+  if (!Succeeded(offered)) Refuse(FailureOf(offered).message);
+  if (!Refusal().empty()) return std::nullopt;
+  Result<std::optional<std::string>> answer = session_.AskName(prompt, std::get<std::string>(offered));
+  if (Succeeded(answer)) return std::get<std::optional<std::string>>(answer);
+  Refuse(FailureOf(answer).message);
+  return std::nullopt;
 }
 
 void TerminalFrontEnd::RunDialog(ModalDialog& dialog) {
-  if (Refusal().empty() && MakeEdits(dialog) && !session_.RunDialog(dialog)) Refuse(session_.Problem());
-  if (!dialog.Ended()) dialog.Click(kCancel);
+  if (Refusal().empty()) {
+    Result<Done> made = MakeDialogEdits(dialog, options_.answers);
+    if (Succeeded(made)) made = session_.RunDialog(dialog);
+    if (!Succeeded(made)) Refuse(FailureOf(made).message);
+  }
+  if (!dialog.Ended()) dialog.Click(kCancelButton);
 }
 
-bool TerminalFrontEnd::EditWipeCodes(WipeCodeTable& table) { return session_.EditWipeCodes(table); }
+bool TerminalFrontEnd::EditWipeCodes(WipeCodeTable& table) {
+  // A form that cannot be shown changes nothing, as Esc.
+  Result<bool> kept = session_.EditWipeCodes(table);
+  return Succeeded(kept) && std::get<bool>(kept);
+}

@@ -10,22 +10,26 @@
 #include <ostream>
 #include <string>
 
+#include "app/dialogs/CommandLineFrontEnd.h"
 #include "app/dialogs/ExportOptions.h"
-#include "app/dialogs/HeadlessFrontEnd.h"
 #include "app/dialogs/TerminalSession.h"
 
-class TerminalFrontEnd : public HeadlessFrontEnd {
+class TerminalFrontEnd : public CommandLineFrontEnd {
  public:
+  /// Checks at once what needs no dialog, as headless.
   TerminalFrontEnd(ExportOptions options, std::ostream& messages);
 
   int Alert(const std::string& text, int buttons) override;
+  /// In an alert box; on `messages` when the terminal cannot show one.
   void Message(const std::string& text, const std::string& caption, uint16_t style) override;
-  std::optional<std::string> AskSaveFileName(const std::string& prompt,
+  std::optional<std::string> AskSaveFileName(OutputRole role, const std::string& prompt,
                                              const std::string& defaultName) override;
   void RunDialog(ModalDialog& dialog) override;
   /// The wipe-code form; OK leaves the codes typed in `table`, Esc leaves it as it was.
   bool EditWipeCodes(WipeCodeTable& table) override;
 
  private:
+  ExportOptions options_;
+  std::ostream& messages_;
   TerminalSession session_;
 };

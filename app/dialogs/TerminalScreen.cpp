@@ -130,8 +130,8 @@ TerminalScreen::~TerminalScreen() {
   delscreen(Session(screen_));
 }
 
-bool TerminalScreen::Enter() {
-  if (depth_++ > 0) return true;
+Result<Done> TerminalScreen::Enter() {
+  if (depth_++ > 0) return Done{};
   // Before curses starts, while the terminal is still in the shell's modes;
   // and so curses, finding the signals taken, installs no handlers of its own.
   restore_.emplace(fileno(stdout));
@@ -141,11 +141,10 @@ bool TerminalScreen::Enter() {
     screen_ = newterm(nullptr, stdout, stdin);
     if (screen_ == nullptr) {
       const char* type = std::getenv("TERM");
-      problem_ = std::string("the terminal type \"") + (type != nullptr ? type : "") +
-                 "\" is not one curses knows (set TERM)";
       depth_ = 0;
       restore_.reset();
-      return false;
+      return InputFailure(std::string("the terminal type \"") + (type != nullptr ? type : "") +
+                          "\" is not one curses knows (set TERM)");
     }
     set_term(Session(screen_));
     cbreak();
@@ -156,7 +155,7 @@ bool TerminalScreen::Enter() {
   }
   refresh();
   KeepResetSequence();
-  return true;
+  return Done{};
 }
 
 void TerminalScreen::Leave() {

@@ -11,6 +11,7 @@
 #include "app/dialogs/TerminalKeys.h"
 #include "app/dialogs/TerminalLayout.h"
 #include "app/dialogs/TerminalRestore.h"
+#include "app/text/Result.h"
 
 /// Whether standard input and output are both a terminal.
 bool HaveTerminal();
@@ -23,12 +24,11 @@ class TerminalScreen {
   /// Gives the terminal back as it was.
   ~TerminalScreen();
 
-  /// Takes the terminal over (again) for one more thing shown; false, with
-  /// Problem() saying why, when curses cannot work it.
-  bool Enter();
+  /// Takes the terminal over (again) for one more thing shown; a failure
+  /// when curses cannot work it.
+  Result<Done> Enter();
   /// Gives the terminal back to the command's own output when the last thing shown is gone.
   void Leave();
-  const std::string& Problem() const { return problem_; }
 
   int Rows() const;
   int Columns() const;
@@ -58,7 +58,6 @@ class TerminalScreen {
   // While curses has the terminal, a signal that ends the run gives it back first.
   std::optional<TerminalRestoreOnSignal> restore_;
   int depth_ = 0;
-  std::string problem_;
   int caretRow_ = -1;  // where the focused edit's caret was drawn; -1 for none
   int caretColumn_ = -1;
 };

@@ -35,38 +35,39 @@ class ScreenInUse {
  public:
   explicit ScreenInUse(TerminalScreen& screen) : screen_(screen), entered_(screen.Enter()) {}
   ~ScreenInUse() {
-    if (entered_) screen_.Leave();
+    if (Succeeded(entered_)) screen_.Leave();
   }
   ScreenInUse(const ScreenInUse&) = delete;
   ScreenInUse& operator=(const ScreenInUse&) = delete;
-  bool Entered() const { return entered_; }
+  /// Whether the screen could be taken, and why not.
+  const Result<Done>& Entered() const { return entered_; }
 
  private:
   TerminalScreen& screen_;
-  bool entered_;
+  Result<Done> entered_;
 };
 
 }  // namespace
 
-bool TerminalSession::RunDialog(ModalDialog& dialog) {
-  problem_.clear();
-  return Interact(dialog, nullptr).has_value();
+Result<Done> TerminalSession::RunDialog(ModalDialog& dialog) {
+  Result<int16_t> ended = Interact(dialog, nullptr);
+  if (!Succeeded(ended)) return FailureOf(ended);
+  return Done{};
 }
 
-std::optional<int> TerminalSession::Alert(const std::string& caption, const std::string& text, int buttons) {
-  problem_.clear();
+Result<int> TerminalSession::Alert(const std::string& caption, const std::string& text, int buttons) {
   Form form = AlertForm(To1252(caption), To1252(text), buttons);
-  std::optional<int16_t> pressed = RunForm(form, nullptr);
-  if (!pressed) return std::nullopt;
+  Result<int16_t> pressed = RunForm(form, nullptr);
+  if (!Succeeded(pressed)) return FailureOf(pressed);
   // Esc is the last button: Cancel where there is one.
-  return *pressed == kFormOk ? 1 : std::max(buttons, 1);
+  return std::get<int16_t>(pressed) == kFormOk ? 1 : std::max(buttons, 1);
 }
 
-std::optional<std::string> TerminalSession::AskName(const std::string& prompt, const std::string& name) {
-  problem_.clear();
+Result<std::optional<std::string>> TerminalSession::AskName(const std::string& prompt,
+                                                            const std::string& name) {
   Form form = SaveAsForm(To1252(prompt), To1252(name));
   std::string chosen;
-  std::optional<int16_t> pressed = RunForm(form, [&](ModalDialog& dialog) {
+  Result<int16_t> pressed = RunForm(form, [&](ModalDialog& dialog) {
     const DialogControl* field = dialog.Control(kFormField);
     if (field == nullptr || field->text.empty()) {
       screen_.Beep();
@@ -75,15 +76,15 @@ std::optional<std::string> TerminalSession::AskName(const std::string& prompt, c
     chosen = field->text;
     return true;
   });
-  if (pressed != kFormOk) return std::nullopt;
-  return Utf8From1252(chosen);
+  if (!Succeeded(pressed)) return FailureOf(pressed);
+  if (std::get<int16_t>(pressed) != kFormOk) return std::optional<std::string>();
+  return std::optional<std::string>(Utf8From1252(chosen));
 }
 
-bool TerminalSession::EditWipeCodes(WipeCodeTable& table) {
-  problem_.clear();
+Result<bool> TerminalSession::EditWipeCodes(WipeCodeTable& table) {
   Form form = WipeCodesForm(table);
   WipeCodeTable typed = table;
-  std::optional<int16_t> pressed = RunForm(form, [&](ModalDialog& dialog) {
+  Result<int16_t> pressed = RunForm(form, [&](ModalDialog& dialog) {
     for (int i = 0; i < WipeCodeTable::kEntries; ++i) {
       auto id = static_cast<int16_t>(kFormField + i);
       const DialogControl* field = dialog.Control(id);
@@ -95,14 +96,15 @@ bool TerminalSession::EditWipeCodes(WipeCodeTable& table) {
     }
     return true;
   });
-  if (pressed != kFormOk) return false;
+  if (!Succeeded(pressed)) return FailureOf(pressed);
+  if (std::get<int16_t>(pressed) != kFormOk) return false;
   table = typed;
   return true;
 }
 
-std::optional<int16_t> TerminalSession::RunForm(Form& form, const Accept& accept) {
+Result<int16_t> TerminalSession::RunForm(Form& form, const Accept& accept) {
   DialogManager manager;
-  std::optional<int16_t> answer;
+  Result<int16_t> answer = kFormCancel;
   manager.RunModal(form.Resource(), IgnoreMessages, 0, [&](ModalDialog& dialog) {
     for (const auto& [id, limit] : form.Limits()) {
       manager.SendItemMessage(dialog.Window(), id, EM_LIMITTEXT, static_cast<uint16_t>(limit), 0);
@@ -112,17 +114,11 @@ std::optional<int16_t> TerminalSession::RunForm(Form& form, const Accept& accept
   return answer;
 }
 
-std::optional<int16_t> TerminalSession::Interact(ModalDialog& dialog, const Accept* accept) {
+Result<int16_t> TerminalSession::Interact(ModalDialog& dialog, const Accept* accept) {
   ScreenInUse use(screen_);
-  if (!use.Entered()) {
-    problem_ = screen_.Problem();
-    return std::nullopt;
-  }
+  if (!Succeeded(use.Entered())) return FailureOf(use.Entered());
   DialogLayout layout = LayOutDialog(dialog.Width(), dialog.Height(), dialog.Controls());
-  if (!CentreOn(layout, screen_.Rows(), screen_.Columns())) {
-    problem_ = TooSmall(dialog, layout);
-    return std::nullopt;
-  }
+  if (!CentreOn(layout, screen_.Rows(), screen_.Columns())) return InputFailure(TooSmall(dialog, layout));
   shown_.push_back({&dialog, layout});
   if (dialog.Focused() < 0) Apply(dialog, FocusStep(dialog, FirstTabStop(dialog.Controls())));
   std::optional<int16_t> ending;
@@ -139,7 +135,7 @@ std::optional<int16_t> TerminalSession::Interact(ModalDialog& dialog, const Acce
     if (pressed == kFormCancel || !*accept || (*accept)(dialog)) ending = pressed;
   }
   shown_.pop_back();
-  return ending ? ending : dialog.Result();
+  return ending.value_or(dialog.Result());
 }
 
 int16_t TerminalSession::Apply(ModalDialog& dialog, const DialogStep& step) {

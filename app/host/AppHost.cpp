@@ -204,8 +204,7 @@ int16_t AppHost::ShowAlert(int16_t, int16_t, int16_t list, int16_t index, int16_
 
 int16_t AppHost::MessageBox(WindowRef, const char* text, const char* caption, uint16_t style) {
   if ((style & MB_ICONMASK) == MB_ICONHAND || (style & MB_ICONMASK) == MB_ICONEXCLAMATION) {
-    failureShown_ = true;
-    failureText_ = Utf8From1252(text);
+    moduleFailure_ = Utf8From1252(text);
   }
   if (frontEnd_ != nullptr) {
     frontEnd_->Message(Utf8From1252(text), caption == nullptr ? "Error" : Utf8From1252(caption), style);

@@ -6,9 +6,12 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "app/dialogs/OutputRole.h"
 #include "app/host/ChunkStore.h"
 #include "app/host/HostFiles.h"
 #include "app/host/HostMemory.h"
@@ -22,6 +25,13 @@ class SettingsStore;
 
 /// What our host says of an output that names the project it holds open.
 std::string HeldDocumentMessage(const std::string& path);
+
+/// An output file of the run, finished: handed over by the module, or made
+/// by the command beside it.
+struct FinishedFile {
+  std::string path;  // UTF-8, as chosen; "-" for standard output
+  OutputRole role;
+};
 
 class AppHost : public HostServices {
  public:
@@ -51,15 +61,20 @@ class AppHost : public HostServices {
   EffectModules& Effects() { return *effects_; }
   DialogManager& Dialogs() { return *dialogs_; }
 
-  /// True once a message box with the hand or exclamation icon was shown:
-  /// the module could not complete what it was doing.
-  bool FailureShown() const { return failureShown_; }
-  /// The text of the last such box, in UTF-8.
-  const std::string& FailureText() const { return failureText_; }
-  void ClearFailure() {
-    failureShown_ = false;
-    failureText_.clear();
-  }
+  /// The files finished so far, in the order they were finished (the module
+  /// hands over a separate B-reel list before its EDL); whether they were
+  /// written fully is Files()' to say.
+  const std::vector<FinishedFile>& Finished() const { return finished_; }
+  /// The finished file of `role`, or null.
+  const FinishedFile* FinishedOf(OutputRole role) const;
+  /// Keeps a file the command finished itself (the picture).
+  void AddFinished(FinishedFile file) { finished_.push_back(std::move(file)); }
+
+  /// The text (UTF-8) of the last message box with the hand or exclamation
+  /// icon, which says that the module could not complete what it was doing;
+  /// nothing while none was shown.
+  const std::optional<std::string>& ModuleFailure() const { return moduleFailure_; }
+  void ClearFailure() { moduleFailure_.reset(); }
 
   // --- project tree ---------------------------------------------------------
   ChunkRef FindChunk(ChunkTag tag, int32_t id, int32_t index, ChunkRef parent) override;
@@ -163,8 +178,12 @@ class AppHost : public HostServices {
   ModuleInstance currentModule_ = 0;
   ModuleInstance nextInstance_ = 1;
   FrontEnd* frontEnd_ = nullptr;
-  bool failureShown_ = false;
-  std::string failureText_;
+  // The module asks for the EDL's name first, then the B-reel list's; the
+  // names chosen tell the role of each file it hands over.
+  int outputsAsked_ = 0;
+  std::map<std::string, OutputRole> chosenOutputs_;
+  std::vector<FinishedFile> finished_;
+  std::optional<std::string> moduleFailure_;
   std::unique_ptr<SettingsStore> settings_;
   std::unique_ptr<EffectModules> effects_;
   std::unique_ptr<DialogManager> dialogs_;

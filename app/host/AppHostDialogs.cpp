@@ -9,6 +9,7 @@
 #include "app/host/DefaultNames.h"
 #include "app/settings/SettingsStore.h"
 #include "app/text/Charset.h"
+#include "app/text/Result.h"
 #include "module/host/HostConstants.h"
 
 namespace {
@@ -21,18 +22,18 @@ constexpr int16_t kFileHeldAlert = 61;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-/// Why a Save-as answer cannot go into the module's path buffer, or "".
-std::string PathProblem(const std::string& answer, std::string* path) {
+/// A Save-as answer as the module's path buffer holds it (8-bit text), or
+/// why it cannot go there.
+Result<std::string> PathFor(const std::string& answer) {
   bool lossy = false;
   std::optional<std::string> text = Utf8To1252(answer, &lossy);
-  if (!text || lossy) return "it has characters outside the 8-bit character set (Windows-1252)";
-  if (text->find('\0') != std::string::npos) return "it holds a NUL character";
+  if (!text || lossy) return InputFailure("it has characters outside the 8-bit character set (Windows-1252)");
+  if (text->find('\0') != std::string::npos) return InputFailure("it holds a NUL character");
   if (text->size() >= kPathBytes) {
-    return "it has " + std::to_string(text->size()) + " characters, and at most " +
-           std::to_string(kPathBytes - 1) + " fit";
+    return InputFailure("it has " + std::to_string(text->size()) + " characters, and at most " +
+                        std::to_string(kPathBytes - 1) + " fit");
   }
-  *path = *text;
-  return "";
+  return *text;
 }
 
 }  // namespace
@@ -111,17 +112,22 @@ WindowRef AppHost::GetLastActivePopup(WindowRef window) { return dialogs_->LastA
 
 int16_t AppHost::AskSaveFileName(int16_t, const uint32_t*, char* path, const char* prompt, int16_t) {
   if (frontEnd_ == nullptr) return 0;
+  OutputRole role = outputsAsked_++ == 0 ? OutputRole::kEdl : OutputRole::kBReelList;
   std::string offered = Utf8From1252(SafeDefaultName(path));
-  std::optional<std::string> answer = frontEnd_->AskSaveFileName(Utf8From1252(prompt), offered);
+  std::optional<std::string> answer = frontEnd_->AskSaveFileName(role, Utf8From1252(prompt), offered);
   if (!answer) return 0;
-  std::string chosen;
-  std::string problem = PathProblem(*answer, &chosen);
-  if (problem.empty() && files_.IsOpenOutput(*answer)) problem = "it is already the other output file";
-  if (!problem.empty()) {
-    frontEnd_->Alert("\"" + *answer + "\" cannot be used as an output file: " + problem + ".", 1);
+  Result<std::string> chosen = PathFor(*answer);
+  if (Succeeded(chosen) && files_.IsOpenOutput(*answer)) {
+    chosen = InputFailure("it is already the other output file");
+  }
+  if (!Succeeded(chosen)) {
+    frontEnd_->Alert(
+        "\"" + *answer + "\" cannot be used as an output file: " + FailureOf(chosen).message + ".", 1);
     return 0;
   }
-  std::memcpy(path, chosen.c_str(), chosen.size() + 1);
+  const std::string& bytes = std::get<std::string>(chosen);
+  std::memcpy(path, bytes.c_str(), bytes.size() + 1);
+  chosenOutputs_[*answer] = role;
   return 1;
 }
 
@@ -146,10 +152,22 @@ int16_t AppHost::ShowAlertWithText(int16_t, int16_t, int16_t list, int16_t index
 
 // --- commands, tables and saved records ---------------------------------------------
 
+const FinishedFile* AppHost::FinishedOf(OutputRole role) const {
+  for (const FinishedFile& file : finished_) {
+    if (file.role == role) return &file;
+  }
+  return nullptr;
+}
+
 void AppHost::HostCommand(uint32_t kind, int16_t, uint32_t, const char* path, int16_t) {
-  if (kind == kCodeEDLE && path != nullptr) files_.HandOver(Utf8From1252(path));
+  if (kind == kCodeEDLE && path != nullptr) {
+    std::string finished = Utf8From1252(path);
+    files_.HandOver(finished);
+    // A file whose name was never asked for can only be the EDL.
+    auto chosen = chosenOutputs_.find(finished);
+    finished_.push_back({finished, chosen == chosenOutputs_.end() ? OutputRole::kEdl : chosen->second});
+  }
   if (frontEnd_ == nullptr) return;
-  if (kind == kCodeEDLE && path != nullptr) frontEnd_->FileFinished(Utf8From1252(path));
   if (kind == kCodeWIPS) {
     // A failure to keep them is in Settings().Error(), which the command reports.
     if (frontEnd_->EditWipeCodes(settings_->WipeCodes())) settings_->SaveWipeCodes();

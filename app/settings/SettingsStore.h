@@ -64,6 +64,9 @@ class SettingsStore {
 
   /// The EDL Output choices remembered now; nothing when none are.
   std::optional<EdlOutputChoices> RememberedChoices() const;
+  /// Whether the EDL Output dialog will start from remembered choices rather
+  /// than from its defaults.
+  bool HasRememberedChoices() const { return RememberedChoices().has_value(); }
   /// The remembered choices the module read, as it read them; nothing when
   /// it has not read any (the dialog then starts from its defaults).
   const std::optional<EdlOutputChoices>& ChoicesRead() const { return choicesRead_; }

@@ -26,6 +26,9 @@ struct Failure {
 template <typename T>
 using Result = std::variant<T, Failure>;
 
+/// What a function that makes nothing hands back when it did what it should.
+struct Done {};
+
 /// A failure of the input, the commonest kind.
 inline Failure InputFailure(std::string message) {
   return Failure{std::move(message), Failure::Kind::kInput};

@@ -1,24 +1,11 @@
 #pragma once
-// Resource number and control ids of the "EDL Output" dialog, and the
-// entries of the string lists it and the file selection show.
+// The "EDL Output" dialog's resource number and control ids (which its host
+// shares, module/host/EdlOutputDialog.h), and the entries of the string
+// lists it and the file selection show.
 
 #include <cstdint>
 
-inline constexpr int16_t kSettingsDialogResource = 100;
-
-// Controls of dialog resource 100.
-inline constexpr int16_t kOkButton = 1;
-inline constexpr int16_t kCancelButton = 2;
-inline constexpr int16_t kTitleEdit = 10;
-inline constexpr int16_t kStartTimeEdit = 11;
-inline constexpr int16_t kStartTimeShown = 12;  // the start time as it will be used
-inline constexpr int16_t kFrameRateText = 13;
-inline constexpr int16_t kDropFrameBox = 14;
-inline constexpr int16_t kAudioProcessingCombo = 15;
-inline constexpr int16_t kLevelNotesCombo = 16;
-inline constexpr int16_t kCreateBRollBox = 17;
-inline constexpr int16_t kSeparateFileBox = 18;
-inline constexpr int16_t kWipeCodesButton = 19;
+#include "module/host/EdlOutputDialog.h"
 
 /// Most characters the title and start-time edits take.
 inline constexpr int16_t kEditLimit = 255;

@@ -63,7 +63,7 @@ void ScriptedFrontEnd::Message(const std::string& text, const std::string& capti
   messages.push_back("message " + caption + ": " + text);
 }
 
-std::optional<std::string> ScriptedFrontEnd::AskSaveFileName(const std::string& prompt,
+std::optional<std::string> ScriptedFrontEnd::AskSaveFileName(OutputRole, const std::string& prompt,
                                                              const std::string& defaultName) {
   messages.push_back("save-as " + prompt + " | " + defaultName);
   if (saveAnswers.empty()) return defaultName;
@@ -88,5 +88,3 @@ bool ScriptedFrontEnd::EditWipeCodes(WipeCodeTable&) {
   messages.push_back("wipe codes");
   return false;
 }
-
-void ScriptedFrontEnd::FileFinished(const std::string& path) { messages.push_back("finished " + path); }

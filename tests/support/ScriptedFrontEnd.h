@@ -54,15 +54,14 @@ class ScriptedFrontEnd : public FrontEnd {
 
   std::vector<DialogRecord> dialogs;
   /// Everything else shown, in order: "alert TEXT", "message CAPTION: TEXT",
-  /// "save-as PROMPT | OFFERED", "wipe codes", "finished PATH".
+  /// "save-as PROMPT | OFFERED", "wipe codes".
   std::vector<std::string> messages;
 
   int Alert(const std::string& text, int buttons) override;
   void Message(const std::string& text, const std::string& caption, uint16_t style) override;
-  std::optional<std::string> AskSaveFileName(const std::string& prompt,
+  std::optional<std::string> AskSaveFileName(OutputRole role, const std::string& prompt,
                                              const std::string& defaultName) override;
   void RunDialog(ModalDialog& dialog) override;
   /// Nothing is changed.
   bool EditWipeCodes(WipeCodeTable& table) override;
-  void FileFinished(const std::string& path) override;
 };

@@ -39,13 +39,13 @@ TEST(CommandLine, ExportWithEveryOption) {
   EXPECT_EQ(o.project, "proj.json");
   EXPECT_EQ(o.output, "a.edl");
   EXPECT_EQ(o.bReelOutput, "b.edl");
-  EXPECT_EQ(o.title, "Promo \xC3\xA9t\xC3\xA9");
-  EXPECT_EQ(o.start, "10:00:00;00");
-  EXPECT_EQ(o.dropFrame, true);
-  EXPECT_EQ(o.audioProcessing, 3);
-  EXPECT_EQ(o.levelNotes, 3);
-  EXPECT_EQ(o.bRoll, false);
-  EXPECT_EQ(o.bRollInSeparateFile, false);
+  EXPECT_EQ(o.answers.title, "Promo \xC3\xA9t\xC3\xA9");
+  EXPECT_EQ(o.answers.start, "10:00:00;00");
+  EXPECT_EQ(o.answers.dropFrame, true);
+  EXPECT_EQ(o.answers.audioProcessing, 3);
+  EXPECT_EQ(o.answers.levelNotes, 3);
+  EXPECT_EQ(o.answers.bRoll, false);
+  EXPECT_EQ(o.answers.bRollInSeparateFile, false);
   EXPECT_EQ(o.effectFolders, (std::vector<std::string>{"fx1", "fx2"}));
   EXPECT_EQ(o.settingsFolder, "cfg");
   EXPECT_TRUE(o.interactive);
@@ -55,8 +55,9 @@ TEST(CommandLine, ExportLeavesWhatIsNotGivenToTheDialog) {
   CommandLine line = ParseCommandLine({"export", "proj.json"});
   ASSERT_EQ(line.command, Command::kExport) << line.message;
   const ExportOptions& o = line.exportOptions;
-  EXPECT_FALSE(o.output || o.bReelOutput || o.title || o.start || o.dropFrame || o.audioProcessing ||
-               o.levelNotes || o.bRoll || o.bRollInSeparateFile || o.settingsFolder);
+  EXPECT_FALSE(o.output || o.bReelOutput || o.answers.title || o.answers.start || o.answers.dropFrame ||
+               o.answers.audioProcessing || o.answers.levelNotes || o.answers.bRoll ||
+               o.answers.bRollInSeparateFile || o.settingsFolder);
   EXPECT_TRUE(o.effectFolders.empty());
   EXPECT_FALSE(o.interactive);
 }
@@ -91,11 +92,11 @@ TEST(CommandLine, ExportChoices) {
     arguments.insert(arguments.end(), c.options.begin(), c.options.end());
     CommandLine line = ParseCommandLine(arguments);
     ASSERT_EQ(line.command, Command::kExport) << line.message;
-    EXPECT_EQ(line.exportOptions.audioProcessing, c.audio) << c.options[1];
-    EXPECT_EQ(line.exportOptions.levelNotes, c.notes) << c.options[1];
-    EXPECT_EQ(line.exportOptions.dropFrame, c.dropFrame) << c.options[1];
-    EXPECT_EQ(line.exportOptions.bRoll, c.bRoll) << c.options[1];
-    EXPECT_EQ(line.exportOptions.bRollInSeparateFile, c.separate) << c.options[1];
+    EXPECT_EQ(line.exportOptions.answers.audioProcessing, c.audio) << c.options[1];
+    EXPECT_EQ(line.exportOptions.answers.levelNotes, c.notes) << c.options[1];
+    EXPECT_EQ(line.exportOptions.answers.dropFrame, c.dropFrame) << c.options[1];
+    EXPECT_EQ(line.exportOptions.answers.bRoll, c.bRoll) << c.options[1];
+    EXPECT_EQ(line.exportOptions.answers.bRollInSeparateFile, c.separate) << c.options[1];
   }
 }
 
@@ -183,7 +184,7 @@ TEST(CommandLine, ValuesOfOptionsAreNotTakenForOptions) {
       ParseCommandLine({"export", "p.json", "-o", "-", "--title", "-x-", "--start=01:00:00:00"});
   ASSERT_EQ(line.command, Command::kExport) << line.message;
   EXPECT_EQ(line.exportOptions.output, "-");
-  EXPECT_EQ(line.exportOptions.title, "-x-");
+  EXPECT_EQ(line.exportOptions.answers.title, "-x-");
 }
 
 TEST(CommandLine, HelpAndVersion) {

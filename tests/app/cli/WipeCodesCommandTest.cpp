@@ -39,15 +39,15 @@ TEST(WipeCodesCommand, ParseWipeCodeAssignment) {
       {"3=\xC3", -1, ""},          // not UTF-8
   };
   for (const auto& c : kCases) {
-    std::string error;
-    auto assignment = ParseWipeCodeAssignment(c.text, &error);
+    Result<WipeCodeAssignment> assignment = ParseWipeCodeAssignment(c.text);
     if (c.index < 0) {
-      EXPECT_FALSE(assignment) << c.text;
+      ASSERT_FALSE(Succeeded(assignment)) << c.text;
+      const std::string& error = FailureOf(assignment).message;
       EXPECT_EQ(error.rfind(std::string("\"") + c.text + "\": ", 0), 0u) << c.text << " -> " << error;
     } else {
-      ASSERT_TRUE(assignment) << c.text << " -> " << error;
-      EXPECT_EQ(assignment->index, c.index) << c.text;
-      EXPECT_EQ(assignment->code, c.code) << c.text;
+      ASSERT_TRUE(Succeeded(assignment)) << c.text << " -> " << FailureOf(assignment).message;
+      EXPECT_EQ(std::get<WipeCodeAssignment>(assignment).index, c.index) << c.text;
+      EXPECT_EQ(std::get<WipeCodeAssignment>(assignment).code, c.code) << c.text;
     }
   }
 }

@@ -343,7 +343,31 @@ TEST(AppHostDialogs, CommandsReachTheFrontEnd) {
   host.HostCommand(kCodeEDLE, 0, kCodeEDLE, "PROJ\xC9.EDL", 1);
   host.HostCommand(kCodeWIPS, 0, 0, nullptr, 1);
   host.HostCommand(kCodeEDLE, 0, kCodeEDLE, nullptr, 1);
-  EXPECT_EQ(user.messages, (std::vector<std::string>{"finished PROJ\xC3\x89.EDL", "wipe codes"}));
+  EXPECT_EQ(user.messages, (std::vector<std::string>{"wipe codes"}));
+  ASSERT_EQ(host.Finished().size(), 1u);
+  EXPECT_EQ(host.Finished()[0].path, "PROJ\xC3\x89.EDL");
+}
+
+// The module asks for the EDL's name, then the B-reel list's, and hands the
+// B-reel list over first: each finished file keeps the role it was asked for.
+TEST(AppHostDialogs, FinishedFilesKeepTheRoleTheirNameWasAskedFor) {
+  TestHost host;
+  ScriptedFrontEnd user;
+  host.SetFrontEnd(&user);
+  user.saveAnswers = {"main.edl", "reel.edl"};
+  const uint32_t type = kCodeEDLE;
+  char edl[260] = "PROJ.EDL";
+  char bReel[260] = "PROJ.EDL.BREEL";
+  ASSERT_EQ(host.AskSaveFileName(1, &type, edl, "Save EDL as:", 1218), 1);
+  ASSERT_EQ(host.AskSaveFileName(1, &type, bReel, "Save B-Reel EDL as:", 1218), 1);
+  host.HostCommand(kCodeEDLE, 0, kCodeEDLE, bReel, 1);
+  host.HostCommand(kCodeEDLE, 0, kCodeEDLE, edl, 1);
+  ASSERT_EQ(host.Finished().size(), 2u);
+  EXPECT_EQ(host.Finished()[0].path, "reel.edl");
+  EXPECT_EQ(host.Finished()[0].role, OutputRole::kBReelList);
+  ASSERT_NE(host.FinishedOf(OutputRole::kEdl), nullptr);
+  EXPECT_EQ(host.FinishedOf(OutputRole::kEdl)->path, "main.edl");
+  EXPECT_EQ(host.FinishedOf(OutputRole::kPicture), nullptr);
 }
 
 }  // namespace

@@ -53,13 +53,13 @@ class HeadlessFrontEndTest : public ::testing::Test {
 
 TEST_F(HeadlessFrontEndTest, EveryOptionBecomesTheUsersEdit) {
   ExportOptions options;
-  options.title = "Caf\xC3\xA9 edit";
-  options.start = "1:2:3:4";
-  options.dropFrame = true;
-  options.audioProcessing = 3;
-  options.levelNotes = 4;
-  options.bRoll = true;
-  options.bRollInSeparateFile = false;
+  options.answers.title = "Caf\xC3\xA9 edit";
+  options.answers.start = "1:2:3:4";
+  options.answers.dropFrame = true;
+  options.answers.audioProcessing = 3;
+  options.answers.levelNotes = 4;
+  options.answers.bRoll = true;
+  options.answers.bRollInSeparateFile = false;
   EXPECT_EQ(Run(options), 0);
 
   EXPECT_EQ(refusal, "");
@@ -88,7 +88,7 @@ TEST_F(HeadlessFrontEndTest, OptionsNotGivenKeepTheRememberedChoices) {
 
   // Turning B-roll back on leaves it in the main file, as the box stays cleared.
   ExportOptions options;
-  options.bRoll = true;
+  options.answers.bRoll = true;
   EXPECT_EQ(Run(options), 0);
   EXPECT_EQ(settings.createBRoll, 1);
   EXPECT_EQ(settings.bRollInSeparateFile, 0);
@@ -96,24 +96,24 @@ TEST_F(HeadlessFrontEndTest, OptionsNotGivenKeepTheRememberedChoices) {
 
 TEST_F(HeadlessFrontEndTest, AnOptionTheDialogWouldNotTakeIsRefused) {
   ExportOptions dropFrame;
-  dropFrame.dropFrame = true;
+  dropFrame.answers.dropFrame = true;
   ExportOptions noDropFrame;
-  noDropFrame.dropFrame = false;
+  noDropFrame.answers.dropFrame = false;
   ExportOptions fileWithoutBRoll;
-  fileWithoutBRoll.bRoll = false;
-  fileWithoutBRoll.bRollInSeparateFile = true;
+  fileWithoutBRoll.answers.bRoll = false;
+  fileWithoutBRoll.answers.bRollInSeparateFile = true;
   ExportOptions fileOnly;
-  fileOnly.bRollInSeparateFile = true;
+  fileOnly.answers.bRollInSeparateFile = true;
   ExportOptions wideTitle;
-  wideTitle.title = "\xE6\x97\xA5\xE6\x9C\xAC";
+  wideTitle.answers.title = "\xE6\x97\xA5\xE6\x9C\xAC";
   ExportOptions longTitle;
-  longTitle.title = std::string(256, 't');
+  longTitle.answers.title = std::string(256, 't');
   ExportOptions badStart;
-  badStart.start = "1:2:x";
+  badStart.answers.start = "1:2:x";
   ExportOptions audio;
-  audio.audioProcessing = 4;
+  audio.answers.audioProcessing = 4;
   ExportOptions notes;
-  notes.levelNotes = 0;
+  notes.answers.levelNotes = 0;
 
   const struct {
     const char* name;
@@ -191,7 +191,7 @@ TEST_F(HeadlessFrontEndTest, ANameTheDialogRefusesNeedsATitle) {
 
 TEST_F(HeadlessFrontEndTest, AStartThatIsNoTimeCodeIsRefusedAtOnce) {
   ExportOptions options;
-  options.start = "noon";
+  options.answers.start = "noon";
   HeadlessFrontEnd user(options, messages);
   EXPECT_EQ(user.Refusal(), "--start \"noon\" is not a time code (HH:MM:SS:FF, such as 01:00:00:00)");
 }
@@ -200,21 +200,24 @@ TEST_F(HeadlessFrontEndTest, SaveAsIsAnsweredFromTheOutputOptions) {
   ExportOptions options;
   options.bReelOutput = "reel.edl";
   HeadlessFrontEnd user(options, messages);
-  EXPECT_EQ(user.AskSaveFileName("Save EDL as:", "PROJ1.EDL"), "PROJ1.EDL");
-  EXPECT_EQ(user.AskSaveFileName("Save B-Reel EDL as:", "PROJ1.EDL.BREEL"), "reel.edl");
+  EXPECT_EQ(user.AskSaveFileName(OutputRole::kEdl, "Save EDL as:", "PROJ1.EDL"), "PROJ1.EDL");
+  EXPECT_EQ(user.AskSaveFileName(OutputRole::kBReelList, "Save B-Reel EDL as:", "PROJ1.EDL.BREEL"),
+            "reel.edl");
 
   options.output = "main.edl";
   options.bReelOutput.reset();
   HeadlessFrontEnd other(options, messages);
-  EXPECT_EQ(other.AskSaveFileName("Save EDL as:", "PROJ1.EDL"), "main.edl");
+  EXPECT_EQ(other.AskSaveFileName(OutputRole::kEdl, "Save EDL as:", "PROJ1.EDL"), "main.edl");
   // The B-reel file follows the EDL that was asked for.
-  EXPECT_EQ(other.AskSaveFileName("Save B-Reel EDL as:", "PROJ1.EDL.BREEL"), "main.edl.BREEL");
+  EXPECT_EQ(other.AskSaveFileName(OutputRole::kBReelList, "Save B-Reel EDL as:", "PROJ1.EDL.BREEL"),
+            "main.edl.BREEL");
   EXPECT_EQ(messages.str(), "");
 
   ExportOptions none;
   HeadlessFrontEnd defaults(none, messages);
-  EXPECT_EQ(defaults.AskSaveFileName("Save EDL as:", "PROJ1.EDL"), "PROJ1.EDL");
-  EXPECT_EQ(defaults.AskSaveFileName("Save B-Reel EDL as:", "PROJ1.EDL.BREEL"), "PROJ1.EDL.BREEL");
+  EXPECT_EQ(defaults.AskSaveFileName(OutputRole::kEdl, "Save EDL as:", "PROJ1.EDL"), "PROJ1.EDL");
+  EXPECT_EQ(defaults.AskSaveFileName(OutputRole::kBReelList, "Save B-Reel EDL as:", "PROJ1.EDL.BREEL"),
+            "PROJ1.EDL.BREEL");
 }
 
 // Standard output takes the EDL only: the B-reel file must be named.
@@ -222,20 +225,19 @@ TEST_F(HeadlessFrontEndTest, ABReelFileBesideStandardOutputIsRefused) {
   ExportOptions options;
   options.output = "-";
   HeadlessFrontEnd user(options, messages);
-  EXPECT_EQ(user.AskSaveFileName("Save EDL as:", "PROJ1.EDL"), "-");
-  EXPECT_EQ(user.AskSaveFileName("Save B-Reel EDL as:", "PROJ1.EDL.BREEL"), std::nullopt);
+  EXPECT_EQ(user.AskSaveFileName(OutputRole::kEdl, "Save EDL as:", "PROJ1.EDL"), "-");
+  EXPECT_EQ(user.AskSaveFileName(OutputRole::kBReelList, "Save B-Reel EDL as:", "PROJ1.EDL.BREEL"),
+            std::nullopt);
   EXPECT_NE(user.Refusal().find("--b-reel-output"), std::string::npos) << user.Refusal();
 }
 
-// Finished files are kept for the command, which says "wrote" only once it
-// knows every byte reached them.
-TEST_F(HeadlessFrontEndTest, KeepsFinishedFilesAndPrintsTheWipeCodes) {
+// The command says "wrote" only once it knows every byte reached the files.
+TEST_F(HeadlessFrontEndTest, SaysNothingOfFinishedFilesAndPrintsTheWipeCodes) {
   HeadlessFrontEnd user(ExportOptions{}, messages);
   host.SetFrontEnd(&user);
   host.HostCommand(kCodeEDLE, 0, kCodeEDLE, "/tmp/PROJ1.EDL", 1);
   host.HostCommand(kCodeWIPS, 0, 0, nullptr, 1);
   std::string printed = messages.str();
-  EXPECT_EQ(user.Finished(), std::vector<std::string>{"/tmp/PROJ1.EDL"});
   EXPECT_EQ(printed.find("wrote"), std::string::npos);
   EXPECT_NE(printed.find("  0 D   \n  1 C   \n  2 W000\n"), std::string::npos);
   EXPECT_NE(printed.find("  19 W017\n"), std::string::npos);

@@ -224,13 +224,13 @@ TEST_F(WriteEdlTest, StopsAtEvent9999) {
   std::string text = Write();
   EXPECT_EQ(text.size(), mainBytes + bReel.size());
   EXPECT_EQ(text.substr(mainBytes - 82), last + bReel);
-  EXPECT_FALSE(host.FailureShown());  // 9999 events all fit
+  EXPECT_FALSE(host.ModuleFailure().has_value());  // 9999 events all fit
 
   Append(Gap(9999, 10000));
   text = Write();
   EXPECT_EQ(text.size(), mainBytes + bReel.size());
   EXPECT_EQ(text.substr(mainBytes - 82), last + bReel);
-  EXPECT_TRUE(host.FailureShown());
+  EXPECT_TRUE(host.ModuleFailure().has_value());
   EXPECT_EQ(host.calls.back(), "MessageBox The EDL stops at event 9999. Events left out: 1");
 }
 

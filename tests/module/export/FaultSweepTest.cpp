@@ -47,7 +47,7 @@ SweepRun Convert(LoadedProject& project, int16_t audioProcessing, int64_t failin
   RunConversion(project.store->Root(), &settings);
   host.Files().Close(settings.edlFile);
   host.Files().Commit();
-  return SweepRun{ReadWholeFile(out), host.FailureShown(), host.Memory().LiveBlocks(),
+  return SweepRun{ReadWholeFile(out), host.ModuleFailure().has_value(), host.Memory().LiveBlocks(),
                   host.Memory().Requests() - before};
 }
 

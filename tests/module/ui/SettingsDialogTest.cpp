@@ -310,7 +310,7 @@ TEST_F(SettingsDialogTest, WithoutMemoryForItsBlockTheRunEndsWithAMessage) {
     ExportSettings settings = Settings();
     EXPECT_EQ(Run(&settings), 1);
     EXPECT_TRUE(user.dialogs.empty());
-    EXPECT_TRUE(host.FailureShown());
+    EXPECT_TRUE(host.ModuleFailure().has_value());
     EXPECT_EQ(host.Memory().LiveBlocks(), 0);
   }
 }

@@ -1,0 +1,156 @@
+#include "app/cli/ExportInput.h"
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <filesystem>
+#include <utility>
+
+#include "app/cli/InputText.h"
+#include "app/import/Cmx3600FrameRate.h"
+#include "app/import/Cmx3600Reader.h"
+#include "app/import/OtioReader.h"
+#include "app/text/TimeCodes.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+/// The readers' and the layout's message, or their value, as a Result.
+template <typename T>
+Result<T> FromReader(std::variant<T, std::string> read, const std::string& prefix = "") {
+  if (auto* message = std::get_if<std::string>(&read)) return InputFailure(prefix + *message);
+  return std::move(std::get<T>(read));
+}
+
+/// The project loader's three ways to end, as a Result: its refusal is the
+/// input's fault, running out of memory is not.
+Result<LoadedProject> FromLoader(ProjectLoad load) {
+  if (auto* message = std::get_if<std::string>(&load)) return InputFailure(*message);
+  if (auto* full = std::get_if<ProjectOutOfMemory>(&load)) {
+    return Failure{full->message, Failure::Kind::kMemory};
+  }
+  return std::move(std::get<LoadedProject>(load));
+}
+
+/// A CMX list at the rate the user gives, else at the one it shows; `*note`
+/// says how that was found.
+Result<EditorialTimeline> ReadCmxTimeline(const std::string& text, const std::string& path,
+                                          const InputOptions& input, Warnings* warnings, std::string* note) {
+  Result<CmxFrameRate> rate = FindCmxFrameRate(text, path, input.frameRate, warnings);
+  if (!Succeeded(rate)) return FailureOf(rate);
+  const CmxFrameRate& found = std::get<CmxFrameRate>(rate);
+  *note = found.note;
+  return FromReader(ReadCmx3600(text, path, found.rate, warnings, found.writtenRate));
+}
+
+/// The editorial timeline of a file of another tool; `*note` says how its
+/// rate was found, where it was.
+Result<EditorialTimeline> ReadTimeline(InputFormat format, const std::string& text, const std::string& path,
+                                       const InputOptions& input, Warnings* warnings, std::string* note) {
+  switch (format) {
+    case InputFormat::kOtio:
+      return FromReader(ReadOtio(text, path, {input.timeline}, warnings));
+    case InputFormat::kCmx3600:
+      return ReadCmxTimeline(text, path, input, warnings, note);
+    case InputFormat::kProject:
+      break;
+  }
+  return InputFailure(path + ": is a project, not a timeline");
+}
+
+}  // namespace
+
+void AddInputOptions(CLI::App& command, InputOptions& o) {
+  command.add_option("--from", o.from, "what the input is (default: by its extension)")
+      ->check(CLI::IsMember({"json", "otio", "cmx3600"}))
+      ->type_name("json|otio|cmx3600");
+  command
+      .add_option_function<std::string>(
+          "--frame-rate",
+          [&o](const std::string& rate) {
+            if (rate == "auto") {
+              o.frameRate.reset();
+            } else {
+              o.frameRate = std::stoi(rate);
+            }
+          },
+          "the frame rate of an imported timeline (default auto: the timeline's own)")
+      ->check(CLI::IsMember({"auto", "24", "25", "30"}))
+      ->type_name("auto|24|25|30");
+  command.add_option("--timeline", o.timeline, "the timeline of an OTIO collection to read")
+      ->type_name("NAME");
+}
+
+Result<InputFormat> FormatOf(const std::string& path, const std::optional<std::string>& from) {
+  std::string word = from.value_or("");
+  if (!from) {
+    std::string extension = fs::path(path).extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (extension == ".json") word = "json";
+    if (extension == ".otio") word = "otio";
+    if (extension == ".edl") word = "cmx3600";
+    if (word.empty()) {
+      return InputFailure(
+          path + ": the extension does not tell what the file holds (.json, .otio, .edl); give --from");
+    }
+  }
+  if (word == "json") return InputFormat::kProject;
+  if (word == "otio") return InputFormat::kOtio;
+  if (word == "cmx3600") return InputFormat::kCmx3600;
+  return InputFailure("--from: \"" + word + "\" is not one of json, otio, cmx3600");
+}
+
+Result<LaidOutTimeline> LayOutInput(InputFormat format, const std::string& path, const InputOptions& input,
+                                    uint64_t maxBytes, Warnings* warnings, std::string* note) {
+  std::string why;
+  std::optional<std::string> text = ReadInputText(path, maxBytes, "timeline file", "--max-project-size", why);
+  if (!text) return InputFailure(path + ": " + why);
+  Result<EditorialTimeline> timeline = ReadTimeline(format, *text, path, input, warnings, note);
+  if (!Succeeded(timeline)) return FailureOf(timeline);
+  return FromReader(LayOutTimeline(std::get<EditorialTimeline>(timeline), {input.frameRate}, warnings),
+                    path + ": ");
+}
+
+Result<LoadedProject> LoadLaidOutProject(const LaidOutTimeline& timeline, const std::string& path) {
+  Result<LoadedProject> loaded = FromLoader(LoadProjectText(timeline.project.dump(), path));
+  if (Succeeded(loaded)) {
+    // Default output names come from the input's name.
+    std::get<LoadedProject>(loaded).name = fs::path(path).stem().string();
+    return loaded;
+  }
+  // Not a place in a document the user never saw: ours is the fault.
+  if (FailureOf(loaded).kind != Failure::Kind::kInput) return loaded;
+  return InputFailure("internal error: the timeline layout made a project of " + path +
+                      " that the project loader refuses (" + FailureOf(loaded).message + ")");
+}
+
+TimelineDefaults DefaultsOf(const LaidOutTimeline& timeline) {
+  return {timeline.title, timeline.startFrame, timeline.dropFrame, timeline.frameRate};
+}
+
+std::string StartText(const TimelineDefaults& defaults, bool dropFrame) {
+  dropFrame = dropFrame && defaults.frameRate == 30;
+  std::string text = FormatFrames(*defaults.startFrame, defaults.frameRate, dropFrame);
+  if (dropFrame) text[8] = ';';
+  return text;
+}
+
+Result<ExportInput> ReadExportInput(const std::string& path, const InputOptions& input, uint64_t maxBytes,
+                                    Warnings* warnings) {
+  Result<InputFormat> format = FormatOf(path, input.from);
+  if (!Succeeded(format)) return FailureOf(format);
+  if (std::get<InputFormat>(format) == InputFormat::kProject) {
+    Result<LoadedProject> project = FromLoader(LoadProjectFile(path, maxBytes));
+    if (!Succeeded(project)) return FailureOf(project);
+    return ExportInput{std::move(std::get<LoadedProject>(project)), std::nullopt, {}};
+  }
+  std::string note;
+  Result<LaidOutTimeline> laid =
+      LayOutInput(std::get<InputFormat>(format), path, input, maxBytes, warnings, &note);
+  if (!Succeeded(laid)) return FailureOf(laid);
+  const LaidOutTimeline& timeline = std::get<LaidOutTimeline>(laid);
+  Result<LoadedProject> project = LoadLaidOutProject(timeline, path);
+  if (!Succeeded(project)) return FailureOf(project);
+  return ExportInput{std::move(std::get<LoadedProject>(project)), DefaultsOf(timeline), std::move(note)};
+}

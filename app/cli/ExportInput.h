@@ -1,0 +1,73 @@
+#pragma once
+// The inputs `gvedl export` and `gvedl import` read: our project file, or a
+// timeline of another tool (OTIO JSON, a CMX 3600 list) laid out as our
+// project, so that both commands see one project whatever came in.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "app/import/TimelineLayout.h"
+#include "app/project/ProjectLoader.h"
+#include "app/text/Result.h"
+#include "app/text/Warnings.h"
+
+namespace CLI {
+class App;
+}
+
+/// How the input is read and laid out.
+struct InputOptions {
+  std::optional<std::string> from;      // --from json|otio|cmx3600; else by the file's extension
+  std::optional<int> frameRate;         // --frame-rate 24|25|30; none for auto
+  std::optional<std::string> timeline;  // --timeline NAME, in an OTIO collection
+};
+
+/// Adds --from, --frame-rate and --timeline to `command` (export and import).
+void AddInputOptions(CLI::App& command, InputOptions& options);
+
+enum class InputFormat { kProject, kOtio, kCmx3600 };
+
+/// What the input at `path` holds: as --from says, else by its extension.
+Result<InputFormat> FormatOf(const std::string& path, const std::optional<std::string>& from);
+
+/// A timeline of another tool (`format` is not kProject) read from `path`
+/// (at most `maxBytes`) and laid out as our project; what the import changed
+/// or left out is appended to `*warnings`, and how its frame rate was found
+/// (for a CMX list without --frame-rate) is `*note`, else empty.
+Result<LaidOutTimeline> LayOutInput(InputFormat format, const std::string& path, const InputOptions& input,
+                                    uint64_t maxBytes, Warnings* warnings, std::string* note);
+
+/// The project the layout made of the input at `path`, loaded; it takes the
+/// input's file name. The layout promises a document the loader accepts, so
+/// a refusal is an internal error that names the input and the layout.
+Result<LoadedProject> LoadLaidOutProject(const LaidOutTimeline& timeline, const std::string& path);
+
+/// What an imported timeline suggests for the options the user leaves open.
+struct TimelineDefaults {
+  std::string title;                  // UTF-8: the timeline's name; empty when it has none
+  std::optional<int64_t> startFrame;  // the global start in frames at frameRate; none for 01:00:00:00
+  std::optional<bool> dropFrame;      // the source's frame-count mode, else drop frame for 29.97 material
+  int frameRate = 30;                 // the project's frame rate
+};
+
+/// The defaults of a laid-out timeline.
+TimelineDefaults DefaultsOf(const LaidOutTimeline& timeline);
+
+/// The timeline's start as --start takes it, counted drop-frame when
+/// `dropFrame` and the rate is 30 ("01:00:00;00"); only with a startFrame.
+std::string StartText(const TimelineDefaults& defaults, bool dropFrame);
+
+/// The project an export runs on, and the defaults of the timeline it was
+/// laid out from (none for our own project file).
+struct ExportInput {
+  LoadedProject project;
+  std::optional<TimelineDefaults> defaults;
+  std::string rateNote;  // one line: how the timeline's frame rate was found; empty when it was not
+};
+
+/// Chooses the reader for `path`, reads it (at most `maxBytes`), lays a
+/// timeline out and loads the project. An imported project takes the input's
+/// file name. Warnings of the import are appended to `*warnings`.
+Result<ExportInput> ReadExportInput(const std::string& path, const InputOptions& input, uint64_t maxBytes,
+                                    Warnings* warnings);
