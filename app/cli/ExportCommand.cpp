@@ -17,7 +17,7 @@
 #include "app/dialogs/TerminalScreen.h"
 #include "app/host/AppHost.h"
 #include "app/host/EffectModules.h"
-#include "app/host/InterruptCleanup.h"
+#include "app/files/InterruptCleanup.h"
 #include "app/project/ProjectLoader.h"
 #include "app/project/ProjectWarnings.h"
 #include "app/settings/SettingsStore.h"
@@ -85,7 +85,9 @@ int Outcome(AppHost& host, const HeadlessFrontEnd& frontEnd, int16_t result, std
                 "internal error: " + std::to_string(host.Memory().LiveBlocks()) +
                     " memory blocks were left after the export; nothing was written");
   }
-  if (!host.Files().Commit()) return Fail(err, kNotWritten, host.Files().Errors().front());
+  if (Result<size_t> committed = host.Files().Commit(); !Succeeded(committed)) {
+    return Fail(err, kNotWritten, FailureOf(committed).message);
+  }
   return kWritten;
 }
 

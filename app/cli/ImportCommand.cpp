@@ -11,11 +11,11 @@
 #include <variant>
 
 #include "app/cli/ExitStatus.h"
-#include "app/cli/InputText.h"
+#include "app/files/InputFile.h"
 #include "app/cli/OptionHelpers.h"
 #include "app/cli/WarningReport.h"
-#include "app/cli/WholeFileOutput.h"
-#include "app/host/InterruptCleanup.h"
+#include "app/files/WholeFileOutput.h"
+#include "app/files/InterruptCleanup.h"
 #include "app/import/Cmx3600Reader.h"
 #include "app/import/OtioReader.h"
 #include "app/import/TimelineLayout.h"
@@ -68,10 +68,9 @@ std::variant<EditorialTimeline, std::string> ReadTimeline(InputFormat format, co
 std::variant<LaidOutTimeline, std::string> Import(InputFormat format, const std::string& path,
                                                   const InputOptions& input, uint64_t maxBytes,
                                                   Warnings* warnings) {
-  std::string why;
-  std::optional<std::string> text = ReadInputText(path, maxBytes, "timeline file", "--max-project-size", why);
-  if (!text) return path + ": " + why;
-  auto timeline = ReadTimeline(format, *text, path, input, warnings);
+  Result<std::string> text = ReadInputText(path, maxBytes, InputKind{"timeline file", "--max-project-size"});
+  if (!Succeeded(text)) return path + ": " + FailureOf(text).message;
+  auto timeline = ReadTimeline(format, std::get<std::string>(text), path, input, warnings);
   if (auto* message = std::get_if<std::string>(&timeline)) return *message;
   auto laid = LayOutTimeline(std::get<EditorialTimeline>(timeline), {input.frameRate}, warnings);
   if (auto* message = std::get_if<std::string>(&laid)) return path + ": " + *message;
@@ -186,8 +185,8 @@ int RunImport(const ImportOptions& options, std::ostream& out, std::ostream& err
   if (!ReportWarnings(warnings, options.strict, err)) return kBadInput;
   const LaidOutTimeline& timeline = std::get<LaidOutTimeline>(laid);
   std::string text = InFormatOrder(timeline.project).dump(2) + "\n";
-  if (std::optional<std::string> failed = WriteWholeFile(options.output, text, out)) {
-    err << "gvedl: " << *failed << "\n";
+  if (Result<size_t> written = WriteWholeFile(options.output, text, out); !Succeeded(written)) {
+    err << "gvedl: " << FailureOf(written).message << "\n";
     return kNotWritten;
   }
   // The project has no place for the timeline's start and frame-count mode.

@@ -3,9 +3,9 @@
 #include <CLI/CLI.hpp>
 
 #include "app/cli/ExitStatus.h"
-#include "app/cli/InputText.h"
-#include "app/cli/WholeFileOutput.h"
-#include "app/host/InterruptCleanup.h"
+#include "app/files/InputFile.h"
+#include "app/files/WholeFileOutput.h"
+#include "app/files/InterruptCleanup.h"
 #include "app/lists/ListPicture.h"
 #include "app/lists/ReadGvgList.h"
 
@@ -24,20 +24,19 @@ namespace {
 /// The list in `path` as read at `frameRate`; nothing after saying on `err`
 /// why the file cannot be read.
 std::optional<GvgList> ReadList(const std::string& path, int frameRate, std::ostream& err) {
-  std::string why;
-  std::optional<std::string> bytes = ReadListFile(path, why);
-  if (!bytes) {
-    err << "gvedl: cannot read " << path << ": " << why << "\n";
+  Result<std::string> bytes = ReadListFile(path);
+  if (!Succeeded(bytes)) {
+    err << "gvedl: cannot read " << path << ": " << FailureOf(bytes).message << "\n";
     return std::nullopt;
   }
   // The picture shows whatever of the list can be placed; `gvedl check`
   // names the rest.
-  return ReadGvgList(*bytes, frameRate).list;
+  return ReadGvgList(std::get<std::string>(bytes), frameRate).list;
 }
 
 int WritePicture(const GvgList& list, const std::string& output, std::ostream& out, std::ostream& err) {
-  if (std::optional<std::string> failed = WriteWholeFile(output, DrawListPicture(list), out)) {
-    err << "gvedl: " << *failed << "\n";
+  if (Result<size_t> written = WriteWholeFile(output, DrawListPicture(list), out); !Succeeded(written)) {
+    err << "gvedl: " << FailureOf(written).message << "\n";
     return kNotWritten;
   }
   return kWritten;

@@ -134,7 +134,7 @@ class EdlTest : public ::testing::Test {
   /// returns everything written to it.
   std::string Contents(FileRef file, const std::string& name = "OUT.EDL") {
     host.Files().Close(file);
-    EXPECT_TRUE(host.Files().Commit());
+    EXPECT_TRUE(Succeeded(host.Files().Commit()));
     std::ifstream in(folder + "/" + name, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();

@@ -14,8 +14,8 @@
 
 #include "app/cli/CommandLine.h"
 #include "app/cli/ExportCommand.h"
-#include "app/host/AppHost.h"
 #include "app/host/EffectModules.h"
+#include "tests/support/TestHost.h"
 #include "tests/support/TestFiles.h"
 
 namespace fs = std::filesystem;
@@ -53,8 +53,8 @@ ExportRun Export(const std::vector<std::string>& arguments, const fs::path& work
   }
   CommandLine command = ParseCommandLine(line);
   EXPECT_EQ(command.command, CommandLine::Command::kExport) << command.message;
-  AppHost host;
-  if (failing > 0) host.Memory().FailRequest(failing);
+  TestHost host;
+  if (failing > 0) host.Allocator().FailRequest(failing);
   std::ostringstream messages;
   int status = RunExport(command.exportOptions, command.inputOptions, host, messages);
   EXPECT_EQ(host.Memory().LiveBlocks(), 0) << "request " << failing << " failing: blocks left";
@@ -62,7 +62,7 @@ ExportRun Export(const std::vector<std::string>& arguments, const fs::path& work
   EXPECT_EQ(host.Effects().OpenCount(), 0) << "request " << failing << " failing: an effect left open";
   EXPECT_EQ(host.Effects().LentCount(), 0) << "request " << failing << " failing: a resource not returned";
   return ExportRun{status, messages.str(), ReadWholeFile(work / "OUT.EDL"), ReadWholeFile(work / "OUT.BREEL"),
-                   host.Memory().Requests()};
+                   host.Allocator().Requests()};
 }
 
 /// Runs the export once with memory, then once with each of its requests failing.

@@ -42,13 +42,13 @@ SweepRun Convert(LoadedProject& project, int16_t audioProcessing, int64_t failin
   settings.audioProcessing = audioProcessing;
   settings.createBRoll = 1;
   settings.edlFile = host.Files().Create(out.string());
-  int64_t before = host.Memory().Requests();
-  if (failing > 0) host.Memory().FailRequest(before + failing);
+  int64_t before = host.Allocator().Requests();
+  if (failing > 0) host.Allocator().FailRequest(before + failing);
   RunConversion(project.store->Root(), &settings);
   host.Files().Close(settings.edlFile);
   host.Files().Commit();
   return SweepRun{ReadWholeFile(out), host.FailureShown(), host.Memory().LiveBlocks(),
-                  host.Memory().Requests() - before};
+                  host.Allocator().Requests() - before};
 }
 
 class FaultSweep : public testing::TestWithParam<std::string> {};

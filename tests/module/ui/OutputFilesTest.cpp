@@ -69,7 +69,7 @@ TEST_F(OutputFilesTest, OffersDefaultNamesAndCreatesBothFilesEmpty) {
   EXPECT_FALSE(fs::exists(bReel));
   host.CloseFile(settings.edlFile);
   host.CloseFile(settings.bReelFile);
-  EXPECT_TRUE(host.Files().Commit());
+  EXPECT_TRUE(Succeeded(host.Files().Commit()));
   EXPECT_EQ(fs::file_size(edl), 0u);
   EXPECT_EQ(fs::file_size(bReel), 0u);
 }

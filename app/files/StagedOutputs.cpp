@@ -1,4 +1,4 @@
-#include "app/host/HostFiles.h"
+#include "app/files/StagedOutputs.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,25 +10,19 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
-#include <random>
 #include <thread>
 
-#include "app/host/InterruptCleanup.h"
+#include "app/files/InterruptCleanup.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Reason(int error) { return std::strerror(error); }
 
 /// An output's name in a message.
 std::string Shown(const std::string& path) { return path == kStandardOutputName ? "standard output" : path; }
 
 /// How many links in a row are followed before the name counts as a loop.
 constexpr int kMostLinks = 40;
-/// A temporary name keeps this much of the target's name, so that it still
-/// fits the file system's limit on a name.
-constexpr size_t kKeptNameBytes = 200;
 
 /// Where an output name leads once its links are followed: the file (which
 /// need not exist yet) and, when it exists, what it is; or an open
@@ -87,24 +81,14 @@ std::string NormalisedPath(const std::string& path) {
   return fs::weakly_canonical(fs::absolute(path, ignored), ignored).lexically_normal().string();
 }
 
-/// A name for a new file in the folder of `target`, unlikely to be taken.
-std::string TemporaryNameFor(const std::string& target) {
-  static std::mt19937_64 numbers(std::random_device{}() ^ static_cast<uint64_t>(::getpid()));
-  fs::path where(target);
-  std::string name = where.filename().string().substr(0, kKeptNameBytes);
-  char suffix[24];
-  std::snprintf(suffix, sizeof suffix, ".%012llx", static_cast<unsigned long long>(numbers() >> 16));
-  return (where.parent_path() / ("." + name + suffix + ".gvedl-tmp")).string();
-}
-
 /// Opens a FIFO or device for writing without hanging on a FIFO that no one
 /// reads: a FIFO without a reader refuses a non-blocking open, so it is tried
 /// again for a while. The descriptor blocks again once open; -1 with errno.
-int OpenInPlace(const std::string& path) {
+int OpenInPlace(FileSystem& system, const std::string& path) {
   using Clock = std::chrono::steady_clock;
-  auto giveUp = Clock::now() + std::chrono::milliseconds(HostFiles::kFifoWaitMilliseconds);
+  auto giveUp = Clock::now() + std::chrono::milliseconds(StagedOutputs::kFifoWaitMilliseconds);
   for (;;) {
-    int descriptor = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    int descriptor = system.Open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC, 0);
     if (descriptor >= 0) {
       int flags = ::fcntl(descriptor, F_GETFL);
       if (flags >= 0) ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK);
@@ -113,15 +97,6 @@ int OpenInPlace(const std::string& path) {
     if (errno != ENXIO || Clock::now() >= giveUp) return -1;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
-}
-
-/// 0 once the file's bytes are on the disk, else the system's error.
-int SyncFile(const char* path) {
-  int descriptor = ::open(path, O_RDONLY | O_CLOEXEC);
-  if (descriptor < 0) return errno;
-  int error = ::fsync(descriptor) == 0 ? 0 : errno;
-  ::close(descriptor);
-  return error;
 }
 
 }  // namespace
@@ -142,39 +117,39 @@ bool NameSameFile(const std::string& a, const std::string& b) {
   return NormalisedPath(first->path) == NormalisedPath(second->path);
 }
 
-HostFiles::~HostFiles() { Discard(); }
+StagedOutputs::~StagedOutputs() { Discard(); }
 
-HostFiles::OpenFile* HostFiles::Get(FileRef file) {
+StagedOutputs::OpenFile* StagedOutputs::Get(FileRef file) {
   if (file < 0 || file >= static_cast<FileRef>(files_.size())) return nullptr;
   OpenFile& f = files_[static_cast<size_t>(file)];
   return f.descriptor >= 0 ? &f : nullptr;
 }
 
-bool HostFiles::IsOpen(FileRef file) const {
+bool StagedOutputs::IsOpen(FileRef file) const {
   return file >= 0 && file < static_cast<FileRef>(files_.size()) &&
          files_[static_cast<size_t>(file)].descriptor >= 0;
 }
 
-bool HostFiles::IsOpenOutput(const std::string& path) const {
+bool StagedOutputs::IsOpenOutput(const std::string& path) const {
   return std::any_of(files_.begin(), files_.end(), [&](const OpenFile& f) {
-    return f.descriptor >= 0 && NameSameFile(f.staged ? f.target : f.path, path);
+    return f.descriptor >= 0 && NameSameFile(f.staged.Exists() ? f.staged.Target() : f.path, path);
   });
 }
 
-int HostFiles::OpenCount() const {
+int StagedOutputs::OpenCount() const {
   int count = 0;
   for (const auto& file : files_) count += file.descriptor >= 0 ? 1 : 0;
   return count;
 }
 
-FileRef HostFiles::Delete(const std::string&) { return 0; }
+FileRef StagedOutputs::Delete(const std::string&) { return 0; }
 
-FileRef HostFiles::Create(const std::string& path) {
+FileRef StagedOutputs::Create(const std::string& path) {
   if (files_.size() >= 0x7FFF) {
     RefuseCreate(path, "every file handle is used");
     return -1;
   }
-  OpenFile file;
+  OpenFile file(*system_);
   file.path = path;
   int error = OpenDestination(path, &file);
   if (error != 0) {
@@ -188,7 +163,7 @@ FileRef HostFiles::Create(const std::string& path) {
 
 /// Opens what `path` names into `file`: 0, a system error, or -1 when the
 /// reason is already recorded.
-int HostFiles::OpenDestination(const std::string& path, OpenFile* file) {
+int StagedOutputs::OpenDestination(const std::string& path, OpenFile* file) {
   int error = 0;
   std::optional<Target> target =
       path == kStandardOutputName ? Target{path, false, {}, STDOUT_FILENO} : ResolveTarget(path, &error);
@@ -203,91 +178,65 @@ int HostFiles::OpenDestination(const std::string& path, OpenFile* file) {
   if (!S_ISCHR(mode) && !S_ISFIFO(mode)) {
     return RefuseCreate(path, "it is not a regular file, a character device or a FIFO");
   }
-  file->descriptor = OpenInPlace(target->path);
+  file->descriptor = OpenInPlace(*system_, target->path);
   if (file->descriptor >= 0) return 0;
   if (errno != ENXIO) return errno;
   return RefuseCreate(path, "nobody is reading the FIFO (waited " +
                                 std::to_string(kFifoWaitMilliseconds / 1000) + " seconds)");
 }
 
-int HostFiles::RefuseCreate(const std::string& path, const std::string& why) {
+int StagedOutputs::RefuseCreate(const std::string& path, const std::string& why) {
   errors_.push_back("cannot create " + Shown(path) + ": " + why);
   return -1;
 }
 
-/// Makes the new file that will take the place of `target`. It is opened
-/// with the permissions of any new file (0666 less the umask), exclusively,
-/// so it is never a file someone else made.
-int HostFiles::OpenStaged(const std::string& target, OpenFile* file) {
+/// Makes the new file that will take the place of `target`.
+int StagedOutputs::OpenStaged(const std::string& target, OpenFile* file) {
   if (!SupersedeStaged(target, file->path)) return -1;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string name = TemporaryNameFor(target);
-    // Registered before it exists, so that no signal finds it unregistered.
-    file->staged = std::make_unique<char[]>(name.size() + 1);
-    std::memcpy(file->staged.get(), name.c_str(), name.size() + 1);
-    file->cleanupSlot = RegisterCleanupPath(file->staged.get());
-    if (file->cleanupSlot < 0) {
-      file->staged.reset();
-      return RefuseCreate(file->path, "too many output files at once");
-    }
-    int descriptor = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    int error = errno;
-    if (descriptor >= 0) {
-      file->descriptor = descriptor;
-      file->target = target;
-      return 0;
-    }
-    // Not ours: forget the name without removing what is there.
-    UnregisterCleanupPath(file->cleanupSlot);
-    file->staged.reset();
-    if (error != EEXIST) return error;
-  }
-  return EEXIST;
+  Result<int> created = file->staged.Create(target);
+  if (!Succeeded(created)) return RefuseCreate(file->path, FailureOf(created).message);
+  file->descriptor = std::get<int>(created);
+  return 0;
 }
 
 /// A second create of a target replaces the first one's staged file, as
 /// the module's delete-then-create would; false (recorded) when that one
 /// is still open, for then two outputs would be one file.
-bool HostFiles::SupersedeStaged(const std::string& target, const std::string& path) {
+bool StagedOutputs::SupersedeStaged(const std::string& target, const std::string& path) {
   for (OpenFile& other : files_) {
-    if (!other.staged || !NameSameFile(other.target, target)) continue;
+    if (!other.staged.Exists() || !NameSameFile(other.staged.Target(), target)) continue;
     if (other.descriptor >= 0) {
       RefuseCreate(path, "it is the same file as the open output " + other.path);
       return false;
     }
-    DropStaged(other);
+    other.staged.Drop();
   }
   return true;
 }
 
-void HostFiles::Fail(OpenFile& file, int error) {
+void StagedOutputs::Fail(OpenFile& file, int error) {
   // Only the first failure of a file is worth a message.
   if (!file.failed) errors_.push_back("cannot write " + Shown(file.path) + ": " + Reason(error));
   file.failed = true;
   file.kept.clear();
 }
 
-void HostFiles::Flush(OpenFile& file) {
-  size_t written = 0;
-  while (!file.failed && written < file.kept.size()) {
-    ssize_t n = ::write(file.descriptor, file.kept.data() + written, file.kept.size() - written);
-    if (n > 0) {
-      written += static_cast<size_t>(n);
-    } else if (n == 0 || errno != EINTR) {
-      Fail(file, n == 0 ? EIO : errno);
+void StagedOutputs::Flush(OpenFile& file) {
+  if (!file.failed && !file.kept.empty()) {
+    if (int error = WriteAll(*system_, file.descriptor, file.kept.data(), file.kept.size()); error != 0) {
+      Fail(file, error);
     }
   }
   file.kept.clear();
 }
 
-void HostFiles::Write(FileRef file, int32_t* count, const void* bytes) {
+void StagedOutputs::Write(FileRef file, int32_t* count, const void* bytes) {
   OpenFile* f = Get(file);
   if (f == nullptr || *count < 0) {
     errors_.push_back("write to a file that is not open");
     *count = 0;
     return;
   }
-  if (++writes_ == failingWrite_) Fail(*f, EIO);
   if (f->failed) {
     *count = 0;
     return;
@@ -298,16 +247,16 @@ void HostFiles::Write(FileRef file, int32_t* count, const void* bytes) {
   if (f->kept.size() >= kBlockBytes) Flush(*f);
 }
 
-void HostFiles::Close(FileRef file) {
+void StagedOutputs::Close(FileRef file) {
   OpenFile* f = Get(file);
   if (f == nullptr) return;
   Flush(*f);
-  if (::close(f->descriptor) != 0 && errno != EINTR) Fail(*f, errno);
+  if (system_->Close(f->descriptor) != 0 && errno != EINTR) Fail(*f, errno);
   f->descriptor = -1;
   std::vector<char>().swap(f->kept);
 }
 
-void HostFiles::HandOver(const std::string& path) {
+void StagedOutputs::HandOver(const std::string& path) {
   // The latest file of that name is the one handed over.
   for (auto f = files_.rbegin(); f != files_.rend(); ++f) {
     if (f->path == path && f->handOver < 0) {
@@ -328,34 +277,35 @@ struct Replaced {
 
 /// Keeps the file at `target`, if there is one, under the new name `kept`
 /// (a second link to it; *keptOne tells); 0, or the system's error.
-int KeepOld(const std::string& target, const std::string& kept, bool* keptOne) {
+int KeepOld(FileSystem& system, const std::string& target, const std::string& kept, bool* keptOne) {
   *keptOne = false;
   struct stat info {};
   if (::lstat(target.c_str(), &info) != 0) return errno == ENOENT ? 0 : errno;
-  if (::link(target.c_str(), kept.c_str()) != 0) return errno;
+  if (system.Link(target.c_str(), kept.c_str()) != 0) return errno;
   *keptOne = true;
   return 0;
 }
 
 /// Puts back every target a failed commit replaced, the last first: the old
 /// file where there was one, none where there was none.
-void PutBack(const std::vector<Replaced>& replaced) {
+void PutBack(FileSystem& system, const std::vector<Replaced>& replaced) {
   for (auto it = replaced.rbegin(); it != replaced.rend(); ++it) {
     if (it->kept.empty()) {
-      ::unlink(it->target.c_str());
+      system.Remove(it->target.c_str());
     } else {
-      ::rename(it->kept.c_str(), it->target.c_str());
+      system.Rename(it->kept.c_str(), it->target.c_str());
     }
   }
 }
 
 }  // namespace
 
-bool HostFiles::Commit() {
-  if (!errors_.empty()) return false;
+Result<size_t> StagedOutputs::Commit() {
+  if (!errors_.empty()) return Failure{errors_.front(), Failure::Kind::kOutput};
+  size_t committed = 0;
   std::vector<OpenFile*> order;
   for (OpenFile& f : files_) {
-    if (f.staged && f.descriptor < 0) order.push_back(&f);
+    if (f.staged.Exists() && f.descriptor < 0) order.push_back(&f);
   }
   // Handed-over files first, in that order; the others after, as created.
   std::stable_sort(order.begin(), order.end(), [](const OpenFile* a, const OpenFile* b) {
@@ -367,48 +317,42 @@ bool HostFiles::Commit() {
   std::vector<Replaced> replaced;
   for (OpenFile* f : order) {
     // Every byte must be on the disk before the file takes the target's place.
-    if (int error = SyncFile(f->staged.get()); error != 0) {
+    if (int error = f->staged.Sync(); error != 0) {
       Fail(*f, error);
       break;
     }
-    std::string kept = std::string(f->staged.get()) + ".old";
+    std::string target = f->staged.Target();
+    std::string kept = std::string(f->staged.Name()) + ".old";
     bool hadOld = false;
-    if (int error = KeepOld(f->target, kept, &hadOld); error != 0) {
+    if (int error = KeepOld(*system_, target, kept, &hadOld); error != 0) {
       errors_.push_back("cannot replace " + f->path + ": " + Reason(error));
       break;
     }
-    if (::rename(f->staged.get(), f->target.c_str()) != 0) {
-      errors_.push_back("cannot replace " + f->path + ": " + Reason(errno));
-      if (hadOld) ::unlink(kept.c_str());
+    if (int error = f->staged.TakeTargetsPlace(); error != 0) {
+      errors_.push_back("cannot replace " + f->path + ": " + Reason(error));
+      if (hadOld) system_->Remove(kept.c_str());
       break;
     }
-    replaced.push_back(Replaced{f->target, hadOld ? kept : ""});
-    UnregisterCleanupPath(f->cleanupSlot);
-    f->staged.reset();
+    replaced.push_back(Replaced{target, hadOld ? kept : ""});
+    ++committed;
   }
   if (!errors_.empty()) {
-    PutBack(replaced);
+    PutBack(*system_, replaced);
   } else {
     for (const Replaced& r : replaced) {
-      if (!r.kept.empty()) ::unlink(r.kept.c_str());
+      if (!r.kept.empty()) system_->Remove(r.kept.c_str());
     }
   }
   // What a failed rename left behind goes; files still open stay for later.
-  for (OpenFile* f : order) DropStaged(*f);
-  return errors_.empty();
+  for (OpenFile* f : order) f->staged.Drop();
+  if (!errors_.empty()) return Failure{errors_.front(), Failure::Kind::kOutput};
+  return committed;
 }
 
-void HostFiles::DropStaged(OpenFile& file) {
-  if (!file.staged) return;
-  ::unlink(file.staged.get());
-  UnregisterCleanupPath(file.cleanupSlot);
-  file.staged.reset();
-}
-
-void HostFiles::Discard() {
+void StagedOutputs::Discard() {
   for (OpenFile& file : files_) {
-    if (file.descriptor >= 0) ::close(file.descriptor);
+    if (file.descriptor >= 0) system_->Close(file.descriptor);
     file.descriptor = -1;
-    DropStaged(file);
+    file.staged.Drop();
   }
 }
