@@ -26,6 +26,7 @@
 #include "module/video/TransitionInfo.h"
 #include "tests/support/BandFixture.h"
 #include "tests/support/TestHost.h"
+#include "tests/support/TestFolder.h"
 
 /// Frames of a non-drop time code at 30 frames per second.
 constexpr int32_t Tc(int32_t h, int32_t m, int32_t s, int32_t f) { return ((h * 60 + m) * 60 + s) * 30 + f; }
@@ -110,9 +111,7 @@ class EdlTest : public ::testing::Test {
     ctx->eventsPerBlock = 64;
     ListInit(&ctx->mainList);
     ListInit(&ctx->bReel);
-    char pattern[] = "/tmp/gvedl-edl-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder = pattern;
+    folder = FreshTestFolder("edl").string();
     settings = ExportSettings{};
     settings.startTime = TimeRecord{Tc(1, 0, 0, 0), 0, 30};
     settings.levelNotes = kLevelNotesNone;

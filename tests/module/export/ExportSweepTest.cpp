@@ -5,7 +5,6 @@
 // or a file open, or end with anything but the EDL of a run with memory or
 // exit 4 with one line that says it could not complete.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <sstream>
@@ -17,6 +16,7 @@
 #include "app/host/EffectModules.h"
 #include "tests/support/TestHost.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/TestFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -34,10 +34,7 @@ struct ExportRun {
 struct WorkFolder {
   fs::path path;
   explicit WorkFolder(const std::string& name)
-      : path(fs::temp_directory_path() / ("gvedl-export-sweep-" + name + "-" + std::to_string(::getpid()))) {
-    fs::remove_all(path);
-    fs::create_directories(path);
-  }
+      : path(FreshTestFolder("export-sweep-" + name)) {}
   ~WorkFolder() { fs::remove_all(path); }
 };
 

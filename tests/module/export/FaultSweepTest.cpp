@@ -2,7 +2,6 @@
 // end-to-end projects: no run may crash, leave a block behind, or finish
 // silently with an EDL other than the one a run with memory writes.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -18,6 +17,7 @@
 #include "tests/support/ProjectFixture.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestHost.h"
+#include "tests/support/TestFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -56,7 +56,8 @@ class FaultSweep : public testing::TestWithParam<std::string> {};
 TEST_P(FaultSweep, EveryFailedRequestIsReportedAndLeavesNothing) {
   LoadedProject project =
       LoadTestProject(ReadWholeFile(fs::path(GVEDL_TEST_DATA) / "e2e" / GetParam() / "project.json"));
-  fs::path out = fs::temp_directory_path() / ("gvedl-sweep-" + GetParam() + "-" + std::to_string(::getpid()));
+  fs::path folder = FreshTestFolder("sweep-" + GetParam());
+  fs::path out = folder / "OUT.EDL";
   for (int16_t audio : {1, 2}) {
     SweepRun full = Convert(project, audio, 0, out);
     ASSERT_FALSE(full.failureShown);
@@ -71,7 +72,7 @@ TEST_P(FaultSweep, EveryFailedRequestIsReportedAndLeavesNothing) {
       }
     }
   }
-  fs::remove(out);
+  fs::remove_all(folder);
 }
 
 INSTANTIATE_TEST_SUITE_P(Projects, FaultSweep,

@@ -10,6 +10,7 @@
 #include "tests/support/ScriptedFrontEnd.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestHost.h"
+#include "tests/support/TestFolder.h"
 
 namespace {
 
@@ -21,9 +22,7 @@ const char kAskBReel[] = "save-as Save B-Reel EDL as: | ";
 class OutputFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "gvedl-output-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
+    dir = FreshTestFolder("output");
     module = host.LoadModule(&ModuleResources());
     LibraryInit(module);
     host.SetResourceModule(module);
