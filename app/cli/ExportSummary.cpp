@@ -56,9 +56,11 @@ std::optional<ReadBack> ReadBackList(const std::string& path, int frameRate) {
   ReadBack read{path, {}, {}, {}};
   // Read one event at a time: a list of 9999 events kept whole took more
   // time and memory than the export that wrote it.
-  read.list = ReadGvgListEvents(std::get<std::string>(bytes), frameRate, [&read](const GvgEvent& event, bool inBReel) {
-                (inBReel ? read.bReel : read.main).Add(event);
-              }).list;
+  read.list = ReadGvgListEvents(std::get<std::string>(bytes), frameRate,
+                                [&read](const GvgEvent& event, bool inBReel) {
+                                  (inBReel ? read.bReel : read.main).Add(event);
+                                })
+                  .list;
   return read;
 }
 

@@ -11,11 +11,11 @@
 #include <variant>
 
 #include "app/cli/ExitStatus.h"
-#include "app/files/InputFile.h"
 #include "app/cli/OptionHelpers.h"
 #include "app/cli/WarningReport.h"
-#include "app/files/WholeFileOutput.h"
+#include "app/files/InputFile.h"
 #include "app/files/InterruptCleanup.h"
+#include "app/files/WholeFileOutput.h"
 #include "app/import/Cmx3600Reader.h"
 #include "app/import/OtioReader.h"
 #include "app/import/TimelineLayout.h"

@@ -4,8 +4,8 @@
 
 #include "app/cli/ExitStatus.h"
 #include "app/files/InputFile.h"
-#include "app/files/WholeFileOutput.h"
 #include "app/files/InterruptCleanup.h"
+#include "app/files/WholeFileOutput.h"
 #include "app/lists/ListPicture.h"
 #include "app/lists/ReadGvgList.h"
 

@@ -45,7 +45,8 @@ std::string KindRefusal(mode_t mode, const std::string& noun) {
 
 }  // namespace
 
-Result<simdjson::padded_string> ReadInputFileBytes(const std::string& path, uint64_t maxBytes, InputKind kind) {
+Result<simdjson::padded_string> ReadInputFileBytes(const std::string& path, uint64_t maxBytes,
+                                                   InputKind kind) {
   // Non-blocking, so that opening a pipe returns at once instead of waiting
   // for a writer; a regular file reads the same either way.
   Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));

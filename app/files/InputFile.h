@@ -24,7 +24,8 @@ struct InputKind {
 /// The file's bytes, followed by simdjson's padding; or why they are not
 /// read, in words that follow its path ("is a pipe, not a project file").
 /// Throws std::bad_alloc when the bytes do not fit in memory.
-Result<simdjson::padded_string> ReadInputFileBytes(const std::string& path, uint64_t maxBytes, InputKind kind);
+Result<simdjson::padded_string> ReadInputFileBytes(const std::string& path, uint64_t maxBytes,
+                                                   InputKind kind);
 
 /// The whole file at `path` as text, as ReadInputFileBytes reads it; a
 /// failure says why in words that follow the path, "not enough memory to

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 
 #include "app/files/StagedOutputs.h"
 
@@ -26,7 +26,8 @@ Result<size_t> WriteWholeFile(const std::string& path, const std::string& bytes,
   }
   if (file >= 0) files.Close(file);
   if (file < 0 || !files.Errors().empty()) {
-    return Failure{files.Errors().empty() ? "cannot write " + path : files.Errors().front(), Failure::Kind::kOutput};
+    return Failure{files.Errors().empty() ? "cannot write " + path : files.Errors().front(),
+                   Failure::Kind::kOutput};
   }
   Result<size_t> committed = files.Commit();
   if (!Succeeded(committed)) return FailureOf(committed);

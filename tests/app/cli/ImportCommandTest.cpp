@@ -23,9 +23,7 @@ const char* const kTimeline = R"({"OTIO_SCHEMA": "Timeline.1", "name": "Short",
 
 class ImportCommand : public testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = FreshTestFolder("import");
-  }
+  void SetUp() override { dir_ = FreshTestFolder("import"); }
   void TearDown() override { fs::remove_all(dir_); }
 
   fs::path Write(const std::string& name, const std::string& text) {

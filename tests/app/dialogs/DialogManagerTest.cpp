@@ -11,8 +11,8 @@
 #include "module/export/ExportEntry.h"
 #include "module/host/HostConstants.h"
 #include "tests/support/ScriptedFrontEnd.h"
-#include "tests/support/TestHost.h"
 #include "tests/support/TestFolder.h"
+#include "tests/support/TestHost.h"
 
 namespace {
 

@@ -1,5 +1,3 @@
-#include "app/files/StagedFile.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +6,7 @@
 #include <fstream>
 #include <vector>
 
+#include "app/files/StagedFile.h"
 #include "tests/support/FailingFileSystem.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestFolder.h"
@@ -47,8 +46,8 @@ TEST(ReplaceFile, AFailedStepLeavesTheOldFile) {
     int64_t number;
     int error;
   } kCases[] = {
-      {Call::kOpen, 1, EACCES}, {Call::kWrite, 1, ENOSPC}, {Call::kClose, 1, EIO},
-      {Call::kOpen, 2, EACCES},  // the open that syncs the new file
+      {Call::kOpen, 1, EACCES}, {Call::kWrite, 1, ENOSPC},
+      {Call::kClose, 1, EIO},   {Call::kOpen, 2, EACCES},  // the open that syncs the new file
       {Call::kSync, 1, EIO},    {Call::kRename, 1, EXDEV},
   };
   for (const auto& c : kCases) {

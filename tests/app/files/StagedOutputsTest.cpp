@@ -19,9 +19,7 @@ namespace {
 
 class StagedOutputsTest : public testing::Test {
  protected:
-  void SetUp() override {
-    folder = FreshTestFolder("staged-outputs");
-  }
+  void SetUp() override { folder = FreshTestFolder("staged-outputs"); }
   void TearDown() override { fs::remove_all(folder); }
 
   std::string Path(const char* name) const { return (folder / name).string(); }

@@ -25,8 +25,8 @@
 #include "module/video/RubberBand.h"
 #include "module/video/TransitionInfo.h"
 #include "tests/support/BandFixture.h"
-#include "tests/support/TestHost.h"
 #include "tests/support/TestFolder.h"
+#include "tests/support/TestHost.h"
 
 /// Frames of a non-drop time code at 30 frames per second.
 constexpr int32_t Tc(int32_t h, int32_t m, int32_t s, int32_t f) { return ((h * 60 + m) * 60 + s) * 30 + f; }

@@ -8,8 +8,8 @@
 #include "module/ui/SettingsDialogIds.h"
 #include "tests/support/ProjectFixture.h"
 #include "tests/support/ScriptedFrontEnd.h"
-#include "tests/support/TestHost.h"
 #include "tests/support/TestFolder.h"
+#include "tests/support/TestHost.h"
 
 namespace fs = std::filesystem;
 

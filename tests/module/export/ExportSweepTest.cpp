@@ -14,9 +14,9 @@
 #include "app/cli/CommandLine.h"
 #include "app/cli/ExportCommand.h"
 #include "app/host/EffectModules.h"
-#include "tests/support/TestHost.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestFolder.h"
+#include "tests/support/TestHost.h"
 
 namespace fs = std::filesystem;
 
@@ -33,8 +33,7 @@ struct ExportRun {
 /// A work folder of its own, removed at the end.
 struct WorkFolder {
   fs::path path;
-  explicit WorkFolder(const std::string& name)
-      : path(FreshTestFolder("export-sweep-" + name)) {}
+  explicit WorkFolder(const std::string& name) : path(FreshTestFolder("export-sweep-" + name)) {}
   ~WorkFolder() { fs::remove_all(path); }
 };
 

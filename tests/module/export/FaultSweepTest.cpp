@@ -16,8 +16,8 @@
 #include "module/export/ExportEntry.h"
 #include "tests/support/ProjectFixture.h"
 #include "tests/support/TestFiles.h"
-#include "tests/support/TestHost.h"
 #include "tests/support/TestFolder.h"
+#include "tests/support/TestHost.h"
 
 namespace fs = std::filesystem;
 

@@ -9,8 +9,8 @@
 #include "module/ui/OutputFiles.h"
 #include "tests/support/ScriptedFrontEnd.h"
 #include "tests/support/TestFiles.h"
-#include "tests/support/TestHost.h"
 #include "tests/support/TestFolder.h"
+#include "tests/support/TestHost.h"
 
 namespace {
 
