@@ -42,7 +42,7 @@ Result<int> StagedFile::Create(const std::string& target) {
     cleanupSlot_ = RegisterCleanupPath(name_.get());
     if (cleanupSlot_ < 0) {
       name_.reset();
-      return Failure{"too many output files at once", Failure::Kind::kOutput};
+      return OutputFailure("too many output files at once");
     }
     int descriptor = system_->Open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     int error = errno;
@@ -52,9 +52,9 @@ Result<int> StagedFile::Create(const std::string& target) {
     }
     // Not ours: forget the name without removing what is there.
     Forget();
-    if (error != EEXIST) return Failure{Reason(error), Failure::Kind::kOutput};
+    if (error != EEXIST) return OutputFailure(Reason(error));
   }
-  return Failure{Reason(EEXIST), Failure::Kind::kOutput};
+  return OutputFailure(Reason(EEXIST));
 }
 
 int StagedFile::Sync() {
@@ -85,7 +85,7 @@ void StagedFile::Forget() {
 
 Result<size_t> ReplaceFile(const std::string& path, const std::string& bytes, FileSystem& system) {
   auto cannotWrite = [&path](const std::string& why) {
-    return Failure{"cannot write " + path + ": " + why, Failure::Kind::kOutput};
+    return OutputFailure("cannot write " + path + ": " + why);
   };
   StagedFile staged(system);
   Result<int> created = staged.Create(path);

@@ -301,7 +301,7 @@ void PutBack(FileSystem& system, const std::vector<Replaced>& replaced) {
 }  // namespace
 
 Result<size_t> StagedOutputs::Commit() {
-  if (!errors_.empty()) return Failure{errors_.front(), Failure::Kind::kOutput};
+  if (!errors_.empty()) return OutputFailure(errors_.front());
   size_t committed = 0;
   std::vector<OpenFile*> order;
   for (OpenFile& f : files_) {
@@ -345,7 +345,7 @@ Result<size_t> StagedOutputs::Commit() {
   }
   // What a failed rename left behind goes; files still open stay for later.
   for (OpenFile* f : order) f->staged.Drop();
-  if (!errors_.empty()) return Failure{errors_.front(), Failure::Kind::kOutput};
+  if (!errors_.empty()) return OutputFailure(errors_.front());
   return committed;
 }
 

@@ -11,7 +11,7 @@ Result<size_t> WriteWholeFile(const std::string& path, const std::string& bytes,
   if (path == kStandardOutputName) {
     out << bytes;
     out.flush();
-    if (!out) return Failure{"cannot write standard output", Failure::Kind::kOutput};
+    if (!out) return OutputFailure("cannot write standard output");
     return bytes.size();
   }
   // As the EDL is: staged beside a regular file or a link's target, in place
@@ -25,11 +25,9 @@ Result<size_t> WriteWholeFile(const std::string& path, const std::string& bytes,
     done += static_cast<size_t>(count);
   }
   if (file >= 0) files.Close(file);
-  if (file < 0 || !files.Errors().empty()) {
-    return Failure{files.Errors().empty() ? "cannot write " + path : files.Errors().front(),
-                   Failure::Kind::kOutput};
-  }
+  // A failed create or write is recorded, and the commit then fails with it.
   Result<size_t> committed = files.Commit();
   if (!Succeeded(committed)) return FailureOf(committed);
+  if (file < 0) return OutputFailure("cannot write " + path);
   return bytes.size();
 }
