@@ -9,7 +9,6 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
-#include <optional>
 #include <thread>
 
 #include "app/files/InterruptCleanup.h"
@@ -51,8 +50,10 @@ int DescriptorNamed(const std::string& path) {
   return -1;
 }
 
-/// The target of `path`; nothing, with *error set, when it cannot be known.
-std::optional<Target> ResolveTarget(const std::string& path, int* error) {
+/// The target of `path` ("-" is standard output), or the system's reason
+/// why it cannot be known.
+Result<Target> ResolveTarget(const std::string& path) {
+  if (path == kStandardOutputName) return Target{path, false, {}, STDOUT_FILENO};
   Target target{path};
   for (int links = 0; links <= kMostLinks; ++links) {
     target.descriptor = DescriptorNamed(target.path);
@@ -72,8 +73,7 @@ std::optional<Target> ResolveTarget(const std::string& path, int* error) {
     target.path = (next.is_absolute() ? next : fs::path(target.path).parent_path() / next).string();
     errno = ELOOP;
   }
-  *error = errno;
-  return std::nullopt;
+  return OutputFailure(Reason(errno));
 }
 
 std::string NormalisedPath(const std::string& path) {
@@ -102,14 +102,11 @@ int OpenInPlace(FileSystem& system, const std::string& path) {
 }  // namespace
 
 bool NameSameFile(const std::string& a, const std::string& b) {
-  auto resolve = [](const std::string& name) {
-    int ignored = 0;
-    return name == kStandardOutputName ? Target{name, false, {}, STDOUT_FILENO}
-                                       : ResolveTarget(name, &ignored);
-  };
-  std::optional<Target> first = resolve(a);
-  std::optional<Target> second = resolve(b);
-  if (!first || !second) return NormalisedPath(a) == NormalisedPath(b);
+  Result<Target> resolvedA = ResolveTarget(a);
+  Result<Target> resolvedB = ResolveTarget(b);
+  if (!Succeeded(resolvedA) || !Succeeded(resolvedB)) return NormalisedPath(a) == NormalisedPath(b);
+  const Target* first = &std::get<Target>(resolvedA);
+  const Target* second = &std::get<Target>(resolvedB);
   if (first->descriptor >= 0 || second->descriptor >= 0) return first->descriptor == second->descriptor;
   if (first->exists && second->exists) {
     return first->info.st_dev == second->info.st_dev && first->info.st_ino == second->info.st_ino;
@@ -151,67 +148,63 @@ FileRef StagedOutputs::Create(const std::string& path) {
   }
   OpenFile file(*system_);
   file.path = path;
-  int error = OpenDestination(path, &file);
-  if (error != 0) {
-    if (error > 0) RefuseCreate(path, Reason(error));
+  Result<int> opened = OpenDestination(path, &file);
+  if (!Succeeded(opened)) {
+    RefuseCreate(path, FailureOf(opened).message);
     return -1;
   }
+  file.descriptor = std::get<int>(opened);
   files_.push_back(std::move(file));
   created_.push_back(path);
   return static_cast<FileRef>(files_.size() - 1);
 }
 
-/// Opens what `path` names into `file`: 0, a system error, or -1 when the
-/// reason is already recorded.
-int StagedOutputs::OpenDestination(const std::string& path, OpenFile* file) {
-  int error = 0;
-  std::optional<Target> target =
-      path == kStandardOutputName ? Target{path, false, {}, STDOUT_FILENO} : ResolveTarget(path, &error);
-  if (!target) return error;
-  if (target->descriptor >= 0) {
-    file->descriptor = ::fcntl(target->descriptor, F_DUPFD_CLOEXEC, 0);
-    return file->descriptor >= 0 ? 0 : errno;
+/// Opens what `path` names, staged in `file` where it is a regular file or
+/// none yet: the descriptor to write, or why it cannot be created.
+Result<int> StagedOutputs::OpenDestination(const std::string& path, OpenFile* file) {
+  Result<Target> resolved = ResolveTarget(path);
+  if (!Succeeded(resolved)) return FailureOf(resolved);
+  const Target& target = std::get<Target>(resolved);
+  if (target.descriptor >= 0) {
+    int descriptor = ::fcntl(target.descriptor, F_DUPFD_CLOEXEC, 0);
+    if (descriptor < 0) return OutputFailure(Reason(errno));
+    return descriptor;
   }
-  mode_t mode = target->info.st_mode;
-  if (!target->exists || S_ISREG(mode)) return OpenStaged(target->path, file);
-  if (S_ISDIR(mode)) return RefuseCreate(path, "it is a folder");
+  mode_t mode = target.info.st_mode;
+  if (!target.exists || S_ISREG(mode)) return OpenStaged(target.path, file);
+  if (S_ISDIR(mode)) return OutputFailure("it is a folder");
   if (!S_ISCHR(mode) && !S_ISFIFO(mode)) {
-    return RefuseCreate(path, "it is not a regular file, a character device or a FIFO");
+    return OutputFailure("it is not a regular file, a character device or a FIFO");
   }
-  file->descriptor = OpenInPlace(*system_, target->path);
-  if (file->descriptor >= 0) return 0;
-  if (errno != ENXIO) return errno;
-  return RefuseCreate(path, "nobody is reading the FIFO (waited " +
-                                std::to_string(kFifoWaitMilliseconds / 1000) + " seconds)");
+  int descriptor = OpenInPlace(*system_, target.path);
+  if (descriptor >= 0) return descriptor;
+  if (errno != ENXIO) return OutputFailure(Reason(errno));
+  return OutputFailure("nobody is reading the FIFO (waited " + std::to_string(kFifoWaitMilliseconds / 1000) +
+                       " seconds)");
 }
 
-int StagedOutputs::RefuseCreate(const std::string& path, const std::string& why) {
+void StagedOutputs::RefuseCreate(const std::string& path, const std::string& why) {
   errors_.push_back("cannot create " + Shown(path) + ": " + why);
-  return -1;
 }
 
 /// Makes the new file that will take the place of `target`.
-int StagedOutputs::OpenStaged(const std::string& target, OpenFile* file) {
-  if (!SupersedeStaged(target, file->path)) return -1;
-  Result<int> created = file->staged.Create(target);
-  if (!Succeeded(created)) return RefuseCreate(file->path, FailureOf(created).message);
-  file->descriptor = std::get<int>(created);
-  return 0;
+Result<int> StagedOutputs::OpenStaged(const std::string& target, OpenFile* file) {
+  if (const OpenFile* open = SupersedeStaged(target)) {
+    return OutputFailure("it is the same file as the open output " + open->path);
+  }
+  return file->staged.Create(target);
 }
 
 /// A second create of a target replaces the first one's staged file, as
-/// the module's delete-then-create would; false (recorded) when that one
-/// is still open, for then two outputs would be one file.
-bool StagedOutputs::SupersedeStaged(const std::string& target, const std::string& path) {
+/// the module's delete-then-create would; but when that one is still open,
+/// two outputs would be one file: that output, which refuses the create.
+const StagedOutputs::OpenFile* StagedOutputs::SupersedeStaged(const std::string& target) {
   for (OpenFile& other : files_) {
     if (!other.staged.Exists() || !NameSameFile(other.staged.Target(), target)) continue;
-    if (other.descriptor >= 0) {
-      RefuseCreate(path, "it is the same file as the open output " + other.path);
-      return false;
-    }
+    if (other.descriptor >= 0) return &other;
     other.staged.Drop();
   }
-  return true;
+  return nullptr;
 }
 
 void StagedOutputs::Fail(OpenFile& file, int error) {

@@ -88,11 +88,11 @@ class StagedOutputs {
     int handOver = -1;       // position in the hand-over order, -1 when not handed over
   };
   OpenFile* Get(FileRef file);
-  int OpenDestination(const std::string& path, OpenFile* file);
-  int OpenStaged(const std::string& target, OpenFile* file);
-  /// Records why `path` could not be created; -1.
-  int RefuseCreate(const std::string& path, const std::string& why);
-  bool SupersedeStaged(const std::string& target, const std::string& path);
+  Result<int> OpenDestination(const std::string& path, OpenFile* file);
+  Result<int> OpenStaged(const std::string& target, OpenFile* file);
+  /// Records why `path` could not be created.
+  void RefuseCreate(const std::string& path, const std::string& why);
+  const OpenFile* SupersedeStaged(const std::string& target);
   void Flush(OpenFile& file);
   void Fail(OpenFile& file, int error);
 
