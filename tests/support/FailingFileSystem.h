@@ -9,7 +9,7 @@
 
 class FailingFileSystem : public FileSystem {
  public:
-  enum class Call { kOpen, kWrite, kSync, kClose, kRename, kLink, kRemove };
+  enum class Call { kOpen, kWrite, kSync, kClose, kRename, kLink, kRemove, kCount };
 
   /// Makes call number `n` (from 1) of `call` fail with `error`.
   void Fail(Call call, int64_t n, int error);
@@ -26,7 +26,7 @@ class FailingFileSystem : public FileSystem {
   /// Counts a call of `call`; true, with errno set, when it is the one to fail.
   bool Fails(Call call);
 
-  int64_t counts_[7] = {};
+  int64_t counts_[static_cast<int>(Call::kCount)] = {};
   Call failing_ = Call::kOpen;
   int64_t failingNumber_ = 0;
   int error_ = 0;
