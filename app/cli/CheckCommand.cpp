@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "app/cli/ExitStatus.h"
-#include "app/cli/InputText.h"
+#include "app/files/InputFile.h"
 #include "app/lists/CheckGvgList.h"
 #include "app/lists/ReadGvgList.h"
 
@@ -76,13 +76,12 @@ void AddCheckOptions(CLI::App& command, CheckOptions& o) {
 }
 
 int RunCheck(const CheckOptions& options, std::ostream& out, std::ostream& err) {
-  std::string why;
-  std::optional<std::string> bytes = ReadListFile(options.list, why);
-  if (!bytes) {
-    err << "gvedl: cannot read " << options.list << ": " << why << "\n";
+  Result<std::string> bytes = ReadListFile(options.list);
+  if (!Succeeded(bytes)) {
+    err << "gvedl: cannot read " << options.list << ": " << FailureOf(bytes).message << "\n";
     return kListUnreadable;
   }
-  GvgRead read = ReadGvgList(*bytes, options.frameRate);
+  GvgRead read = ReadGvgList(std::get<std::string>(bytes), options.frameRate);
   GvgProblems problems = std::move(read.problems);
   GvgProblems fitting = CheckGvgList(read.list);
   problems.insert(problems.end(), fitting.begin(), fitting.end());

@@ -17,9 +17,9 @@
 #include "app/dialogs/HeadlessFrontEnd.h"
 #include "app/dialogs/TerminalFrontEnd.h"
 #include "app/dialogs/TerminalScreen.h"
+#include "app/files/InterruptCleanup.h"
 #include "app/host/AppHost.h"
 #include "app/host/EffectModules.h"
-#include "app/host/InterruptCleanup.h"
 #include "app/project/ProjectLoader.h"
 #include "app/project/ProjectWarnings.h"
 #include "app/settings/SettingsStore.h"
@@ -98,7 +98,9 @@ int Outcome(AppHost& host, const CommandLineFrontEnd& frontEnd, int16_t result, 
                 "internal error: " + std::to_string(host.Memory().LiveBlocks()) +
                     " memory blocks were left after the export; nothing was written");
   }
-  if (!host.Files().Commit()) return Fail(err, kNotWritten, host.Files().Errors().front());
+  if (Result<size_t> committed = host.Files().Commit(); !Succeeded(committed)) {
+    return Fail(err, kNotWritten, FailureOf(committed).message);
+  }
   return kWritten;
 }
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <utility>
 
-#include "app/cli/InputText.h"
+#include "app/files/InputFile.h"
 #include "app/import/Cmx3600FrameRate.h"
 #include "app/import/Cmx3600Reader.h"
 #include "app/import/OtioReader.h"
@@ -103,10 +103,10 @@ Result<InputFormat> FormatOf(const std::string& path, const std::optional<std::s
 
 Result<LaidOutTimeline> LayOutInput(InputFormat format, const std::string& path, const InputOptions& input,
                                     uint64_t maxBytes, Warnings* warnings, std::string* note) {
-  std::string why;
-  std::optional<std::string> text = ReadInputText(path, maxBytes, "timeline file", "--max-project-size", why);
-  if (!text) return InputFailure(path + ": " + why);
-  Result<EditorialTimeline> timeline = ReadTimeline(format, *text, path, input, warnings, note);
+  Result<std::string> text = ReadInputText(path, maxBytes, InputKind{"timeline file", "--max-project-size"});
+  if (!Succeeded(text)) return InputFailure(path + ": " + FailureOf(text).message);
+  Result<EditorialTimeline> timeline =
+      ReadTimeline(format, std::get<std::string>(text), path, input, warnings, note);
   if (!Succeeded(timeline)) return FailureOf(timeline);
   return FromReader(LayOutTimeline(std::get<EditorialTimeline>(timeline), {input.frameRate}, warnings),
                     path + ": ");

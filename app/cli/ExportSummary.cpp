@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "app/cli/InputText.h"
+#include "app/files/InputFile.h"
 #include "app/host/AppHost.h"
 #include "app/lists/ReadGvgList.h"
 
@@ -46,15 +46,16 @@ struct ReadBack {
 std::optional<ReadBack> ReadBackList(const FinishedFile* file, int frameRate) {
   if (file == nullptr || file->path == kStandardOutputName) return std::nullopt;
   const std::string& path = file->path;
-  std::string why;
-  std::optional<std::string> bytes = ReadListFile(path, why);
-  if (!bytes) return std::nullopt;
+  Result<std::string> bytes = ReadListFile(path);
+  if (!Succeeded(bytes)) return std::nullopt;
   ReadBack read{path, {}, {}, {}};
   // Read one event at a time: a list of 9999 events kept whole took more
   // time and memory than the export that wrote it.
-  read.list = ReadGvgListEvents(*bytes, frameRate, [&read](const GvgEvent& event, bool inBReel) {
-                (inBReel ? read.bReel : read.main).Add(event);
-              }).list;
+  read.list = ReadGvgListEvents(std::get<std::string>(bytes), frameRate,
+                                [&read](const GvgEvent& event, bool inBReel) {
+                                  (inBReel ? read.bReel : read.main).Add(event);
+                                })
+                  .list;
   if (read.list.main.titleLine == 0) return std::nullopt;
   return read;
 }

@@ -7,8 +7,8 @@
 #include "app/cli/ExitStatus.h"
 #include "app/cli/OptionHelpers.h"
 #include "app/cli/WarningReport.h"
-#include "app/cli/WholeFileOutput.h"
-#include "app/host/InterruptCleanup.h"
+#include "app/files/InterruptCleanup.h"
+#include "app/files/WholeFileOutput.h"
 
 namespace {
 
@@ -62,8 +62,8 @@ int RunImport(const ImportOptions& options, std::ostream& out, std::ostream& err
   if (!ReportWarnings(warnings, options.strict, err)) return kBadInput;
   const LaidOutTimeline& timeline = std::get<LaidOutTimeline>(laid);
   std::string text = InFormatOrder(timeline.project).dump(2) + "\n";
-  if (std::optional<std::string> failed = WriteWholeFile(options.output, text, out)) {
-    return Fail(err, kNotWritten, *failed);
+  if (Result<size_t> written = WriteWholeFile(options.output, text, out); !Succeeded(written)) {
+    return Fail(err, kNotWritten, FailureOf(written).message);
   }
   if (!note.empty()) err << "gvedl: " << note << "\n";
   // The project has no place for the timeline's start and frame-count mode.

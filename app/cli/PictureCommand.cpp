@@ -4,10 +4,10 @@
 
 #include "app/cli/CommandFailure.h"
 #include "app/cli/ExitStatus.h"
-#include "app/cli/InputText.h"
-#include "app/cli/WholeFileOutput.h"
+#include "app/files/InputFile.h"
+#include "app/files/InterruptCleanup.h"
+#include "app/files/WholeFileOutput.h"
 #include "app/host/AppHost.h"
-#include "app/host/InterruptCleanup.h"
 #include "app/lists/ListPicture.h"
 #include "app/lists/ReadGvgList.h"
 
@@ -25,20 +25,19 @@ namespace {
 
 /// The list in `path` as read at `frameRate`, or why the file cannot be read.
 Result<GvgList> ReadList(const std::string& path, int frameRate) {
-  std::string why;
-  std::optional<std::string> bytes = ReadListFile(path, why);
-  if (!bytes) return InputFailure("cannot read " + path + ": " + why);
+  Result<std::string> bytes = ReadListFile(path);
+  if (!Succeeded(bytes)) return InputFailure("cannot read " + path + ": " + FailureOf(bytes).message);
   // The picture shows whatever of the list can be placed; `gvedl check`
   // names the rest.
-  return ReadGvgList(*bytes, frameRate).list;
+  return ReadGvgList(std::get<std::string>(bytes), frameRate).list;
 }
 
 /// Draws `list` (or says on `err` why it could not be read) into `output`.
 int WritePicture(const Result<GvgList>& list, const std::string& output, std::ostream& out,
                  std::ostream& err) {
   if (!Succeeded(list)) return Fail(err, FailureOf(list));
-  std::optional<std::string> failed = WriteWholeFile(output, DrawListPicture(std::get<GvgList>(list)), out);
-  return failed ? Fail(err, kNotWritten, *failed) : kWritten;
+  Result<size_t> written = WriteWholeFile(output, DrawListPicture(std::get<GvgList>(list)), out);
+  return Succeeded(written) ? kWritten : Fail(err, kNotWritten, FailureOf(written).message);
 }
 
 }  // namespace

@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
+#include "app/chunks/ChunkStore.h"
 #include "app/dialogs/OutputRole.h"
-#include "app/host/ChunkStore.h"
-#include "app/host/HostFiles.h"
+#include "app/files/StagedOutputs.h"
 #include "app/host/HostMemory.h"
 #include "module/host/HostServices.h"
 #include "module/host/ModuleResources.h"
@@ -55,7 +55,7 @@ class AppHost : public HostServices {
   const ResourceEntry* FindResource(ModuleInstance module, uint32_t type, int16_t id) const;
 
   HostMemory& Memory() { return memory_; }
-  HostFiles& Files() { return files_; }
+  StagedOutputs& Files() { return files_; }
   ChunkStore* Project() { return project_; }
   SettingsStore& Settings() { return *settings_; }
   EffectModules& Effects() { return *effects_; }
@@ -169,7 +169,7 @@ class AppHost : public HostServices {
 
  private:
   HostMemory memory_;
-  HostFiles files_;
+  StagedOutputs files_;
   ChunkStore* project_ = nullptr;
   int projectRate_ = 30;
   std::string projectName_;

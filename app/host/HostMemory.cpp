@@ -9,28 +9,26 @@ constexpr int16_t kMemoryFullError = -108;
 constexpr int32_t kSlack = 16;
 
 int32_t CapacityFor(int32_t size) { return (size / kSlack + 1) * kSlack; }
+
+bool Askable(int32_t size) { return size >= 0 && size <= HostMemory::kLargestBlock; }
 }  // namespace
 
 HostMemory::~HostMemory() {
-  for (auto& [block, info] : blocks_) std::free(block);
+  for (auto& [block, info] : blocks_) allocator_->Release(block);
 }
 
-bool HostMemory::NextRequestFails(int64_t size) {
-  ++requests_;
-  bool fails = failing_.count(requests_) != 0 || (failFrom_ > 0 && requests_ >= failFrom_) || size < 0 ||
-               size > limit_;
-  lastError_ = fails ? kMemoryFullError : 0;
-  return fails;
+void HostMemory::UseAllocator(BlockAllocator& allocator) {
+  assert(blocks_.empty() && "UseAllocator while blocks are live");
+  allocator_ = &allocator;
 }
 
 void* HostMemory::NewBlock(int32_t size, bool clear) {
-  if (NextRequestFails(size)) return nullptr;
+  lastError_ = kMemoryFullError;
+  if (!Askable(size)) return nullptr;
   int32_t capacity = CapacityFor(size);
-  void* block = std::malloc(static_cast<size_t>(capacity));
-  if (block == nullptr) {
-    lastError_ = kMemoryFullError;
-    return nullptr;
-  }
+  void* block = allocator_->Allocate(static_cast<size_t>(capacity));
+  if (block == nullptr) return nullptr;
+  lastError_ = 0;
   // Fresh blocks are filled with a pattern, so reads of unset bytes show up.
   std::memset(block, clear ? 0 : 0xA5, static_cast<size_t>(capacity));
   blocks_[block] = Block{size, capacity};
@@ -42,7 +40,7 @@ void HostMemory::FreeBlock(void* block) {
   auto found = blocks_.find(block);
   assert(found != blocks_.end() && "FreeBlock of a block this host did not hand out");
   if (found == blocks_.end()) std::abort();
-  std::free(block);
+  allocator_->Release(block);
   blocks_.erase(found);
 }
 
@@ -55,10 +53,11 @@ int32_t HostMemory::BlockSize(void* block) const {
 bool HostMemory::ResizeInPlace(void* block, int32_t size) {
   auto found = blocks_.find(block);
   assert(found != blocks_.end() && "ResizeBlock of an unknown block");
-  if (NextRequestFails(size) || found == blocks_.end() || size > found->second.capacity) {
-    lastError_ = kMemoryFullError;
-    return false;
-  }
+  lastError_ = kMemoryFullError;
+  if (!Askable(size) || found == blocks_.end()) return false;
+  // The allocator hears of every resize, even one the block has no room for.
+  if (!allocator_->Resize(block, static_cast<size_t>(size)) || size > found->second.capacity) return false;
+  lastError_ = 0;
   found->second.size = size;
   return true;
 }

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/project/InputFileBytes.h"
+#include "app/files/InputFile.h"
 #include "app/project/JsonSyntax.h"
 #include "app/text/Charset.h"
 #include "app/text/MessageText.h"
@@ -608,10 +608,8 @@ ProjectLoad LoadProjectText(const std::string& text, const std::string& fileName
 
 ProjectLoad LoadProjectFile(const std::string& path, uint64_t maxBytes) {
   try {
-    auto bytes = ReadInputFileBytes(path, maxBytes, InputKind{"project file", "--max-project-size"});
-    if (auto* refusal = std::get_if<InputRefusal>(&bytes)) {
-      return path + ": " + (refusal->unreadable ? "cannot be read (" + refusal->why + ")" : refusal->why);
-    }
+    auto bytes = ReadInputFileBytes(path, maxBytes, InputKind{"project file", "--max-project-size", true});
+    if (!Succeeded(bytes)) return path + ": " + FailureOf(bytes).message;
     return LoadPadded(std::move(std::get<simdjson::padded_string>(bytes)), path);
   } catch (const std::bad_alloc&) {
     return ProjectOutOfMemory{path + ": not enough memory to load the project"};

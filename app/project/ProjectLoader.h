@@ -8,7 +8,7 @@
 #include <string>
 #include <variant>
 
-#include "app/host/ChunkStore.h"
+#include "app/chunks/ChunkStore.h"
 
 /// A project file, loaded.
 struct LoadedProject {

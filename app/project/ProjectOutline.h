@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/host/ChunkStore.h"
+#include "app/chunks/ChunkStore.h"
 
 /// A FILE, with the reel name the module makes of it.
 struct OutlineFile {

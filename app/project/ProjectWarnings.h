@@ -3,7 +3,7 @@
 // before the conversion so that the user hears of it (or, with --strict, the
 // command refuses). None of it changes what the module writes.
 
-#include "app/host/ChunkStore.h"
+#include "app/chunks/ChunkStore.h"
 #include "app/text/Warnings.h"
 
 /// The warnings of the project in `store`, each naming its

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <span>
 
+#include "app/files/StagedFile.h"
 #include "app/settings/EdlOutputChoices.h"
 #include "app/text/Charset.h"
 
@@ -34,7 +35,7 @@ std::string PathIn(const std::string& folder, const char* file) {
   return (std::filesystem::path(folder) / file).string();
 }
 
-std::string Failure(const char* doing, const std::string& path, int error) {
+std::string FileFailure(const char* doing, const std::string& path, int error) {
   return std::string(doing) + " " + path + ": " + std::strerror(error);
 }
 
@@ -45,7 +46,7 @@ std::string Failure(const char* doing, const std::string& path, int error) {
 std::optional<std::string> ReadWholeFile(const std::string& path, std::string* error) {
   int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (descriptor < 0) {
-    if (errno != ENOENT) *error = Failure("cannot read", path, errno);
+    if (errno != ENOENT) *error = FileFailure("cannot read", path, errno);
     return std::nullopt;
   }
   std::string text;
@@ -55,47 +56,13 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::string* e
     if (n > 0) {
       text.append(buffer, static_cast<size_t>(n));
     } else if (errno != EINTR) {
-      *error = Failure("cannot read", path, errno);
+      *error = FileFailure("cannot read", path, errno);
       break;
     }
   }
   ::close(descriptor);
   if (!error->empty()) return std::nullopt;
   return text;
-}
-
-/// 0 when all of `text` went to the descriptor, else the system's error.
-int WriteAll(int descriptor, const std::string& text) {
-  size_t written = 0;
-  while (written < text.size()) {
-    ssize_t n = ::write(descriptor, text.data() + written, text.size() - written);
-    if (n > 0) {
-      written += static_cast<size_t>(n);
-    } else if (n == 0 || errno != EINTR) {
-      return n == 0 ? EIO : errno;
-    }
-  }
-  return ::fsync(descriptor) == 0 ? 0 : errno;
-}
-
-/// Puts `text` at `path` through a new file beside it that then takes the
-/// old one's place, so that a failed write leaves the old file whole. The new
-/// file's name is this run's own, so runs at once never trip over each
-/// other: the last rename wins, and each file there is whole. The failure,
-/// or empty.
-std::string ReplaceFile(const std::string& folder, const std::string& path, const std::string& text) {
-  std::error_code failed;
-  std::filesystem::create_directories(folder, failed);
-  if (failed) return "cannot create the settings folder " + folder + ": " + failed.message();
-  std::string fresh = path + ".XXXXXX";
-  int descriptor = ::mkostemp(fresh.data(), O_CLOEXEC);
-  if (descriptor < 0) return Failure("cannot write", path, errno);
-  int error = ::fchmod(descriptor, 0644) == 0 ? WriteAll(descriptor, text) : errno;
-  if (::close(descriptor) != 0 && error == 0) error = errno;
-  if (error == 0 && ::rename(fresh.c_str(), path.c_str()) != 0) error = errno;
-  if (error == 0) return "";
-  ::unlink(fresh.c_str());
-  return Failure("cannot write", path, error);
 }
 
 /// The JSON of a settings file's text.
@@ -331,7 +298,7 @@ std::string ResolveSettingsFolder(const std::optional<std::string>& option) {
 std::string ForgetRememberedChoices(const std::string& folder) {
   std::string path = PathIn(folder, SettingsStore::kRecordsFile);
   if (::unlink(path.c_str()) == 0 || errno == ENOENT) return "";
-  return Failure("cannot remove", path, errno);
+  return FileFailure("cannot remove", path, errno);
 }
 
 SettingsStore::SettingsStore(std::string folder) { SetFolder(folder); }
@@ -373,9 +340,19 @@ std::optional<EdlOutputChoices> SettingsStore::RememberedChoices() const {
 
 bool SettingsStore::Save(const char* file, const std::string& text) {
   if (folder_.empty()) return true;
-  std::string failure = ReplaceFile(folder_, PathIn(folder_, file), text);
-  if (failure.empty()) return true;
-  error_ = failure;
+  std::error_code failed;
+  std::filesystem::create_directories(folder_, failed);
+  if (failed) {
+    error_ = "cannot create the settings folder " + folder_ + ": " + failed.message();
+    return false;
+  }
+  // Through a new file beside the old one, which keeps its place until the
+  // new one is whole. The new file's name is this run's own, so runs at once
+  // never trip over each other: the last rename wins, and each file there
+  // is whole.
+  Result<size_t> written = ReplaceFile(PathIn(folder_, file), text);
+  if (Succeeded(written)) return true;
+  error_ = FailureOf(written).message;
   return false;
 }
 

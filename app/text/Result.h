@@ -34,6 +34,11 @@ inline Failure InputFailure(std::string message) {
   return Failure{std::move(message), Failure::Kind::kInput};
 }
 
+/// A failure to write an output.
+inline Failure OutputFailure(std::string message) {
+  return Failure{std::move(message), Failure::Kind::kOutput};
+}
+
 /// True when `result` holds a value.
 template <typename T>
 bool Succeeded(const Result<T>& result) {

@@ -49,6 +49,7 @@ std::string ExportForComparison(const std::string& json, const ComparisonChoices
   if (host.Memory().LiveBlocks() != 0) return std::to_string(host.Memory().LiveBlocks()) + " blocks left";
   // Outputs are staged: without the commit the host removes them when it
   // goes, and the comparison would see no EDL on either side.
-  if (!host.Files().Commit()) return host.Files().Errors().front();
+  if (Result<size_t> committed = host.Files().Commit(); !Succeeded(committed))
+    return FailureOf(committed).message;
   return "";
 }

@@ -3,7 +3,6 @@
 // user runs it from a shell.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -13,15 +12,13 @@
 #include <vector>
 
 #include "tests/support/TestFiles.h"
+#include "tests/support/TestFolder.h"
 
 class CommandFolder : public testing::Test {
  protected:
   void SetUp() override {
     const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    work = std::filesystem::temp_directory_path() / ("gvedl-" + std::string(info->test_suite_name()) + "-" +
-                                                     info->name() + "-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(work);
-    std::filesystem::create_directories(work);
+    work = FreshTestFolder(std::string(info->test_suite_name()) + "-" + info->name());
   }
   void TearDown() override {
     if (!HasFailure()) std::filesystem::remove_all(work);

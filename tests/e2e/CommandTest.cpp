@@ -2,7 +2,6 @@
 // names, refused options and files that cannot be written.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -12,6 +11,7 @@
 #include <string>
 
 #include "tests/support/TestFiles.h"
+#include "tests/support/TestFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -30,10 +30,7 @@ class CommandTest : public testing::Test {
  protected:
   void SetUp() override {
     const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    work = fs::temp_directory_path() /
-           ("gvedl-command-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
-    fs::remove_all(work);
-    fs::create_directories(work);
+    work = FreshTestFolder("command-" + std::string(info->name()));
     WriteProject("proj1.json", 30);
   }
   void TearDown() override {

@@ -20,7 +20,6 @@
 //                       line (what an imported timeline loses)
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -32,6 +31,7 @@
 #include <vector>
 
 #include "tests/support/TestFiles.h"
+#include "tests/support/TestFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -61,9 +61,7 @@ class EdlFiles : public testing::TestWithParam<std::string> {};
 
 TEST_P(EdlFiles, MatchExpected) {
   fs::path dir = fs::path(GVEDL_TEST_DATA) / "e2e" / GetParam();
-  fs::path work = fs::temp_directory_path() / ("gvedl-e2e-" + GetParam() + "-" + std::to_string(::getpid()));
-  fs::remove_all(work);
-  fs::create_directories(work);
+  fs::path work = FreshTestFolder("e2e-" + GetParam());
   fs::path edl = work / "OUT.EDL";
   fs::path breel = work / "OUT.BREEL";
   std::string args = fs::exists(dir / "args") ? Trimmed(ReadWholeFile(dir / "args")) : "";

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "tests/support/TestFiles.h"
+#include "tests/support/TestFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -22,10 +23,7 @@ class HostileInputTest : public testing::Test {
  protected:
   void SetUp() override {
     const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    work = fs::temp_directory_path() /
-           ("gvedl-hostile-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
-    fs::remove_all(work);
-    fs::create_directories(work);
+    work = FreshTestFolder("hostile-" + std::string(info->name()));
   }
   void TearDown() override {
     if (!HasFailure()) fs::remove_all(work);

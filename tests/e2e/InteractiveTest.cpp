@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "tests/support/TestFiles.h"
+#include "tests/support/TestFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -53,9 +54,7 @@ class InteractiveTest : public testing::Test {
     static int count = 0;
     const auto* info = testing::UnitTest::GetInstance()->current_test_info();
     std::string tag = std::to_string(::getpid()) + "-" + std::to_string(++count);
-    work = fs::temp_directory_path() / ("gvedl-interactive-" + std::string(info->name()) + "-" + tag);
-    fs::remove_all(work);
-    fs::create_directories(work);
+    work = FreshTestFolder("interactive-" + std::string(info->name()) + "-" + std::to_string(count));
     // Socket paths are short: their own name, not the work folder's.
     socketBase_ = fs::temp_directory_path() / ("gvedl-tmux-" + tag);
     socket = socketBase_;

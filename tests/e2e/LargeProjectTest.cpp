@@ -2,7 +2,6 @@
 // what a project needs, however many events its keys split into.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cctype>
 #include <cstdlib>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "tests/support/TestFiles.h"
+#include "tests/support/TestFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -39,9 +39,7 @@ std::string HundredStackedKeys() {
 }
 
 TEST(LargeProject, HundredStackedKeysExportInFull) {
-  fs::path work = fs::temp_directory_path() / ("gvedl-large-" + std::to_string(::getpid()));
-  fs::remove_all(work);
-  fs::create_directories(work);
+  fs::path work = FreshTestFolder("large");
   std::ofstream(work / "keys.json") << HundredStackedKeys();
   std::string command = "cd '" + work.string() + "' && '" + GVEDL_BINARY +
                         "' export keys.json -o KEYS.EDL -q --settings settings 2> stderr.txt";

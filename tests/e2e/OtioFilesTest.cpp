@@ -11,7 +11,6 @@
 //   warnings       optional: lines that standard error must hold, one a line
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -21,6 +20,7 @@
 #include <vector>
 
 #include "tests/support/TestFiles.h"
+#include "tests/support/TestFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -63,9 +63,7 @@ class OtioFiles : public testing::TestWithParam<std::string> {
  protected:
   void SetUp() override {
     dir_ = kCases / GetParam();
-    work_ = fs::temp_directory_path() / ("gvedl-otio-" + GetParam() + "-" + std::to_string(::getpid()));
-    fs::remove_all(work_);
-    fs::create_directories(work_);
+    work_ = FreshTestFolder("otio-" + GetParam());
     if (fs::exists(dir_ / "args")) args_ = Words(ReadWholeFile(dir_ / "args"));
   }
   void TearDown() override {

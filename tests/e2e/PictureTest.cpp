@@ -16,6 +16,7 @@
 #include "app/lists/ReadGvgList.h"
 #include "app/lists/ReelColours.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/TestFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -45,8 +46,7 @@ class PictureTest : public testing::Test {
     if (RunShell("command -v rsvg-convert xmllint >/dev/null 2>&1").status != 0) {
       GTEST_SKIP() << "rsvg-convert and xmllint are installed by scripts/install-deps.sh";
     }
-    work = fs::temp_directory_path() / ("gvedl-picture-" + std::to_string(::getpid()));
-    fs::create_directories(work);
+    work = FreshTestFolder("picture");
   }
   void TearDown() override {
     if (!HasFailure()) fs::remove_all(work);

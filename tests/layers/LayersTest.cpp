@@ -115,3 +115,21 @@ TEST(LayerCheck, TheRepositoryKeepsItsLayers) {
                           [](const SourceFile& f) { return f.path == "module/model/EventList.cpp"; }));
   EXPECT_THAT(IncludeFaults(table, files), IsEmpty());
 }
+
+// The rooms of files and chunks stand below the host, so that the project
+// loader needs neither dialogs nor settings: the table itself refuses an
+// include back up.
+TEST(LayerCheck, TheRepositoryTableRefusesTheLowerRoomsReachingUp) {
+  LayerTable table = ParseLayerTable(ReadText(GVEDL_SOURCE_DIR "/cmake/layers.txt"));
+  std::vector<std::string> faults =
+      IncludeFaults(table, {{"app/project/Loader.cpp",
+                             "#include \"app/chunks/ChunkStore.h\"\n"
+                             "#include \"app/files/InputFile.h\"\n"
+                             "#include \"app/host/AppHost.h\"\n"},
+                            {"app/files/Output.cpp", "#include \"app/settings/SettingsStore.h\"\n"},
+                            {"app/chunks/Tree.cpp", "#include \"app/files/StagedFile.h\"\n"}});
+  EXPECT_THAT(faults,
+              ElementsAre(HasSubstr("app/project/Loader.cpp:3: #include \"app/host/AppHost.h\" crosses"),
+                          HasSubstr("app/files/Output.cpp:1: #include \"app/settings/SettingsStore.h\""),
+                          HasSubstr("app/chunks/Tree.cpp:1: #include \"app/files/StagedFile.h\"")));
+}

@@ -1,11 +1,11 @@
 #include "tests/support/GvedlRun.h"
 
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 
 #include "tests/support/TestFiles.h"
+#include "tests/support/TestFolder.h"
 
 GvedlRun RunGvedl(const std::string& binary, const std::filesystem::path& folder, const std::string& args) {
   std::string command =
@@ -17,10 +17,7 @@ GvedlRun RunGvedl(const std::string& binary, const std::filesystem::path& folder
 
 void WorkFolderTest::SetUp() {
   const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-  work = std::filesystem::temp_directory_path() / ("gvedl-" + std::string(info->test_suite_name()) + "-" +
-                                                   info->name() + "-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(work);
-  std::filesystem::create_directories(work);
+  work = FreshTestFolder(std::string(info->test_suite_name()) + "-" + info->name());
 }
 
 void WorkFolderTest::TearDown() {

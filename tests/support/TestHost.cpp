@@ -3,11 +3,17 @@
 #include "module/model/RunStatus.h"
 
 TestHost::TestHost() {
+  Memory().UseAllocator(allocator_);
   BindHost(this);
   ResetRunStatus();
 }
 
 TestHost::~TestHost() { BindHost(nullptr); }
+
+ChunkRef TestHost::FindChunk(ChunkTag tag, int32_t id, int32_t index, ChunkRef parent) {
+  ChunkRef found = AppHost::FindChunk(tag, id, index, parent);
+  return ++lookups_ == failingLookup_ ? 0 : found;
+}
 
 void TestHost::LockProject(ProjectHandle project) {
   calls.push_back("LockProject");

@@ -9,6 +9,7 @@
 #include "app/cli/CommandLine.h"
 #include "app/cli/ExportCommand.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/TestFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -34,9 +35,7 @@ const char* const kSetAside =
 class ExportCommand : public testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("gvedl-export-" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    dir_ = FreshTestFolder("export");
     Write("short.otio", kTimeline);
   }
   void TearDown() override { fs::remove_all(dir_); }

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -8,6 +7,7 @@
 #include "app/cli/WipeCodesCommand.h"
 #include "app/settings/SettingsStore.h"
 #include "app/settings/WipeCodeTable.h"
+#include "tests/support/TestFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -69,8 +69,7 @@ TEST(WipeCodesCommand, FormatWipeCodes) {
 class RunWipeCodesTest : public testing::Test {
  protected:
   void SetUp() override {
-    root = fs::temp_directory_path() / ("gvedl-wipe-codes-" + std::to_string(::getpid()));
-    fs::remove_all(root);
+    root = FreshTestFolder("wipe-codes");
     folder = (root / "settings").string();
   }
   void TearDown() override { fs::remove_all(root); }

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -12,6 +11,7 @@
 #include "module/export/ExportEntry.h"
 #include "module/host/HostConstants.h"
 #include "tests/support/ScriptedFrontEnd.h"
+#include "tests/support/TestFolder.h"
 #include "tests/support/TestHost.h"
 
 namespace {
@@ -319,9 +319,7 @@ TEST(AppHostDialogs, SaveAsAnswersComeBackInTheEightBitSet) {
 }
 
 TEST(AppHostDialogs, TheProjectFileIsHeldWhateverItsName) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "gvedl-held-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  std::filesystem::path dir = pattern;
+  std::filesystem::path dir = FreshTestFolder("held");
   std::ofstream(dir / "p.json") << "{}";
   std::ofstream(dir / "other.edl") << "";
   std::filesystem::create_hard_link(dir / "p.json", dir / "linked.json");

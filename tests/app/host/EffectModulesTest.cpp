@@ -10,6 +10,7 @@
 #include "app/host/EffectModules.h"
 #include "module/export/ExportEntry.h"
 #include "module/host/HostConstants.h"
+#include "tests/support/TestFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -18,9 +19,7 @@ namespace {
 class EffectModulesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "gvedl-effects-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root = pattern;
+    root = FreshTestFolder("effects");
     fs::create_directory(root / "effects");
   }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app/host/HostMemory.h"
+#include "tests/support/FailingAllocator.h"
 
 namespace {
 
@@ -22,7 +23,6 @@ TEST(HostMemory, CountsLiveBlocks) {
   memory.FreeBlock(a);
   memory.FreeBlock(c);
   EXPECT_EQ(memory.LiveBlocks(), 0);
-  EXPECT_EQ(memory.Requests(), 3);
 }
 
 TEST(HostMemory, BlockSizeAndClearing) {
@@ -38,10 +38,12 @@ TEST(HostMemory, BlockSizeAndClearing) {
   memory.FreeBlock(raw);
 }
 
-TEST(HostMemory, FailsTheRequestsAskedFor) {
+TEST(HostMemory, FailsTheRequestsItsAllocatorRefuses) {
+  FailingAllocator allocator;
   HostMemory memory;
-  memory.FailRequest(2);
-  memory.FailRequest(4);
+  memory.UseAllocator(allocator);
+  allocator.FailRequest(2);
+  allocator.FailRequest(4);
   void* first = memory.NewBlock(8, false);
   EXPECT_EQ(memory.LastError(), 0);
   EXPECT_EQ(memory.NewBlock(8, false), nullptr);
@@ -52,20 +54,23 @@ TEST(HostMemory, FailsTheRequestsAskedFor) {
   EXPECT_FALSE(memory.ResizeInPlace(third, 4));  // a resize is a request too
   EXPECT_EQ(memory.LastError(), kNoMemory);
   EXPECT_EQ(memory.BlockSize(third), 8);
-  EXPECT_EQ(memory.Requests(), 4);
+  EXPECT_EQ(allocator.Requests(), 4);
   EXPECT_EQ(memory.LiveBlocks(), 2);
   memory.FreeBlock(first);
   memory.FreeBlock(third);
 }
 
 TEST(HostMemory, FailsFromARequestOnAndBeyondTheLimit) {
+  FailingAllocator allocator;
   HostMemory memory;
-  memory.SetLimit(64);
-  EXPECT_EQ(memory.NewBlock(65, false), nullptr);
+  memory.UseAllocator(allocator);
+  EXPECT_EQ(memory.NewBlock(static_cast<int32_t>(HostMemory::kLargestBlock + 1), false), nullptr);
+  EXPECT_EQ(memory.LastError(), kNoMemory);
   EXPECT_EQ(memory.NewBlock(-1, false), nullptr);
+  EXPECT_EQ(allocator.Requests(), 0);  // refused before the allocator is asked
   void* block = memory.NewBlock(64, false);
   ASSERT_NE(block, nullptr);
-  memory.FailFrom(4);
+  allocator.FailFrom(2);
   EXPECT_EQ(memory.NewBlock(1, false), nullptr);
   EXPECT_EQ(memory.NewBlock(1, false), nullptr);
   EXPECT_EQ(memory.LastError(), kNoMemory);

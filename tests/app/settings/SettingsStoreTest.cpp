@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +9,7 @@
 #include "app/host/AppHost.h"
 #include "app/settings/SettingsStore.h"
 #include "module/host/HostConstants.h"
+#include "tests/support/TestFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -20,9 +20,7 @@ constexpr uint8_t kChoices[10] = {2, 0, 3, 0, 1, 0, 0, 0, 1, 0};
 class SettingsStoreTest : public testing::Test {
  protected:
   void SetUp() override {
-    root = fs::temp_directory_path() / ("gvedl-settings-" + std::to_string(::getpid()));
-    fs::remove_all(root);
-    fs::create_directories(root);
+    root = FreshTestFolder("settings");
     folder = (root / "config" / "gvedl").string();
   }
   void TearDown() override { fs::remove_all(root); }

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/host/ChunkStore.h"
+#include "app/chunks/ChunkStore.h"
 #include "module/model/AttachedBlocks.h"
 #include "module/model/ChunkTags.h"
 #include "module/model/EdlContext.h"

@@ -265,16 +265,16 @@ TEST(BuildAudioEdits, AnyFailedRequestStopsCleanly) {
     {
       AudioBench bench;
       prepare(bench);
-      int64_t before = bench.host.Memory().Requests();
+      int64_t before = bench.host.Allocator().Requests();
       BuildAudioEdits(bench.ctx->audio, &bench.ctx->mainList, bench.ctx, p.mode, 3);
-      requests = bench.host.Memory().Requests() - before;
+      requests = bench.host.Allocator().Requests() - before;
       ASSERT_EQ(Describe(&bench.ctx->mainList), p.result) << p.name;
     }
     int64_t stopped = 0;
     for (int64_t n = 1; n <= requests; ++n) {
       AudioBench bench;
       prepare(bench);
-      bench.host.Memory().FailRequest(bench.host.Memory().Requests() + n);
+      bench.host.Allocator().FailRequest(bench.host.Allocator().Requests() + n);
       BuildAudioEdits(bench.ctx->audio, &bench.ctx->mainList, bench.ctx, p.mode, 3);
       // Describe checks every list's links; the teardown that every block goes once.
       std::string result = Describe(&bench.ctx->mainList);

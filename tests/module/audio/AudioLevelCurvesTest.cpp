@@ -40,7 +40,7 @@ TEST(ReadLevelCurve, ClipWithoutUsableCurveBecomesGap) {
 TEST(ReadLevelCurve, MissingPointLeavesNoCurve) {
   AudioBench bench;
   EditEvent* event = bench.ClipEvent(0, 50, 3, nullptr, {{0, 10}, {20, 5}, {50, 0}});
-  bench.store.FailLookup(bench.store.Lookups() + 3);  // RBND, point 0, then point 1
+  bench.host.FailLookup(bench.host.Lookups() + 3);  // RBND, point 0, then point 1
   ReadLevelCurve(event);
   EXPECT_EQ(event->clipRef, 0);
   EXPECT_EQ(event->rubberBand, nullptr);
@@ -51,7 +51,7 @@ TEST(ReadLevelCurve, NoMemoryForTheCurve) {
   AudioBench bench;
   EditEvent* event = bench.ClipEvent(0, 50, 3, nullptr, {{0, 10}, {50, 0}});
   ChunkRef clip = event->clipRef;
-  bench.host.Memory().FailFrom(bench.host.Memory().Requests() + 1);
+  bench.host.Allocator().FailFrom(bench.host.Allocator().Requests() + 1);
   ReadLevelCurve(event);
   EXPECT_TRUE(RunOutOfMemory());
   EXPECT_EQ(event->clipRef, clip);
@@ -106,7 +106,7 @@ TEST(CutAtSilence, NoEventForTheSplitLeavesTheEventWhole) {
   ListInit(&list);
   EditEvent* event = bench.Curved(0, 100, 3, &list, {{0, 5}, {40, 5}, {50, 0}, {60, 0}, {70, 8}, {100, 8}});
   bench.DrainPool();
-  bench.host.Memory().FailFrom(bench.host.Memory().Requests() + 1);
+  bench.host.Allocator().FailFrom(bench.host.Allocator().Requests() + 1);
   CutAtSilence(event, &list, bench.ctx);
   EXPECT_TRUE(RunOutOfMemory());
   EXPECT_EQ(Describe(&list), "[0,100) ch3 (0,5)(40,5)(50,0)(60,0)(70,8)(100,8)");
@@ -117,7 +117,7 @@ TEST(CutAtSilence, NoMemoryForTheSplitCurveLeavesTheEventWhole) {
   EventList list;
   ListInit(&list);
   EditEvent* event = bench.Curved(0, 100, 3, &list, {{0, 5}, {40, 5}, {50, 0}, {60, 0}, {70, 8}, {100, 8}});
-  bench.host.Memory().FailFrom(bench.host.Memory().Requests() + 1);  // the pool still has events
+  bench.host.Allocator().FailFrom(bench.host.Allocator().Requests() + 1);  // the pool still has events
   CutAtSilence(event, &list, bench.ctx);
   EXPECT_TRUE(RunOutOfMemory());
   EXPECT_EQ(Describe(&list), "[0,100) ch3 (0,5)(40,5)(50,0)(60,0)(70,8)(100,8)");

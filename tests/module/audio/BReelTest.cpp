@@ -276,7 +276,7 @@ TEST_F(BReelTest, StopsWhenThePoolIsEmpty) {
   OnMain(Clip(6, "TAPE6", 300, 400, 0));
   // The pass's lists of each clip's users take three blocks at the first
   // conflict; the pool's next block is the request after them.
-  host.Memory().FailFrom(host.Memory().Requests() + 4);
+  host.Allocator().FailFrom(host.Allocator().Requests() + 4);
 
   BuildBReel(ctx, &startTime);
 

@@ -96,7 +96,7 @@ TEST(MergeEvent, NoEventForASubEventStopsAtOnce) {
   EditEvent* event = RisingAudio(bench);
   MergeTarget* target = OpenMergeTarget(list);
   bench.DrainPool();
-  bench.host.Memory().FailFrom(bench.host.Memory().Requests() + 1);
+  bench.host.Allocator().FailFrom(bench.host.Allocator().Requests() + 1);
   MergeEvent(event, target, bench.ctx);
   CloseMergeTarget(target);
   EXPECT_TRUE(RunOutOfMemory());

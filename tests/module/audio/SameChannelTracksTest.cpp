@@ -136,7 +136,7 @@ TEST(MergeSameChannelTracks, NoMemoryLeavesBothTracksAsTheyWere) {
   TwoTracks t;
   t.bench.Curved(0, 100, 3, &t.p, {{0, 10}, {60, 10}, {100, 0}});
   t.bench.Curved(70, 200, 3, &t.q, {{0, 0}, {30, 10}, {130, 10}});
-  t.bench.host.Memory().FailFrom(t.bench.host.Memory().Requests() + 1);
+  t.bench.host.Allocator().FailFrom(t.bench.host.Allocator().Requests() + 1);
   MergeSameChannelTracks(&t.p, &t.q, t.bench.ctx);
   EXPECT_TRUE(RunOutOfMemory());
   EXPECT_EQ(Describe(&t.p), "[0,100) ch3 (0,10)(60,10)(100,0)");

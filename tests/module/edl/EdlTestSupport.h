@@ -25,6 +25,7 @@
 #include "module/video/RubberBand.h"
 #include "module/video/TransitionInfo.h"
 #include "tests/support/BandFixture.h"
+#include "tests/support/TestFolder.h"
 #include "tests/support/TestHost.h"
 
 /// Frames of a non-drop time code at 30 frames per second.
@@ -110,9 +111,7 @@ class EdlTest : public ::testing::Test {
     ctx->eventsPerBlock = 64;
     ListInit(&ctx->mainList);
     ListInit(&ctx->bReel);
-    char pattern[] = "/tmp/gvedl-edl-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder = pattern;
+    folder = FreshTestFolder("edl").string();
     settings = ExportSettings{};
     settings.startTime = TimeRecord{Tc(1, 0, 0, 0), 0, 30};
     settings.levelNotes = kLevelNotesNone;
@@ -134,7 +133,7 @@ class EdlTest : public ::testing::Test {
   /// returns everything written to it.
   std::string Contents(FileRef file, const std::string& name = "OUT.EDL") {
     host.Files().Close(file);
-    EXPECT_TRUE(host.Files().Commit());
+    EXPECT_TRUE(Succeeded(host.Files().Commit()));
     std::ifstream in(folder + "/" + name, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();

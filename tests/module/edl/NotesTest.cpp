@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/host/ChunkStore.h"
+#include "app/chunks/ChunkStore.h"
 #include "module/edl/Notes.h"
 #include "module/model/ChunkTags.h"
 #include "tests/module/edl/EdlTestSupport.h"

@@ -94,9 +94,9 @@ TEST_F(SplitAtKeyStartTest, WithoutAnEventNothingChanges) {
 }
 
 TEST_F(SplitAtKeyStartTest, WithoutMemoryForTheCurveNothingChanges) {
-  host.Memory().FailFrom(host.Memory().Requests() + 1);
+  host.Allocator().FailFrom(host.Allocator().Requests() + 1);
   EXPECT_FALSE(SplitAtKeyStart(event, ctx));
-  host.Memory().FailFrom(0);
+  host.Allocator().FailFrom(0);
   EXPECT_TRUE(RunOutOfMemory());
   EXPECT_EQ(Times(&ctx->mainList), (std::vector<std::pair<int32_t, int32_t>>{{0, 300}}));
   EXPECT_EQ(event->keyEvent, key);

@@ -24,7 +24,7 @@ class SubEventRecordsTest : public EdlTest {
     return event;
   }
   void FailNextRequests(int count) {
-    for (int k = 1; k <= count; ++k) host.Memory().FailRequest(host.Memory().Requests() + k);
+    for (int k = 1; k <= count; ++k) host.Allocator().FailRequest(host.Allocator().Requests() + k);
   }
 };
 
@@ -142,15 +142,15 @@ TEST_F(SubEventRecordsTest, LettersWithoutMemory) {
   EXPECT_TRUE(RunOutOfMemory());
 
   ResetRunStatus();
-  host.Memory().FailRequest(host.Memory().Requests() + 3);  // the entry of TAPE02, when built
-  host.Memory().FailRequest(host.Memory().Requests() + 4);  // and again when its PEG line asks
+  host.Allocator().FailRequest(host.Allocator().Requests() + 3);  // the entry of TAPE02, when built
+  host.Allocator().FailRequest(host.Allocator().Requests() + 4);  // and again when its PEG line asks
   EXPECT_EQ(PegRecords({first, second}), Text("PEG A  050 00:00:00  TAPE01") + Text("* 001 PEGS, 000 SLVS") +
                                              Text("PEG    050 00:00:00  TAPE02") +
                                              Text("* 001 PEGS, 000 SLVS"));
   EXPECT_TRUE(RunOutOfMemory());
 
   ResetRunStatus();
-  host.Memory().FailRequest(host.Memory().Requests() + 3);  // only when built: appended later
+  host.Allocator().FailRequest(host.Allocator().Requests() + 3);  // only when built: appended later
   EXPECT_EQ(PegRecords({first, second}), Text("PEG A  050 00:00:00  TAPE01") + Text("* 001 PEGS, 000 SLVS") +
                                              Text("PEG B  050 00:00:00  TAPE02") +
                                              Text("* 001 PEGS, 000 SLVS"));

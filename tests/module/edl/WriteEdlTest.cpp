@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/host/ChunkStore.h"
+#include "app/chunks/ChunkStore.h"
 #include "module/edl/WriteEdl.h"
 #include "module/model/ChunkTags.h"
 #include "module/model/RunStatus.h"

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -13,6 +12,7 @@
 #include "module/export/ExportEntry.h"
 #include "tests/support/ProjectFixture.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/TestFolder.h"
 #include "tests/support/TestHost.h"
 
 namespace fs = std::filesystem;
@@ -39,7 +39,8 @@ class LookupRecordingHost : public TestHost {
 std::string Convert(TestHost& host, LoadedProject& project) {
   AttachProject(host, project);
   host.SetResourceModule(host.LoadModule(&ModuleResources()));
-  fs::path out = fs::temp_directory_path() / ("gvedl-conversion-" + std::to_string(::getpid()));
+  fs::path folder = FreshTestFolder("conversion");
+  fs::path out = folder / "OUT.EDL";
   ExportSettings settings{};
   settings.startTime = TimeRecord{108000, 0, 30};
   std::strcpy(settings.title, "T");
@@ -50,7 +51,7 @@ std::string Convert(TestHost& host, LoadedProject& project) {
   host.Files().Close(settings.edlFile);
   host.Files().Commit();
   std::string edl = ReadWholeFile(out);
-  fs::remove(out);
+  fs::remove_all(folder);
   return edl;
 }
 

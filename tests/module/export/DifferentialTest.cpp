@@ -3,7 +3,6 @@
 // (tests/reference/), whose searches walk the lists from their ends as the
 // operations are defined; the two EDLs must be the same bytes.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -16,6 +15,7 @@
 #include "tests/differential/ExportForComparison.h"
 #include "tests/differential/RandomProject.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/TestFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -47,8 +47,7 @@ using ChoicesOf = ComparisonChoices (*)(uint32_t seed);
 /// compares the EDLs; the first few that differ are kept, with their
 /// projects, in a folder named `name`.
 void ExpectSameAsReference(const std::string& name, int count, ProjectOf projectOf, ChoicesOf choicesOf) {
-  fs::path folder = fs::temp_directory_path() / ("gvedl-" + name + "-" + std::to_string(::getpid()));
-  fs::create_directories(folder);
+  fs::path folder = FreshTestFolder(name);
   for (int i = 0; i < count; ++i) {
     std::string base = (folder / std::to_string(i)).string();
     std::ofstream(base + ".json", std::ios::binary) << projectOf(static_cast<uint32_t>(i));

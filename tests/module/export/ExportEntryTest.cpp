@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -9,6 +8,7 @@
 #include "module/ui/SettingsDialogIds.h"
 #include "tests/support/ProjectFixture.h"
 #include "tests/support/ScriptedFrontEnd.h"
+#include "tests/support/TestFolder.h"
 #include "tests/support/TestHost.h"
 
 namespace fs = std::filesystem;
@@ -18,8 +18,7 @@ namespace {
 class ExportEntryTest : public testing::Test {
  protected:
   void SetUp() override {
-    folder = fs::temp_directory_path() / ("gvedl-entry-" + std::to_string(::getpid()));
-    fs::create_directories(folder);
+    folder = FreshTestFolder("entry");
     AttachProject(host, project);
     host.SetFrontEnd(&user);
     LibraryInit(host.LoadModule(&ModuleResources()));

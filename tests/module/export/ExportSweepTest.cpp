@@ -5,7 +5,6 @@
 // or a file open, or end with anything but the EDL of a run with memory or
 // exit 4 with one line that says it could not complete.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <sstream>
@@ -14,9 +13,10 @@
 
 #include "app/cli/CommandLine.h"
 #include "app/cli/ExportCommand.h"
-#include "app/host/AppHost.h"
 #include "app/host/EffectModules.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/TestFolder.h"
+#include "tests/support/TestHost.h"
 
 namespace fs = std::filesystem;
 
@@ -33,11 +33,7 @@ struct ExportRun {
 /// A work folder of its own, removed at the end.
 struct WorkFolder {
   fs::path path;
-  explicit WorkFolder(const std::string& name)
-      : path(fs::temp_directory_path() / ("gvedl-export-sweep-" + name + "-" + std::to_string(::getpid()))) {
-    fs::remove_all(path);
-    fs::create_directories(path);
-  }
+  explicit WorkFolder(const std::string& name) : path(FreshTestFolder("export-sweep-" + name)) {}
   ~WorkFolder() { fs::remove_all(path); }
 };
 
@@ -53,8 +49,8 @@ ExportRun Export(const std::vector<std::string>& arguments, const fs::path& work
   }
   CommandLine command = ParseCommandLine(line);
   EXPECT_EQ(command.command, CommandLine::Command::kExport) << command.message;
-  AppHost host;
-  if (failing > 0) host.Memory().FailRequest(failing);
+  TestHost host;
+  if (failing > 0) host.Allocator().FailRequest(failing);
   std::ostringstream messages;
   int status = RunExport(command.exportOptions, command.inputOptions, host, messages);
   EXPECT_EQ(host.Memory().LiveBlocks(), 0) << "request " << failing << " failing: blocks left";
@@ -62,7 +58,7 @@ ExportRun Export(const std::vector<std::string>& arguments, const fs::path& work
   EXPECT_EQ(host.Effects().OpenCount(), 0) << "request " << failing << " failing: an effect left open";
   EXPECT_EQ(host.Effects().LentCount(), 0) << "request " << failing << " failing: a resource not returned";
   return ExportRun{status, messages.str(), ReadWholeFile(work / "OUT.EDL"), ReadWholeFile(work / "OUT.BREEL"),
-                   host.Memory().Requests()};
+                   host.Allocator().Requests()};
 }
 
 /// Runs the export once with memory, then once with each of its requests failing.

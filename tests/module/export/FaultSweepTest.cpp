@@ -2,7 +2,6 @@
 // end-to-end projects: no run may crash, leave a block behind, or finish
 // silently with an EDL other than the one a run with memory writes.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -17,6 +16,7 @@
 #include "module/export/ExportEntry.h"
 #include "tests/support/ProjectFixture.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/TestFolder.h"
 #include "tests/support/TestHost.h"
 
 namespace fs = std::filesystem;
@@ -42,13 +42,13 @@ SweepRun Convert(LoadedProject& project, int16_t audioProcessing, int64_t failin
   settings.audioProcessing = audioProcessing;
   settings.createBRoll = 1;
   settings.edlFile = host.Files().Create(out.string());
-  int64_t before = host.Memory().Requests();
-  if (failing > 0) host.Memory().FailRequest(before + failing);
+  int64_t before = host.Allocator().Requests();
+  if (failing > 0) host.Allocator().FailRequest(before + failing);
   RunConversion(project.store->Root(), &settings);
   host.Files().Close(settings.edlFile);
   host.Files().Commit();
   return SweepRun{ReadWholeFile(out), host.ModuleFailure().has_value(), host.Memory().LiveBlocks(),
-                  host.Memory().Requests() - before};
+                  host.Allocator().Requests() - before};
 }
 
 class FaultSweep : public testing::TestWithParam<std::string> {};
@@ -56,7 +56,8 @@ class FaultSweep : public testing::TestWithParam<std::string> {};
 TEST_P(FaultSweep, EveryFailedRequestIsReportedAndLeavesNothing) {
   LoadedProject project =
       LoadTestProject(ReadWholeFile(fs::path(GVEDL_TEST_DATA) / "e2e" / GetParam() / "project.json"));
-  fs::path out = fs::temp_directory_path() / ("gvedl-sweep-" + GetParam() + "-" + std::to_string(::getpid()));
+  fs::path folder = FreshTestFolder("sweep-" + GetParam());
+  fs::path out = folder / "OUT.EDL";
   for (int16_t audio : {1, 2}) {
     SweepRun full = Convert(project, audio, 0, out);
     ASSERT_FALSE(full.failureShown);
@@ -71,7 +72,7 @@ TEST_P(FaultSweep, EveryFailedRequestIsReportedAndLeavesNothing) {
       }
     }
   }
-  fs::remove(out);
+  fs::remove_all(folder);
 }
 
 INSTANTIATE_TEST_SUITE_P(Projects, FaultSweep,

@@ -6,7 +6,6 @@
 // only the remembered choices could not be saved, with a warning and the
 // outputs a run with no failure writes.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -21,6 +20,7 @@
 #include "app/host/AppHost.h"
 #include "tests/support/IoFailures.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/TestFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -79,10 +79,7 @@ TEST_P(IoSweep, EveryFailedFileOperationIsExit3AndChangesNothing) {
   fs::path folder = fs::path(GVEDL_TEST_DATA) / "e2e" / GetParam();
   std::vector<std::string> arguments = {(folder / "project.json").string()};
   for (const std::string& option : CaseArguments(folder)) arguments.push_back(option);
-  fs::path work =
-      fs::temp_directory_path() / ("gvedl-io-sweep-" + GetParam() + "-" + std::to_string(::getpid()));
-  fs::remove_all(work);
-  fs::create_directories(work);
+  fs::path work = FreshTestFolder("io-sweep-" + GetParam());
   // Outputs and remembered choices from an earlier export, which a failed one must leave alone.
   ASSERT_EQ(Export(arguments, work, 0).status, 0);
   std::ofstream(work / "OUT.EDL", std::ios::binary) << "last week's list\r\n";

@@ -18,7 +18,7 @@ TEST(AttachedBlocks, TeardownFreesWhatIsLeftOnce) {
 
 TEST(AttachedBlocks, FailedRequestRegistersNothing) {
   TestHost host;
-  host.Memory().FailRequest(2);  // the first request grows the registry, the second is the block
+  host.Allocator().FailRequest(2);  // the first request grows the registry, the second is the block
   EXPECT_EQ(NewAttachedBlock(10, true), nullptr);
   EXPECT_EQ(AttachedBlockCount(), 0);
   FreeAllAttachedBlocks();

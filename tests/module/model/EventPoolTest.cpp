@@ -23,7 +23,7 @@ struct Pool {
   }
   /// Makes the next `count` memory requests fail.
   void FailNext(int count) {
-    for (int i = 1; i <= count; ++i) host.Memory().FailRequest(host.Memory().Requests() + i);
+    for (int i = 1; i <= count; ++i) host.Allocator().FailRequest(host.Allocator().Requests() + i);
   }
   int32_t BlockBytes(int32_t i) { return host.GetBlockSize(ctx->blocks[i]); }
 };

@@ -154,7 +154,7 @@ TEST(DefaultReelName, RightAlignsTheNumber) {
 
 TEST(BuildReelTable, StopsWithoutMemoryForAnEntry) {
   ReaderRun run(FilesProject(3));
-  run.host.Memory().FailRequest(run.host.Memory().Requests() + 2);
+  run.host.Allocator().FailRequest(run.host.Allocator().Requests() + 2);
   BuildReelTable(run.ctx, run.filb);
   EXPECT_EQ(ReelNames(run.ctx), (std::vector<std::string>{"UND001"}));
   EXPECT_TRUE(RunOutOfMemory());
@@ -193,7 +193,7 @@ TEST(SurveyProject, FailsWhenACountedItemCannotBeFound) {
   ReaderRun run(R"({"frameRate": 30, "tracks": [
       {"id": 0, "type": "video", "items": [{"clip": 1, "start": 0, "end": 50}, {"clip": 1, "start": 50, "end": 60}]}]})");
   // Lookups from here: the TRAK, then TREC 0, then TREC 1.
-  run.project.store->FailLookup(run.project.store->Lookups() + 3);
+  run.host.FailLookup(run.host.Lookups() + 3);
   int32_t end = 0;
   EXPECT_FALSE(SurveyProject(run.ctx, run.root, run.trkb, &end));
 }
@@ -266,8 +266,8 @@ TEST(ReadTrackItem, ReadsTheClipAndItsReel) {
 TEST(ReadTrackItem, GivesNoEventWhenThePoolIsEmpty) {
   ReaderRun run(kClipsProject);
   run.ctx->eventsPerBlock = 4;
-  run.host.Memory().FailRequest(run.host.Memory().Requests() + 1);
-  run.host.Memory().FailRequest(run.host.Memory().Requests() + 2);
+  run.host.Allocator().FailRequest(run.host.Allocator().Requests() + 1);
+  run.host.Allocator().FailRequest(run.host.Allocator().Requests() + 2);
   EditEvent* event = nullptr;
   EXPECT_EQ(ReadTrackItem(0, 16, run.Track(70000), run.clpb, run.ctx, run.reels, &event), 0);
   EXPECT_EQ(event, nullptr);
@@ -328,8 +328,8 @@ TEST(ReadTrack, StopsWhenThePoolHasNoEventLeft) {
       {"clip": 1, "start": 0, "end": 10}, {"clip": 1, "start": 10, "end": 20}, {"clip": 1, "start": 20, "end": 30}]}]})");
   run.ctx->eventsPerBlock = 3;  // the gap and two clips
   run.Seed(&run.ctx->videoA, 30);
-  run.host.Memory().FailRequest(run.host.Memory().Requests() + 1);
-  run.host.Memory().FailRequest(run.host.Memory().Requests() + 2);
+  run.host.Allocator().FailRequest(run.host.Allocator().Requests() + 1);
+  run.host.Allocator().FailRequest(run.host.Allocator().Requests() + 2);
   ReadTrack(&run.ctx->videoA, run.Track(0), kVideoChannel, TrackKind::kVideo, run.clpb, run.ctx, run.reels);
   EXPECT_EQ(Spans(&run.ctx->videoA), (std::vector<std::string>{"0-10:1", "10-20:1", "20-30"}));
   EXPECT_TRUE(RunOutOfMemory());

@@ -9,6 +9,7 @@
 #include "module/ui/OutputFiles.h"
 #include "tests/support/ScriptedFrontEnd.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/TestFolder.h"
 #include "tests/support/TestHost.h"
 
 namespace {
@@ -21,9 +22,7 @@ const char kAskBReel[] = "save-as Save B-Reel EDL as: | ";
 class OutputFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "gvedl-output-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
+    dir = FreshTestFolder("output");
     module = host.LoadModule(&ModuleResources());
     LibraryInit(module);
     host.SetResourceModule(module);
@@ -69,7 +68,7 @@ TEST_F(OutputFilesTest, OffersDefaultNamesAndCreatesBothFilesEmpty) {
   EXPECT_FALSE(fs::exists(bReel));
   host.CloseFile(settings.edlFile);
   host.CloseFile(settings.bReelFile);
-  EXPECT_TRUE(host.Files().Commit());
+  EXPECT_TRUE(Succeeded(host.Files().Commit()));
   EXPECT_EQ(fs::file_size(edl), 0u);
   EXPECT_EQ(fs::file_size(bReel), 0u);
 }

@@ -306,7 +306,7 @@ TEST_F(SettingsDialogTest, WithoutMemoryForItsBlockTheRunEndsWithAMessage) {
   // The handle's request, then the block's.
   for (int64_t failing : {1, 2}) {
     host.ClearFailure();
-    host.Memory().FailRequest(host.Memory().Requests() + failing);
+    host.Allocator().FailRequest(host.Allocator().Requests() + failing);
     ExportSettings settings = Settings();
     EXPECT_EQ(Run(&settings), 1);
     EXPECT_TRUE(user.dialogs.empty());

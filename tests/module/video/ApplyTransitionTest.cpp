@@ -225,7 +225,7 @@ TEST_F(ApplyTransitionTest, RunningOutStopsWithEverythingAccountedFor) {
     }
     int32_t attached = AttachedBlockCount();
     if (c.failure == kNoBlock) FailNextRequests(1);
-    if (c.failure == kNoCurve) host.Memory().FailRequest(host.Memory().Requests() + 2);  // the head
+    if (c.failure == kNoCurve) host.Allocator().FailRequest(host.Allocator().Requests() + 2);  // the head
 
     Apply(transition);
     EXPECT_TRUE(RunOutOfMemory()) << c.where;

@@ -124,7 +124,7 @@ TEST_F(InsertEventTest, FailedSplitLeavesTheListAsItWas) {
     if (noEvent) {
       FailNextRequests(2);
     } else {
-      host.Memory().FailRequest(host.Memory().Requests() + 2);  // the resize succeeds, the head fails
+      host.Allocator().FailRequest(host.Allocator().Requests() + 2);  // the resize succeeds, the head fails
     }
     EXPECT_EQ(InsertEvent(event, &list, ctx), -1);
     EXPECT_EQ(Shape(&list), (std::vector<Span>{{0, 100, 5}}));

@@ -269,7 +269,7 @@ TEST_F(KeysTest, AttachKeysWithoutMemoryForACurveCutKeepsTheKeyWhole) {
   Append(&ctx->mainList, 0, 100, 1);
   Append(&ctx->mainList, 100, 300, 2);
   EditEvent* key = Key(50, 200, {{0, 10}, {150, 10}});
-  host.Memory().FailFrom(host.Memory().Requests() + 1);
+  host.Allocator().FailFrom(host.Allocator().Requests() + 1);
   AttachKeys(&ctx->mainList, &keys, ctx);
   EXPECT_TRUE(RunOutOfMemory());
   EXPECT_EQ(KeyedOf(&ctx->mainList), (std::vector<Keyed>{{0, 100, 1, 0, 0, {}}, {100, 300, 2, 0, 0, {}}}));

@@ -206,8 +206,8 @@ TEST_F(LevelCurvesTest, CutsWithoutMemoryLeaveTheCurve) {
     RubberBand* band = MakeBand(original);
     EditEvent* event = Event(100, 200, band);
     EditEvent* other = Event(100, 200, band);
-    int64_t next = host.Memory().Requests();
-    for (int k : c.failing) host.Memory().FailRequest(next + k);
+    int64_t next = host.Allocator().Requests();
+    for (int k : c.failing) host.Allocator().FailRequest(next + k);
     bool done = c.op == kSplit    ? SplitEventBand(event, other, 125)
                 : c.op == kBefore ? DropBandBefore(event, 125)
                                   : DropBandAfter(event, 125);
@@ -217,7 +217,7 @@ TEST_F(LevelCurvesTest, CutsWithoutMemoryLeaveTheCurve) {
     if (c.op == kSplit) {
       EXPECT_EQ(other->rubberBand, event->rubberBand) << "a sharing copy follows a moved band";
     }
-    EXPECT_EQ(host.Memory().Requests(), next + c.failing.back()) << c.op;
+    EXPECT_EQ(host.Allocator().Requests(), next + c.failing.back()) << c.op;
   }
   EXPECT_TRUE(RunOutOfMemory());
 }

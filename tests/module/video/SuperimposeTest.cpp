@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/host/ChunkStore.h"
+#include "app/chunks/ChunkStore.h"
 #include "module/model/AttachedBlocks.h"
 #include "module/model/ChunkTags.h"
 #include "module/model/RunStatus.h"
@@ -196,7 +196,7 @@ TEST_F(SuperimposeTest, HideUnderTrackSetsAsideCoveredAndHiddenParts) {
 TEST_F(SuperimposeTest, WithoutMemoryForACurveTheClipStaysAsItWas) {
   ChunkRef trec = ClipWithCurve({{0, 10}, {50, 10}});
   EventList* list = Track(0, {{100, 150, trec}});
-  host.Memory().FailFrom(host.Memory().Requests() + 1);
+  host.Allocator().FailFrom(host.Allocator().Requests() + 1);
   MergeSuperimposeTracks(ctx->superimpose, 1, ctx);
   EXPECT_TRUE(RunOutOfMemory());
   EXPECT_EQ(Shape(list), (std::vector<Span>{{0, 100, 0}, {100, 150, trec}, {150, 300, 0}}));

@@ -90,7 +90,7 @@ class VideoTest : public ::testing::Test {
   }
   /// Makes the next `count` memory requests fail.
   void FailNextRequests(int count) {
-    for (int k = 1; k <= count; ++k) host.Memory().FailRequest(host.Memory().Requests() + k);
+    for (int k = 1; k <= count; ++k) host.Allocator().FailRequest(host.Allocator().Requests() + k);
   }
 
   TestHost host;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/host/ChunkStore.h"
+#include "app/chunks/ChunkStore.h"
 #include "module/model/ChunkTags.h"
 
 namespace {
@@ -51,16 +51,6 @@ TEST(ChunkStore, KeepsEachTagsChildrenInOrder) {
     EXPECT_EQ(length, 2);
     EXPECT_EQ(bytes[0], i);
   }
-}
-
-TEST(ChunkStore, AnsweredLookupCanBeMadeToFail) {
-  ChunkStore store;
-  ChunkRef parent = store.Add(0, kTagCLPB, 0);
-  ChunkRef clip = store.Add(parent, kTagCLIP, 7);
-  store.FailLookup(2);
-  EXPECT_EQ(store.Find(kTagCLIP, 7, -1, parent), clip);
-  EXPECT_EQ(store.Find(kTagCLIP, 7, -1, parent), 0);
-  EXPECT_EQ(store.Find(kTagCLIP, 7, -1, parent), clip);
 }
 
 }  // namespace

@@ -3,13 +3,15 @@
 // project) the way the EDL is written, so that every output of the command
 // treats links, devices and failures alike.
 
-#include <optional>
+#include <cstddef>
 #include <ostream>
 #include <string>
+
+#include "app/text/Result.h"
 
 /// Writes `bytes` to `path` ("-": `out`) whole or not at all, as the EDL is
 /// written (a regular file or a link's target through a new file beside it,
 /// renamed over it once every byte is written; a device or FIFO in place).
-/// Nothing, or the one-line message that says why not.
-std::optional<std::string> WriteWholeFile(const std::string& path, const std::string& bytes,
-                                          std::ostream& out);
+/// The number of bytes written, or a failure of kind kOutput whose message
+/// says why not.
+Result<size_t> WriteWholeFile(const std::string& path, const std::string& bytes, std::ostream& out);

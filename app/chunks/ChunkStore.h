@@ -32,11 +32,6 @@ class ChunkStore {
   int32_t IdOf(ChunkRef chunk) const;
   bool Valid(ChunkRef chunk) const { return chunk > 0 && chunk <= static_cast<ChunkRef>(chunks_.size()); }
 
-  /// Number of chunk lookups (Find) that have been answered.
-  int64_t Lookups() const { return lookups_; }
-  /// Makes lookup number `n` (from 1) answer "none".
-  void FailLookup(int64_t n) { failingLookup_ = n; }
-
  private:
   static constexpr uint32_t kNone = 0;  // no chunk, no group (slots count from 1)
 
@@ -77,8 +72,6 @@ class ChunkStore {
   std::vector<uint8_t> payloads_;
   std::vector<Children> groups_;  // group n at groups_[n - 1]
   ChunkRef root_ = 0;
-  mutable int64_t lookups_ = 0;
-  int64_t failingLookup_ = 0;
 };
 
 /// Little-endian payload builders for project chunks.

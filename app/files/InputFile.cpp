@@ -1,4 +1,4 @@
-#include "app/project/InputFileBytes.h"
+#include "app/files/InputFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -24,7 +25,14 @@ class Descriptor {
   int fd_;
 };
 
-InputRefusal CannotRead() { return InputRefusal{true, std::strerror(errno)}; }
+/// 9999 events of a few lines each are well under a megabyte: a device or a
+/// runaway file is refused, not read.
+constexpr uint64_t kMaxListBytes = uint64_t{64} << 20;
+
+Failure CannotRead(InputKind kind) {
+  std::string reason = std::strerror(errno);
+  return InputFailure(kind.saysCannotBeRead ? "cannot be read (" + reason + ")" : reason);
+}
 
 /// Why a file of this kind is no input, or "" for a regular file.
 std::string KindRefusal(mode_t mode, const std::string& noun) {
@@ -37,31 +45,46 @@ std::string KindRefusal(mode_t mode, const std::string& noun) {
 
 }  // namespace
 
-std::variant<simdjson::padded_string, InputRefusal> ReadInputFileBytes(const std::string& path,
-                                                                       uint64_t maxBytes, InputKind kind) {
+Result<simdjson::padded_string> ReadInputFileBytes(const std::string& path, uint64_t maxBytes,
+                                                   InputKind kind) {
   // Non-blocking, so that opening a pipe returns at once instead of waiting
   // for a writer; a regular file reads the same either way.
   Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  if (file.Get() < 0) return CannotRead();
+  if (file.Get() < 0) return CannotRead(kind);
   struct stat status {};
-  if (::fstat(file.Get(), &status) != 0) return CannotRead();
+  if (::fstat(file.Get(), &status) != 0) return CannotRead(kind);
   if (std::string refusal = KindRefusal(status.st_mode, kind.noun); !refusal.empty()) {
-    return InputRefusal{false, refusal};
+    return InputFailure(refusal);
   }
   auto size = static_cast<uint64_t>(status.st_size);
   if (size > maxBytes) {
     std::string limit = kind.limitOption == nullptr ? "" : std::string(" (see ") + kind.limitOption + ")";
-    return InputRefusal{false, "is " + std::to_string(size) + " bytes, more than the " +
-                                   std::to_string(maxBytes) + " a " + kind.noun + " may have" + limit};
+    return InputFailure("is " + std::to_string(size) + " bytes, more than the " + std::to_string(maxBytes) +
+                        " a " + kind.noun + " may have" + limit);
   }
   simdjson::padded_string bytes(static_cast<size_t>(size));
   size_t done = 0;
   while (done < bytes.size()) {
     ssize_t count = ::read(file.Get(), bytes.data() + done, bytes.size() - done);
     if (count < 0 && errno == EINTR) continue;
-    if (count < 0) return CannotRead();
-    if (count == 0) return InputRefusal{false, "became shorter while it was read"};
+    if (count < 0) return CannotRead(kind);
+    if (count == 0) return InputFailure("became shorter while it was read");
     done += static_cast<size_t>(count);
   }
   return bytes;
+}
+
+Result<std::string> ReadInputText(const std::string& path, uint64_t maxBytes, InputKind kind) {
+  try {
+    auto bytes = ReadInputFileBytes(path, maxBytes, kind);
+    if (!Succeeded(bytes)) return FailureOf(bytes);
+    const auto& padded = std::get<simdjson::padded_string>(bytes);
+    return std::string(padded.data(), padded.size());
+  } catch (const std::bad_alloc&) {
+    return InputFailure("not enough memory to read it");
+  }
+}
+
+Result<std::string> ReadListFile(const std::string& path) {
+  return ReadInputText(path, kMaxListBytes, InputKind{"list file", nullptr});
 }

@@ -2,25 +2,24 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
 
-#include "app/host/HostFiles.h"
+#include "app/files/StagedOutputs.h"
+#include "tests/support/FailingFileSystem.h"
+#include "tests/support/TestFolder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class HostFilesTest : public testing::Test {
+class StagedOutputsTest : public testing::Test {
  protected:
-  void SetUp() override {
-    folder = fs::temp_directory_path() / ("gvedl-hostfiles-" + std::to_string(::getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-  }
+  void SetUp() override { folder = FreshTestFolder("staged-outputs"); }
   void TearDown() override { fs::remove_all(folder); }
 
   std::string Path(const char* name) const { return (folder / name).string(); }
@@ -45,11 +44,11 @@ class HostFilesTest : public testing::Test {
   }
 
   fs::path folder;
-  HostFiles files;
+  StagedOutputs files;
 };
 
 // The old file stays whole until Commit; the new one is beside it meanwhile.
-TEST_F(HostFilesTest, AnOutputIsStagedUntilCommit) {
+TEST_F(StagedOutputsTest, AnOutputIsStagedUntilCommit) {
   std::string path = Path("OUT.EDL");
   Touch(path, "an older and longer file");
   EXPECT_EQ(files.Delete(path), 0);
@@ -65,18 +64,18 @@ TEST_F(HostFilesTest, AnOutputIsStagedUntilCommit) {
   EXPECT_EQ(Contents(path), "an older and longer file");
   EXPECT_EQ(Names().size(), 2u);
   files.HandOver(path);
-  EXPECT_TRUE(files.Commit());
+  EXPECT_TRUE(Succeeded(files.Commit()));
   EXPECT_EQ(Contents(path), "TITLE A\r\nB");
   EXPECT_EQ(Names(), std::vector<std::string>{"OUT.EDL"});
   EXPECT_TRUE(files.Errors().empty());
   EXPECT_EQ(files.Created(), std::vector<std::string>{path});
 }
 
-TEST_F(HostFilesTest, WithoutCommitNothingChanges) {
+TEST_F(StagedOutputsTest, WithoutCommitNothingChanges) {
   std::string old = Path("OLD.EDL");
   Touch(old, "last week's list");
   {
-    HostFiles run;
+    StagedOutputs run;
     FileRef a = run.Create(old);
     FileRef b = run.Create(Path("NEW.EDL"));
     int32_t count = 4;
@@ -90,7 +89,7 @@ TEST_F(HostFilesTest, WithoutCommitNothingChanges) {
 }
 
 // A new file gets 0666 less the umask, whatever the target had.
-TEST_F(HostFilesTest, AReplacedFileHasTheModeOfANewFile) {
+TEST_F(StagedOutputsTest, AReplacedFileHasTheModeOfANewFile) {
   std::string path = Path("OUT.EDL");
   Touch(path, "old");
   fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
@@ -98,7 +97,7 @@ TEST_F(HostFilesTest, AReplacedFileHasTheModeOfANewFile) {
     mode_t before = ::umask(mask);
     files.Close(files.Create(path));
     ::umask(before);
-    ASSERT_TRUE(files.Commit());
+    ASSERT_TRUE(Succeeded(files.Commit()));
     struct stat info {};
     ASSERT_EQ(::stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask) << std::oct << mask;
@@ -106,7 +105,7 @@ TEST_F(HostFilesTest, AReplacedFileHasTheModeOfANewFile) {
 }
 
 // Writes are kept and handed on in blocks; every byte arrives, in order.
-TEST_F(HostFilesTest, ManySmallWritesArriveWhole) {
+TEST_F(StagedOutputsTest, ManySmallWritesArriveWhole) {
   std::string path = Path("OUT.EDL");
   FileRef file = files.Create(path);
   std::string expected;
@@ -116,11 +115,11 @@ TEST_F(HostFilesTest, ManySmallWritesArriveWhole) {
     expected += line;
   }
   files.Close(file);
-  ASSERT_TRUE(files.Commit());
+  ASSERT_TRUE(Succeeded(files.Commit()));
   EXPECT_EQ(Contents(path), expected);
 }
 
-TEST_F(HostFilesTest, ALinkKeepsItsPlaceAndItsTargetIsReplaced) {
+TEST_F(StagedOutputsTest, ALinkKeepsItsPlaceAndItsTargetIsReplaced) {
   std::string target = Path("target.edl");
   Touch(target, "old");
   fs::create_symlink("target.edl", Path("link.edl"));
@@ -130,7 +129,7 @@ TEST_F(HostFilesTest, ALinkKeepsItsPlaceAndItsTargetIsReplaced) {
     WriteText(file, link);
     files.Close(file);
   }
-  ASSERT_TRUE(files.Commit()) << files.Errors().front();
+  ASSERT_TRUE(Succeeded(files.Commit())) << files.Errors().front();
   EXPECT_TRUE(fs::is_symlink(Path("link.edl")));
   EXPECT_TRUE(fs::is_symlink(Path("dangling.edl")));
   EXPECT_EQ(Contents(target), "link.edl");
@@ -138,7 +137,7 @@ TEST_F(HostFilesTest, ALinkKeepsItsPlaceAndItsTargetIsReplaced) {
 }
 
 // Devices and FIFOs are written where they are, never replaced.
-TEST_F(HostFilesTest, DevicesAndFifosAreWrittenInPlace) {
+TEST_F(StagedOutputsTest, DevicesAndFifosAreWrittenInPlace) {
   FileRef null = files.Create("/dev/null");
   ASSERT_GE(null, 0);
   WriteText(null, "GONE");
@@ -155,56 +154,97 @@ TEST_F(HostFilesTest, DevicesAndFifosAreWrittenInPlace) {
   reader.join();
   EXPECT_EQ(read, "THROUGH THE PIPE");
 
-  ASSERT_TRUE(files.Commit());
+  ASSERT_TRUE(Succeeded(files.Commit()));
   EXPECT_TRUE(fs::is_character_file("/dev/null"));
   EXPECT_TRUE(fs::is_fifo(pipe));
   EXPECT_EQ(Names(), std::vector<std::string>{"pipe"});
 }
 
-TEST_F(HostFilesTest, AFifoWithoutReaderFailsAfterAShortWait) {
+TEST_F(StagedOutputsTest, AFifoWithoutReaderFailsAfterAShortWait) {
   std::string pipe = Path("pipe");
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
   auto started = std::chrono::steady_clock::now();
   EXPECT_EQ(files.Create(pipe), -1);
   auto waited = std::chrono::steady_clock::now() - started;
-  EXPECT_LT(waited, std::chrono::milliseconds(HostFiles::kFifoWaitMilliseconds + 2000));
+  EXPECT_LT(waited, std::chrono::milliseconds(StagedOutputs::kFifoWaitMilliseconds + 2000));
   ASSERT_EQ(files.Errors().size(), 1u);
   EXPECT_EQ(files.Errors()[0], "cannot create " + pipe + ": nobody is reading the FIFO (waited 3 seconds)");
 }
 
 // The first failure of a file is recorded, when the bytes reach the system.
-TEST_F(HostFilesTest, WriteToFullDeviceIsRecorded) {
+TEST_F(StagedOutputsTest, WriteToFullDeviceIsRecorded) {
   FileRef file = files.Create("/dev/full");
   ASSERT_GE(file, 0);
   WriteText(file, "HELLO");
   files.Close(file);
   ASSERT_EQ(files.Errors().size(), 1u);
   EXPECT_EQ(files.Errors()[0], "cannot write /dev/full: No space left on device");
-  EXPECT_FALSE(files.Commit());
+  EXPECT_FALSE(Succeeded(files.Commit()));
 }
 
-TEST_F(HostFilesTest, AFailedWriteKeepsTheTargetAsItWas) {
+TEST_F(StagedOutputsTest, AFailedWriteKeepsTheTargetAsItWas) {
   std::string path = Path("OUT.EDL");
   Touch(path, "old");
-  FileRef file = files.Create(path);
-  files.FailWrite(2);
-  int32_t first = 3, second = 3, third = 3;
-  files.Write(file, &first, "ABC");
-  files.Write(file, &second, "DEF");
-  files.Write(file, &third, "GHI");
-  files.Close(file);
-  EXPECT_EQ(first, 3);
+  FailingFileSystem system;
+  StagedOutputs failing(system);
+  FileRef file = failing.Create(path);
+  system.Fail(FailingFileSystem::Call::kWrite, 1, EIO);
+  // A full block goes to the system at once, and fails; the file takes nothing more.
+  std::string block(StagedOutputs::kBlockBytes, 'A');
+  auto first = static_cast<int32_t>(block.size());
+  int32_t second = 3;
+  failing.Write(file, &first, block.data());
+  failing.Write(file, &second, "DEF");
+  failing.Close(file);
+  EXPECT_EQ(first, static_cast<int32_t>(block.size()));
   EXPECT_EQ(second, 0);
-  EXPECT_EQ(third, 0);
-  ASSERT_EQ(files.Errors().size(), 1u);
-  EXPECT_EQ(files.Errors()[0], "cannot write " + path + ": Input/output error");
-  EXPECT_FALSE(files.Commit());
-  files.Discard();
+  ASSERT_EQ(failing.Errors().size(), 1u);
+  EXPECT_EQ(failing.Errors()[0], "cannot write " + path + ": Input/output error");
+  EXPECT_FALSE(Succeeded(failing.Commit()));
+  failing.Discard();
   EXPECT_EQ(Contents(path), "old");
   EXPECT_EQ(Names(), std::vector<std::string>{"OUT.EDL"});
 }
 
-TEST_F(HostFilesTest, WriteToAFileNotOpenIsRecorded) {
+// The outputs are replaced all or none: whichever step of the commit fails,
+// for the first output or the second, both keep their old content and
+// nothing is left beside them.
+TEST_F(StagedOutputsTest, AFailedCommitPutsEveryTargetBack) {
+  using Call = FailingFileSystem::Call;
+  const struct {
+    Call call;
+    int64_t number;
+    const char* verb;
+    const char* name;  // the output the failure names
+  } kCases[] = {
+      {Call::kSync, 1, "cannot write", "OUT.EDL"},     {Call::kSync, 2, "cannot write", "OUT.BREEL"},
+      {Call::kLink, 1, "cannot replace", "OUT.EDL"},   {Call::kLink, 2, "cannot replace", "OUT.BREEL"},
+      {Call::kRename, 1, "cannot replace", "OUT.EDL"}, {Call::kRename, 2, "cannot replace", "OUT.BREEL"},
+  };
+  for (const auto& c : kCases) {
+    Touch(Path("OUT.EDL"), "old list");
+    Touch(Path("OUT.BREEL"), "old B-reel");
+    FailingFileSystem system;
+    StagedOutputs failing(system);
+    for (const char* name : {"OUT.EDL", "OUT.BREEL"}) {
+      FileRef file = failing.Create(Path(name));
+      int32_t count = 3;
+      failing.Write(file, &count, "NEW");
+      failing.Close(file);
+    }
+    system.Fail(c.call, c.number, EIO);
+    Result<size_t> committed = failing.Commit();
+    std::string expected = std::string(c.verb) + " " + Path(c.name) + ": Input/output error";
+    ASSERT_FALSE(Succeeded(committed)) << expected;
+    EXPECT_EQ(FailureOf(committed).message, expected);
+    EXPECT_EQ(FailureOf(committed).kind, Failure::Kind::kOutput);
+    EXPECT_EQ(Contents(Path("OUT.EDL")), "old list") << expected;
+    EXPECT_EQ(Contents(Path("OUT.BREEL")), "old B-reel") << expected;
+    EXPECT_EQ(Names(), (std::vector<std::string>{"OUT.BREEL", "OUT.EDL"})) << expected;
+  }
+}
+
+TEST_F(StagedOutputsTest, WriteToAFileNotOpenIsRecorded) {
   FileRef file = files.Create(Path("OUT.EDL"));
   files.Close(file);
   int32_t count = 3;
@@ -216,7 +256,7 @@ TEST_F(HostFilesTest, WriteToAFileNotOpenIsRecorded) {
   EXPECT_EQ(files.Errors().size(), 2u);
 }
 
-TEST_F(HostFilesTest, CreateFailuresAreRecorded) {
+TEST_F(StagedOutputsTest, CreateFailuresAreRecorded) {
   fs::create_directory(Path("sub"));
   EXPECT_EQ(files.Create(Path("sub")), -1);
   EXPECT_EQ(files.Create(Path("missing/OUT.EDL")), -1);
@@ -229,7 +269,7 @@ TEST_F(HostFilesTest, CreateFailuresAreRecorded) {
 
 // Two open outputs are never one file; a second create of a closed one
 // replaces its staged file, as a delete-then-create would.
-TEST_F(HostFilesTest, OneTargetIsOneOutput) {
+TEST_F(StagedOutputsTest, OneTargetIsOneOutput) {
   std::string path = Path("OUT.EDL");
   FileRef first = files.Create(path);
   EXPECT_TRUE(files.IsOpenOutput(path));
@@ -239,19 +279,19 @@ TEST_F(HostFilesTest, OneTargetIsOneOutput) {
   EXPECT_NE(files.Errors()[0].find("it is the same file as the open output " + path), std::string::npos);
   files.Close(first);
   EXPECT_FALSE(files.IsOpenOutput(path));
-  HostFiles again;
+  StagedOutputs again;
   again.Close(again.Create(path));
   FileRef second = again.Create(path);
   int32_t count = 6;
   again.Write(second, &count, "SECOND");
   again.Close(second);
   EXPECT_EQ(Names().size(), 2u);
-  ASSERT_TRUE(again.Commit());
+  ASSERT_TRUE(Succeeded(again.Commit()));
   EXPECT_EQ(Contents(path), "SECOND");
 }
 
 // Handles are 16-bit: once they are used up, a create fails and says so.
-TEST_F(HostFilesTest, CreateBeyondTheLastHandleIsRecorded) {
+TEST_F(StagedOutputsTest, CreateBeyondTheLastHandleIsRecorded) {
   std::string path = Path("OUT.EDL");
   FileRef last = -1;
   for (int i = 0; i < 0x7FFF; ++i) {
@@ -266,8 +306,7 @@ TEST_F(HostFilesTest, CreateBeyondTheLastHandleIsRecorded) {
 }
 
 TEST(NameSameFile, ByIdentityWhereTheFilesExistAndByPathWhereNot) {
-  fs::path dir = fs::temp_directory_path() / ("gvedl-samefile-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
+  fs::path dir = FreshTestFolder("samefile");
   fs::create_directories(dir / "sub");
   std::ofstream(dir / "a.edl") << "a";
   std::ofstream(dir / "b.edl") << "b";

@@ -11,10 +11,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/files/FileSystem.h"
+#include "app/files/StagedFile.h"
+#include "app/text/Result.h"
 #include "module/host/HostTypes.h"
 
 /// The output name that stands for standard output.
@@ -24,18 +26,19 @@ inline constexpr const char* kStandardOutputName = "-";
 /// exist, by their normalised paths (links followed) where one does not.
 bool NameSameFile(const std::string& a, const std::string& b);
 
-class HostFiles {
+class StagedOutputs {
  public:
   /// How long opening a FIFO waits for a reader before it gives up.
   static constexpr int kFifoWaitMilliseconds = 3000;
   /// Bytes kept for a file before they go to the system in one write.
   static constexpr size_t kBlockBytes = 64 * 1024;
 
-  HostFiles() = default;
-  HostFiles(const HostFiles&) = delete;
-  HostFiles& operator=(const HostFiles&) = delete;
+  /// Outputs written through `system`: the system's own calls, or what a test puts in their place.
+  explicit StagedOutputs(FileSystem& system = SystemFileSystem()) : system_(&system) {}
+  StagedOutputs(const StagedOutputs&) = delete;
+  StagedOutputs& operator=(const StagedOutputs&) = delete;
   /// Closes what is open and removes every staged file not committed.
-  ~HostFiles();
+  ~StagedOutputs();
 
   /// The module's delete before a create. Nothing is removed: an existing
   /// file is replaced only when the export ends well (see Commit). Always 0.
@@ -55,10 +58,11 @@ class HostFiles {
   /// Notes that the module handed the file of `path` over as finished.
   void HandOver(const std::string& path);
   /// Renames every closed staged file over its target, the handed-over ones
-  /// first in hand-over order; false when an error was recorded before (then
-  /// nothing is renamed) or a rename failed (recorded, and the staged files
-  /// not yet renamed removed). Files still open are left as they are.
-  bool Commit();
+  /// first in hand-over order; how many were renamed, or the first error
+  /// when one was recorded before (then nothing is renamed) or a rename
+  /// failed (recorded, every target put back as it was and the staged files
+  /// removed). Files still open are left as they are.
+  Result<size_t> Commit();
   /// Removes every staged file not committed; every target keeps its content.
   void Discard();
 
@@ -72,34 +76,28 @@ class HostFiles {
   /// Number of files open now.
   int OpenCount() const;
 
-  /// Makes write number `n` (from 1, over all files) fail, for tests.
-  void FailWrite(int64_t n) { failingWrite_ = n; }
-
  private:
   struct OpenFile {
-    int descriptor = -1;             // -1 once closed
-    std::string path;                // as the module named it, for messages
-    std::string target;              // what Commit replaces; empty when written in place
-    std::unique_ptr<char[]> staged;  // the temporary file; null when written in place
-    int cleanupSlot = -1;            // its registration for removal on a signal
-    std::vector<char> kept;          // bytes not yet handed to the system
-    bool failed = false;             // a write failed; the first failure is recorded
-    int handOver = -1;               // position in the hand-over order, -1 when not handed over
+    explicit OpenFile(FileSystem& system) : staged(system) {}
+    int descriptor = -1;     // -1 once closed
+    std::string path;        // as the module named it, for messages
+    StagedFile staged;       // the new file and its target; none when written in place
+    std::vector<char> kept;  // bytes not yet handed to the system
+    bool failed = false;     // a write failed; the first failure is recorded
+    int handOver = -1;       // position in the hand-over order, -1 when not handed over
   };
   OpenFile* Get(FileRef file);
-  int OpenDestination(const std::string& path, OpenFile* file);
-  int OpenStaged(const std::string& target, OpenFile* file);
-  /// Records why `path` could not be created; -1.
-  int RefuseCreate(const std::string& path, const std::string& why);
-  bool SupersedeStaged(const std::string& target, const std::string& path);
+  Result<int> OpenDestination(const std::string& path, OpenFile* file);
+  Result<int> OpenStaged(const std::string& target, OpenFile* file);
+  /// Records why `path` could not be created.
+  void RefuseCreate(const std::string& path, const std::string& why);
+  const OpenFile* SupersedeStaged(const std::string& target);
   void Flush(OpenFile& file);
   void Fail(OpenFile& file, int error);
-  void DropStaged(OpenFile& file);
 
   std::vector<OpenFile> files_;
   std::vector<std::string> errors_;
   std::vector<std::string> created_;
   int handedOver_ = 0;
-  int64_t writes_ = 0;
-  int64_t failingWrite_ = 0;
+  FileSystem* system_;
 };

@@ -1,4 +1,4 @@
-#include "app/host/ChunkStore.h"
+#include "app/chunks/ChunkStore.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -69,9 +69,8 @@ const ChunkStore::Children::Index& ChunkStore::IndexOf(const Children& children)
 }
 
 ChunkRef ChunkStore::Find(ChunkTag tag, int32_t id, int32_t index, ChunkRef parent) const {
-  ++lookups_;
   const Children* children = ChildrenWith(Get(parent), tag);
-  if (children == nullptr || lookups_ == failingLookup_) return 0;
+  if (children == nullptr) return 0;
   if (index != -1 && (index < 0 || index >= children->count)) return 0;
   if (children->count > kWalkedChildren) {
     const Children::Index& found = IndexOf(*children);

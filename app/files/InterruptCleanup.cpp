@@ -1,4 +1,4 @@
-#include "app/host/InterruptCleanup.h"
+#include "app/files/InterruptCleanup.h"
 
 #include <signal.h>
 #include <unistd.h>

@@ -1,0 +1,35 @@
+#pragma once
+// The calls that change files, behind one interface: the outputs are
+// written through it, so that a test can put its own in place and make any
+// of them fail as a full disk or a lost device would, without a switch in
+// the code it tests. Each returns what the system call of its name returns,
+// with errno set on failure.
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <string>
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+  /// open(2) of `path` with `flags` and, for a new file, `mode`.
+  virtual int Open(const char* path, int flags, mode_t mode) = 0;
+  virtual ssize_t Write(int descriptor, const void* bytes, size_t count) = 0;
+  virtual int Sync(int descriptor) = 0;
+  virtual int Close(int descriptor) = 0;
+  virtual int Rename(const char* from, const char* to) = 0;
+  /// A second name `to` for the file `from`.
+  virtual int Link(const char* from, const char* to) = 0;
+  virtual int Remove(const char* path) = 0;
+};
+
+/// The system's own calls: what every run uses.
+FileSystem& SystemFileSystem();
+
+/// Writes all of `bytes` to `descriptor`, again after an interrupted call;
+/// 0, or the system's error (EIO for a write that took nothing).
+int WriteAll(FileSystem& system, int descriptor, const char* bytes, size_t count);
+
+/// The system's words for `error`.
+std::string Reason(int error);

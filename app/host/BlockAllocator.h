@@ -1,0 +1,23 @@
+#pragma once
+// Where the host's memory blocks come from: the system's heap in a run. A
+// test puts its own allocator in place to make chosen requests fail, so
+// that the module's paths for memory that ran out are walked without a
+// switch in the host's own code.
+
+#include <cstddef>
+
+class BlockAllocator {
+ public:
+  virtual ~BlockAllocator() = default;
+  /// `bytes` of new memory, or null when there are none.
+  virtual void* Allocate(size_t bytes) = 0;
+  /// Gives back what Allocate returned.
+  virtual void Release(void* block) = 0;
+  /// Asked before a block takes a new size of `bytes` within the room it
+  /// has; false refuses the resize, as if memory had run out.
+  virtual bool Resize(void* block, size_t bytes) = 0;
+};
+
+/// The system's heap: malloc and free; a resize within a block's room is
+/// always granted.
+BlockAllocator& SystemAllocator();
