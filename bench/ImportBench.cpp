@@ -105,8 +105,8 @@ void Export(benchmark::State& state, const fs::path& input) {
   Warnings warnings;
   ExportOptions options;
   options.project = input.string();
-  ProjectLoad load = LoadExportInput({}, &options, &warnings);
-  if (auto* message = std::get_if<std::string>(&load)) {
+  Result<LoadedProject> load = LoadExportInput({}, &options, &warnings);
+  if (auto* message = std::get_if<Failure>(&load)) {
     state.SkipWithError(message->c_str());
     return;
   }

@@ -184,9 +184,10 @@ int RunExport(const ExportOptions& given, const InputOptions& input, AppHost& ho
   }
   if (std::string problem = OutputsProblem(options); !problem.empty()) return Fail(err, kBadInput, problem);
   Warnings found;  // the importer's, then the project's
-  ProjectLoad load = LoadExportInput(input, &options, &found);
-  if (auto* message = std::get_if<std::string>(&load)) return Fail(err, kBadInput, *message);
-  if (auto* full = std::get_if<ProjectOutOfMemory>(&load)) return Fail(err, kIncomplete, full->message);
+  Result<LoadedProject> load = LoadExportInput(input, &options, &found);
+  if (auto* failure = std::get_if<Failure>(&load)) {
+    return Fail(err, failure->kind == Failure::Kind::kMemory ? kIncomplete : kBadInput, failure->message);
+  }
   LoadedProject& project = std::get<LoadedProject>(load);
   if (std::string problem = StartProblem(options, project.frameRate); !problem.empty()) {
     return Fail(err, kBadInput, problem);

@@ -19,6 +19,7 @@
 #include "app/import/Cmx3600Reader.h"
 #include "app/import/OtioReader.h"
 #include "app/import/TimelineLayout.h"
+#include "app/project/ProjectFormat.h"
 #include "app/settings/SettingsStore.h"
 #include "app/text/TimeCodes.h"
 
@@ -49,9 +50,8 @@ std::variant<InputFormat, std::string> FormatOf(const std::string& path,
 }
 
 /// The editorial timeline of a file of another tool.
-std::variant<EditorialTimeline, std::string> ReadTimeline(InputFormat format, const std::string& text,
-                                                          const std::string& path, const InputOptions& input,
-                                                          Warnings* warnings) {
+Result<EditorialTimeline> ReadTimeline(InputFormat format, const std::string& text, const std::string& path,
+                                       const InputOptions& input, Warnings* warnings) {
   switch (format) {
     case InputFormat::kOtio:
       return ReadOtio(text, path, {input.timeline}, warnings);
@@ -61,7 +61,7 @@ std::variant<EditorialTimeline, std::string> ReadTimeline(InputFormat format, co
     case InputFormat::kProject:
       break;
   }
-  return path + ": is a project, not a timeline";
+  return InputFailure(path + ": is a project, not a timeline");
 }
 
 /// The input laid out as our project, checked by the project loader.
@@ -72,10 +72,10 @@ std::variant<LaidOutTimeline, std::string> Import(InputFormat format, const std:
   std::optional<std::string> text = ReadInputText(path, maxBytes, "timeline file", "--max-project-size", why);
   if (!text) return path + ": " + why;
   auto timeline = ReadTimeline(format, *text, path, input, warnings);
-  if (auto* message = std::get_if<std::string>(&timeline)) return *message;
+  if (auto* failure = std::get_if<Failure>(&timeline)) return failure->message;
   auto laid = LayOutTimeline(std::get<EditorialTimeline>(timeline), {input.frameRate}, warnings);
-  if (auto* message = std::get_if<std::string>(&laid)) return path + ": " + *message;
-  return laid;
+  if (auto* failure = std::get_if<Failure>(&laid)) return path + ": " + failure->message;
+  return std::move(std::get<LaidOutTimeline>(laid));
 }
 
 /// True when the settings folder holds remembered dialog choices, whose
@@ -97,11 +97,6 @@ std::string StartText(const LaidOutTimeline& laid, bool dropFrame) {
 /// The project as a user reads it: its fields in the order the project
 /// format lists them, not alphabetically.
 nlohmann::ordered_json InFormatOrder(const nlohmann::json& value) {
-  static const char* const kOrder[] = {
-      "name", "frameRate", "timelineEnd", "files",    "clips",  "tracks",    "id",
-      "type", "channels",  "reel",        "timecode", "frames", "dropFrame", "module",
-      "clip", "file",      "in",          "speed",    "start",  "end",       "effect",
-      "code", "toVideoA",  "keyType",     "curve",    "max",    "points",    "items"};
   if (value.is_array()) {
     nlohmann::ordered_json array = nlohmann::ordered_json::array();
     for (const auto& element : value) array.push_back(InFormatOrder(element));
@@ -109,7 +104,7 @@ nlohmann::ordered_json InFormatOrder(const nlohmann::json& value) {
   }
   if (!value.is_object()) return value;
   nlohmann::ordered_json object = nlohmann::ordered_json::object();
-  for (const char* key : kOrder) {
+  for (const char* key : kProjectKeyOrder) {
     if (value.contains(key)) object[key] = InFormatOrder(value.at(key));
   }
   for (const auto& [key, field] : value.items()) {
@@ -139,18 +134,18 @@ void AddImportOptions(CLI::App& command, ImportOptions& o) {
   command.add_flag("--strict", o.strict, "warnings are errors: nothing is written");
 }
 
-ProjectLoad LoadExportInput(const InputOptions& input, ExportOptions* options, Warnings* warnings) {
+Result<LoadedProject> LoadExportInput(const InputOptions& input, ExportOptions* options, Warnings* warnings) {
   const std::string& path = options->project;
   auto format = FormatOf(path, input.from);
-  if (auto* message = std::get_if<std::string>(&format)) return *message;
+  if (auto* message = std::get_if<std::string>(&format)) return InputFailure(*message);
   if (std::get<InputFormat>(format) == InputFormat::kProject) {
     return LoadProjectFile(path, options->maxProjectSize.value_or(kDefaultMaxProjectBytes));
   }
   auto laid = Import(std::get<InputFormat>(format), path, input,
                      options->maxProjectSize.value_or(kDefaultMaxProjectBytes), warnings);
-  if (auto* message = std::get_if<std::string>(&laid)) return *message;
+  if (auto* message = std::get_if<std::string>(&laid)) return InputFailure(*message);
   const LaidOutTimeline& timeline = std::get<LaidOutTimeline>(laid);
-  ProjectLoad load = LoadProjectText(timeline.project.dump(), path);
+  Result<LoadedProject> load = LoadLaidOutProject(timeline.project.dump(), path);
   if (auto* project = std::get_if<LoadedProject>(&load)) {
     project->name = fs::path(path).stem().string();  // default output names come from the input's name
     if (!options->title && !timeline.title.empty()) options->title = timeline.title;

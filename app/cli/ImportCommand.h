@@ -41,7 +41,7 @@ void AddImportOptions(CLI::App& command, ImportOptions& options);
 /// frame-count mode) and the project takes the input's file name; what the
 /// import changed or left out is appended to `*warnings`. A message when the
 /// input cannot be read.
-ProjectLoad LoadExportInput(const InputOptions& input, ExportOptions* options, Warnings* warnings);
+Result<LoadedProject> LoadExportInput(const InputOptions& input, ExportOptions* options, Warnings* warnings);
 
 /// Writes the project laid out from the input; the exit status: 0 written,
 /// 2 bad input (or a warning under --strict), 3 the project could not be written (an existing file is

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "app/import/Cmx3600Lines.h"
+#include "app/json/Refusal.h"
 #include "app/text/Charset.h"
 #include "app/text/TimeCodes.h"
 
@@ -16,12 +17,6 @@ namespace {
 constexpr char kEndOfFile = '\x1A';
 constexpr int64_t kLargestCount = 99999999;  // frames: more than 24 hours at any rate
 constexpr double kFastestSpeed = 9999.9;     // frames per second; an M2 field holds at most this
-
-/// Thrown only inside this file to end the reading at the first fault; the
-/// reader's caller gets the message as a value.
-struct ListFault {
-  std::string message;
-};
 
 std::string Upper(std::string text) {
   for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -80,7 +75,10 @@ class ListReader {
  private:
   std::string Place(int line) const { return fileName_ + ":" + std::to_string(line) + ": "; }
 
-  [[noreturn]] void Fail(const std::string& what) const { throw ListFault{Place(lineNumber_) + what}; }
+  /// Ends the reading at the first fault: "FILE:LINE: what".
+  [[noreturn]] void Fail(const std::string& what) const {
+    Refuse(fileName_ + ":" + std::to_string(lineNumber_), what);
+  }
 
   void Warn(const char* kind, int line, const std::string& what) {
     if (warnings_) warnings_->push_back({kind, Place(line) + what});
@@ -325,11 +323,8 @@ class ListReader {
 
 }  // namespace
 
-std::variant<CmxList, std::string> ReadCmxList(const std::string& text, const std::string& fileName,
-                                               int frameRate, Warnings* warnings) {
-  try {
-    return ListReader(fileName, frameRate, warnings).Read(text);
-  } catch (const ListFault& fault) {
-    return fault.message;
-  }
+Result<CmxList> ReadCmxList(const std::string& text, const std::string& fileName, int frameRate,
+                            Warnings* warnings) {
+  return CatchRefusal<CmxList>([&] { return ListReader(fileName, frameRate, warnings).Read(text); },
+                               [](const Refusal& refusal) { return refusal.Message(); });
 }

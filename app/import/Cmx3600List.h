@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <variant>
 #include <vector>
 
+#include "app/text/Result.h"
 #include "app/text/Warnings.h"
 
 /// Channel bits of an event line: audio 1 to 4, then video.
@@ -59,5 +59,5 @@ struct CmxList {
 /// The list in `text` at `frameRate` (24, 25 or 30), or one message
 /// "FILE:LINE: what is wrong" (`fileName` names the file). Warnings for
 /// what is skipped go to `*warnings` (may be null).
-std::variant<CmxList, std::string> ReadCmxList(const std::string& text, const std::string& fileName,
-                                               int frameRate, Warnings* warnings);
+Result<CmxList> ReadCmxList(const std::string& text, const std::string& fileName, int frameRate,
+                            Warnings* warnings);

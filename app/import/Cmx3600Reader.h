@@ -14,14 +14,14 @@
 // A pure function of the text: no output, no state; warnings as values.
 
 #include <string>
-#include <variant>
 
 #include "app/import/EditorialTimeline.h"
+#include "app/text/Result.h"
 #include "app/text/Warnings.h"
 
 /// The timeline of the list `text` read at `frameRate` (24, 25 or 30), or
 /// one message "FILE:LINE: what is wrong" (`fileName` names the file in
 /// messages; its name without extension is the title when the list has
 /// none). Warnings are appended to `*warnings` (may be null).
-std::variant<EditorialTimeline, std::string> ReadCmx3600(const std::string& text, const std::string& fileName,
-                                                         int frameRate, Warnings* warnings);
+Result<EditorialTimeline> ReadCmx3600(const std::string& text, const std::string& fileName, int frameRate,
+                                      Warnings* warnings);

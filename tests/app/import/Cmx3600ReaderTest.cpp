@@ -15,14 +15,14 @@ struct Read {
 Read ReadList(const std::string& text, int rate = 30) {
   Read read;
   auto result = ReadCmx3600(text, "cut.edl", rate, &read.warnings);
-  if (auto* message = std::get_if<std::string>(&result)) ADD_FAILURE() << *message;
+  if (auto* message = std::get_if<Failure>(&result)) ADD_FAILURE() << message->message;
   if (auto* timeline = std::get_if<EditorialTimeline>(&result)) read.timeline = *timeline;
   return read;
 }
 
 std::string Refusal(const std::string& text, int rate = 30) {
   auto result = ReadCmx3600(text, "cut.edl", rate, nullptr);
-  if (auto* message = std::get_if<std::string>(&result)) return *message;
+  if (auto* message = std::get_if<Failure>(&result)) return message->message;
   return "(read)";
 }
 

@@ -27,14 +27,14 @@ std::string Timeline(const std::string& children, const std::string& name = "T")
 
 EditorialTimeline Read(const std::string& text, Warnings* warnings = nullptr, OtioReadOptions options = {}) {
   auto read = ReadOtio(text, "t.otio", options, warnings);
-  if (auto* message = std::get_if<std::string>(&read)) ADD_FAILURE() << *message;
+  if (auto* message = std::get_if<Failure>(&read)) ADD_FAILURE() << message->message;
   return std::holds_alternative<EditorialTimeline>(read) ? std::get<EditorialTimeline>(read)
                                                          : EditorialTimeline{};
 }
 
 std::string Refusal(const std::string& text, OtioReadOptions options = {}) {
   auto read = ReadOtio(text, "t.otio", options, nullptr);
-  return std::holds_alternative<std::string>(read) ? std::get<std::string>(read) : "(read)";
+  return std::holds_alternative<Failure>(read) ? std::get<Failure>(read).message : "(read)";
 }
 
 TEST(ReadOtio, RefusesWithTheJsonPath) {
