@@ -24,7 +24,9 @@ void Sketch(const JsonValue& value, std::string& out) {
     case JsonType::ARRAY: {
       out += '[';
       bool first = true;
-      for (JsonValue element : value.get_array().value_unsafe()) {
+      // The array as a value of its own: a loop over what get_array() holds would outlive its result.
+      simdjson::dom::array array = value.get_array().value_unsafe();
+      for (JsonValue element : array) {
         if (out.size() > kQuotedCharacters) break;
         out += first ? "" : ",";
         first = false;
