@@ -77,6 +77,24 @@ TEST(ReadOtio, SyntaxErrorsKeepTheFilesLineAndColumn) {
   EXPECT_EQ(message.rfind("t.otio: line 2, column 17: invalid JSON: ", 0), 0u) << message;
 }
 
+// Only a document the fast parser refuses is marked; a 20-digit number that
+// fits 64 bits reads the same whether a number word elsewhere made the
+// reader mark the document or not.
+TEST(ReadOtio, HugeNumbersReadAlikeWithOrWithoutMarks) {
+  const std::string kItem = "t.otio: tracks.children[0].children[0]";
+  std::string huge = Clip("c", R"(, "effects": [{"OTIO_SCHEMA": "LinearTimeWarp.1", "time_scalar": )"
+                               "12345678901234567890}]");
+  std::string word = R"(, "metadata": {"gain": NaN})";
+  for (const std::string& extra : {std::string(), word}) {
+    std::string text = Timeline(huge + (extra.empty() ? "" : ", " + Clip("d", extra)));
+    EXPECT_EQ(Refusal(text), kItem + ".effects[0].time_scalar: the number is too large") << text;
+  }
+  std::string named = Timeline(Clip("c"), "T");
+  named.replace(named.find("\"T\""), 3, "12345678901234567890");
+  std::string marked = named.substr(0, named.size() - 1) + R"(, "metadata": {"x": Inf}})";
+  EXPECT_EQ(Read(named).name, Read(marked).name);
+}
+
 TEST(ReadOtio, NumberWordsAreAcceptedWhereNoTimeIsNeeded) {
   Warnings warnings;
   EditorialTimeline timeline = Read(

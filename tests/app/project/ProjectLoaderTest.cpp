@@ -415,3 +415,16 @@ TEST(LoadProjectText, NestingUpToTheLimitLoads) {
   json = R"({"frameRate": 30, "deep": )" + std::string(64, '[') + std::string(64, ']') + "}";
   EXPECT_NE(Refusal(json).find("nested deeper than 64 levels"), std::string::npos);
 }
+
+// The layout's document is ours, not the user's: its refusal names the
+// input the user gave and says whose fault it is.
+TEST(LoadLaidOutProject, ARefusalIsAnInternalErrorNamingTheInput) {
+  Result<LoadedProject> refused = LoadLaidOutProject(R"({"frameRate": 30, "tracks": 3})", "cut.otio");
+  ASSERT_TRUE(std::holds_alternative<Failure>(refused));
+  EXPECT_EQ(std::get<Failure>(refused).message,
+            "cut.otio: internal error: the layout of this timeline made a project that the loader refuses "
+            "(tracks: expected an array, found an integer)");
+  Result<LoadedProject> loaded = LoadLaidOutProject(R"({"frameRate": 25})", "cut.otio");
+  ASSERT_TRUE(std::holds_alternative<LoadedProject>(loaded));
+  EXPECT_EQ(std::get<LoadedProject>(loaded).frameRate, 25);
+}
