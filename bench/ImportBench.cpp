@@ -66,7 +66,7 @@ void Export(benchmark::State& state, const fs::path& input) {
   options.project = input.string();
   Result<LoadedProject> load = LoadExportInput({}, &options, &warnings);
   if (auto* message = std::get_if<Failure>(&load)) {
-    state.SkipWithError(message->c_str());
+    state.SkipWithError(message->message.c_str());
     return;
   }
   LoadedProject& project = std::get<LoadedProject>(load);
