@@ -14,7 +14,7 @@
 namespace {
 
 void Convert(benchmark::State& state, const std::string& json) {
-  ProjectLoad load = LoadProjectText(json, "bench.json");
+  Result<LoadedProject> load = LoadProjectText(json, "bench.json");
   auto& project = std::get<LoadedProject>(load);
   AppHost host;
   host.SetProject(project.store.get(), project.frameRate, "bench", "");

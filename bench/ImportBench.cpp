@@ -2,10 +2,9 @@
 // same timeline as our own project file: reading the file, laying it out
 // (OTIO only), loading the project and converting it to an EDL.
 //
-// The timeline has `clips` clips: half on video track 1, the other half the
-// same material on audio track 1 (audio follows video folds each into its
-// video event, keeping the list under the EDL's 9999 events), with a
-// dissolve at every tenth cut.
+// The timeline has `clips` clips (bench/OtioTimelineText.h): audio follows
+// video folds each audio clip into its video event, keeping the list under
+// the EDL's 9999 events.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -13,57 +12,19 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 
 #include "app/cli/ExportInput.h"
 #include "app/host/AppHost.h"
 #include "app/import/OtioReader.h"
 #include "app/import/TimelineLayout.h"
+#include "bench/OtioTimelineText.h"
 #include "module/export/Conversion.h"
 #include "module/settings/ExportSettings.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr int kClipFrames = 30;
-constexpr int kReels = 100;
-
-std::string Time(int64_t value) {
-  return R"({"OTIO_SCHEMA": "RationalTime.1", "value": )" + std::to_string(value) + R"(, "rate": 30})";
-}
-
-std::string Range(int64_t start, int64_t duration) {
-  return R"({"OTIO_SCHEMA": "TimeRange.1", "start_time": )" + Time(start) + R"(, "duration": )" +
-         Time(duration) + "}";
-}
-
-/// Clip `i` of a track, from one of kReels media, each starting at 01:00:00:00.
-std::string Clip(int i) {
-  int reel = i % kReels;
-  std::string name = "R" + std::to_string(reel);
-  return R"({"OTIO_SCHEMA": "Clip.2", "name": "shot )" + std::to_string(i) + R"(", "source_range": )" +
-         Range(108000 + 15 + i, kClipFrames) +
-         R"(, "active_media_reference_key": "DEFAULT_MEDIA", "media_references": {"DEFAULT_MEDIA": )" +
-         R"({"OTIO_SCHEMA": "ExternalReference.1", "target_url": "file:///media/)" + name + R"(.mov", )" +
-         R"("available_range": )" + Range(108000, 100000) + "}}}";
-}
-
-std::string Track(const char* kind, int clips, bool dissolves) {
-  std::ostringstream track;
-  track << R"({"OTIO_SCHEMA": "Track.1", "kind": ")" << kind << R"(", "children": [)";
-  for (int i = 0; i < clips; ++i) {
-    if (i > 0) track << ",\n";
-    if (dissolves && i > 0 && i % 10 == 0) {
-      track << R"({"OTIO_SCHEMA": "Transition.1", "transition_type": "SMPTE_Dissolve", "in_offset": )"
-            << Time(5) << R"(, "out_offset": )" << Time(5) << "},\n";
-    }
-    track << Clip(i);
-  }
-  track << "]}";
-  return track.str();
-}
 
 /// The timeline of `clips` clips as OTIO and as our project, written once into a temporary folder.
 struct Inputs {
@@ -90,9 +51,7 @@ const Inputs& InputsOf(int clips) {
   const fs::path& folder = bench.path;
   Inputs inputs{folder / ("timeline" + std::to_string(clips) + ".otio"),
                 folder / ("timeline" + std::to_string(clips) + ".json")};
-  std::string text = R"({"OTIO_SCHEMA": "Timeline.1", "name": "bench", "tracks": {"OTIO_SCHEMA": "Stack.1", )"
-                     R"("children": [)" +
-                     Track("Video", clips / 2, true) + ",\n" + Track("Audio", clips / 2, false) + "]}}\n";
+  std::string text = OtioTimelineText(clips);
   std::ofstream(inputs.otio, std::ios::binary) << text;
   auto timeline = ReadOtio(text, inputs.otio.string(), {}, nullptr);
   auto laid = LayOutTimeline(std::get<EditorialTimeline>(timeline), {}, nullptr);

@@ -168,7 +168,7 @@ struct InProcess {
 /// Load, conversion and writing of one run in this process.
 InProcess RunHere(const fs::path& project, const fs::path& out) {
   Clock::time_point start = Clock::now();
-  ProjectLoad load = LoadProjectFile(project.string());
+  Result<LoadedProject> load = LoadProjectFile(project.string());
   double loadSeconds = Seconds(Clock::now() - start);
   auto& loaded = std::get<LoadedProject>(load);
   TimedHost host;

@@ -62,7 +62,8 @@ std::string ReadAll(const fs::path& path) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
-  ProjectLoad load = LoadProjectText(std::string(reinterpret_cast<const char*>(data), size - 1), "fuzz.json");
+  Result<LoadedProject> load =
+      LoadProjectText(std::string(reinterpret_cast<const char*>(data), size - 1), "fuzz.json");
   auto* project = std::get_if<LoadedProject>(&load);
   if (project == nullptr) return 0;
   static const fs::path kOutput = OutputPath();

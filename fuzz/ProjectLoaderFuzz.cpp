@@ -9,10 +9,12 @@
 #include "app/project/ProjectLoader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  ProjectLoad load = LoadProjectText(std::string(reinterpret_cast<const char*>(data), size), "fuzz.json");
-  if (const auto* message = std::get_if<std::string>(&load)) {
+  Result<LoadedProject> load =
+      LoadProjectText(std::string(reinterpret_cast<const char*>(data), size), "fuzz.json");
+  if (const auto* failure = std::get_if<Failure>(&load)) {
     // Quoted values are cut at 40 characters and escaped: a message is one short line.
-    if (message->find('\n') != std::string::npos || message->size() > 1000) std::abort();
+    const std::string& message = failure->message;
+    if (message.find('\n') != std::string::npos || message.size() > 1000) std::abort();
   }
   return 0;
 }

@@ -15,23 +15,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-/// The readers' and the layout's message, or their value, as a Result.
-template <typename T>
-Result<T> FromReader(std::variant<T, std::string> read, const std::string& prefix = "") {
-  if (auto* message = std::get_if<std::string>(&read)) return InputFailure(prefix + *message);
-  return std::move(std::get<T>(read));
-}
-
-/// The project loader's three ways to end, as a Result: its refusal is the
-/// input's fault, running out of memory is not.
-Result<LoadedProject> FromLoader(ProjectLoad load) {
-  if (auto* message = std::get_if<std::string>(&load)) return InputFailure(*message);
-  if (auto* full = std::get_if<ProjectOutOfMemory>(&load)) {
-    return Failure{full->message, Failure::Kind::kMemory};
-  }
-  return std::move(std::get<LoadedProject>(load));
-}
-
 /// A CMX list at the rate the user gives, else at the one it shows; `*note`
 /// says how that was found.
 Result<EditorialTimeline> ReadCmxTimeline(const std::string& text, const std::string& path,
@@ -40,7 +23,7 @@ Result<EditorialTimeline> ReadCmxTimeline(const std::string& text, const std::st
   if (!Succeeded(rate)) return FailureOf(rate);
   const CmxFrameRate& found = std::get<CmxFrameRate>(rate);
   *note = found.note;
-  return FromReader(ReadCmx3600(text, path, found.rate, warnings, found.writtenRate));
+  return ReadCmx3600(text, path, found.rate, warnings, found.writtenRate);
 }
 
 /// The editorial timeline of a file of another tool; `*note` says how its
@@ -49,7 +32,7 @@ Result<EditorialTimeline> ReadTimeline(InputFormat format, const std::string& te
                                        const InputOptions& input, Warnings* warnings, std::string* note) {
   switch (format) {
     case InputFormat::kOtio:
-      return FromReader(ReadOtio(text, path, {input.timeline}, warnings));
+      return ReadOtio(text, path, {input.timeline}, warnings);
     case InputFormat::kCmx3600:
       return ReadCmxTimeline(text, path, input, warnings, note);
     case InputFormat::kProject:
@@ -108,21 +91,17 @@ Result<LaidOutTimeline> LayOutInput(InputFormat format, const std::string& path,
   Result<EditorialTimeline> timeline =
       ReadTimeline(format, std::get<std::string>(text), path, input, warnings, note);
   if (!Succeeded(timeline)) return FailureOf(timeline);
-  return FromReader(LayOutTimeline(std::get<EditorialTimeline>(timeline), {input.frameRate}, warnings),
-                    path + ": ");
+  Result<LaidOutTimeline> laid =
+      LayOutTimeline(std::get<EditorialTimeline>(timeline), {input.frameRate}, warnings);
+  if (!Succeeded(laid)) return Failure{path + ": " + FailureOf(laid).message, FailureOf(laid).kind};
+  return laid;
 }
 
-Result<LoadedProject> LoadLaidOutProject(const LaidOutTimeline& timeline, const std::string& path) {
-  Result<LoadedProject> loaded = FromLoader(LoadProjectText(timeline.project.dump(), path));
-  if (Succeeded(loaded)) {
-    // Default output names come from the input's name.
-    std::get<LoadedProject>(loaded).name = fs::path(path).stem().string();
-    return loaded;
-  }
-  // Not a place in a document the user never saw: ours is the fault.
-  if (FailureOf(loaded).kind != Failure::Kind::kInput) return loaded;
-  return InputFailure("internal error: the timeline layout made a project of " + path +
-                      " that the project loader refuses (" + FailureOf(loaded).message + ")");
+Result<LoadedProject> LoadImportedProject(const LaidOutTimeline& timeline, const std::string& path) {
+  Result<LoadedProject> loaded = LoadLaidOutProject(timeline.project.dump(), path);
+  // Default output names come from the input's name.
+  if (Succeeded(loaded)) std::get<LoadedProject>(loaded).name = fs::path(path).stem().string();
+  return loaded;
 }
 
 TimelineDefaults DefaultsOf(const LaidOutTimeline& timeline) {
@@ -141,7 +120,7 @@ Result<ExportInput> ReadExportInput(const std::string& path, const InputOptions&
   Result<InputFormat> format = FormatOf(path, input.from);
   if (!Succeeded(format)) return FailureOf(format);
   if (std::get<InputFormat>(format) == InputFormat::kProject) {
-    Result<LoadedProject> project = FromLoader(LoadProjectFile(path, maxBytes));
+    Result<LoadedProject> project = LoadProjectFile(path, maxBytes);
     if (!Succeeded(project)) return FailureOf(project);
     return ExportInput{std::move(std::get<LoadedProject>(project)), std::nullopt, {}};
   }
@@ -150,7 +129,7 @@ Result<ExportInput> ReadExportInput(const std::string& path, const InputOptions&
       LayOutInput(std::get<InputFormat>(format), path, input, maxBytes, warnings, &note);
   if (!Succeeded(laid)) return FailureOf(laid);
   const LaidOutTimeline& timeline = std::get<LaidOutTimeline>(laid);
-  Result<LoadedProject> project = LoadLaidOutProject(timeline, path);
+  Result<LoadedProject> project = LoadImportedProject(timeline, path);
   if (!Succeeded(project)) return FailureOf(project);
   return ExportInput{std::move(std::get<LoadedProject>(project)), DefaultsOf(timeline), std::move(note)};
 }

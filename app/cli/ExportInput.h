@@ -41,7 +41,7 @@ Result<LaidOutTimeline> LayOutInput(InputFormat format, const std::string& path,
 /// The project the layout made of the input at `path`, loaded; it takes the
 /// input's file name. The layout promises a document the loader accepts, so
 /// a refusal is an internal error that names the input and the layout.
-Result<LoadedProject> LoadLaidOutProject(const LaidOutTimeline& timeline, const std::string& path);
+Result<LoadedProject> LoadImportedProject(const LaidOutTimeline& timeline, const std::string& path);
 
 /// What an imported timeline suggests for the options the user leaves open.
 struct TimelineDefaults {

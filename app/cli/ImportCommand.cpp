@@ -9,17 +9,13 @@
 #include "app/cli/WarningReport.h"
 #include "app/files/InterruptCleanup.h"
 #include "app/files/WholeFileOutput.h"
+#include "app/project/ProjectFormat.h"
 
 namespace {
 
 /// The project as a user reads it: its fields in the order the project
 /// format lists them, not alphabetically.
 nlohmann::ordered_json InFormatOrder(const nlohmann::json& value) {
-  static const char* const kOrder[] = {
-      "name", "frameRate", "timelineEnd", "files",    "clips",  "tracks",    "id",
-      "type", "channels",  "reel",        "timecode", "frames", "dropFrame", "module",
-      "clip", "file",      "in",          "speed",    "start",  "end",       "effect",
-      "code", "toVideoA",  "keyType",     "curve",    "max",    "points",    "items"};
   if (value.is_array()) {
     nlohmann::ordered_json array = nlohmann::ordered_json::array();
     for (const auto& element : value) array.push_back(InFormatOrder(element));
@@ -27,7 +23,7 @@ nlohmann::ordered_json InFormatOrder(const nlohmann::json& value) {
   }
   if (!value.is_object()) return value;
   nlohmann::ordered_json object = nlohmann::ordered_json::object();
-  for (const char* key : kOrder) {
+  for (const char* key : kProjectKeyOrder) {
     if (value.contains(key)) object[key] = InFormatOrder(value.at(key));
   }
   for (const auto& [key, field] : value.items()) {

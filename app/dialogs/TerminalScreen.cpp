@@ -23,23 +23,7 @@ SCREEN* Session(void* screen) { return static_cast<SCREEN*>(screen); }
 /// A character as UTF-8, for the conversion into the dialogs' 8-bit set.
 std::string Utf8Of(wint_t c) {
   std::string out;
-  auto code = static_cast<uint32_t>(c);
-  auto byte = [](uint32_t value) { return static_cast<char>(static_cast<uint8_t>(value)); };
-  if (code < 0x80) {
-    out += byte(code);
-  } else if (code < 0x800) {
-    out += byte(0xC0 | (code >> 6));
-    out += byte(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += byte(0xE0 | (code >> 12));
-    out += byte(0x80 | ((code >> 6) & 0x3F));
-    out += byte(0x80 | (code & 0x3F));
-  } else {
-    out += byte(0xF0 | (code >> 18));
-    out += byte(0x80 | ((code >> 12) & 0x3F));
-    out += byte(0x80 | ((code >> 6) & 0x3F));
-    out += byte(0x80 | (code & 0x3F));
-  }
+  AppendUtf8(out, static_cast<char32_t>(c));
   return out;
 }
 

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "app/import/Cmx3600Lines.h"
+#include "app/json/Refusal.h"
 #include "app/text/Charset.h"
 #include "app/text/TimeCodes.h"
 
@@ -17,12 +18,6 @@ namespace {
 constexpr size_t kTimecodeLength = 11;
 constexpr int64_t kLargestCount = 99999999;  // frames: more than 24 hours at any rate
 constexpr double kFastestSpeed = 9999.9;     // frames per second; an M2 field holds at most this
-
-/// Thrown only inside this file to end the reading at the first fault; the
-/// reader's caller gets the message as a value.
-struct ListFault {
-  std::string message;
-};
 
 std::string Upper(std::string text) {
   for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -78,7 +73,10 @@ class ListReader {
  private:
   std::string Place(int line) const { return fileName_ + ":" + std::to_string(line) + ": "; }
 
-  [[noreturn]] void Fail(const std::string& what) const { throw ListFault{Place(lineNumber_) + what}; }
+  /// Ends the reading at the first fault: "FILE:LINE: what".
+  [[noreturn]] void Fail(const std::string& what) const {
+    Refuse(fileName_ + ":" + std::to_string(lineNumber_), what);
+  }
 
   void Warn(const char* kind, int line, const std::string& what) {
     if (warnings_) warnings_->push_back({kind, Place(line) + what});
@@ -394,11 +392,12 @@ class ListReader {
 
 }  // namespace
 
-std::variant<CmxList, std::string> ReadCmxList(const std::string& text, const std::string& fileName,
-                                               int frameRate, Warnings* warnings, int writtenRate) {
-  try {
-    return ListReader(fileName, frameRate, writtenRate == 0 ? frameRate : writtenRate, warnings).Read(text);
-  } catch (const ListFault& fault) {
-    return fault.message;
-  }
+Result<CmxList> ReadCmxList(const std::string& text, const std::string& fileName, int frameRate,
+                            Warnings* warnings, int writtenRate) {
+  return CatchRefusal<CmxList>(
+      [&] {
+        return ListReader(fileName, frameRate, writtenRate == 0 ? frameRate : writtenRate, warnings)
+            .Read(text);
+      },
+      [](const Refusal& refusal) { return refusal.Message(); });
 }

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <variant>
 #include <vector>
 
+#include "app/text/Result.h"
 #include "app/text/Warnings.h"
 
 /// Channel bits of an event line: audio 1 to 4, then video.
@@ -62,5 +62,5 @@ struct CmxList {
 /// what is skipped go to `*warnings` (may be null). A list whose time codes
 /// count `writtenRate`, twice `frameRate` (50 or 60), has every time halved;
 /// 0 is `frameRate`.
-std::variant<CmxList, std::string> ReadCmxList(const std::string& text, const std::string& fileName,
-                                               int frameRate, Warnings* warnings, int writtenRate = 0);
+Result<CmxList> ReadCmxList(const std::string& text, const std::string& fileName, int frameRate,
+                            Warnings* warnings, int writtenRate = 0);

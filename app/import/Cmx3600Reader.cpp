@@ -287,10 +287,10 @@ class EventLayer {
 
 }  // namespace
 
-std::variant<EditorialTimeline, std::string> ReadCmx3600(const std::string& text, const std::string& fileName,
-                                                         int frameRate, Warnings* warnings, int writtenRate) {
+Result<EditorialTimeline> ReadCmx3600(const std::string& text, const std::string& fileName, int frameRate,
+                                      Warnings* warnings, int writtenRate) {
   auto list = ReadCmxList(text, fileName, frameRate, warnings, writtenRate);
-  if (auto* message = std::get_if<std::string>(&list)) return *message;
+  if (auto* failure = std::get_if<Failure>(&list)) return *failure;
   const CmxList& events = std::get<CmxList>(list);
   EventLayer layer(fileName, frameRate, warnings);
   for (const CmxEvent& event : events.events) layer.Lay(event);

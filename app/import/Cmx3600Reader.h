@@ -14,9 +14,9 @@
 // A pure function of the text: no output, no state; warnings as values.
 
 #include <string>
-#include <variant>
 
 #include "app/import/EditorialTimeline.h"
+#include "app/text/Result.h"
 #include "app/text/Warnings.h"
 
 /// The timeline of the list `text` read at `frameRate` (24, 25 or 30), or
@@ -24,6 +24,5 @@
 /// messages; its name without extension is the title when the list has
 /// none). Warnings are appended to `*warnings` (may be null). A list made
 /// at `writtenRate`, twice `frameRate`, is re-timed (see ReadCmxList).
-std::variant<EditorialTimeline, std::string> ReadCmx3600(const std::string& text, const std::string& fileName,
-                                                         int frameRate, Warnings* warnings,
-                                                         int writtenRate = 0);
+Result<EditorialTimeline> ReadCmx3600(const std::string& text, const std::string& fileName, int frameRate,
+                                      Warnings* warnings, int writtenRate = 0);

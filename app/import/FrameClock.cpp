@@ -53,14 +53,13 @@ std::optional<double> SourceRate(const EditorialTimeline& timeline) {
   return FirstDurationRate(timeline);
 }
 
-std::variant<int, std::string> ChooseFrameRate(const EditorialTimeline& timeline,
-                                               std::optional<int> frameRate) {
+Result<int> ChooseFrameRate(const EditorialTimeline& timeline, std::optional<int> frameRate) {
   if (frameRate) return *frameRate;
   std::optional<double> rate = SourceRate(timeline);
   if (!rate) return 30;  // an empty timeline: any rate shows it
   if (std::optional<int> known = ProjectRateOf(*rate)) return *known;
-  return "the timeline's frame rate " + RateText(*rate) +
-         " is not one the EDL can show (24, 25, 30, 23.976 or 29.97); give --frame-rate";
+  return InputFailure("the timeline's frame rate " + RateText(*rate) +
+                      " is not one the EDL can show (24, 25, 30, 23.976 or 29.97); give --frame-rate");
 }
 
 std::optional<double> FrameClock::ExactFrames(const EditorialTime& time) const {

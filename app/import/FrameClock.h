@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <variant>
 
 #include "app/import/EditorialTimeline.h"
+#include "app/text/Result.h"
 
 /// The frame rate a clock of `rate` counts: 24000/1001 counts 24,
 /// 30000/1001 30, 60000/1001 60; any other rate counts itself.
@@ -27,8 +27,7 @@ std::optional<double> SourceRate(const EditorialTimeline& timeline);
 /// The rate the layout counts in: `frameRate` when given, else the
 /// timeline's own, its global start's, or its first duration's; or the
 /// message naming a rate the EDL cannot have.
-std::variant<int, std::string> ChooseFrameRate(const EditorialTimeline& timeline,
-                                               std::optional<int> frameRate);
+Result<int> ChooseFrameRate(const EditorialTimeline& timeline, std::optional<int> frameRate);
 
 /// Converts times to frames at one project rate.
 class FrameClock {

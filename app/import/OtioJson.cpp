@@ -4,7 +4,9 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
-#include <nlohmann/json.hpp>
+
+#include "app/json/JsonSyntax.h"
+#include "app/json/JsonValues.h"
 
 namespace {
 
@@ -98,100 +100,83 @@ bool IsMarkedNumberWord(std::string_view text) {
   });
 }
 
-std::string Position(const std::string& text, size_t consumed) {
-  size_t end = std::min(consumed, text.size());
-  size_t line = 1 + static_cast<size_t>(
-                        std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
-  size_t lineStart = text.rfind('\n', end == 0 ? 0 : end - 1);
-  size_t column = lineStart == std::string::npos || end == 0 ? end : end - lineStart - 1;
-  if (consumed > text.size()) column += consumed - text.size();
-  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+/// A positive integer of 20 digits that still fits 64 bits: parsed without
+/// marks, it is a number; marked, it would have been a marked string. It
+/// reads as the marked string, so that a document reads the same whichever
+/// way it was parsed.
+bool IsUnmarkedHugeNumber(const simdjson::dom::element& value) {
+  constexpr uint64_t kTwentyDigits = 10000000000000000000u;
+  uint64_t number = 0;
+  return value.is_uint64() && !value.is_int64() && value.get(number) == simdjson::SUCCESS &&
+         number >= kTwentyDigits;
 }
 
-/// The refusal for text the fast parser would not take: the slower one
-/// finds where the fault is, as the line and column a user can look at.
-OtioRefusal SyntaxError(const std::string& marked, simdjson::error_code error) {
-  try {
-    nlohmann::json accepted = nlohmann::json::parse(marked);  // only its refusal is of use
-  } catch (const nlohmann::json::parse_error& fault) {
-    std::string what = fault.what();
-    size_t colon = what.rfind(": ");
-    return {Position(marked, fault.byte),
-            "invalid JSON: " + (colon == std::string::npos ? what : what.substr(colon + 2))};
-  } catch (const nlohmann::json::exception&) {
-  }
-  return {"the file", std::string("invalid JSON: ") + simdjson::error_message(error)};
+bool IsHugeNumber(const OtioNode& node) {
+  std::string_view text;
+  if (node.Value().get(text) == simdjson::SUCCESS) return IsMarkedHugeNumber(text);
+  return IsUnmarkedHugeNumber(node.Value());
 }
 
-std::string Kind(const simdjson::dom::element& value) {
-  switch (value.type()) {
-    case simdjson::dom::element_type::NULL_VALUE:
-      return "null";
-    case simdjson::dom::element_type::BOOL:
-      return "a boolean";
-    case simdjson::dom::element_type::STRING:
-      return "a string";
-    case simdjson::dom::element_type::ARRAY:
-      return "an array";
-    case simdjson::dom::element_type::OBJECT:
-      return "an object";
-    default:
-      return "the number " + simdjson::minify(value);
-  }
+/// How a message names the node's value: a number by its value.
+std::string Kind(const OtioNode& node) {
+  if (IsUnmarkedHugeNumber(node.Value())) return "a string";  // as it reads marked
+  return DescribeJson(node.Value(), true);
 }
 
 }  // namespace
 
 OtioDocument::OtioDocument(const std::string& text) {
+  // Most documents are plain JSON: only one the fast parser refuses can
+  // hold number words or numbers too large, and only it is marked.
+  if (parser_.parse(simdjson::padded_string(text)).get(root_) == simdjson::SUCCESS) return;
   std::string marked = MarkNumberWords(text);
   simdjson::padded_string padded(marked);
-  if (simdjson::error_code error = parser_.parse(padded).get(root_)) throw SyntaxError(marked, error);
-}
-
-std::string OtioPlace(const OtioNode& node) { return node.path.empty() ? "the file" : node.path; }
-
-void RefuseOtio(const OtioNode& node, const std::string& what) { throw OtioRefusal{OtioPlace(node), what}; }
-
-std::optional<OtioNode> OtioField(const OtioNode& node, const char* key) {
-  simdjson::dom::object object;
-  simdjson::dom::element field;
-  if (node.value.get(object) || object.at_key(key).get(field) || field.is_null()) return std::nullopt;
-  return OtioNode{field, node.path.empty() ? std::string(key) : node.path + "." + key};
-}
-
-std::vector<OtioNode> OtioElements(const OtioNode& node) {
-  simdjson::dom::array array;
-  if (node.value.get(array)) RefuseOtio(node, "expected an array, found " + Kind(node.value));
-  std::vector<OtioNode> elements;
-  for (simdjson::dom::element element : array) {
-    elements.push_back({element, node.path + "[" + std::to_string(elements.size()) + "]"});
+  if (simdjson::error_code error = parser_.parse(padded).get(root_)) {
+    Refusal refusal = WhyNotJson(marked, simdjson::error_message(error));
+    Refuse(refusal.place.empty() ? "the file" : refusal.place, refusal.what);
   }
-  return elements;
 }
 
-bool OtioIsArray(const OtioNode& node) { return node.value.is_array(); }
+void RefuseOtioKind(const OtioNode& node, const char* expected) {
+  node.Refuse(std::string("expected ") + expected + ", found " + Kind(node));
+}
+
+std::optional<OtioNode> OtioField(const OtioNode& node, std::string_view key) {
+  std::optional<OtioNode> field = node.Field(key);
+  if (field && field->Value().is_null()) return std::nullopt;
+  return field;
+}
+
+size_t OtioElementCount(const OtioNode& node) {
+  if (!OtioIsArray(node)) RefuseOtioKind(node, "an array");
+  return node.Elements().size();
+}
+
+bool OtioIsArray(const OtioNode& node) { return node.Value().is_array(); }
 
 std::optional<std::string> OtioStringOf(const OtioNode& node) {
   std::string_view text;
-  if (node.value.get(text)) return std::nullopt;
-  return std::string(text);
+  if (node.Value().get(text) == simdjson::SUCCESS) return std::string(text);
+  if (!IsUnmarkedHugeNumber(node.Value())) return std::nullopt;
+  return std::string(NumberText(node.Value()).size() - 2, kHugeMark);
 }
 
 std::optional<int64_t> OtioIntegerOf(const OtioNode& node) {
   int64_t number;
-  if (node.value.get(number)) return std::nullopt;
+  if (node.Value().get(number)) return std::nullopt;
   return number;
 }
 
 std::optional<double> OtioNumberOf(const OtioNode& node) {
   double number;
-  if (node.value.get(number)) return std::nullopt;  // integers convert too
+  if (IsUnmarkedHugeNumber(node.Value()) || node.Value().get(number))
+    return std::nullopt;  // integers convert too
   return number;
 }
 
 std::optional<bool> OtioBoolOf(const OtioNode& node) {
   bool flag;
-  if (node.value.get(flag)) return std::nullopt;
+  if (node.Value().get(flag)) return std::nullopt;
   return flag;
 }
 
@@ -207,36 +192,36 @@ std::string OtioText(const OtioNode& node, const char* key, const std::string& f
   // A marked number word reads as the short text it became: no name is
   // ever NaN, and a time field still refuses it as a number.
   std::optional<std::string> text = OtioStringOf(*field);
-  if (!text) RefuseOtio(*field, "expected a string, found " + Kind(field->value));
+  if (!text) RefuseOtioKind(*field, "a string");
   return *text;
 }
 
 double OtioNumber(const OtioNode& node) {
   std::string_view text;
-  if (!node.value.get(text) && IsMarkedNumberWord(text))
-    RefuseOtio(node, "a time or rate cannot be NaN or infinite");
-  if (!node.value.get(text) && IsMarkedHugeNumber(text)) RefuseOtio(node, "the number is too large");
+  if (!node.Value().get(text) && IsMarkedNumberWord(text))
+    node.Refuse("a time or rate cannot be NaN or infinite");
+  if (IsHugeNumber(node)) node.Refuse("the number is too large");
   std::optional<double> number = OtioNumberOf(node);
-  if (!number) RefuseOtio(node, "expected a number, found " + Kind(node.value));
+  if (!number) RefuseOtioKind(node, "a number");
   return *number;
 }
 
 EditorialTime OtioTime(const OtioNode& node) {
-  if (!node.value.is_object()) RefuseOtio(node, "expected a RationalTime, found " + Kind(node.value));
+  if (!node.Value().is_object()) RefuseOtioKind(node, "a RationalTime");
   std::optional<OtioNode> value = OtioField(node, "value"), rate = OtioField(node, "rate");
-  if (!value) RefuseOtio(node, "the time has no \"value\"");
-  if (!rate) RefuseOtio(node, "the time has no \"rate\"");
+  if (!value) node.Refuse("the time has no \"value\"");
+  if (!rate) node.Refuse("the time has no \"rate\"");
   EditorialTime time{OtioNumber(*value), OtioNumber(*rate)};
-  if (!(time.rate > 0)) RefuseOtio(*rate, "the rate must be above 0");
+  if (!(time.rate > 0)) rate->Refuse("the rate must be above 0");
   return time;
 }
 
 EditorialRange OtioRange(const OtioNode& node) {
-  if (!node.value.is_object()) RefuseOtio(node, "expected a TimeRange, found " + Kind(node.value));
+  if (!node.Value().is_object()) RefuseOtioKind(node, "a TimeRange");
   std::optional<OtioNode> start = OtioField(node, "start_time"), duration = OtioField(node, "duration");
-  if (!start) RefuseOtio(node, "the range has no \"start_time\"");
-  if (!duration) RefuseOtio(node, "the range has no \"duration\"");
+  if (!start) node.Refuse("the range has no \"start_time\"");
+  if (!duration) node.Refuse("the range has no \"duration\"");
   EditorialRange range{OtioTime(*start), OtioTime(*duration)};
-  if (range.duration.value < 0) RefuseOtio(*duration, "the duration is negative");
+  if (range.duration.value < 0) duration->Refuse("the duration is negative");
   return range;
 }

@@ -3,7 +3,7 @@
 // texts) that name the JSON path of a fault. OTIO's extra number words (NaN,
 // Inf, Infinity, -Inf, -Infinity) and numbers too large for a double are
 // read as marked strings: accepted where nothing reads them (metadata),
-// refused where a number is needed. Faults are thrown as OtioRefusal and
+// refused where a number is needed. Faults are thrown as a Refusal and
 // caught by the reader's entry point, which turns them into one message.
 
 #include <simdjson.h>
@@ -11,30 +11,22 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "app/import/EditorialTimeline.h"
-
-struct OtioRefusal {
-  std::string place;  // a JSON path ("tracks.children[0]") or "line L, column C"
-  std::string what;
-};
+#include "app/json/JsonNode.h"
 
 /// A value of the document and where it is; valid while its document lives.
-struct OtioNode {
-  simdjson::dom::element value;
-  std::string path;  // "" for the document itself
-};
+using OtioNode = JsonNode;
 
 /// A parsed OTIO document.
 class OtioDocument {
  public:
-  /// Parses `text`; throws OtioRefusal with the line and column of a syntax error.
+  /// Parses `text`; refuses a syntax error at its line and column.
   explicit OtioDocument(const std::string& text);
   OtioDocument(const OtioDocument&) = delete;
   OtioDocument& operator=(const OtioDocument&) = delete;
 
-  OtioNode Root() const { return {root_, ""}; }
+  OtioNode Root() const { return OtioNode::Top(root_, "the file"); }
 
  private:
   simdjson::dom::parser parser_;
@@ -42,10 +34,14 @@ class OtioDocument {
 };
 
 /// The field `key` of an object node, when it is there and not null.
-std::optional<OtioNode> OtioField(const OtioNode& node, const char* key);
+std::optional<OtioNode> OtioField(const OtioNode& node, std::string_view key);
 
-/// The elements of an array node; refuses another type.
-std::vector<OtioNode> OtioElements(const OtioNode& node);
+/// Calls `visit(element, index)` with each element of an array node; refuses another type.
+template <typename Visit>
+void ForEachOtioElement(const OtioNode& node, Visit visit);
+
+/// The number of elements of an array node; refuses another type.
+size_t OtioElementCount(const OtioNode& node);
 
 /// The schema name of an object ("Clip" of "Clip.2"); "" when it has none.
 std::string OtioSchemaName(const OtioNode& node);
@@ -69,7 +65,11 @@ EditorialTime OtioTime(const OtioNode& node);
 /// A TimeRange.1 (start_time and duration; the duration not negative).
 EditorialRange OtioRange(const OtioNode& node);
 
-[[noreturn]] void RefuseOtio(const OtioNode& node, const std::string& what);
+/// Refuses an array node's value of another type: "expected an array, found ...".
+[[noreturn]] void RefuseOtioKind(const OtioNode& node, const char* expected);
 
-/// The node's path for messages: "the file" for the document itself.
-std::string OtioPlace(const OtioNode& node);
+template <typename Visit>
+void ForEachOtioElement(const OtioNode& node, Visit visit) {
+  if (!OtioIsArray(node)) RefuseOtioKind(node, "an array");
+  node.ForEachElement(visit);
+}

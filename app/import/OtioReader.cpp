@@ -36,11 +36,12 @@ bool IsBlackColour(const OtioNode& colour) {
     std::string name = Lower(*text);
     return name == "black" || name == "#000000" || name == "#000" || name == "0x000000";
   }
-  if (!OtioIsArray(colour)) return false;
-  std::vector<OtioNode> channels = OtioElements(colour);
-  return channels.size() >= 3 &&
-         std::all_of(channels.begin(), channels.begin() + 3,
-                     [](const OtioNode& channel) { return OtioNumberOf(channel) == 0.0; });
+  if (!OtioIsArray(colour) || OtioElementCount(colour) < 3) return false;
+  bool black = true;
+  ForEachOtioElement(colour, [&black](const OtioNode& channel, size_t i) {
+    black = black && (i >= 3 || OtioNumberOf(channel) == 0.0);
+  });
+  return black;
 }
 
 /// The wipe number a transition's parameters or CMX metadata give, or -1.
@@ -68,7 +69,7 @@ class Reader {
   Reader(const OtioReadOptions& options, Warnings* warnings) : options_(options), warnings_(warnings) {}
 
   EditorialTimeline Read(const OtioNode& root) {
-    EditorialTimeline timeline = ReadTimeline(FindTimeline(root));
+    EditorialTimeline timeline = ReadFoundTimeline(root);
     if (markers_ > 0) {
       Warn("markers", std::to_string(markers_) + (markers_ == 1 ? " marker is" : " markers are") +
                           " not carried into the EDL");
@@ -81,39 +82,52 @@ class Reader {
     if (warnings_) warnings_->push_back({kind, text});
   }
 
-  const OtioNode& FindTimeline(const OtioNode& root) {
+  /// The timeline of the file: the file itself, or the first of its
+  /// collection (the one asked for, if any).
+  EditorialTimeline ReadFoundTimeline(const OtioNode& root) {
     std::string schema = OtioSchemaName(root);
     if (schema == "Timeline") {
       if (options_.timelineName && OtioText(root, "name") != *options_.timelineName) {
-        RefuseOtio(root, "the file holds no timeline named \"" + *options_.timelineName + "\"");
+        root.Refuse("the file holds no timeline named \"" + *options_.timelineName + "\"");
       }
-      return root;
+      return ReadTimeline(root);
     }
     if (schema != "SerializableCollection") {
-      RefuseOtio(root, "expected a Timeline or a SerializableCollection, found " +
-                           (schema.empty() ? std::string("no OTIO_SCHEMA") : "the schema " + schema));
+      root.Refuse("expected a Timeline or a SerializableCollection, found " +
+                  (schema.empty() ? std::string("no OTIO_SCHEMA") : "the schema " + schema));
     }
-    Collect(root);
-    if (found_.empty()) {
-      RefuseOtio(root, options_.timelineName
-                           ? "the collection holds no timeline named \"" + *options_.timelineName + "\""
-                           : "the collection holds no timeline");
+    std::vector<size_t> way;
+    Collect(root, way);
+    if (!found_) {
+      root.Refuse(options_.timelineName
+                      ? "the collection holds no timeline named \"" + *options_.timelineName + "\""
+                      : "the collection holds no timeline");
     }
-    return found_.front();
+    return ReadTimelineAt(root, 0);
   }
 
-  /// The collection's timelines (only the one asked for, if any), depth first.
-  void Collect(const OtioNode& collection) {
-    std::optional<OtioNode> children = OtioField(collection, "children");
-    if (!children) return;
-    for (const OtioNode& child : OtioElements(*children)) {
+  /// Finds the collection's first timeline (only the one asked for, if
+  /// any), depth first, looking at every one; `way` leads to `collection`.
+  void Collect(const OtioNode& collection, std::vector<size_t>& way) {
+    ForEachChild(collection, [&](const OtioNode& child, size_t index) {
+      way.push_back(index);
       std::string schema = OtioSchemaName(child);
-      if (schema == "SerializableCollection") Collect(child);
+      if (schema == "SerializableCollection") Collect(child, way);
       if (schema == "Timeline" &&
-          (!options_.timelineName || OtioText(child, "name") == *options_.timelineName)) {
-        found_.push_back(child);
+          (!options_.timelineName || OtioText(child, "name") == *options_.timelineName) && !found_) {
+        found_ = way;
       }
-    }
+      way.pop_back();
+    });
+  }
+
+  /// Reads the timeline found, going down to it from `node`, the collection
+  /// `depth` steps along the way: a node's parents live only on the descent.
+  EditorialTimeline ReadTimelineAt(const OtioNode& node, size_t depth) {
+    if (depth == found_->size()) return ReadTimeline(node);
+    OtioNode children = *OtioField(node, "children");
+    size_t index = (*found_)[depth];
+    return ReadTimelineAt(children.Element(children.Elements().at(index).value_unsafe(), index), depth + 1);
   }
 
   EditorialTimeline ReadTimeline(const OtioNode& node) {
@@ -123,33 +137,32 @@ class Reader {
       timeline.globalStart = OtioTime(*start);
     std::optional<OtioNode> stack = OtioField(node, "tracks");
     if (!stack) return timeline;
-    if (OtioSchemaName(*stack) != "Stack") RefuseOtio(*stack, "expected a Stack of tracks");
+    if (OtioSchemaName(*stack) != "Stack") stack->Refuse("expected a Stack of tracks");
     CountMarkers(*stack);
-    for (const OtioNode& child : Children(*stack)) {
+    ForEachChild(*stack, [&](const OtioNode& child, size_t) {
       std::string kind = Lower(OtioText(child, "kind", "Video"));
       if (OtioSchemaName(child) != "Track" || (kind != "video" && kind != "audio")) {
-        Warn("not-a-track", OtioPlace(child) + ": only video and audio tracks are carried; it is left out");
-        continue;
+        Warn("not-a-track", child.Place() + ": only video and audio tracks are carried; it is left out");
+        return;
       }
       auto& tracks = kind == "video" ? timeline.videoTracks : timeline.audioTracks;
       EditorialTrack track;
       track.name = (kind == "video" ? "V" : "A") + std::to_string(tracks.size() + 1);
       track.items = ReadTrackItems(child, track.name);
       tracks.push_back(std::move(track));
-    }
+    });
     return timeline;
   }
 
-  std::vector<OtioNode> Children(const OtioNode& node) {
-    std::vector<OtioNode> children;
-    std::optional<OtioNode> list = OtioField(node, "children");
-    if (!list) return children;
-    return OtioElements(*list);
+  /// Calls `visit(child, index)` with each of the node's children, when it has any.
+  template <typename Visit>
+  static void ForEachChild(const OtioNode& node, Visit visit) {
+    if (std::optional<OtioNode> children = OtioField(node, "children")) ForEachOtioElement(*children, visit);
   }
 
   void CountMarkers(const OtioNode& node) {
     std::optional<OtioNode> markers = OtioField(node, "markers");
-    if (markers && OtioIsArray(*markers)) markers_ += OtioElements(*markers).size();
+    if (markers && OtioIsArray(*markers)) markers_ += OtioElementCount(*markers);
   }
 
   bool Enabled(const OtioNode& node) {
@@ -161,21 +174,21 @@ class Reader {
     std::vector<EditorialItem> items;
     bool enabled = Enabled(track);
     CountMarkers(track);
-    for (const OtioNode& child : Children(track)) {
+    ForEachChild(track, [&](const OtioNode& child, size_t) {
       CountMarkers(child);
       std::string schema = OtioSchemaName(child);
       if (schema == "Track" || schema == "Stack") {
         std::vector<EditorialItem> flat = ItemsOf(Flatten(child, trackName));
         if (!enabled || !Enabled(child)) flat = {GapOf(flat)};
         items.insert(items.end(), flat.begin(), flat.end());
-        continue;
+        return;
       }
       EditorialItem item = ReadItem(child, schema, trackName);
       if ((!enabled || !Enabled(child)) && item.kind == EditorialItemKind::kClip)
         item.kind = EditorialItemKind::kGap;
-      if ((!enabled || !Enabled(child)) && item.kind == EditorialItemKind::kTransition) continue;
+      if ((!enabled || !Enabled(child)) && item.kind == EditorialItemKind::kTransition) return;
       items.push_back(std::move(item));
-    }
+    });
     return items;
   }
 
@@ -199,24 +212,21 @@ class Reader {
     } else if (std::optional<OtioNode> duration = OtioField(node, "duration")) {
       gap.duration = OtioTime(*duration);
     } else {
-      RefuseOtio(node,
-                 (schema.empty() ? std::string("an object without OTIO_SCHEMA") : "the schema " + schema) +
-                     " has no duration; it cannot be placed");
+      node.Refuse((schema.empty() ? std::string("an object without OTIO_SCHEMA") : "the schema " + schema) +
+                  " has no duration; it cannot be placed");
     }
     if (schema != "Gap") {
-      Warn("unknown-schema", OtioPlace(node) + ": the schema " + schema + " is not known; it becomes a gap");
+      Warn("unknown-schema", node.Place() + ": the schema " + schema + " is not known; it becomes a gap");
     }
     return gap;
   }
 
-  /// The active media reference of a clip (Clip.2's media_references, or
-  /// the older media_reference), if any.
-  std::optional<OtioNode> MediaReference(const OtioNode& clip) {
-    if (std::optional<OtioNode> references = OtioField(clip, "media_references")) {
-      std::string key = OtioText(clip, "active_media_reference_key", "DEFAULT_MEDIA");
-      return OtioField(*references, key.c_str());
-    }
-    return OtioField(clip, "media_reference");
+  /// The active media reference of a clip among its `references` (Clip.2's
+  /// media_references), else its older media_reference, if any.
+  static std::optional<OtioNode> MediaReference(const OtioNode& clip,
+                                                const std::optional<OtioNode>& references) {
+    if (!references) return OtioField(clip, "media_reference");
+    return OtioField(*references, OtioText(clip, "active_media_reference_key", "DEFAULT_MEDIA"));
   }
 
   EditorialItem ReadClip(const OtioNode& node, const std::string& trackName) {
@@ -225,7 +235,8 @@ class Reader {
     EditorialClip& clip = item.clip;
     clip.name = OtioText(node, "name");
     std::string where = trackName + " clip \"" + clip.name + "\"";
-    std::optional<OtioNode> reference = MediaReference(node);
+    std::optional<OtioNode> references = OtioField(node, "media_references");
+    std::optional<OtioNode> reference = MediaReference(node, references);
     std::optional<EditorialRange> available;
     std::string mediaName, url;
     if (reference) {
@@ -245,7 +256,7 @@ class Reader {
     } else if (available) {
       range = *available;
     } else {
-      RefuseOtio(node, "the clip has no source_range and its media no available_range");
+      node.Refuse("the clip has no source_range and its media no available_range");
     }
     item.duration = range.duration;
     clip.sourceStart = range.start;
@@ -281,19 +292,19 @@ class Reader {
   void ReadEffects(const OtioNode& node, const std::string& where, EditorialClip* clip) {
     std::optional<OtioNode> effects = OtioField(node, "effects");
     if (!effects || !OtioIsArray(*effects)) return;
-    for (const OtioNode& effect : OtioElements(*effects)) {
+    ForEachOtioElement(*effects, [&](const OtioNode& effect, size_t) {
       std::string schema = OtioSchemaName(effect);
       if (schema == "LinearTimeWarp") {
         std::optional<OtioNode> scalar = OtioField(effect, "time_scalar");
         double factor = scalar ? OtioNumber(*scalar) : 1.0;
         if (factor != 0) {
           clip->speed *= factor;
-          continue;
+          return;
         }
       }
       std::string name = OtioText(effect, "effect_name", schema);
       Warn("effect", where + ": the effect \"" + (name.empty() ? schema : name) + "\" is not carried");
-    }
+    });
   }
 
   EditorialItem ReadTransition(const OtioNode& node, const std::string& trackName) {
@@ -305,7 +316,7 @@ class Reader {
     if (std::optional<OtioNode> in = OtioField(node, "in_offset")) transition.inOffset = OtioTime(*in);
     if (std::optional<OtioNode> out = OtioField(node, "out_offset")) transition.outOffset = OtioTime(*out);
     if (transition.inOffset.value < 0 || transition.outOffset.value < 0) {
-      RefuseOtio(node, "a transition's offsets cannot be negative");
+      node.Refuse("a transition's offsets cannot be negative");
     }
     int wipe = WipeNumber(node);
     if (type == "SMPTE_Dissolve" && wipe < 0) {
@@ -325,7 +336,7 @@ class Reader {
     std::vector<TimedPiece> pieces;
     if (OtioSchemaName(node) == "Stack") {
       std::vector<std::vector<TimedPiece>> layers;
-      for (const OtioNode& child : Children(node)) {
+      ForEachChild(node, [&](const OtioNode& child, size_t) {
         CountMarkers(child);
         std::string schema = OtioSchemaName(child);
         if (schema == "Track" || schema == "Stack") {
@@ -335,14 +346,14 @@ class Reader {
           if (item.kind != EditorialItemKind::kTransition && Enabled(child))
             layers.push_back(Sequence({item}));
         }
-      }
+      });
       pieces = Overlay(layers);
     } else {
       std::vector<EditorialItem> items = ReadTrackItems(node, trackName);
       if (std::any_of(items.begin(), items.end(), [](const EditorialItem& item) {
             return item.kind == EditorialItemKind::kTransition;
           })) {
-        Warn("nested-transition", OtioPlace(node) + ": transitions inside a nested track are not carried");
+        Warn("nested-transition", node.Place() + ": transitions inside a nested track are not carried");
       }
       pieces = Sequence(items);
     }
@@ -360,18 +371,18 @@ class Reader {
 
   const OtioReadOptions& options_;
   Warnings* warnings_;
-  std::vector<OtioNode> found_;
+  std::optional<std::vector<size_t>> found_;  // the child index of each collection down to the timeline
   size_t markers_ = 0;
 };
 
 }  // namespace
 
-std::variant<EditorialTimeline, std::string> ReadOtio(const std::string& text, const std::string& fileName,
-                                                      const OtioReadOptions& options, Warnings* warnings) {
-  try {
-    OtioDocument document(text);
-    return Reader(options, warnings).Read(document.Root());
-  } catch (const OtioRefusal& refusal) {
-    return fileName + ": " + refusal.place + ": " + refusal.what;
-  }
+Result<EditorialTimeline> ReadOtio(const std::string& text, const std::string& fileName,
+                                   const OtioReadOptions& options, Warnings* warnings) {
+  return CatchRefusal<EditorialTimeline>(
+      [&] {
+        OtioDocument document(text);
+        return Reader(options, warnings).Read(document.Root());
+      },
+      [&](const Refusal& refusal) { return fileName + ": " + refusal.Message(); });
 }

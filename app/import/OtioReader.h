@@ -6,9 +6,9 @@
 
 #include <optional>
 #include <string>
-#include <variant>
 
 #include "app/import/EditorialTimeline.h"
+#include "app/text/Result.h"
 #include "app/text/Warnings.h"
 
 struct OtioReadOptions {
@@ -18,5 +18,5 @@ struct OtioReadOptions {
 
 /// The timeline of the OTIO JSON `text`; messages begin with `fileName`.
 /// Warnings are appended to `*warnings` (may be null).
-std::variant<EditorialTimeline, std::string> ReadOtio(const std::string& text, const std::string& fileName,
-                                                      const OtioReadOptions& options, Warnings* warnings);
+Result<EditorialTimeline> ReadOtio(const std::string& text, const std::string& fileName,
+                                   const OtioReadOptions& options, Warnings* warnings);

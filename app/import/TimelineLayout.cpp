@@ -7,22 +7,16 @@
 
 #include "app/import/FrameClock.h"
 #include "app/import/TrackPlacement.h"
+#include "app/project/ProjectFormat.h"
 #include "app/text/Charset.h"
 
 namespace {
 
 using nlohmann::json;
+using Key = ProjectKey;
 
-constexpr int kVideoB = 1;
-constexpr int kVideoA = 0;
-constexpr int kTransitionTrack = 3;
-constexpr int kFirstSuperimposeTrack = 4;
+constexpr int kFirstSuperimposeTrack = kTransitionTrackId + 1;
 constexpr int kAudioTracks = 4;  // one channel mask each: 1, 2, 4, 8
-constexpr int kOpacityMax = 10;
-constexpr int kGainMax = 20;
-constexpr int kGainFlat = 10;  // 0 dB
-constexpr int kMaxClipId = 32767;
-constexpr size_t kMaxReelBytes = 16;
 
 /// A curve for a clip of `length` frames that rises from 0 over `fadeIn`
 /// and falls to 0 over `fadeOut`, flat at `level` between; null when flat
@@ -40,7 +34,7 @@ json FadeCurve(int64_t length, int64_t fadeIn, int64_t fadeOut, int max, int lev
   add(fadeIn, level);
   add(length - fadeOut, level);
   if (fadeOut > 0) add(length, 0);
-  return {{"max", max}, {"points", points}};
+  return {{Key::kMax, max}, {Key::kPoints, points}};
 }
 
 /// The reel as the project stores it: 8-bit characters only (others become
@@ -53,9 +47,10 @@ std::string ProjectReel(const std::string& reel, const std::string& where, Warni
     Warn(warnings, "reel-characters",
          where + ": the reel \"" + reel + "\" has characters the EDL cannot hold; they become _");
   }
-  if (text.size() > kMaxReelBytes) {
-    text.resize(kMaxReelBytes);
-    Warn(warnings, "reel-length", where + ": the reel \"" + reel + "\" is cut to 16 characters");
+  if (text.size() > kReelBytes) {
+    text.resize(kReelBytes);
+    Warn(warnings, "reel-length",
+         where + ": the reel \"" + reel + "\" is cut to " + std::to_string(kReelBytes) + " characters");
   }
   return Utf8From1252(text);
 }
@@ -83,12 +78,12 @@ class ProjectBuilder {
   /// The clip id for `placement`; nothing when the project has no more ids.
   std::optional<int> AddClip(const PlacedTrack& track, const Placement& placement,
                              const std::string& trackName) {
-    if (nextClipId_ >= kMaxClipId) return std::nullopt;
+    if (nextClipId_ >= kLargestClipId) return std::nullopt;
     const PlacedSegment& segment = track.segments[placement.segment];
     const EditorialClip& clip = segment.item->clip;
     int id = nextClipId_++;
     if (clip.kind == EditorialClipKind::kAux) {
-      clips_.push_back({{"id", id}, {"file", AbsentFile()}, {"in", 0}});
+      clips_.push_back({{Key::kId, id}, {Key::kFile, kNoFileId}, {Key::kIn, 0}});
       return id;
     }
     std::string where = trackName + " clip \"" + clip.name + "\"";
@@ -104,16 +99,16 @@ class ProjectBuilder {
            where + ": at " + std::to_string(percent) +
                "% the EDL's source in is a frame off the media's time code");
     }
-    json record = {{"id", id}, {"file", FileOf(clip, where)}, {"in", in}};
-    if (percent != 100) record["speed"] = percent;
+    json record = {{Key::kId, id}, {Key::kFile, FileOf(clip, where)}, {Key::kIn, in}};
+    if (percent != 100) record[Key::kSpeed] = percent;
     clips_.push_back(record);
     return id;
   }
 
   int TransitionClip() {
     if (transitionClip_ == 0) {
-      transitionClip_ = kMaxClipId;
-      clips_.push_back({{"id", transitionClip_}, {"file", AbsentFile()}, {"in", 0}});
+      transitionClip_ = kLargestClipId;
+      clips_.push_back({{Key::kId, transitionClip_}, {Key::kFile, kNoFileId}, {Key::kIn, 0}});
     }
     return transitionClip_;
   }
@@ -124,7 +119,8 @@ class ProjectBuilder {
  private:
   int SpeedPercent(double speed, const std::string& where) {
     double percent = std::round(speed * 100);
-    if (percent == 0 || !std::isfinite(percent) || std::fabs(percent) > 32767) {
+    if (percent == 0 || !std::isfinite(percent) ||
+        std::fabs(percent) > static_cast<double>(kInt16Range.high)) {
       Warn(warnings_, "speed", where + ": its speed cannot be shown; it plays at 100%");
       return 100;
     }
@@ -138,20 +134,16 @@ class ProjectBuilder {
     int id = static_cast<int>(fileIds_.size()) + 1;
     fileIds_[clip.media.identity] = id;
     bool offGrid = false;
-    json file = {
-        {"id", id},
-        {"timecode",
-         {{"frames", std::max<int64_t>(0, clock_.Frames(clip.media.timecodeOrigin, &offGrid).value_or(0))},
-          {"dropFrame", dropFrame_}}}};
+    json file = {{Key::kId, id},
+                 {Key::kTimecode,
+                  {{Key::kFrames,
+                    std::max<int64_t>(0, clock_.Frames(clip.media.timecodeOrigin, &offGrid).value_or(0))},
+                   {Key::kDropFrame, dropFrame_}}}};
     std::string reel = ProjectReel(clip.media.reel, where, warnings_);
-    if (!reel.empty()) file["reel"] = reel;
+    if (!reel.empty()) file[Key::kReel] = reel;
     files_.push_back(file);
     return id;
   }
-
-  /// A file id that no file has: the module plays such clips from the
-  /// auxiliary source, and shows no effect name for a transition's.
-  int AbsentFile() const { return 65535; }
 
   const FrameClock& clock_;
   bool dropFrame_;
@@ -198,9 +190,10 @@ class Layout {
     const auto& video = timeline_.videoTracks;
     for (size_t k = 0; k < video.size(); ++k) {
       auto placed = PlaceTrack(video[k], clock_, origin_, warnings_);
-      if (auto* message = std::get_if<std::string>(&placed)) return *message;
-      auto failed = k == 0 ? AddRoll(video[k], std::get<PlacedTrack>(placed))
-                           : AddLayered(video[k], std::get<PlacedTrack>(placed), "superimpose", 0);
+      if (auto* failure = std::get_if<Failure>(&placed)) return failure->message;
+      auto failed =
+          k == 0 ? AddRoll(video[k], std::get<PlacedTrack>(placed))
+                 : AddLayered(video[k], std::get<PlacedTrack>(placed), ProjectTrackType::kSuperimpose, 0);
       if (failed) return failed;
     }
     const auto& audio = timeline_.audioTracks;
@@ -211,45 +204,54 @@ class Layout {
         continue;
       }
       auto placed = PlaceTrack(audio[k], clock_, origin_, warnings_);
-      if (auto* message = std::get_if<std::string>(&placed)) return *message;
-      if (auto failed = AddLayered(audio[k], std::get<PlacedTrack>(placed), "audio", 1 << k)) return failed;
+      if (auto* failure = std::get_if<Failure>(&placed)) return failure->message;
+      if (auto failed = AddLayered(audio[k], std::get<PlacedTrack>(placed), ProjectTrackType::kAudio, 1 << k))
+        return failed;
     }
     return std::nullopt;
   }
 
   json Project() const {
-    json project = {{"frameRate", clock_.Rate()}};
-    if (!timeline_.name.empty()) project["name"] = timeline_.name;
-    project["files"] = builder_.Files();
-    project["clips"] = builder_.Clips();
+    json project = {{Key::kFrameRate, clock_.Rate()}};
+    if (!timeline_.name.empty()) project[Key::kName] = timeline_.name;
+    project[Key::kFiles] = builder_.Files();
+    project[Key::kClips] = builder_.Clips();
     json tracks = json::array();
     for (const json& track : tracks_) {
-      if (!track["items"].empty()) tracks.push_back(track);
+      if (!track[Key::kItems].empty()) tracks.push_back(track);
     }
-    project["tracks"] = tracks;
+    project[Key::kTracks] = tracks;
     return project;
   }
 
  private:
-  static std::string TooManyClips() { return "the timeline has more clips than a project can hold (32766)"; }
+  static std::string TooManyClips() {
+    return "the timeline has more clips than a project can hold (" + std::to_string(kLargestClipId - 1) + ")";
+  }
 
   // Video track 1: slot 0 is video B, slot 1 video A; its transitions go to
   // the transition track, naming the side they go to.
   std::optional<std::string> AddRoll(const EditorialTrack& source, const PlacedTrack& track) {
-    json b = {{"id", kVideoB}, {"type", "video"}, {"items", json::array()}};
-    json a = {{"id", kVideoA}, {"type", "video"}, {"items", json::array()}};
-    json cuts = {{"id", kTransitionTrack}, {"type", "transition"}, {"items", json::array()}};
+    json b = {
+        {Key::kId, kVideoBTrackId}, {Key::kType, ProjectTrackType::kVideo}, {Key::kItems, json::array()}};
+    json a = {
+        {Key::kId, kVideoATrackId}, {Key::kType, ProjectTrackType::kVideo}, {Key::kItems, json::array()}};
+    json cuts = {{Key::kId, kTransitionTrackId},
+                 {Key::kType, ProjectTrackType::kTransition},
+                 {Key::kItems, json::array()}};
     for (const Placement& placement : track.clips) {
       std::optional<int> clip = builder_.AddClip(track, placement, source.name);
       if (!clip) return TooManyClips();
-      (placement.slot == 0 ? b : a)["items"].push_back(
-          {{"clip", *clip}, {"start", placement.start}, {"end", placement.end}});
+      (placement.slot == 0 ? b : a)[Key::kItems].push_back(
+          {{Key::kClip, *clip}, {Key::kStart, placement.start}, {Key::kEnd, placement.end}});
     }
     for (const PlacedCut& cut : track.cuts) {
-      json effect = {{"code", EffectCode(*cut.transition, source.name, warnings_)},
-                     {"toVideoA", cut.incomingSlot == 1}};
-      cuts["items"].push_back(
-          {{"clip", builder_.TransitionClip()}, {"start", cut.start}, {"end", cut.end}, {"effect", effect}});
+      json effect = {{Key::kCode, EffectCode(*cut.transition, source.name, warnings_)},
+                     {Key::kToVideoA, cut.incomingSlot == 1}};
+      cuts[Key::kItems].push_back({{Key::kClip, builder_.TransitionClip()},
+                                   {Key::kStart, cut.start},
+                                   {Key::kEnd, cut.end},
+                                   {Key::kEffect, effect}});
     }
     tracks_.push_back(a);
     tracks_.push_back(b);
@@ -262,12 +264,12 @@ class Layout {
   // curves; where two clips overlap, the second lies on an overflow track.
   std::optional<std::string> AddLayered(const EditorialTrack& source, const PlacedTrack& track,
                                         const std::string& type, int mask) {
-    bool audio = type == "audio";
+    bool audio = type == ProjectTrackType::kAudio;
     json slots[2];
     for (json& slot : slots) {
-      slot = {{"id", nextTrackId_++}, {"type", type}};
-      if (audio) slot["channels"] = mask;
-      slot["items"] = json::array();
+      slot = {{Key::kId, nextTrackId_++}, {Key::kType, type}};
+      if (audio) slot[Key::kChannels] = mask;
+      slot[Key::kItems] = json::array();
     }
     for (const PlacedCut& cut : track.cuts) {
       if (cut.transition->kind != EditorialTransitionKind::kDissolve) {
@@ -278,11 +280,11 @@ class Layout {
     for (const Placement& placement : track.clips) {
       std::optional<int> clip = builder_.AddClip(track, placement, source.name);
       if (!clip) return TooManyClips();
-      json item = {{"clip", *clip}, {"start", placement.start}, {"end", placement.end}};
+      json item = {{Key::kClip, *clip}, {Key::kStart, placement.start}, {Key::kEnd, placement.end}};
       json curve = FadeCurve(placement.end - placement.start, placement.fadeIn, placement.fadeOut,
-                             audio ? kGainMax : kOpacityMax, audio ? kGainFlat : kOpacityMax);
-      if (!curve.is_null()) item["curve"] = curve;
-      slots[placement.slot]["items"].push_back(item);
+                             audio ? kGainMax : kOpacityMax, audio ? kDefaultCurveLevel : kOpacityMax);
+      if (!curve.is_null()) item[Key::kCurve] = curve;
+      slots[placement.slot][Key::kItems].push_back(item);
     }
     tracks_.push_back(slots[0]);
     tracks_.push_back(slots[1]);
@@ -300,10 +302,10 @@ class Layout {
 
 }  // namespace
 
-std::variant<LaidOutTimeline, std::string> LayOutTimeline(const EditorialTimeline& timeline,
-                                                          const LayoutOptions& options, Warnings* warnings) {
+Result<LaidOutTimeline> LayOutTimeline(const EditorialTimeline& timeline, const LayoutOptions& options,
+                                       Warnings* warnings) {
   auto rate = ChooseFrameRate(timeline, options.frameRate);
-  if (auto* message = std::get_if<std::string>(&rate)) return *message;
+  if (auto* failure = std::get_if<Failure>(&rate)) return *failure;
   LaidOutTimeline out;
   out.frameRate = std::get<int>(rate);
   out.title = timeline.name;
@@ -315,11 +317,11 @@ std::variant<LaidOutTimeline, std::string> LayOutTimeline(const EditorialTimelin
   if (timeline.globalStart) {
     bool offGrid = false;
     out.startFrame = clock.Frames(*timeline.globalStart, &offGrid);
-    if (!out.startFrame) return std::string("the timeline's global start time is not a time");
+    if (!out.startFrame) return InputFailure("the timeline's global start time is not a time");
     if (offGrid) Warn(warnings, "rounded-time", "the global start time is rounded to the nearest frame");
   }
   Layout layout(timeline, out.frameRate, out.dropFrame.value_or(false), warnings);
-  if (auto failed = layout.Run()) return *failed;
+  if (auto failed = layout.Run()) return InputFailure(*failed);
   out.project = layout.Project();
   return out;
 }

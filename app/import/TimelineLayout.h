@@ -13,9 +13,9 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
-#include <variant>
 
 #include "app/import/EditorialTimeline.h"
+#include "app/text/Result.h"
 #include "app/text/Warnings.h"
 
 struct LayoutOptions {
@@ -37,5 +37,5 @@ struct LaidOutTimeline {
 
 /// The project of `timeline`, or one message naming the item at fault
 /// ("V1 item 3: ..."). Warnings are appended to `*warnings` (may be null).
-std::variant<LaidOutTimeline, std::string> LayOutTimeline(const EditorialTimeline& timeline,
-                                                          const LayoutOptions& options, Warnings* warnings);
+Result<LaidOutTimeline> LayOutTimeline(const EditorialTimeline& timeline, const LayoutOptions& options,
+                                       Warnings* warnings);

@@ -17,8 +17,8 @@ struct Segmented {
   std::vector<const EditorialTransition*> cutBefore;  // segments.size() + 1 entries, null for a plain cut
 };
 
-std::variant<Segmented, std::string> Segment(const EditorialTrack& track, const FrameClock& clock,
-                                             double originFrames, Warnings* warnings) {
+Result<Segmented> Segment(const EditorialTrack& track, const FrameClock& clock, double originFrames,
+                          Warnings* warnings) {
   Segmented out;
   double position = 0;  // exact frames, so that rounding never accumulates
   bool offGrid = false;
@@ -33,13 +33,13 @@ std::variant<Segmented, std::string> Segment(const EditorialTrack& track, const 
       continue;
     }
     std::optional<double> length = item.duration.value == 0 ? 0.0 : clock.ExactFrames(item.duration);
-    if (!length || *length < 0) return ItemName(track, i) + ": its duration is not a time";
+    if (!length || *length < 0) return InputFailure(ItemName(track, i) + ": its duration is not a time");
     if (item.recordStart) {
       std::optional<double> start = clock.ExactFrames(*item.recordStart);
-      if (!start) return ItemName(track, i) + ": its record start is not a time";
+      if (!start) return InputFailure(ItemName(track, i) + ": its record start is not a time");
       double placed = *start - originFrames;
       if (std::llround(placed) < std::llround(position)) {
-        return ItemName(track, i) + ": it starts before the item before it ends";
+        return InputFailure(ItemName(track, i) + ": it starts before the item before it ends");
       }
       position = placed;
     }
@@ -165,9 +165,9 @@ void Warn(Warnings* warnings, const std::string& kind, const std::string& text) 
   if (warnings) warnings->push_back({kind, text});
 }
 
-std::variant<PlacedTrack, std::string> PlaceTrack(const EditorialTrack& track, const FrameClock& clock,
-                                                  double originFrames, Warnings* warnings) {
+Result<PlacedTrack> PlaceTrack(const EditorialTrack& track, const FrameClock& clock, double originFrames,
+                               Warnings* warnings) {
   auto segmented = Segment(track, clock, originFrames, warnings);
-  if (auto* message = std::get_if<std::string>(&segmented)) return *message;
+  if (auto* failure = std::get_if<Failure>(&segmented)) return *failure;
   return Placer(track, clock, warnings).Run(std::move(std::get<Segmented>(segmented)));
 }

@@ -12,11 +12,11 @@
 
 #include <cstdint>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "app/import/EditorialTimeline.h"
 #include "app/import/FrameClock.h"
+#include "app/text/Result.h"
 #include "app/text/Warnings.h"
 
 /// A clip or gap of the track in project frames, as the source places it.
@@ -49,8 +49,8 @@ struct PlacedTrack {
 
 /// Places `track`, whose times count from `originFrames` (the timeline's
 /// global start) at `clock`'s rate; or the message naming the item at fault.
-std::variant<PlacedTrack, std::string> PlaceTrack(const EditorialTrack& track, const FrameClock& clock,
-                                                  double originFrames, Warnings* warnings);
+Result<PlacedTrack> PlaceTrack(const EditorialTrack& track, const FrameClock& clock, double originFrames,
+                               Warnings* warnings);
 
 /// Appends a warning of `kind` to `*warnings` (which may be null).
 void Warn(Warnings* warnings, const std::string& kind, const std::string& text);

@@ -31,6 +31,8 @@
 #include <string>
 #include <vector>
 
+#include "app/json/TextPosition.h"
+
 /// Where the fields of a 80-column event line (and of an outgoing or key
 /// line, laid out the same way) begin, counted from 1.
 struct GvgEventColumns {
@@ -54,10 +56,7 @@ struct GvgEventColumns {
 };
 
 /// Where a problem is: line and column, both from 1.
-struct GvgPlace {
-  int32_t line = 0;
-  int32_t column = 0;
-};
+using GvgPlace = TextPosition;
 
 /// Something an edit controller would trip over, at its place. The text
 /// says what is wrong in one line, without the place.

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <variant>
 
 #include "app/chunks/ChunkStore.h"
+#include "app/text/Result.h"
 
 /// A project file, loaded.
 struct LoadedProject {
@@ -17,21 +17,19 @@ struct LoadedProject {
   int frameRate;                      // frames per second, 1 to 255
 };
 
-/// The host ran out of memory while loading: not the file's fault.
-struct ProjectOutOfMemory {
-  std::string message;  // one line, naming the file
-};
-
-/// A loaded project, or the message that says why it cannot be.
-using ProjectLoad = std::variant<LoadedProject, std::string, ProjectOutOfMemory>;
-
 /// Largest project file loaded unless the user allows more: far above any
 /// real timeline, far below what would exhaust a machine's memory.
 inline constexpr uint64_t kDefaultMaxProjectBytes = uint64_t{256} << 20;
 
 /// Loads the project file at `path`: a regular file of at most `maxBytes`.
-ProjectLoad LoadProjectFile(const std::string& path, uint64_t maxBytes = kDefaultMaxProjectBytes);
+/// Running out of memory is a failure of kind kMemory: not the file's fault.
+Result<LoadedProject> LoadProjectFile(const std::string& path, uint64_t maxBytes = kDefaultMaxProjectBytes);
 
 /// Loads project JSON text; `fileName` names it in messages and gives the
 /// default project name.
-ProjectLoad LoadProjectText(const std::string& json, const std::string& fileName);
+Result<LoadedProject> LoadProjectText(const std::string& json, const std::string& fileName);
+
+/// Loads the project that the layout made of the timeline at `inputPath`. The
+/// user never saw that document: a refusal of it is our own fault, and its
+/// message says so, naming the input and the layout.
+Result<LoadedProject> LoadLaidOutProject(const std::string& json, const std::string& inputPath);

@@ -12,18 +12,14 @@
 #include <span>
 
 #include "app/files/StagedFile.h"
+#include "app/json/JsonNode.h"
+#include "app/json/JsonSyntax.h"
 #include "app/settings/EdlOutputChoices.h"
 #include "app/text/Charset.h"
 
 namespace {
 
 using json = nlohmann::ordered_json;
-
-/// A damaged settings file: where in it, and what is wrong there.
-struct Damage {
-  std::string place;
-  std::string what;
-};
 
 std::optional<std::string> Variable(const char* name) {
   const char* value = std::getenv(name);
@@ -65,15 +61,14 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::string* e
   return text;
 }
 
-/// The JSON of a settings file's text.
-json ParseSettingsFile(const std::string& text) {
-  try {
-    return json::parse(text);
-  } catch (const json::parse_error& e) {
-    std::string what = e.what();
-    size_t prefix = what.find("] ");
-    throw Damage{"", prefix == std::string::npos ? what : what.substr(prefix + 2)};
-  }
+/// The JSON of a settings file's text, parsed by `parser`; text that is not
+/// JSON is refused in the words of the parser that counts lines.
+JsonValue ParseSettingsFile(simdjson::dom::parser& parser, const std::string& text) {
+  JsonValue root;
+  simdjson::error_code error = parser.parse(simdjson::padded_string(text)).get(root);
+  if (error == simdjson::SUCCESS) return root;
+  if (std::optional<JsonSyntaxError> syntax = FirstSyntaxError(text)) Refuse("", syntax->message);
+  Refuse("", std::string("invalid JSON: ") + simdjson::error_message(error));
 }
 
 // --- records ------------------------------------------------------------------
@@ -89,45 +84,55 @@ json CodeToJson(uint32_t code) {
   return text;
 }
 
-const json& Field(const json& entry, const std::string& place, const char* name) {
-  auto found = entry.find(name);
-  if (found == entry.end()) throw Damage{place, std::string("\"") + name + "\" is missing"};
-  return *found;
+/// The field `name` of a record, which must be there.
+JsonNode Present(const JsonNode& entry, const char* name) {
+  std::optional<JsonNode> field = entry.Field(name);
+  if (!field) entry.Refuse(std::string("\"") + name + "\" is missing");
+  return *field;
 }
 
-uint32_t CodeFromJson(const json& entry, const std::string& place, const char* name) {
-  const json& value = Field(entry, place, name);
-  if (value.is_number_unsigned() && value.get<uint64_t>() <= 0xFFFFFFFFu) return value.get<uint32_t>();
-  if (value.is_string() && value.get_ref<const std::string&>().size() == 4) {
+/// A non-negative integer of 64 bits.
+std::optional<uint64_t> UnsignedOf(const JsonNode& node) {
+  uint64_t number = 0;
+  if (!node.Value().is_uint64() || node.Value().get(number) != simdjson::SUCCESS) return std::nullopt;
+  return number;
+}
+
+uint32_t CodeFromJson(const JsonNode& entry, const char* name) {
+  JsonNode value = Present(entry, name);
+  std::optional<uint64_t> number = UnsignedOf(value);
+  if (number && *number <= 0xFFFFFFFFu) return static_cast<uint32_t>(*number);
+  std::string_view text;
+  if (value.Value().get(text) == simdjson::SUCCESS && text.size() == 4) {
     uint32_t code = 0;
     bool printable = true;
-    for (char c : value.get_ref<const std::string&>()) {
+    for (char c : text) {
       printable = printable && c >= 0x20 && c <= 0x7E;
       code = (code << 8) | static_cast<unsigned char>(c);
     }
     if (printable) return code;
   }
-  throw Damage{place + "." + name, "expected four printable characters or a number"};
+  value.Refuse("expected four printable characters or a number");
 }
 
-int32_t NumberFromJson(const json& entry, const std::string& place) {
-  const json& value = Field(entry, place, "number");
-  if (!value.is_number_integer() || value.get<int64_t>() < INT32_MIN || value.get<int64_t>() > INT32_MAX) {
-    throw Damage{place + ".number", "expected a whole number of 32 bits"};
+int32_t NumberFromJson(const JsonNode& entry) {
+  JsonNode value = Present(entry, "number");
+  int64_t number = 0;
+  if (value.Value().get(number) != simdjson::SUCCESS || number < INT32_MIN || number > INT32_MAX) {
+    value.Refuse("expected a whole number of 32 bits");
   }
-  return value.get<int32_t>();
+  return static_cast<int32_t>(number);
 }
 
-std::vector<uint8_t> BytesFromJson(const json& entry, const std::string& place) {
-  const json& value = Field(entry, place, "bytes");
-  if (!value.is_array()) throw Damage{place + ".bytes", "expected a list of bytes"};
+std::vector<uint8_t> BytesFromJson(const JsonNode& entry) {
+  JsonNode value = Present(entry, "bytes");
+  if (!value.Value().is_array()) value.Refuse("expected a list of bytes");
   std::vector<uint8_t> bytes;
-  for (const json& byte : value) {
-    if (!byte.is_number_unsigned() || byte.get<uint64_t>() > 255) {
-      throw Damage{place + ".bytes[" + std::to_string(bytes.size()) + "]", "expected a byte, 0 to 255"};
-    }
-    bytes.push_back(byte.get<uint8_t>());
-  }
+  value.ForEachElement([&bytes](const JsonNode& byte, size_t) {
+    std::optional<uint64_t> number = UnsignedOf(byte);
+    if (!number || *number > 255) byte.Refuse("expected a byte, 0 to 255");
+    bytes.push_back(static_cast<uint8_t>(*number));
+  });
   return bytes;
 }
 
@@ -138,17 +143,16 @@ constexpr RecordKey kChoicesKey{kChoicesCode, kChoicesType, kChoicesNumber};
 
 /// The list of records, each with its code, type, number and bytes: the
 /// whole file in its first form, and the records other than the choices now.
-Records RecordListFromJson(const json& document, const std::string& at) {
-  if (!document.is_array()) throw Damage{at, "expected a list of records"};
+Records RecordListFromJson(const JsonNode& list) {
+  if (!list.Value().is_array()) list.Refuse("expected a list of records");
   Records records;
-  for (size_t i = 0; i < document.size(); ++i) {
-    std::string place = at + "[" + std::to_string(i) + "]";
-    const json& entry = document[i];
-    if (!entry.is_object()) throw Damage{place, "expected a record with code, type, number and bytes"};
-    uint32_t code = CodeFromJson(entry, place, "code");
-    uint32_t type = CodeFromJson(entry, place, "type");
-    records[{code, type, NumberFromJson(entry, place)}] = BytesFromJson(entry, place);
-  }
+  list.ForEachElement([&records](const JsonNode& entry, size_t) {
+    if (!entry.Value().is_object()) entry.Refuse("expected a record with code, type, number and bytes");
+    uint32_t code = CodeFromJson(entry, "code");
+    uint32_t type = CodeFromJson(entry, "type");
+    std::vector<uint8_t> bytes = BytesFromJson(entry);  // checked before the number, as ever
+    records[{code, type, NumberFromJson(entry)}] = std::move(bytes);
+  });
   return records;
 }
 
@@ -182,22 +186,24 @@ json ChoicesToJson(const EdlOutputChoices& c) {
 
 /// The record of named choices; nothing, with *why, when one is missing or
 /// not one of its words.
-std::optional<EdlOutputChoices> ChoicesFromJson(const json& named, std::string* why) {
+std::optional<EdlOutputChoices> ChoicesFromJson(const JsonNode& named, std::string* why) {
   auto word = [&](const char* name, std::span<const ChoiceWord> words) -> int16_t {
-    auto found = named.find(name);
+    std::optional<JsonNode> found = named.Field(name);
     std::optional<int> value;
-    if (found != named.end() && found->is_string()) value = ValueOf(words, found->get<std::string>());
+    std::string_view text;
+    if (found && found->Value().get(text) == simdjson::SUCCESS) value = ValueOf(words, std::string(text));
     if (!value && why->empty())
       *why = std::string("\"") + name + "\" must be one of " + JoinWords(words, ", ");
     return static_cast<int16_t>(value.value_or(0));
   };
   auto flag = [&](const char* name) -> int16_t {
-    auto found = named.find(name);
-    if (found != named.end() && found->is_boolean()) return found->get<bool>() ? 1 : 0;
+    std::optional<JsonNode> found = named.Field(name);
+    bool set = false;
+    if (found && found->Value().get(set) == simdjson::SUCCESS) return set ? 1 : 0;
     if (why->empty()) *why = std::string("\"") + name + "\" must be true or false";
     return 0;
   };
-  if (!named.is_object()) {
+  if (!named.Value().is_object()) {
     *why = "expected the choices by name";
     return std::nullopt;
   }
@@ -215,11 +221,11 @@ struct RecordsFile {
   std::string why;  // why remembered choices were set aside
 };
 
-RecordsFile RecordsFromJson(const json& document) {
+RecordsFile RecordsFromJson(const JsonNode& document) {
   RecordsFile file;
-  if (document.is_array()) {
+  if (document.Value().is_array()) {
     // The first form: every record as a list of bytes.
-    file.records = RecordListFromJson(document, "");
+    file.records = RecordListFromJson(document);
     auto found = file.records.find(kChoicesKey);
     if (found != file.records.end()) {
       file.choices = DecodeChoices(found->second, &file.why);
@@ -227,12 +233,10 @@ RecordsFile RecordsFromJson(const json& document) {
     }
     return file;
   }
-  if (!document.is_object()) throw Damage{"", "expected the remembered choices"};
-  auto others = document.find(kOtherRecordsMember);
-  if (others != document.end()) file.records = RecordListFromJson(*others, kOtherRecordsMember);
+  if (!document.Value().is_object()) document.Refuse("expected the remembered choices");
+  if (auto others = document.Field(kOtherRecordsMember)) file.records = RecordListFromJson(*others);
   file.records.erase(kChoicesKey);
-  auto named = document.find(kChoicesMember);
-  if (named != document.end()) file.choices = ChoicesFromJson(*named, &file.why);
+  if (auto named = document.Field(kChoicesMember)) file.choices = ChoicesFromJson(*named, &file.why);
   return file;
 }
 
@@ -245,19 +249,21 @@ json RecordsToJson(const RecordsFile& file) {
 
 // --- wipe codes -------------------------------------------------------------------
 
-WipeCodeTable WipeCodesFromJson(const json& document) {
-  if (!document.is_array() || document.size() != WipeCodeTable::kEntries) {
-    throw Damage{"", "expected a list of " + std::to_string(WipeCodeTable::kEntries) + " codes"};
+WipeCodeTable WipeCodesFromJson(const JsonNode& document) {
+  if (!document.Value().is_array() ||
+      document.Elements().size() != static_cast<size_t>(WipeCodeTable::kEntries)) {
+    document.Refuse("expected a list of " + std::to_string(WipeCodeTable::kEntries) + " codes");
   }
   WipeCodeTable table;
-  for (int i = 0; i < WipeCodeTable::kEntries; ++i) {
-    const json& value = document[static_cast<size_t>(i)];
+  document.ForEachElement([&table](const JsonNode& value, size_t i) {
     bool lossy = true;
-    auto code = value.is_string() ? Utf8To1252(value.get<std::string>(), &lossy) : std::nullopt;
-    if (!code || lossy || !table.SetCode(i, *code)) {
-      throw Damage{"[" + std::to_string(i) + "]", "expected a code of at most 4 printable characters"};
+    std::string_view text;
+    auto code =
+        value.Value().get(text) == simdjson::SUCCESS ? Utf8To1252(std::string(text), &lossy) : std::nullopt;
+    if (!code || lossy || !table.SetCode(static_cast<int>(i), *code)) {
+      value.Refuse("expected a code of at most 4 printable characters");
     }
-  }
+  });
   return table;
 }
 
@@ -275,13 +281,20 @@ Value LoadFile(const std::string& path, Value fallback, Convert convert, const c
                std::string* error) {
   std::optional<std::string> text = ReadWholeFile(path, error);
   if (!text) return fallback;
-  try {
-    return convert(ParseSettingsFile(*text));
-  } catch (const Damage& damage) {
-    *error = path + " is damaged" + (damage.place.empty() ? "" : " at " + damage.place) + ": " + damage.what +
-             " (" + recovery + " starts it afresh)";
+  Result<Value> read = CatchRefusal<Value>(
+      [&] {
+        simdjson::dom::parser parser;
+        return convert(JsonNode::Top(ParseSettingsFile(parser, *text), ""));
+      },
+      [&](const Refusal& damage) {
+        return path + " is damaged" + (damage.place.empty() ? "" : " at " + damage.place) + ": " +
+               damage.what + " (" + recovery + " starts it afresh)";
+      });
+  if (auto* failure = std::get_if<::Failure>(&read)) {
+    *error = failure->message;
     return fallback;
   }
+  return std::move(std::get<Value>(read));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 /// Byte our host puts in place of a character the 8-bit set cannot hold; it
 /// is one of the set's unassigned codes, and IsLeadByte reports it, so the
@@ -18,6 +19,14 @@ void UpperCase1252(char* text, size_t length);
 
 /// True for the bytes our host uses for characters outside the 8-bit set.
 bool IsLeadByte(uint8_t byte);
+
+/// The code point of the UTF-8 character at text[at], moving `at` past it;
+/// -1 when the bytes there are not one (cut short, overlong, a surrogate,
+/// beyond U+10FFFF), `at` then somewhere within them.
+int64_t DecodeUtf8(std::string_view text, size_t& at);
+
+/// Appends the code point `code` to `out` as UTF-8.
+void AppendUtf8(std::string& out, char32_t code);
 
 /// UTF-8 to Windows-1252; nothing when the text is not valid UTF-8.
 /// Characters the set cannot hold become kUnmappableByte; *lossy tells.

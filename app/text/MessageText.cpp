@@ -7,29 +7,16 @@
 
 namespace {
 
-/// Length of the UTF-8 character at `at`, its continuation bytes checked;
-/// 0 when the bytes there are not one.
+/// Length of the UTF-8 character at `at`; 0 when the bytes there are not one.
 size_t CharacterLength(std::string_view text, size_t at) {
-  auto lead = static_cast<uint8_t>(text[at]);
-  size_t length = lead < 0x80                   ? 1
-                  : lead >= 0xC2 && lead < 0xE0 ? 2
-                  : lead >= 0xE0 && lead < 0xF0 ? 3
-                  : lead >= 0xF0 && lead < 0xF5 ? 4
-                                                : 0;
-  if (length == 0 || at + length > text.size()) return 0;
-  for (size_t k = 1; k < length; ++k) {
-    if ((static_cast<uint8_t>(text[at + k]) & 0xC0) != 0x80) return 0;
-  }
-  return length;
+  size_t next = at;
+  return DecodeUtf8(text, next) < 0 ? 0 : next - at;
 }
 
+/// The code point of one whole UTF-8 character.
 char32_t CodeOf(std::string_view character) {
-  auto lead = static_cast<uint8_t>(character[0]);
-  if (character.size() == 1) return lead;
-  char32_t code = lead & (0x7F >> character.size());
-  for (size_t k = 1; k < character.size(); ++k)
-    code = (code << 6) | (static_cast<uint8_t>(character[k]) & 0x3F);
-  return code;
+  size_t at = 0;
+  return static_cast<char32_t>(DecodeUtf8(character, at));
 }
 
 bool IsControl(char32_t code) { return code < 0x20 || (code >= 0x7F && code <= 0x9F); }

@@ -27,8 +27,8 @@ bool ParseChoices(const std::string& text, ComparisonChoices* choices) {
 
 std::string ExportForComparison(const std::string& json, const ComparisonChoices& choices,
                                 const std::string& edlPath) {
-  ProjectLoad load = LoadProjectText(json, "case.json");
-  if (auto* message = std::get_if<std::string>(&load)) return *message;
+  Result<LoadedProject> load = LoadProjectText(json, "case.json");
+  if (auto* message = std::get_if<Failure>(&load)) return message->message;
   LoadedProject& project = std::get<LoadedProject>(load);
   AppHost host;
   host.SetProject(project.store.get(), project.frameRate, project.name, "case.json");

@@ -133,3 +133,34 @@ TEST(LayerCheck, TheRepositoryTableRefusesTheLowerRoomsReachingUp) {
                           HasSubstr("app/files/Output.cpp:1: #include \"app/settings/SettingsStore.h\""),
                           HasSubstr("app/chunks/Tree.cpp:1: #include \"app/files/StagedFile.h\"")));
 }
+
+// The repository's own table keeps its rooms apart: the layout reaches the
+// project format through that one header, and the reader toolkit stays
+// below the readers that use it.
+TEST(LayerCheck, TheRepositoryRefusesWrongWayIncludesOfItsRooms) {
+  LayerTable table = ParseLayerTable(ReadText(GVEDL_SOURCE_DIR "/cmake/layers.txt"));
+  struct Case {
+    const char* file;
+    const char* included;
+    bool allowed;
+  };
+  const Case cases[] = {
+      {"app/import/TimelineLayout.cpp", "app/project/ProjectFormat.h", true},
+      {"app/import/TimelineLayout.cpp", "app/project/ProjectLoader.h", false},
+      {"app/import/OtioJson.cpp", "app/json/JsonNode.h", true},
+      {"app/lists/ReadGvgList.cpp", "app/json/TextPosition.h", true},
+      {"app/settings/SettingsStore.cpp", "app/json/JsonSyntax.h", true},
+      {"app/json/JsonNode.cpp", "app/project/ProjectFormat.h", false},
+      {"app/json/JsonNode.cpp", "app/import/OtioJson.h", false},
+      {"app/text/MessageText.cpp", "app/json/TextPosition.h", false},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> faults =
+        IncludeFaults(table, {{c.file, std::string("#include \"") + c.included + "\"\n"}});
+    if (c.allowed) {
+      EXPECT_THAT(faults, IsEmpty()) << c.file << " -> " << c.included;
+    } else {
+      EXPECT_THAT(faults, ElementsAre(HasSubstr("crosses the layers"))) << c.file << " -> " << c.included;
+    }
+  }
+}

@@ -9,9 +9,9 @@ constexpr char kTestFileName[] = "test.json";
 }  // namespace
 
 LoadedProject LoadTestProject(const std::string& json) {
-  ProjectLoad load = LoadProjectText(json, kTestFileName);
-  if (auto* message = std::get_if<std::string>(&load)) {
-    ADD_FAILURE() << *message;
+  Result<LoadedProject> load = LoadProjectText(json, kTestFileName);
+  if (auto* message = std::get_if<Failure>(&load)) {
+    ADD_FAILURE() << message->message;
     return LoadedProject{std::make_unique<ChunkStore>(), "test", 30};
   }
   return std::move(std::get<LoadedProject>(load));

@@ -42,10 +42,10 @@ TEST(ExportInput, FormatOf) {
 TEST(ExportInput, ALaidOutProjectTheLoaderRefusesIsAnInternalError) {
   LaidOutTimeline laid;
   laid.project = {{"frameRate", "fast"}};
-  Result<LoadedProject> loaded = LoadLaidOutProject(laid, "cut.otio");
+  Result<LoadedProject> loaded = LoadImportedProject(laid, "cut.otio");
   ASSERT_FALSE(Succeeded(loaded));
   const std::string& message = FailureOf(loaded).message;
-  EXPECT_EQ(message.rfind("internal error: the timeline layout made a project of cut.otio that the project "
+  EXPECT_EQ(message.rfind("cut.otio: internal error: the layout of this timeline made a project that the "
                           "loader refuses (",
                           0),
             0u)

@@ -15,14 +15,14 @@ struct Read {
 Read ReadList(const std::string& text, int rate = 30) {
   Read read;
   auto result = ReadCmx3600(text, "cut.edl", rate, &read.warnings);
-  if (auto* message = std::get_if<std::string>(&result)) ADD_FAILURE() << *message;
+  if (auto* message = std::get_if<Failure>(&result)) ADD_FAILURE() << message->message;
   if (auto* timeline = std::get_if<EditorialTimeline>(&result)) read.timeline = *timeline;
   return read;
 }
 
 std::string Refusal(const std::string& text, int rate = 30) {
   auto result = ReadCmx3600(text, "cut.edl", rate, nullptr);
-  if (auto* message = std::get_if<std::string>(&result)) return *message;
+  if (auto* message = std::get_if<Failure>(&result)) return message->message;
   return "(read)";
 }
 
@@ -233,7 +233,7 @@ TEST(Cmx3600Reader, RetimedFromTwiceTheRate) {
       "003  TAPE04   V     C        00:00:40:00 00:00:42:00 01:00:02:30 01:00:03:30\n"
       "M2   TAPE04       120.0                00:00:40:00\n",
       "cut.edl", 30, &read.warnings, 60);
-  ASSERT_TRUE(std::holds_alternative<EditorialTimeline>(result)) << std::get<std::string>(result);
+  ASSERT_TRUE(std::holds_alternative<EditorialTimeline>(result)) << std::get<Failure>(result).message;
   // 00:00:30:01 at 60 is frame 1801: 900 at 30, half a frame lost; 015 frames become 7.
   EXPECT_EQ(Shape(std::get<EditorialTimeline>(result).videoTracks[0]),
             "C TAPE01 108000+45@300, T0/7, C TAPE03 108045+30@900, C TAPE04 108075+30@1200x2.00");

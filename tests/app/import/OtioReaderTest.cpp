@@ -27,14 +27,14 @@ std::string Timeline(const std::string& children, const std::string& name = "T")
 
 EditorialTimeline Read(const std::string& text, Warnings* warnings = nullptr, OtioReadOptions options = {}) {
   auto read = ReadOtio(text, "t.otio", options, warnings);
-  if (auto* message = std::get_if<std::string>(&read)) ADD_FAILURE() << *message;
+  if (auto* message = std::get_if<Failure>(&read)) ADD_FAILURE() << message->message;
   return std::holds_alternative<EditorialTimeline>(read) ? std::get<EditorialTimeline>(read)
                                                          : EditorialTimeline{};
 }
 
 std::string Refusal(const std::string& text, OtioReadOptions options = {}) {
   auto read = ReadOtio(text, "t.otio", options, nullptr);
-  return std::holds_alternative<std::string>(read) ? std::get<std::string>(read) : "(read)";
+  return std::holds_alternative<Failure>(read) ? std::get<Failure>(read).message : "(read)";
 }
 
 TEST(ReadOtio, RefusesWithTheJsonPath) {
@@ -75,6 +75,24 @@ TEST(ReadOtio, SyntaxErrorsKeepTheFilesLineAndColumn) {
   // The number words are replaced by marks of their own length, so positions stay.
   std::string message = Refusal("{\"a\": NaN,\n \"b\": -Infinity x}");
   EXPECT_EQ(message.rfind("t.otio: line 2, column 17: invalid JSON: ", 0), 0u) << message;
+}
+
+// Only a document the fast parser refuses is marked; a 20-digit number that
+// fits 64 bits reads the same whether a number word elsewhere made the
+// reader mark the document or not.
+TEST(ReadOtio, HugeNumbersReadAlikeWithOrWithoutMarks) {
+  const std::string kItem = "t.otio: tracks.children[0].children[0]";
+  std::string huge = Clip("c", R"(, "effects": [{"OTIO_SCHEMA": "LinearTimeWarp.1", "time_scalar": )"
+                               "12345678901234567890}]");
+  std::string word = R"(, "metadata": {"gain": NaN})";
+  for (const std::string& extra : {std::string(), word}) {
+    std::string text = Timeline(huge + (extra.empty() ? "" : ", " + Clip("d", extra)));
+    EXPECT_EQ(Refusal(text), kItem + ".effects[0].time_scalar: the number is too large") << text;
+  }
+  std::string named = Timeline(Clip("c"), "T");
+  named.replace(named.find("\"T\""), 3, "12345678901234567890");
+  std::string marked = named.substr(0, named.size() - 1) + R"(, "metadata": {"x": Inf}})";
+  EXPECT_EQ(Read(named).name, Read(marked).name);
 }
 
 TEST(ReadOtio, NumberWordsAreAcceptedWhereNoTimeIsNeeded) {

@@ -37,12 +37,12 @@ EditorialItem Dissolve(double before, double after) {
 LaidOutTimeline LayOut(const EditorialTimeline& timeline, Warnings* warnings = nullptr,
                        LayoutOptions options = {}) {
   auto laid = LayOutTimeline(timeline, options, warnings);
-  if (auto* message = std::get_if<std::string>(&laid)) ADD_FAILURE() << *message;
+  if (auto* message = std::get_if<Failure>(&laid)) ADD_FAILURE() << message->message;
   if (!std::holds_alternative<LaidOutTimeline>(laid)) return {};
   LaidOutTimeline out = std::get<LaidOutTimeline>(laid);
   auto load = LoadProjectText(out.project.dump(), "laid-out.json");
-  if (auto* message = std::get_if<std::string>(&load))
-    ADD_FAILURE() << *message << "\n" << out.project.dump(1);
+  if (auto* message = std::get_if<Failure>(&load))
+    ADD_FAILURE() << message->message << "\n" << out.project.dump(1);
   return out;
 }
 
@@ -121,8 +121,8 @@ TEST(LayOutTimeline, RateComesFromTheSourceAndRefusesOthers) {
 
   timeline.videoTracks[0].items[0].duration = At(30, 15);
   auto refused = LayOutTimeline(timeline, {}, nullptr);
-  ASSERT_TRUE(std::holds_alternative<std::string>(refused));
-  EXPECT_NE(std::get<std::string>(refused).find("15"), std::string::npos);
+  ASSERT_TRUE(std::holds_alternative<Failure>(refused));
+  EXPECT_NE(std::get<Failure>(refused).message.find("15"), std::string::npos);
   // --frame-rate wins: 30 frames at 15 fps are 60 at 30.
   json project = LayOut(timeline, nullptr, {30}).project;
   EXPECT_EQ(Span(Items(project, 1)[0]), json({0, 60}));
@@ -164,8 +164,8 @@ TEST(LayOutTimeline, RecordStartsBeforeTheItemBeforeAreRefused) {
   EXPECT_EQ(Span(Items(laid.project, 1)[0]), json({60, 90}));
   timeline.videoTracks[0].items.push_back(early);
   auto refused = LayOutTimeline(timeline, {}, nullptr);
-  ASSERT_TRUE(std::holds_alternative<std::string>(refused));
-  EXPECT_EQ(std::get<std::string>(refused), "V1 item 2: it starts before the item before it ends");
+  ASSERT_TRUE(std::holds_alternative<Failure>(refused));
+  EXPECT_EQ(std::get<Failure>(refused).message, "V1 item 2: it starts before the item before it ends");
 }
 
 }  // namespace

@@ -12,9 +12,9 @@ namespace {
 
 /// The loader's message for `json`, or "" when it loads.
 std::string Refusal(const std::string& json) {
-  ProjectLoad load = LoadProjectText(json, "p.json");
-  auto* message = std::get_if<std::string>(&load);
-  return message == nullptr ? "" : *message;
+  Result<LoadedProject> load = LoadProjectText(json, "p.json");
+  auto* message = std::get_if<Failure>(&load);
+  return message == nullptr ? "" : message->message;
 }
 
 /// A project of one track of `type` holding the given items (JSON text).
@@ -193,7 +193,7 @@ TEST(LoadProjectText, AcceptsWhatAHostCouldWrite) {
 }
 
 TEST(LoadProjectText, BuildsTheChunkTree) {
-  ProjectLoad load = LoadProjectText(R"({
+  Result<LoadedProject> load = LoadProjectText(R"({
     "frameRate": 30,
     "timelineEnd": 1000,
     "files": [
@@ -216,8 +216,8 @@ TEST(LoadProjectText, BuildsTheChunkTree) {
           { "clip": 1, "start": 0, "end": 150, "curve": null }, { "clip": 1, "start": 150, "end": 180 } ] }
     ]
   })",
-                                     "/somewhere/proj1.json");
-  ASSERT_TRUE(std::holds_alternative<LoadedProject>(load)) << std::get<std::string>(load);
+                                               "/somewhere/proj1.json");
+  ASSERT_TRUE(std::holds_alternative<LoadedProject>(load)) << std::get<Failure>(load).message;
   LoadedProject& project = std::get<LoadedProject>(load);
   const ChunkStore& s = *project.store;
   EXPECT_EQ(project.name, "proj1");
@@ -303,11 +303,11 @@ TEST(LoadProjectText, BuildsTheChunkTree) {
 }
 
 TEST(LoadProjectText, NamesAndDefaults) {
-  ProjectLoad named = LoadProjectText(R"({"name": "Première", "frameRate": 25})", "x.json");
+  Result<LoadedProject> named = LoadProjectText(R"({"name": "Première", "frameRate": 25})", "x.json");
   ASSERT_TRUE(std::holds_alternative<LoadedProject>(named));
   EXPECT_EQ(std::get<LoadedProject>(named).name, "Première");
 
-  ProjectLoad bare = LoadProjectText(R"({"frameRate": 24})", "C:\\work\\cut.v2.json");
+  Result<LoadedProject> bare = LoadProjectText(R"({"frameRate": 24})", "C:\\work\\cut.v2.json");
   ASSERT_TRUE(std::holds_alternative<LoadedProject>(bare));
   LoadedProject& project = std::get<LoadedProject>(bare);
   EXPECT_EQ(project.name, "cut.v2");
@@ -319,7 +319,7 @@ TEST(LoadProjectText, NamesAndDefaults) {
   }
 
   // Reel names are stored in the 8-bit set: 16 characters of two UTF-8 bytes each fit.
-  ProjectLoad wide =
+  Result<LoadedProject> wide =
       LoadProjectText(R"({"frameRate": 30, "files": [{"id": 1, "reel": "ÄÄÄÄÄÄÄÄÄÄÄÄÄÄÄÄ"}]})", "w.json");
   ASSERT_TRUE(std::holds_alternative<LoadedProject>(wide));
   const ChunkStore& w = *std::get<LoadedProject>(wide).store;
@@ -333,18 +333,18 @@ TEST(LoadProjectFile, ReadsTheFileOrSaysWhyNot) {
     std::ofstream out(path);
     out << R"({"frameRate": 25, "timelineEnd": 7})";
   }
-  ProjectLoad load = LoadProjectFile(path);
+  Result<LoadedProject> load = LoadProjectFile(path);
   ASSERT_TRUE(std::holds_alternative<LoadedProject>(load));
   EXPECT_EQ(std::get<LoadedProject>(load).name, "loader_test_project");
   std::remove(path.c_str());
 
-  ProjectLoad missing = LoadProjectFile(path);
-  ASSERT_TRUE(std::holds_alternative<std::string>(missing));
-  EXPECT_EQ(std::get<std::string>(missing), path + ": cannot be read (No such file or directory)");
+  Result<LoadedProject> missing = LoadProjectFile(path);
+  ASSERT_TRUE(std::holds_alternative<Failure>(missing));
+  EXPECT_EQ(std::get<Failure>(missing).message, path + ": cannot be read (No such file or directory)");
 
-  ProjectLoad folder = LoadProjectFile(::testing::TempDir());
-  ASSERT_TRUE(std::holds_alternative<std::string>(folder));
-  EXPECT_NE(std::get<std::string>(folder).find("is a folder"), std::string::npos);
+  Result<LoadedProject> folder = LoadProjectFile(::testing::TempDir());
+  ASSERT_TRUE(std::holds_alternative<Failure>(folder));
+  EXPECT_NE(std::get<Failure>(folder).message.find("is a folder"), std::string::npos);
 }
 
 TEST(LoadProjectText, RefusesTextThatWouldForgeOrLoseAndQuotesItShort) {
@@ -414,4 +414,17 @@ TEST(LoadProjectText, NestingUpToTheLimitLoads) {
   EXPECT_EQ(Refusal(json).rfind("p.json: deep: unknown field", 0), 0u) << Refusal(json);
   json = R"({"frameRate": 30, "deep": )" + std::string(64, '[') + std::string(64, ']') + "}";
   EXPECT_NE(Refusal(json).find("nested deeper than 64 levels"), std::string::npos);
+}
+
+// The layout's document is ours, not the user's: its refusal names the
+// input the user gave and says whose fault it is.
+TEST(LoadLaidOutProject, ARefusalIsAnInternalErrorNamingTheInput) {
+  Result<LoadedProject> refused = LoadLaidOutProject(R"({"frameRate": 30, "tracks": 3})", "cut.otio");
+  ASSERT_TRUE(std::holds_alternative<Failure>(refused));
+  EXPECT_EQ(std::get<Failure>(refused).message,
+            "cut.otio: internal error: the layout of this timeline made a project that the loader refuses "
+            "(tracks: expected an array, found an integer)");
+  Result<LoadedProject> loaded = LoadLaidOutProject(R"({"frameRate": 25})", "cut.otio");
+  ASSERT_TRUE(std::holds_alternative<LoadedProject>(loaded));
+  EXPECT_EQ(std::get<LoadedProject>(loaded).frameRate, 25);
 }

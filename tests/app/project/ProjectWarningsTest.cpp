@@ -9,9 +9,9 @@ namespace {
 
 /// The warnings of a project given as JSON text.
 Warnings WarningsOf(const std::string& json) {
-  ProjectLoad load = LoadProjectText(json, "p.json");
-  if (auto* message = std::get_if<std::string>(&load)) {
-    ADD_FAILURE() << *message;
+  Result<LoadedProject> load = LoadProjectText(json, "p.json");
+  if (auto* message = std::get_if<Failure>(&load)) {
+    ADD_FAILURE() << message->message;
     return {};
   }
   return ProjectWarnings(*std::get<LoadedProject>(load).store);

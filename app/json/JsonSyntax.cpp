@@ -1,4 +1,4 @@
-#include "app/project/JsonSyntax.h"
+#include "app/json/JsonSyntax.h"
 
 #include <algorithm>
 #include <charconv>
@@ -6,20 +6,15 @@
 #include <cstdint>
 #include <nlohmann/json.hpp>
 
+#include "app/json/TextPosition.h"
 #include "app/text/MessageText.h"
 
 namespace {
 
 /// "line L, column C" after a parser read `consumed` bytes (the end of the
 /// text counts as one more), counted as the precise parser counts them.
-std::string LineAndColumn(std::string_view text, size_t consumed) {
-  size_t line = 1, column = 0;
-  for (size_t i = 0; i < std::min(consumed, text.size()); ++i) {
-    column = text[i] == '\n' ? 0 : column + 1;
-    if (text[i] == '\n') ++line;
-  }
-  if (consumed > text.size()) column += consumed - text.size();
-  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+std::string PlaceAfter(std::string_view text, size_t consumed) {
+  return LineAndColumn(PositionAfter(text, consumed));
 }
 
 /// Calls `visit(at, byte)` for each byte of `text` outside strings; stops
@@ -61,11 +56,9 @@ size_t TokenEnd(const std::string& detail, size_t from) {
   return detail.size();
 }
 
-/// The parser's own words, without its exception prefix and position, and
-/// with the token it quotes cut as every message cuts a value.
-std::string ParserDetail(const std::string& what) {
-  size_t bracket = what.find("] ");
-  std::string detail = bracket == std::string::npos ? what : what.substr(bracket + 2);
+/// The parser's words (its exception prefix already gone) without their
+/// position, and with the token they quote cut as every message cuts a value.
+std::string ParserDetail(std::string detail) {
   size_t column = detail.find("column ");
   size_t colon = column == std::string::npos ? std::string::npos : detail.find(": ", column);
   if (colon != std::string::npos) detail = detail.substr(colon + 2);
@@ -100,8 +93,8 @@ bool NumberFits(std::string_view token) {
 /// "line L, column C: ..." for the first number that no 64-bit field can
 /// hold, which the fast parser refuses and the precise one reads as a
 /// fraction or not at all.
-std::optional<std::string> NumberTooLarge(std::string_view text) {
-  std::optional<std::string> found;
+std::optional<Refusal> NumberTooLarge(std::string_view text) {
+  std::optional<Refusal> found;
   size_t tokenEnd = 0;
   ForEachStructuralByte(text, [&](size_t at, char c) {
     bool starts = (c == '-' || (c >= '0' && c <= '9')) && at >= tokenEnd;
@@ -110,8 +103,8 @@ std::optional<std::string> NumberTooLarge(std::string_view text) {
     if (tokenEnd == std::string_view::npos) tokenEnd = text.size();
     std::string_view token = text.substr(at, tokenEnd - at);
     if (!NumberFits(token)) {
-      found = LineAndColumn(text, at + 1) + ": the number " + QuoteForMessage(token) +
-              " is too large for any field";
+      found = Refusal{PlaceAfter(text, at + 1),
+                      "the number " + QuoteForMessage(token) + " is too large for any field"};
     }
     return !found;
   });
@@ -146,14 +139,14 @@ struct FirstError : nlohmann::json_sax<nlohmann::json> {
 
 }  // namespace
 
-std::optional<std::string> NestingTooDeep(std::string_view text) {
-  std::optional<std::string> found;
+std::optional<Refusal> NestingTooDeep(std::string_view text) {
+  std::optional<Refusal> found;
   size_t depth = 0;
   ForEachStructuralByte(text, [&](size_t at, char c) {
     if (c == '[' || c == '{') {
       if (++depth > kMaxJsonDepth) {
-        found = LineAndColumn(text, at + 1) + ": arrays and objects nested deeper than " +
-                std::to_string(kMaxJsonDepth) + " levels";
+        found = Refusal{PlaceAfter(text, at + 1),
+                        "arrays and objects nested deeper than " + std::to_string(kMaxJsonDepth) + " levels"};
       }
     } else if ((c == ']' || c == '}') && depth > 0) {
       --depth;
@@ -163,10 +156,19 @@ std::optional<std::string> NestingTooDeep(std::string_view text) {
   return found;
 }
 
-std::string WhyNotJson(std::string_view text, const std::string& fastReason) {
+std::optional<JsonSyntaxError> FirstSyntaxError(std::string_view text) {
   FirstError error;
   nlohmann::json::sax_parse(text.begin(), text.end(), &error);
-  if (error.what) return LineAndColumn(text, error.byte) + ": invalid JSON: " + ParserDetail(*error.what);
+  if (!error.what) return std::nullopt;
+  size_t bracket = error.what->find("] ");
+  return JsonSyntaxError{error.byte,
+                         bracket == std::string::npos ? *error.what : error.what->substr(bracket + 2)};
+}
+
+Refusal WhyNotJson(std::string_view text, const std::string& fastReason) {
+  if (auto error = FirstSyntaxError(text)) {
+    return Refusal{PlaceAfter(text, error->consumed), "invalid JSON: " + ParserDetail(error->message)};
+  }
   if (auto number = NumberTooLarge(text)) return *number;
-  return "invalid JSON: " + fastReason;
+  return Refusal{"", "invalid JSON: " + fastReason};
 }
