@@ -98,8 +98,10 @@ std::vector<std::string> WarningsPrinted(const std::string& errors, const fs::pa
   for (std::string line; std::getline(lines, line);) {
     if (line.rfind(kPrefix, 0) != 0) continue;
     line.erase(0, kPrefix.size());
-    for (size_t at = line.find(folder); at != std::string::npos; at = line.find(folder))
-      line.erase(at, folder.size());
+    if (!caseFolder.empty()) {
+      for (size_t at = line.find(folder); at != std::string::npos; at = line.find(folder))
+        line.erase(at, folder.size());
+    }
     warnings.push_back(line);
   }
   return warnings;

@@ -29,7 +29,8 @@ std::string TestNameOf(const std::string& name);
 
 /// The warnings standard error `errors` holds: each "gvedl: warning: " line
 /// without that prefix, in order, with the case folder `caseFolder` and its
-/// "/" left out of the paths named (so a case reads "list.edl:7: ...").
+/// "/" left out of the paths named (so a case reads "list.edl:7: ..."); an
+/// empty `caseFolder` leaves them as printed.
 std::vector<std::string> WarningsPrinted(const std::string& errors, const std::filesystem::path& caseFolder);
 
 /// The warnings a case folder's `warnings` file states, one a line (an
