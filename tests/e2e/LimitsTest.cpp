@@ -187,6 +187,23 @@ TEST_F(LimitsTest, AtTheLimitAndOnePast) {
   }
 }
 
+// --max-project-size takes a project of exactly that many bytes, not one more.
+TEST_F(LimitsTest, ProjectSizeAtItsLimit) {
+  Write("p.json", R"({"name": "p", "frameRate": 30, "files": [{"id": 1, "reel": "TAPE01"}],
+      "clips": [{"id": 1, "file": 1, "in": 0}],
+      "tracks": [{"id": 1, "type": "video", "items": [{"clip": 1, "start": 0, "end": 100}]}]})");
+  std::string size = std::to_string(fs::file_size(work / "p.json"));
+  EXPECT_EQ(Run("export p.json -o OUT.EDL --max-project-size " + size).status, kWritten);
+  EXPECT_TRUE(fs::exists(work / "OUT.EDL"));
+  fs::remove(work / "OUT.EDL");
+  std::string less = std::to_string(fs::file_size(work / "p.json") - 1);
+  GvedlRun run = Run("export p.json -o OUT.EDL --max-project-size " + less);
+  EXPECT_EQ(run.status, kBadInput);
+  EXPECT_NE(run.err.find("p.json: is " + size + " bytes, more than the " + less), std::string::npos)
+      << run.err;
+  EXPECT_FALSE(fs::exists(work / "OUT.EDL"));
+}
+
 // A file name holds 255 bytes, and the host takes a path of 259 characters:
 // one past either is refused before anything is written, naming the output
 // that does not fit (the EDL before its B-reel file).
