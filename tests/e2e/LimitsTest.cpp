@@ -204,6 +204,36 @@ TEST_F(LimitsTest, ProjectSizeAtItsLimit) {
   EXPECT_FALSE(fs::exists(work / "OUT.EDL"));
 }
 
+// Event numbers have four digits: 9999 events are a whole EDL, one more is
+// an export that cannot complete (and writes nothing).
+TEST_F(LimitsTest, EventsAtTheLastNumber) {
+  const struct {
+    int events;
+    int status;
+  } kCases[] = {{9999, kWritten}, {10000, kIncomplete}};
+  for (const auto& c : kCases) {
+    std::string items;
+    for (int i = 0; i < c.events; ++i) {
+      items += (i ? "," : "") + std::string(R"({"clip": 1, "start": )") + std::to_string(i) + R"(, "end": )" +
+               std::to_string(i + 1) + "}";
+    }
+    Write("long.json", R"({"name": "long", "frameRate": 30, "files": [{"id": 1, "reel": "R"}],
+        "clips": [{"id": 1, "file": 1, "in": 0}], "tracks": [{"id": 1, "type": "video", "items": [)" +
+                           items + "]}]}");
+    fs::remove(work / "LONG.EDL");
+    GvedlRun run = Run("export long.json -o LONG.EDL --b-roll-inline");
+    EXPECT_EQ(run.status, c.status) << c.events << "\n" << run.err;
+    EXPECT_EQ(WarningsPrinted(run.err, fs::path()), std::vector<std::string>{}) << c.events;
+    if (c.status != kWritten) {
+      EXPECT_FALSE(fs::exists(work / "LONG.EDL")) << c.events;
+      continue;
+    }
+    std::string edl = ReadWholeFile(work / "LONG.EDL");
+    EXPECT_EQ(edl.substr(edl.size() - 82, 80),
+              "9999 R      V      C        00:00:00:00 00:00:00:01  01:05:33:08 01:05:33:09    ");
+  }
+}
+
 // A file name holds 255 bytes, and the host takes a path of 259 characters:
 // one past either is refused before anything is written, naming the output
 // that does not fit (the EDL before its B-reel file).
