@@ -204,6 +204,24 @@ TEST_F(LimitsTest, ProjectSizeAtItsLimit) {
   EXPECT_FALSE(fs::exists(work / "OUT.EDL"));
 }
 
+// A project nests arrays and objects 64 levels deep at most: at 64 the parse
+// goes on (and finds the field unknown), at 65 it stops on the raw bytes.
+TEST_F(LimitsTest, ProjectNestingAtItsLimit) {
+  const struct {
+    int arrays;  // inside the project's own object
+    std::string says;
+  } kCases[] = {{63, "gvedl: p.json: deep: unknown field"},
+                {64, "gvedl: p.json: line 1, column 90: arrays and objects nested deeper than 64 levels"}};
+  for (const auto& c : kCases) {
+    Write("p.json", R"({"frameRate": 30, "deep": )" + std::string(static_cast<size_t>(c.arrays), '[') +
+                        std::string(static_cast<size_t>(c.arrays), ']') + "}");
+    GvedlRun run = Run("export p.json -o OUT.EDL");
+    EXPECT_EQ(run.status, kBadInput) << c.arrays;
+    EXPECT_EQ(run.err.rfind(c.says, 0), 0u) << c.arrays << "\n" << run.err;
+    EXPECT_FALSE(fs::exists(work / "OUT.EDL"));
+  }
+}
+
 // Event numbers have four digits: 9999 events are a whole EDL, one more is
 // an export that cannot complete (and writes nothing).
 TEST_F(LimitsTest, EventsAtTheLastNumber) {
