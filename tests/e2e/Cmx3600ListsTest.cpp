@@ -162,7 +162,11 @@ TEST_F(Cmx3600Lists, CutsDissolvesAndWipesKeepTheirTimes) {
 TEST_F(Cmx3600Lists, ImportedProjectsExportTheSameEdl) {
   fs::path root = fs::path(GVEDL_TEST_DATA) / "e2e";
   ForEachCmxCase(root, [&](const std::string& name, const fs::path& input, const std::string& args) {
-    GvedlRun imported = Run("import '" + input.string() + "' -o project.json " + args);
+    // The frame rate is the import's (given, else found alike by both); the case's other options are the export's.
+    std::string rate = FrameRateOption(args, "");
+    std::string exportArgs = args;
+    if (!rate.empty()) exportArgs.erase(exportArgs.find(rate), rate.size());
+    GvedlRun imported = Run("import '" + input.string() + "' -o project.json " + rate);
     ASSERT_EQ(imported.status, 0) << name << ": " << imported.err;
     // The project has no place for the list's start: import says what to give.
     const std::string kHint = "export the project with ";
@@ -172,7 +176,7 @@ TEST_F(Cmx3600Lists, ImportedProjectsExportTheSameEdl) {
     std::string options;
     std::istringstream words(imported.err.substr(hint, imported.err.find('\n', hint) - hint));
     for (std::string word; words >> word;) options += " '" + word + "'";
-    GvedlRun exported = Run("export project.json -o OUT.EDL" + options);
+    GvedlRun exported = Run("export project.json -o OUT.EDL" + options + " " + exportArgs);
     ASSERT_EQ(exported.status, 0) << name << ": " << exported.err;
     EXPECT_TRUE(ReadWholeFile(work / "OUT.EDL") == ReadWholeFile(root / name / "expected.edl")) << name;
   });

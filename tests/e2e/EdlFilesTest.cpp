@@ -16,8 +16,9 @@
 //                       B-reel file may be written)
 //   status              optional: the expected exit status (default 0; no
 //                       case has one yet)
-//   warnings            optional: texts that standard error must hold, one a
-//                       line (what an imported timeline loses)
+//   warnings            every warning the run prints, in order, one a line
+//                       without its "gvedl: warning: " and with paths below
+//                       the case folder relative to it; empty for none
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -76,14 +77,8 @@ TEST_P(EdlFiles, MatchExpected) {
   int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   int expectedStatus = fs::exists(dir / "status") ? std::stoi(ReadWholeFile(dir / "status")) : 0;
   EXPECT_EQ(status, expectedStatus) << "stderr: " << ReadWholeFile(work / "stderr");
-  if (fs::exists(dir / "warnings")) {
-    std::string errors = ReadWholeFile(work / "stderr");
-    std::istringstream lines(ReadWholeFile(dir / "warnings"));
-    for (std::string line; std::getline(lines, line);) {
-      if (line.empty()) continue;
-      EXPECT_NE(errors.find(line), std::string::npos) << line << "\nstderr:\n" << errors;
-    }
-  }
+  std::vector<std::string> printed = WarningsPrinted(ReadWholeFile(work / "stderr"), dir);
+  EXPECT_EQ(WarningsDiffer(WarningsExpected(dir), printed), "");
 
   std::string expected = ReadWholeFile(dir / "expected.edl");
   std::string actual = ReadWholeFile(edl);

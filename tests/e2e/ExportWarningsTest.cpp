@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/support/GvedlRun.h"
 #include "tests/support/TestFiles.h"
@@ -83,6 +84,13 @@ TEST_F(ExportWarningsTest, AClipOfNoFileAndATrackOfId2AreNamed) {
       std::string::npos)
       << run.err;
   EXPECT_NE(run.err.find("gvedl: warning: track 2 is neither"), std::string::npos) << run.err;
+  EXPECT_EQ(
+      WarningsDiffer({"clip 4 names file 7, which is no file of the project: it plays from reel AUX (first "
+                      "at frames 100 to 200 on track 1)",
+                      "track 2 is neither video A (id 0), video B (id 1), the transition track (id 3), a "
+                      "superimpose nor an audio track: its 1 item is not in the EDL"},
+                     WarningsPrinted(run.err, fs::path())),
+      "");
   EXPECT_NE(ReadWholeFile(work / "P.EDL").find("\r\n0002 AUX    V "), std::string::npos);
 }
 
@@ -100,6 +108,16 @@ TEST_F(ExportWarningsTest, FiveOfAKindThenTheirCount) {
   EXPECT_EQ(LinesWith(run.err, "which is no clip of the project"), 5u) << run.err;
   EXPECT_NE(run.err.find("gvedl: warning: 3 more like these (no-clip)\n"), std::string::npos) << run.err;
   EXPECT_EQ(run.err.find("clip 25"), std::string::npos) << run.err;
+  std::vector<std::string> expected;
+  for (int i = 0; i < 5; ++i) {
+    expected.push_back(
+        "the item at frames " + std::to_string(i * 10) + " to " + std::to_string(i * 10 + 10) +
+        " on track 1 names clip " + std::to_string(20 + i) +
+        ", which is no clip of the project: the EDL lays it as a clip of nothing, from reel AUX at "
+        "00:00:00:00");
+  }
+  expected.push_back("3 more like these (no-clip)");
+  EXPECT_EQ(WarningsDiffer(expected, WarningsPrinted(run.err, fs::path())), "");
 }
 
 // Record spans and B-reel counts as the cases' expected lists show them.

@@ -8,7 +8,8 @@
 //   args           optional: further options for `gvedl export`, one line
 //                  (--from, --frame-rate and --timeline go to the import too)
 //   expected.edl   the EDL
-//   warnings       optional: lines that standard error must hold, one a line
+//   warnings       every warning the export prints, in order, one a line
+//                  without its "gvedl: warning: "; empty for none
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -99,13 +100,7 @@ class OtioFiles : public testing::TestWithParam<std::string> {
 TEST_P(OtioFiles, ExportMatchesExpected) {
   std::string expected = ReadWholeFile(dir_ / "expected.edl");
   EXPECT_EQ(Export(dir_ / "timeline.otio", args_), expected);
-  if (fs::exists(dir_ / "warnings")) {
-    std::istringstream lines(ReadWholeFile(dir_ / "warnings"));
-    for (std::string line; std::getline(lines, line);) {
-      if (line.empty()) continue;
-      EXPECT_NE(stderr_.find(line), std::string::npos) << line << "\nstderr:\n" << stderr_;
-    }
-  }
+  EXPECT_EQ(WarningsDiffer(WarningsExpected(dir_), WarningsPrinted(stderr_, dir_)), "");
 }
 
 TEST_P(OtioFiles, ImportedProjectExportsTheSame) {

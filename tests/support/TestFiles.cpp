@@ -89,3 +89,40 @@ std::string TestNameOf(const std::string& name) {
   }
   return testName;
 }
+
+std::vector<std::string> WarningsPrinted(const std::string& errors, const fs::path& caseFolder) {
+  const std::string kPrefix = "gvedl: warning: ";
+  const std::string folder = caseFolder.string() + "/";
+  std::vector<std::string> warnings;
+  std::istringstream lines(errors);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind(kPrefix, 0) != 0) continue;
+    line.erase(0, kPrefix.size());
+    if (!caseFolder.empty()) {
+      for (size_t at = line.find(folder); at != std::string::npos; at = line.find(folder))
+        line.erase(at, folder.size());
+    }
+    warnings.push_back(line);
+  }
+  return warnings;
+}
+
+std::vector<std::string> WarningsExpected(const fs::path& caseFolder) {
+  if (!fs::exists(caseFolder / "warnings")) return {"<no warnings file>"};
+  std::vector<std::string> warnings;
+  std::istringstream lines(ReadWholeFile(caseFolder / "warnings"));
+  for (std::string line; std::getline(lines, line);) warnings.push_back(line);
+  return warnings;
+}
+
+std::string WarningsDiffer(const std::vector<std::string>& expected,
+                           const std::vector<std::string>& printed) {
+  if (expected == printed) return "";
+  size_t at = 0;
+  while (at < expected.size() && at < printed.size() && expected[at] == printed[at]) ++at;
+  std::string text = "warnings part at line " + std::to_string(at + 1) + "\n  expected:";
+  for (const std::string& line : expected) text += "\n    [" + line + "]";
+  text += "\n  printed:";
+  for (const std::string& line : printed) text += "\n    [" + line + "]";
+  return text;
+}

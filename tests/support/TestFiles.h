@@ -26,3 +26,18 @@ std::vector<std::string> CaseArguments(const std::filesystem::path& caseFolder);
 
 /// A case name as a test name: letters and digits kept, the rest "_".
 std::string TestNameOf(const std::string& name);
+
+/// The warnings standard error `errors` holds: each "gvedl: warning: " line
+/// without that prefix, in order, with the case folder `caseFolder` and its
+/// "/" left out of the paths named (so a case reads "list.edl:7: ..."); an
+/// empty `caseFolder` leaves them as printed.
+std::vector<std::string> WarningsPrinted(const std::string& errors, const std::filesystem::path& caseFolder);
+
+/// The warnings a case folder's `warnings` file states, one a line (an
+/// empty file: none). Every case has one; a missing file reads as the line
+/// "<no warnings file>", which no run prints.
+std::vector<std::string> WarningsExpected(const std::filesystem::path& caseFolder);
+
+/// Where two warning lists first part: empty when they are the same, else
+/// the place and both lists in full.
+std::string WarningsDiffer(const std::vector<std::string>& expected, const std::vector<std::string>& printed);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 
 #include "app/lists/PictureLayout.h"
@@ -140,6 +141,21 @@ TEST(ColourReels, KeepsBlackAndAuxApartAndPatternsRepeats) {
   EXPECT_EQ(colours[2].pattern, 0);
   EXPECT_EQ(colours[9].fill, colours[2].fill);  // the eighth reel repeats the first colour...
   EXPECT_EQ(colours[9].pattern, 1);             // ...with stripes
+}
+
+// Every colour with every pattern tells 21 reels apart; only the 22nd looks
+// like one before it (the first).
+TEST(ColourReels, AllPairsOfColourAndPatternBeforeOneRepeats) {
+  std::vector<std::string> reels;
+  for (int i = 0; i < 22; ++i) reels.push_back("R" + std::to_string(i));
+  std::vector<ReelColour> colours = ColourReels(reels);
+  std::set<std::pair<std::string, int>> seen;
+  for (size_t i = 0; i < 21; ++i) {
+    EXPECT_TRUE(seen.insert({colours[i].fill, colours[i].pattern}).second)
+        << "reel " << i << " repeats one before";
+  }
+  EXPECT_EQ(colours[21].fill, colours[0].fill);
+  EXPECT_EQ(colours[21].pattern, colours[0].pattern);
 }
 
 }  // namespace

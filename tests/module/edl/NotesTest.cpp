@@ -64,6 +64,22 @@ TEST_F(NotesTest, EffectsNameOfAtMost256Bytes) {
             "* EFFECTS NAME IS " + std::string(256, 'N') + "\r\n");
 }
 
+// At and past each bound: the note's 256 bytes, and the 259 bytes and NUL of
+// the name buffer (a name of 260 must be cut before it is copied; the
+// sanitizers see a byte written past the buffer).
+TEST_F(NotesTest, EffectsNameAtItsBounds) {
+  const struct {
+    size_t menuName;
+    size_t shown;
+  } kCases[] = {{255, 255}, {256, 256}, {257, 256}, {259, 256}, {260, 256}, {261, 256}};
+  for (const auto& c : kCases) {
+    host.menuNames["Long.fx"] = std::string(c.menuName, 'n');
+    EXPECT_EQ(EffectsNameNote(EffectFile(std::string("Long.fx") + '\0')),
+              "* EFFECTS NAME IS " + std::string(c.shown, 'N') + "\r\n")
+        << c.menuName;
+  }
+}
+
 TEST_F(NotesTest, NoEffectsNameWithoutAModule) {
   EXPECT_EQ(EffectsNameNote(0), "");
   // A file that names no module gets no note at all, not a line without its end.
