@@ -11,6 +11,8 @@
 #include "app/cli/ExportSummary.h"
 #include "app/cli/OptionHelpers.h"
 #include "app/cli/PictureCommand.h"
+#include "app/cli/ReelOptions.h"
+#include "app/cli/ReelTable.h"
 #include "app/cli/WarningReport.h"
 #include "app/dialogs/HeadlessFrontEnd.h"
 #include "app/dialogs/TerminalFrontEnd.h"
@@ -57,6 +59,22 @@ std::string OutputsProblem(const ExportOptions& options) {
   if (options.output && options.bReelOutput && NameSameFile(*options.output, *options.bReelOutput)) {
     return "-o " + *options.output + " and --b-reel-output " + *options.bReelOutput +
            " name the same file; the B-reel list needs a file of its own";
+  }
+  return "";
+}
+
+/// Why the reel table cannot be written as asked; empty when it can.
+std::string ReelTableProblem(const ExportOptions& options) {
+  if (!options.reelTable) return "";
+  const std::string& table = *options.reelTable;
+  if (options.output == kStandardOutputName) {
+    return "--reel-table reads the EDL back from its file: give -o a file, not -";
+  }
+  if (NameSameFile(table, options.project)) return HeldDocumentMessage(table);
+  for (const auto* output : {&options.output, &options.bReelOutput}) {
+    if (*output && table != kStandardOutputName && NameSameFile(**output, table)) {
+      return "--reel-table " + table + " names an EDL output; the table needs a file of its own";
+    }
   }
   return "";
 }
@@ -168,6 +186,8 @@ void AddExportOptions(CLI::App& command, ExportOptions& o) {
   command.add_flag("-q,--quiet", o.quiet,
                    "say nothing of remembered choices, files written or their summary");
   AddPath(command, "--picture", o.picture, "FILE.svg", "also draw the EDL written as an SVG image");
+  AddPath(command, "--reel-table", o.reelTable, "FILE.csv|-",
+          "also write the reels the EDL shows and their sources, as CSV");
 }
 
 int RunExport(const ExportOptions& options, const InputOptions& input) {
@@ -183,8 +203,10 @@ int RunExport(const ExportOptions& given, const InputOptions& input, AppHost& ho
     return Fail(err, kBadInput, "--interactive needs a terminal: standard input and output must both be one");
   }
   if (std::string problem = OutputsProblem(options); !problem.empty()) return Fail(err, kBadInput, problem);
-  Warnings found;  // the importer's, then the project's
-  ProjectLoad load = LoadExportInput(input, &options, &found);
+  if (std::string problem = ReelTableProblem(options); !problem.empty()) return Fail(err, kBadInput, problem);
+  Warnings found;                         // the importer's, then the project's
+  std::optional<ImportedReels> imported;  // an imported timeline's reels
+  ProjectLoad load = LoadExportInput(input, &options, &found, &imported);
   if (auto* message = std::get_if<std::string>(&load)) return Fail(err, kBadInput, *message);
   if (auto* full = std::get_if<ProjectOutOfMemory>(&load)) return Fail(err, kIncomplete, full->message);
   LoadedProject& project = std::get<LoadedProject>(load);
@@ -230,8 +252,18 @@ int RunExport(const ExportOptions& given, const InputOptions& input, AppHost& ho
   err << warnings.str();
   if (!host.Settings().Warning().empty()) err << "gvedl: warning: " << host.Settings().Warning() << "\n";
   if (!host.Settings().Error().empty()) err << "gvedl: warning: " << host.Settings().Error() << "\n";
+  if (imported) PrintReelChoices(*imported, err);
   ReportWritten(options, host, *frontEnd, shown.str(), err);
+  std::optional<std::string> edl = WrittenEdl(frontEnd->Finished(), project.frameRate);
   if (!options.quiet) PrintExportSummary(frontEnd->Finished(), project.frameRate, err);
+  if (!options.quiet && edl) PrintReelSummary(*edl, project.frameRate, imported ? &*imported : nullptr, err);
+  if (options.reelTable) {
+    ReelSources sources = imported ? SourcesOfImport(*imported) : SourcesOfProject(*project.store);
+    std::optional<std::string> failed =
+        edl ? WriteReelTable(*options.reelTable, *edl, project.frameRate, sources, std::cout)
+            : std::optional<std::string>("--reel-table: the EDL written cannot be read back");
+    if (failed) return Fail(err, kNotWritten, *failed);
+  }
   if (options.picture) {
     return DrawExportPicture(frontEnd->Finished(), project.frameRate, *options.picture, std::cout, err);
   }

@@ -87,3 +87,11 @@ void PrintExportSummary(const std::vector<std::string>& written, int frameRate, 
       << (bReelClips == 0 ? "no clips" : Counted(bReelClips, "clip", "clips")) << " to the B-reel"
       << (bReelClips == 0 ? "" : where) << "\n";
 }
+
+std::optional<std::string> WrittenEdl(const std::vector<std::string>& written, int frameRate) {
+  for (const std::string& path : written) {
+    std::optional<ReadBack> read = ReadBackList(path, frameRate);
+    if (read && read->list.main.titleLine != 0 && !IsBReelList(read->list)) return path;
+  }
+  return std::nullopt;
+}

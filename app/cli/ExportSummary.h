@@ -2,6 +2,7 @@
 // The line that follows "wrote FILE": what the EDL holds, read back from the
 // file itself, so that it says what the edit controller will see.
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -12,3 +13,7 @@
 /// to the B-reel and where. Prints nothing when the EDL cannot be read back
 /// (standard output, a device).
 void PrintExportSummary(const std::vector<std::string>& written, int frameRate, std::ostream& err);
+
+/// The EDL among the files of one export (`written`, as above): the one
+/// that is not a separate B-reel list; nothing when none can be read back.
+std::optional<std::string> WrittenEdl(const std::vector<std::string>& written, int frameRate);

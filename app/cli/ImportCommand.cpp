@@ -13,6 +13,7 @@
 #include "app/cli/ExitStatus.h"
 #include "app/cli/InputText.h"
 #include "app/cli/OptionHelpers.h"
+#include "app/cli/ReelOptions.h"
 #include "app/cli/WarningReport.h"
 #include "app/cli/WholeFileOutput.h"
 #include "app/host/InterruptCleanup.h"
@@ -73,7 +74,10 @@ std::variant<LaidOutTimeline, std::string> Import(InputFormat format, const std:
   if (!text) return path + ": " + why;
   auto timeline = ReadTimeline(format, *text, path, input, warnings);
   if (auto* message = std::get_if<std::string>(&timeline)) return *message;
-  auto laid = LayOutTimeline(std::get<EditorialTimeline>(timeline), {input.frameRate}, warnings);
+  Result<LayoutOptions> layout = LayoutOptionsOf(input);
+  if (!Succeeded(layout)) return FailureOf(layout).message;
+  auto laid =
+      LayOutTimeline(std::get<EditorialTimeline>(timeline), std::get<LayoutOptions>(layout), warnings);
   if (auto* message = std::get_if<std::string>(&laid)) return path + ": " + *message;
   return laid;
 }
@@ -129,6 +133,7 @@ void AddInputOptions(CLI::App& command, InputOptions& o) {
       ->type_name("24|25|30");
   command.add_option("--timeline", o.timeline, "the timeline of an OTIO collection to read")
       ->type_name("NAME");
+  AddReelOptions(command, o);
 }
 
 void AddImportOptions(CLI::App& command, ImportOptions& o) {
@@ -139,17 +144,20 @@ void AddImportOptions(CLI::App& command, ImportOptions& o) {
   command.add_flag("--strict", o.strict, "warnings are errors: nothing is written");
 }
 
-ProjectLoad LoadExportInput(const InputOptions& input, ExportOptions* options, Warnings* warnings) {
+ProjectLoad LoadExportInput(const InputOptions& input, ExportOptions* options, Warnings* warnings,
+                            std::optional<ImportedReels>* reels) {
   const std::string& path = options->project;
   auto format = FormatOf(path, input.from);
   if (auto* message = std::get_if<std::string>(&format)) return *message;
   if (std::get<InputFormat>(format) == InputFormat::kProject) {
+    if (std::string problem = ProjectReelOptionsProblem(input); !problem.empty()) return problem;
     return LoadProjectFile(path, options->maxProjectSize.value_or(kDefaultMaxProjectBytes));
   }
   auto laid = Import(std::get<InputFormat>(format), path, input,
                      options->maxProjectSize.value_or(kDefaultMaxProjectBytes), warnings);
   if (auto* message = std::get_if<std::string>(&laid)) return *message;
   const LaidOutTimeline& timeline = std::get<LaidOutTimeline>(laid);
+  if (reels) *reels = timeline.reels;
   ProjectLoad load = LoadProjectText(timeline.project.dump(), path);
   if (auto* project = std::get_if<LoadedProject>(&load)) {
     project->name = fs::path(path).stem().string();  // default output names come from the input's name
@@ -185,6 +193,7 @@ int RunImport(const ImportOptions& options, std::ostream& out, std::ostream& err
   }
   if (!ReportWarnings(warnings, options.strict, err)) return kBadInput;
   const LaidOutTimeline& timeline = std::get<LaidOutTimeline>(laid);
+  PrintReelChoices(timeline.reels, err);
   std::string text = InFormatOrder(timeline.project).dump(2) + "\n";
   if (std::optional<std::string> failed = WriteWholeFile(options.output, text, out)) {
     err << "gvedl: " << *failed << "\n";

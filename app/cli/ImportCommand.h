@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/dialogs/ExportOptions.h"
+#include "app/import/TimelineLayout.h"
 #include "app/project/ProjectLoader.h"
 #include "app/text/Warnings.h"
 
@@ -20,6 +21,8 @@ struct InputOptions {
   std::optional<std::string> from;      // --from json|otio|cmx3600; else by the file's extension
   std::optional<int> frameRate;         // --frame-rate 24|25|30
   std::optional<std::string> timeline;  // --timeline NAME, in an OTIO collection
+  std::optional<std::string> reels;     // --reels tape|name|number
+  std::optional<std::string> reelMap;   // --reel-map FILE
 };
 
 /// `gvedl import INPUT -o PROJECT.json`.
@@ -30,7 +33,7 @@ struct ImportOptions {
   bool strict = false;  // warnings are errors: nothing is written
 };
 
-/// Adds --from, --frame-rate and --timeline to `command` (export and import).
+/// Adds --from, --frame-rate, --timeline, --reels and --reel-map to `command` (export and import).
 void AddInputOptions(CLI::App& command, InputOptions& options);
 
 /// Adds the arguments and options of `gvedl import` to `command`.
@@ -40,8 +43,9 @@ void AddImportOptions(CLI::App& command, ImportOptions& options);
 /// options the user left open get the timeline's defaults (title, start,
 /// frame-count mode) and the project takes the input's file name; what the
 /// import changed or left out is appended to `*warnings`. A message when the
-/// input cannot be read.
-ProjectLoad LoadExportInput(const InputOptions& input, ExportOptions* options, Warnings* warnings);
+/// input cannot be read. The reels an imported timeline was given go to `*reels` (may be null).
+ProjectLoad LoadExportInput(const InputOptions& input, ExportOptions* options, Warnings* warnings,
+                            std::optional<ImportedReels>* reels = nullptr);
 
 /// Writes the project laid out from the input; the exit status: 0 written,
 /// 2 bad input (or a warning under --strict), 3 the project could not be written (an existing file is

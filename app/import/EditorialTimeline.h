@@ -36,10 +36,14 @@ struct EditorialRange {
 };
 
 /// The media a clip plays from. Clips whose media share `identity` share one
-/// file (and so one reel and one time-code origin) in the project.
+/// file (and so one reel and one time-code origin) in the project. The
+/// layout chooses its reel (ReelNames.h) from the tape name where there is
+/// one, else from `name`.
 struct EditorialMedia {
-  std::string identity;          // target URL, else media name, else clip name; CMX: the reel
-  std::string reel;              // UTF-8, as the source names it (the layout makes it 8-bit)
+  std::string identity;          // target URL, else media name, else clip name; CMX: the reel or AX's file
+  std::string tape;              // UTF-8: the tape name the source gives; empty when none
+  std::string name;              // UTF-8: a name to derive a reel from (media, file or clip name)
+  bool auxiliary = false;        // the auxiliary source (CMX AX with no name): reel AUX
   EditorialTime timecodeOrigin;  // the media time of its first frame (0 when unknown)
 };
 

@@ -6,6 +6,8 @@
 #include "app/import/FrameClock.h"
 #include "app/import/NestedFlattening.h"
 #include "app/import/OtioJson.h"
+#include "app/import/OtioTapeNames.h"
+#include "app/import/ReelNames.h"
 
 namespace {
 
@@ -13,13 +15,6 @@ std::string Lower(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return text;
-}
-
-/// The file name of a URL or path without its folders and extension.
-std::string FileStem(const std::string& url) {
-  std::string name = url.substr(url.find_last_of("/\\") + 1);
-  size_t dot = name.rfind('.');
-  return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
 }
 
 /// The string at metadata.cmx_3600.`key` of an object, or "".
@@ -252,11 +247,9 @@ class Reader {
     if (clip.kind == EditorialClipKind::kAux) clip.sourceStart = {0, range.start.rate};
     clip.media.timecodeOrigin = available ? available->start : EditorialTime{0, range.start.rate};
     clip.media.identity = !url.empty() ? url : !mediaName.empty() ? mediaName : clip.name;
-    std::string reel = CmxMetadata(node, "reel");
-    if (reel.empty()) reel = mediaName;
-    if (reel.empty()) reel = FileStem(url);
-    if (reel.empty()) reel = clip.name;
-    clip.media.reel = reel;
+    clip.media.tape = OtioTapeName(node, reference);
+    clip.media.name = !mediaName.empty() ? mediaName : FileStemOf(url);
+    if (clip.media.name.empty()) clip.media.name = clip.name;
     ReadEffects(node, where, &clip);
     return item;
   }

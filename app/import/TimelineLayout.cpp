@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <set>
 
 #include "app/import/FrameClock.h"
 #include "app/import/TrackPlacement.h"
-#include "app/text/Charset.h"
 
 namespace {
 
@@ -22,7 +22,6 @@ constexpr int kOpacityMax = 10;
 constexpr int kGainMax = 20;
 constexpr int kGainFlat = 10;  // 0 dB
 constexpr int kMaxClipId = 32767;
-constexpr size_t kMaxReelBytes = 16;
 
 /// A curve for a clip of `length` frames that rises from 0 over `fadeIn`
 /// and falls to 0 over `fadeOut`, flat at `level` between; null when flat
@@ -41,23 +40,6 @@ json FadeCurve(int64_t length, int64_t fadeIn, int64_t fadeOut, int max, int lev
   add(length - fadeOut, level);
   if (fadeOut > 0) add(length, 0);
   return {{"max", max}, {"points", points}};
-}
-
-/// The reel as the project stores it: 8-bit characters only (others become
-/// "_"), at most 16 bytes.
-std::string ProjectReel(const std::string& reel, const std::string& where, Warnings* warnings) {
-  bool lossy = false;
-  std::string text = Utf8To1252(reel, &lossy).value_or(std::string(reel.size(), '_'));
-  if (lossy || text.find(static_cast<char>(kUnmappableByte)) != std::string::npos) {
-    std::replace(text.begin(), text.end(), static_cast<char>(kUnmappableByte), '_');
-    Warn(warnings, "reel-characters",
-         where + ": the reel \"" + reel + "\" has characters the EDL cannot hold; they become _");
-  }
-  if (text.size() > kMaxReelBytes) {
-    text.resize(kMaxReelBytes);
-    Warn(warnings, "reel-length", where + ": the reel \"" + reel + "\" is cut to 16 characters");
-  }
-  return Utf8From1252(text);
 }
 
 /// The `in` point that makes the EDL's source in `source` frames past the
@@ -104,7 +86,7 @@ class ProjectBuilder {
            where + ": at " + std::to_string(percent) +
                "% the EDL's source in is a frame off the media's time code");
     }
-    json record = {{"id", id}, {"file", FileOf(clip, where)}, {"in", in}};
+    json record = {{"id", id}, {"file", FileOf(clip, placement.start)}, {"in", in}};
     if (percent != 100) record["speed"] = percent;
     clips_.push_back(record);
     return id;
@@ -116,6 +98,17 @@ class ProjectBuilder {
       clips_.push_back({{"id", transitionClip_}, {"file", AbsentFile()}, {"in", 0}});
     }
     return transitionClip_;
+  }
+
+  /// Gives every file its reel; the reels with the sources they stand for.
+  std::vector<ImportedReel> ChooseFileReels(const LayoutOptions& options, std::vector<std::string>* notes) {
+    std::vector<ChosenReel> reels = ChooseReels(sources_, options.reels, options.reelMap, warnings_, notes);
+    std::vector<ImportedReel> table;
+    for (size_t i = 0; i < reels.size(); ++i) {
+      files_[i]["reel"] = reels[i].reel;
+      table.push_back({reels[i], sources_[i]});
+    }
+    return table;
   }
 
   json Files() const { return files_; }
@@ -131,21 +124,27 @@ class ProjectBuilder {
     return static_cast<int>(percent);
   }
 
-  /// The file of the clip's media, made on its first use.
-  int FileOf(const EditorialClip& clip, const std::string& where) {
-    auto found = fileIds_.find(clip.media.identity);
-    if (found != fileIds_.end()) return found->second;
-    int id = static_cast<int>(fileIds_.size()) + 1;
-    fileIds_[clip.media.identity] = id;
-    bool offGrid = false;
-    json file = {
-        {"id", id},
-        {"timecode",
-         {{"frames", std::max<int64_t>(0, clock_.Frames(clip.media.timecodeOrigin, &offGrid).value_or(0))},
-          {"dropFrame", dropFrame_}}}};
-    std::string reel = ProjectReel(clip.media.reel, where, warnings_);
-    if (!reel.empty()) file["reel"] = reel;
-    files_.push_back(file);
+  /// The file of the clip's media, made on its first use; its reel is
+  /// chosen once every clip is laid (ChooseReels).
+  int FileOf(const EditorialClip& clip, int64_t recordStart) {
+    auto [found, made] = fileIds_.try_emplace(clip.media.identity, static_cast<int>(fileIds_.size()) + 1);
+    int id = found->second;
+    if (made) {
+      bool offGrid = false;
+      files_.push_back(
+          {{"id", id},
+           {"timecode",
+            {{"frames", std::max<int64_t>(0, clock_.Frames(clip.media.timecodeOrigin, &offGrid).value_or(0))},
+             {"dropFrame", dropFrame_}}}});
+      sources_.push_back(
+          {clip.media.identity, clip.media.tape, clip.media.name, clip.media.auxiliary, recordStart, {}});
+      sourceClipNames_.emplace_back();
+    }
+    ReelSource& source = sources_[static_cast<size_t>(id - 1)];
+    source.firstUse = std::min(source.firstUse, recordStart);
+    if (!clip.name.empty() && sourceClipNames_[static_cast<size_t>(id - 1)].insert(clip.name).second) {
+      source.clipNames.push_back(clip.name);
+    }
     return id;
   }
 
@@ -158,6 +157,8 @@ class ProjectBuilder {
   Warnings* warnings_;
   std::map<std::string, int> fileIds_;
   json files_ = json::array();
+  std::vector<ReelSource> sources_;                     // of files_, in its order
+  std::vector<std::set<std::string>> sourceClipNames_;  // of sources_: the names met
   json clips_ = json::array();
   int nextClipId_ = 1;
   int transitionClip_ = 0;
@@ -215,6 +216,10 @@ class Layout {
       if (auto failed = AddLayered(audio[k], std::get<PlacedTrack>(placed), "audio", 1 << k)) return failed;
     }
     return std::nullopt;
+  }
+
+  std::vector<ImportedReel> ChooseFileReels(const LayoutOptions& options, std::vector<std::string>* notes) {
+    return builder_.ChooseFileReels(options, notes);
   }
 
   json Project() const {
@@ -320,6 +325,7 @@ std::variant<LaidOutTimeline, std::string> LayOutTimeline(const EditorialTimelin
   }
   Layout layout(timeline, out.frameRate, out.dropFrame.value_or(false), warnings);
   if (auto failed = layout.Run()) return *failed;
+  out.reels.files = layout.ChooseFileReels(options, &out.reels.notes);
   out.project = layout.Project();
   return out;
 }

@@ -6,10 +6,10 @@
 
 #include "app/project/ProjectOutline.h"
 #include "app/text/Charset.h"
+#include "app/text/ShownReel.h"
 
 namespace {
 
-constexpr size_t kReelTextWidth = 6;
 constexpr int64_t kMaxEvents = 9999;
 constexpr int32_t kLastWipe = 17;
 
@@ -28,13 +28,15 @@ std::string Joined(const std::vector<std::string>& names) {
   return text;
 }
 
-/// The reel field as the EDL writes it: six characters, nothing above 7 bits.
-std::string ReelText(const std::string& reel) {
-  std::string text = reel.substr(0, kReelTextWidth);
-  for (char& c : text) {
-    if (static_cast<uint8_t>(c) >= 0x80) c = '*';
-  }
-  return text;
+/// How a file's reel is named in a warning: its whole text in capitals, so
+/// that two reels the EDL cuts alike are told apart; quoted when it holds a
+/// blank, which the EDL cuts at.
+std::string ReelLabel(const OutlineFile& file) {
+  std::string text = file.source.empty() ? file.reel : file.source;
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  UpperCase1252(text.data(), text.size());
+  std::string utf8 = Utf8From1252(text);
+  return "reel " + (text.find(' ') == std::string::npos ? utf8 : "\"" + utf8 + "\"");
 }
 
 bool PlaysClips(const OutlineTrack& track) {
@@ -144,13 +146,14 @@ class ProjectChecks {
 
   /// Reels of the clips played whose texts in the EDL coincide, with the
   /// texts the EDL itself uses for black, clips without a file and the B-reel.
+  /// Files of one reel text (ignoring case) are one tape; files whose texts
+  /// differ only past a blank or past six characters are not.
   void CheckReelTexts() {
     std::map<std::string, std::vector<std::string>> byText;
     std::set<std::string> seen;
     for (const OutlineFile& file : outline_.files) {
-      if (file.used && seen.insert(file.reel).second) {
-        byText[ReelText(file.reel)].push_back("reel " + Utf8From1252(file.reel));
-      }
+      std::string label = ReelLabel(file);
+      if (file.used && seen.insert(label).second) byText[ShownReel(file.reel)].push_back(label);
     }
     auto addOwn = [&](const char* text, const char* what) {
       auto found = byText.find(text);

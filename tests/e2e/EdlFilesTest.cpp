@@ -16,8 +16,10 @@
 //                       B-reel file may be written)
 //   status              optional: the expected exit status (default 0; no
 //                       case has one yet)
-//   warnings            optional: texts that standard error must hold, one a
-//                       line (what an imported timeline loses)
+//   warnings            optional: the "gvedl: warning:" lines of the run, in
+//                       order (empty: none); older cases hold texts that
+//                       standard error must hold, one a line
+//   expected.reels.csv  optional: the reel table (--reel-table) worked out by hand
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -57,6 +59,12 @@ std::string FirstDifference(const std::string& expected, const std::string& actu
   }
 }
 
+/// The option that writes the reel table, for a case that holds one.
+std::string ReelTableOption(const fs::path& dir, const fs::path& work) {
+  return fs::exists(dir / "expected.reels.csv") ? " --reel-table '" + (work / "reels.csv").string() + "'"
+                                                : "";
+}
+
 class EdlFiles : public testing::TestWithParam<std::string> {};
 
 TEST_P(EdlFiles, MatchExpected) {
@@ -72,19 +80,15 @@ TEST_P(EdlFiles, MatchExpected) {
   }
   std::string command = std::string("'") + GVEDL_BINARY + "' export '" + CaseInput(dir).string() + "' -o '" +
                         edl.string() + "' --b-reel-output '" + breel.string() + "' --settings '" +
-                        (work / "settings").string() + "' " + args + " > '" + (work / "stdout").string() +
-                        "' 2> '" + (work / "stderr").string() + "'";
+                        (work / "settings").string() + "' " + args + ReelTableOption(dir, work) + " > '" +
+                        (work / "stdout").string() + "' 2> '" + (work / "stderr").string() + "'";
   int raw = std::system(command.c_str());
   int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   int expectedStatus = fs::exists(dir / "status") ? std::stoi(ReadWholeFile(dir / "status")) : 0;
   EXPECT_EQ(status, expectedStatus) << "stderr: " << ReadWholeFile(work / "stderr");
-  if (fs::exists(dir / "warnings")) {
-    std::string errors = ReadWholeFile(work / "stderr");
-    std::istringstream lines(ReadWholeFile(dir / "warnings"));
-    for (std::string line; std::getline(lines, line);) {
-      if (line.empty()) continue;
-      EXPECT_NE(errors.find(line), std::string::npos) << line << "\nstderr:\n" << errors;
-    }
+  if (fs::exists(dir / "warnings")) ExpectCaseWarnings(dir / "warnings", ReadWholeFile(work / "stderr"));
+  if (fs::exists(dir / "expected.reels.csv")) {
+    EXPECT_EQ(ReadWholeFile(work / "reels.csv"), ReadWholeFile(dir / "expected.reels.csv")) << "reel table";
   }
 
   std::string expected = ReadWholeFile(dir / "expected.edl");

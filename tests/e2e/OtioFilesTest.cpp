@@ -8,7 +8,10 @@
 //   args           optional: further options for `gvedl export`, one line
 //                  (--from, --frame-rate and --timeline go to the import too)
 //   expected.edl   the EDL
-//   warnings       optional: lines that standard error must hold, one a line
+//   warnings       optional: the "gvedl: warning:" lines of the run, in order
+//                  (empty: none); older cases hold lines that standard error
+//                  must hold
+//   expected.reels.csv  optional: the reel table (--reel-table), worked out by hand
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -100,13 +103,13 @@ class OtioFiles : public testing::TestWithParam<std::string> {
 
 TEST_P(OtioFiles, ExportMatchesExpected) {
   std::string expected = ReadWholeFile(dir_ / "expected.edl");
-  EXPECT_EQ(Export(dir_ / "timeline.otio", args_), expected);
-  if (fs::exists(dir_ / "warnings")) {
-    std::istringstream lines(ReadWholeFile(dir_ / "warnings"));
-    for (std::string line; std::getline(lines, line);) {
-      if (line.empty()) continue;
-      EXPECT_NE(stderr_.find(line), std::string::npos) << line << "\nstderr:\n" << stderr_;
-    }
+  bool table = fs::exists(dir_ / "expected.reels.csv");
+  std::vector<std::string> more;
+  if (table) more = {"--reel-table", (work_ / "reels.csv").string()};
+  EXPECT_EQ(Export(dir_ / "timeline.otio", args_, more), expected);
+  if (fs::exists(dir_ / "warnings")) ExpectCaseWarnings(dir_ / "warnings", stderr_);
+  if (table) {
+    EXPECT_EQ(ReadWholeFile(work_ / "reels.csv"), ReadWholeFile(dir_ / "expected.reels.csv"));
   }
 }
 
@@ -115,7 +118,8 @@ TEST_P(OtioFiles, ImportedProjectExportsTheSame) {
                                               (work_ / "project.json").string()};
   std::vector<std::string> exportOptions;
   for (size_t i = 0; i < args_.size(); ++i) {
-    bool readOption = args_[i] == "--from" || args_[i] == "--frame-rate" || args_[i] == "--timeline";
+    bool readOption = args_[i] == "--from" || args_[i] == "--frame-rate" || args_[i] == "--timeline" ||
+                      args_[i] == "--reels" || args_[i] == "--reel-map";
     if (readOption && i + 1 < args_.size()) {
       importArguments.push_back(args_[i]);
       importArguments.push_back(args_[++i]);

@@ -1,5 +1,7 @@
 #include "tests/support/TestFiles.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cctype>
 #include <fstream>
@@ -88,4 +90,26 @@ std::string TestNameOf(const std::string& name) {
     if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
   }
   return testName;
+}
+
+void ExpectCaseWarnings(const std::filesystem::path& warningsFile, const std::string& stderrText) {
+  const std::string kPrefix = "gvedl: warning:";
+  std::vector<std::string> expected, printed;
+  std::istringstream file(ReadWholeFile(warningsFile)), err(stderrText);
+  bool exact = true;
+  for (std::string line; std::getline(file, line);) {
+    if (line.empty()) continue;
+    exact = exact && line.rfind(kPrefix, 0) == 0;
+    expected.push_back(line);
+  }
+  for (std::string line; std::getline(err, line);) {
+    if (line.rfind(kPrefix, 0) == 0) printed.push_back(line);
+  }
+  if (exact) {
+    EXPECT_EQ(printed, expected) << warningsFile << "\nstderr:\n" << stderrText;
+    return;
+  }
+  for (const std::string& line : expected) {
+    EXPECT_NE(stderrText.find(line), std::string::npos) << line << "\nstderr:\n" << stderrText;
+  }
 }

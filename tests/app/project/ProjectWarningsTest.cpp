@@ -124,8 +124,10 @@ TEST(ProjectWarnings, ReelsThatShareSixCharactersAreListedTogether) {
       {"id": 7, "type": "audio", "items": [{"clip": 4, "start": 0, "end": 10}]}]})");
   ASSERT_EQ(warnings.size(), 1u) << Listed(warnings);
   // File 5 is never played, and Z682_9 is written whole: neither is named.
-  EXPECT_EQ(
-      warnings[0].text.rfind("reel Z682_156, reel Z682_157 and reel Z682_158 are all written Z682_1", 0), 0u)
+  // A reel is named whole, quoted where it holds the blank the EDL cuts at.
+  EXPECT_EQ(warnings[0].text.rfind(
+                "reel Z682_156, reel Z682_157 and reel \"Z682_158 B\" are all written Z682_1", 0),
+            0u)
       << warnings[0].text;
 }
 
