@@ -17,20 +17,21 @@ ReelPolicy PolicyOf(const std::optional<std::string>& word) {
 }
 
 /// How a reel was made, for the table of reels made: empty for a tape name
-/// kept as it stands and for the auxiliary source.
+/// kept as it stands, a reel of the map and the auxiliary source.
 std::string HowMade(const ImportedReel& reel) {
-  const std::string& from = reel.chosen.from;
-  switch (reel.chosen.origin) {
+  const ChosenReel& chosen = reel.chosen;
+  bool fromTape = !reel.source.tape.empty() && chosen.from == reel.source.tape;
+  std::string from = std::string(fromTape ? "from the tape \"" : "from the name \"") + chosen.from + "\"";
+  switch (chosen.origin) {
     case ReelOrigin::kShortened:
-      return "tape \"" + from + "\", made to fit";
+      return from + ", made to fit";
     case ReelOrigin::kDerived:
-      return "name \"" + from + "\"";
+      return from;
     case ReelOrigin::kNumbered:
-      return (reel.source.tape.empty() || from != reel.source.tape ? "name \"" : "tape \"") + from +
-             "\", numbered";
-    case ReelOrigin::kMapped:
-      return "";
+      return chosen.from.empty() ? "numbered in order of first use"
+                                 : from + ", numbered (its own text is another source's)";
     case ReelOrigin::kTape:
+    case ReelOrigin::kMapped:
     case ReelOrigin::kAuxiliary:
       break;
   }
@@ -77,7 +78,7 @@ void PrintReelChoices(const ImportedReels& reels, std::ostream& err) {
   }
   if (!rows.empty()) {
     err << "gvedl: " << rows.size() << (rows.size() == 1 ? " reel is" : " reels are")
-        << " not a tape name of the timeline (the reel field shows 6 characters):\n";
+        << " not a tape name of the timeline as it stands (the reel field shows 6 characters):\n";
     for (const std::string& row : rows) err << row << "\n";
   }
   for (const std::string& note : reels.notes) err << "gvedl: note: " << note << "\n";

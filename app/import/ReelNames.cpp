@@ -96,7 +96,7 @@ class ReelChooser {
       tapeReels_[Upper(source.tape)] = i;
     }
     if (policy_ == ReelPolicy::kNumber) {
-      Set(i, {NextNumber(), ReelOrigin::kNumbered, source.name});
+      Set(i, {NextNumber(), ReelOrigin::kNumbered, ""});
       return;
     }
     const std::string& from = byTape ? source.tape : source.name;

@@ -70,7 +70,11 @@ class ProjectBuilder {
     const EditorialClip& clip = segment.item->clip;
     int id = nextClipId_++;
     if (clip.kind == EditorialClipKind::kAux) {
-      clips_.push_back({{"id", id}, {"file", AbsentFile()}, {"in", 0}});
+      // A generator plays from the auxiliary source: a file of reel AUX, so
+      // that no check speaks of a clip without a file.
+      EditorialClip aux = clip;
+      aux.media = {"", "", "", true, {0, clip.sourceStart.rate}};
+      clips_.push_back({{"id", id}, {"file", FileOf(aux, placement.start)}, {"in", 0}});
       return id;
     }
     std::string where = trackName + " clip \"" + clip.name + "\"";
@@ -127,7 +131,9 @@ class ProjectBuilder {
   /// The file of the clip's media, made on its first use; its reel is
   /// chosen once every clip is laid (ChooseReels).
   int FileOf(const EditorialClip& clip, int64_t recordStart) {
-    auto [found, made] = fileIds_.try_emplace(clip.media.identity, static_cast<int>(fileIds_.size()) + 1);
+    // Every clip of the auxiliary source is of one file, whatever its identity.
+    std::string key = clip.media.auxiliary ? std::string("aux") : "media " + clip.media.identity;
+    auto [found, made] = fileIds_.try_emplace(key, static_cast<int>(fileIds_.size()) + 1);
     int id = found->second;
     if (made) {
       bool offGrid = false;
@@ -148,8 +154,8 @@ class ProjectBuilder {
     return id;
   }
 
-  /// A file id that no file has: the module plays such clips from the
-  /// auxiliary source, and shows no effect name for a transition's.
+  /// A file id that no file has: the module shows no effect name for a
+  /// transition's clip.
   int AbsentFile() const { return 65535; }
 
   const FrameClock& clock_;

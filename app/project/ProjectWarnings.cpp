@@ -166,8 +166,8 @@ class ProjectChecks {
       if (names.size() < 2) continue;
       Add("reel-collision", Joined(names) + (names.size() == 2 ? " are both" : " are all") + " written " +
                                 Utf8From1252(text) +
-                                " in the EDL (its reel field holds 6 characters, in capitals): the edit "
-                                "controller cannot tell them apart");
+                                " in the EDL (a reel ends at its first blank, and the reel field holds 6 "
+                                "characters, in capitals): the edit controller cannot tell them apart");
     }
   }
 

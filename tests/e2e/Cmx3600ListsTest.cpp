@@ -131,10 +131,11 @@ TEST_F(Cmx3600Lists, CutsDissolvesAndWipesKeepTheirTimes) {
     std::vector<std::string> gvg = Lines(ReadWholeFile(work / "OUT.EDL"));
     for (const Kept& cmx : KeptLines(ReadWholeFile(input))) {
       const CmxEventFields& f = cmx.fields;
-      // A reel of six characters or fewer shows as it is; a longer one as
-      // whatever unique reel it was given (the reel table says which).
+      // A reel of six characters or fewer shows as it is; a longer one, and
+      // AX (a file-based clip), as whatever unique reel it was given (the
+      // reel table says which).
       std::string reel = GvgReel(f.reel);
-      bool anyReel = f.reel.size() > 6 && reel != "BLK";
+      bool anyReel = (f.reel.size() > 6 || reel == "AX") && reel != "BLK";
       auto shown = std::find_if(gvg.begin(), gvg.end(), [&](const std::string& line) {
         return (anyReel || Field(line, 6, 6) == reel) && Field(line, 54, 11) == f.times[2] &&
                Field(line, 66, 11) == f.times[3];

@@ -86,7 +86,7 @@ TEST_P(EdlFiles, MatchExpected) {
   int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   int expectedStatus = fs::exists(dir / "status") ? std::stoi(ReadWholeFile(dir / "status")) : 0;
   EXPECT_EQ(status, expectedStatus) << "stderr: " << ReadWholeFile(work / "stderr");
-  if (fs::exists(dir / "warnings")) ExpectCaseWarnings(dir / "warnings", ReadWholeFile(work / "stderr"));
+  if (fs::exists(dir / "warnings")) ExpectCaseWarnings(dir, ReadWholeFile(work / "stderr"));
   if (fs::exists(dir / "expected.reels.csv")) {
     EXPECT_EQ(ReadWholeFile(work / "reels.csv"), ReadWholeFile(dir / "expected.reels.csv")) << "reel table";
   }

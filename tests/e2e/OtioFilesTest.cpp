@@ -107,7 +107,7 @@ TEST_P(OtioFiles, ExportMatchesExpected) {
   std::vector<std::string> more;
   if (table) more = {"--reel-table", (work_ / "reels.csv").string()};
   EXPECT_EQ(Export(dir_ / "timeline.otio", args_, more), expected);
-  if (fs::exists(dir_ / "warnings")) ExpectCaseWarnings(dir_ / "warnings", stderr_);
+  if (fs::exists(dir_ / "warnings")) ExpectCaseWarnings(dir_, stderr_);
   if (table) {
     EXPECT_EQ(ReadWholeFile(work_ / "reels.csv"), ReadWholeFile(dir_ / "expected.reels.csv"));
   }

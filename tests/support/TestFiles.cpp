@@ -92,10 +92,15 @@ std::string TestNameOf(const std::string& name) {
   return testName;
 }
 
-void ExpectCaseWarnings(const std::filesystem::path& warningsFile, const std::string& stderrText) {
+void ExpectCaseWarnings(const std::filesystem::path& caseFolder, const std::string& stderrText) {
   const std::string kPrefix = "gvedl: warning:";
+  const fs::path warningsFile = caseFolder / "warnings";
+  std::string text = ReadWholeFile(warningsFile);
+  for (size_t at = text.find("@DIR@"); at != std::string::npos; at = text.find("@DIR@")) {
+    text.replace(at, 5, caseFolder.string());
+  }
   std::vector<std::string> expected, printed;
-  std::istringstream file(ReadWholeFile(warningsFile)), err(stderrText);
+  std::istringstream file(text), err(stderrText);
   bool exact = true;
   for (std::string line; std::getline(file, line);) {
     if (line.empty()) continue;

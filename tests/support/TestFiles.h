@@ -27,8 +27,8 @@ std::vector<std::string> CaseArguments(const std::filesystem::path& caseFolder);
 /// A case name as a test name: letters and digits kept, the rest "_".
 std::string TestNameOf(const std::string& name);
 
-/// Checks a case's `warnings` file against the standard error of its run.
-/// A file that is empty or whose lines all begin "gvedl: warning:" must be
-/// exactly the warning lines printed, in order; an older file's lines need
-/// only appear somewhere. Adds a failure naming the difference.
-void ExpectCaseWarnings(const std::filesystem::path& warningsFile, const std::string& stderrText);
+/// Checks a case's `warnings` file against the standard error of its run,
+/// "@DIR@" in the file standing for `caseFolder`. A file that is empty or
+/// whose lines all begin "gvedl: warning:" must be exactly the warning lines
+/// printed, in order; an older file's lines need only appear somewhere.
+void ExpectCaseWarnings(const std::filesystem::path& caseFolder, const std::string& stderrText);
