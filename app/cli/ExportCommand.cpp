@@ -217,6 +217,11 @@ int RunExport(const ExportOptions& given, const InputOptions& input, AppHost& ho
   // Under --strict they are the failure, said at once.
   std::ostringstream warnings;
   Warnings projectWarnings = ProjectWarnings(*project.store);
+  // The layout says in the timeline's terms (track, record time) what a wipe
+  // without a code becomes; the project's check would name project frames.
+  if (imported) {
+    std::erase_if(projectWarnings, [](const Warning& w) { return w.kind == "wipe-as-dissolve"; });
+  }
   found.insert(found.end(), projectWarnings.begin(), projectWarnings.end());
   if (!ReportWarnings(found, options.strict, options.strict ? err : warnings)) {
     return kBadInput;

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "app/text/Warnings.h"
+
 /// A time on the source's own clock: `value` units of 1/`rate` seconds.
 /// Rates 23.976 (24000/1001) and 29.97 (30000/1001) count as 24 and 30, so
 /// a time at 29.97 holds the same frame count at 30. A value need not be a
@@ -61,6 +63,9 @@ struct EditorialClip {
   /// (a CMX source in point; not relative to the origin). kAux: 0 at its start.
   EditorialTime sourceStart;
   double speed = 1.0;  // media frames per record frame; 2 is 200 %, negative plays backwards
+  /// What the reader could not carry of the clip (kind, what), which the
+  /// layout says naming the clip's track and record time.
+  std::vector<Warning> notCarried;
 };
 
 enum class EditorialTransitionKind {

@@ -186,7 +186,7 @@ class Reader {
   }
 
   EditorialItem ReadItem(const OtioNode& node, const std::string& schema, const std::string& trackName) {
-    if (schema == "Clip") return ReadClip(node, trackName);
+    if (schema == "Clip") return ReadClip(node);
     if (schema == "Transition") return ReadTransition(node, trackName);
     EditorialItem gap;
     if (std::optional<OtioNode> range = OtioField(node, "source_range")) {
@@ -214,12 +214,11 @@ class Reader {
     return OtioField(clip, "media_reference");
   }
 
-  EditorialItem ReadClip(const OtioNode& node, const std::string& trackName) {
+  EditorialItem ReadClip(const OtioNode& node) {
     EditorialItem item;
     item.kind = EditorialItemKind::kClip;
     EditorialClip& clip = item.clip;
     clip.name = OtioText(node, "name");
-    std::string where = trackName + " clip \"" + clip.name + "\"";
     std::optional<OtioNode> reference = MediaReference(node);
     std::optional<EditorialRange> available;
     std::string mediaName, url;
@@ -232,7 +231,7 @@ class Reader {
       if (schema == "ImageSequenceReference") {
         url = OtioText(*reference, "target_url_base") + OtioText(*reference, "name_prefix");
       }
-      if (schema == "GeneratorReference") ReadGenerator(*reference, where, &clip);
+      if (schema == "GeneratorReference") ReadGenerator(*reference, &clip);
     }
     EditorialRange range;
     if (std::optional<OtioNode> source = OtioField(node, "source_range")) {
@@ -250,11 +249,11 @@ class Reader {
     clip.media.tape = OtioTapeName(node, reference);
     clip.media.name = !mediaName.empty() ? mediaName : FileStemOf(url);
     if (clip.media.name.empty()) clip.media.name = clip.name;
-    ReadEffects(node, where, &clip);
+    ReadEffects(node, &clip);
     return item;
   }
 
-  void ReadGenerator(const OtioNode& reference, const std::string& where, EditorialClip* clip) {
+  void ReadGenerator(const OtioNode& reference, EditorialClip* clip) {
     std::string kind = Lower(OtioText(reference, "generator_kind"));
     std::optional<OtioNode> parameters = OtioField(reference, "parameters");
     bool blackColour = false;
@@ -266,12 +265,12 @@ class Reader {
         kind.find("black") != std::string::npos || (kind.find("solid") != std::string::npos && blackColour);
     clip->kind = black ? EditorialClipKind::kBlack : EditorialClipKind::kAux;
     if (!black) {
-      Warn("generator", where + ": the generator \"" + OtioText(reference, "generator_kind") +
-                            "\" plays from the auxiliary source (AUX)");
+      clip->notCarried.push_back({"generator", "the generator \"" + OtioText(reference, "generator_kind") +
+                                                   "\" plays from the auxiliary source (AUX)"});
     }
   }
 
-  void ReadEffects(const OtioNode& node, const std::string& where, EditorialClip* clip) {
+  void ReadEffects(const OtioNode& node, EditorialClip* clip) {
     std::optional<OtioNode> effects = OtioField(node, "effects");
     if (!effects || !OtioIsArray(*effects)) return;
     for (const OtioNode& effect : OtioElements(*effects)) {
@@ -285,7 +284,8 @@ class Reader {
         }
       }
       std::string name = OtioText(effect, "effect_name", schema);
-      Warn("effect", where + ": the effect \"" + (name.empty() ? schema : name) + "\" is not carried");
+      clip->notCarried.push_back(
+          {"effect", "the effect \"" + (name.empty() ? schema : name) + "\" is not carried"});
     }
   }
 

@@ -8,6 +8,7 @@
 
 #include "app/import/FrameClock.h"
 #include "app/import/TrackPlacement.h"
+#include "app/text/TimeCodes.h"
 
 namespace {
 
@@ -22,6 +23,8 @@ constexpr int kOpacityMax = 10;
 constexpr int kGainMax = 20;
 constexpr int kGainFlat = 10;  // 0 dB
 constexpr int kMaxClipId = 32767;
+constexpr int kLastWipeCode = 17;                      // the settings hold wipe codes for wipes 0 to 17
+constexpr char kDefaultRecordStart[] = "01:00:00:00";  // the EDL's start when the timeline has none
 
 /// A curve for a clip of `length` frames that rises from 0 over `fadeIn`
 /// and falls to 0 over `fadeOut`, flat at `level` between; null when flat
@@ -69,6 +72,8 @@ class ProjectBuilder {
     const PlacedSegment& segment = track.segments[placement.segment];
     const EditorialClip& clip = segment.item->clip;
     int id = nextClipId_++;
+    std::string where = trackName + " clip \"" + clip.name + "\" at " + clock_.RecordTime(segment.start);
+    for (const Warning& lost : clip.notCarried) Warn(warnings_, lost.kind, where + ": " + lost.text);
     if (clip.kind == EditorialClipKind::kAux) {
       // A generator plays from the auxiliary source: a file of reel AUX, so
       // that no check speaks of a clip without a file.
@@ -77,7 +82,6 @@ class ProjectBuilder {
       clips_.push_back({{"id", id}, {"file", FileOf(aux, placement.start)}, {"in", 0}});
       return id;
     }
-    std::string where = trackName + " clip \"" + clip.name + "\"";
     int percent = SpeedPercent(clip.speed, where);
     bool offGrid = false;
     double source = clock_.ExactFrames(clip.sourceStart).value_or(0) -
@@ -177,6 +181,11 @@ std::string EffectCode(const EditorialTransition& transition, const std::string&
     case EditorialTransitionKind::kDissolve:
       return "DISS";
     case EditorialTransitionKind::kWipe:
+      if (transition.wipeNumber > kLastWipeCode && transition.wipeNumber <= 99) {
+        Warn(warnings, "wipe-as-dissolve",
+             trackName + ": wipe " + std::to_string(transition.wipeNumber) +
+                 " has no wipe code (the EDL has codes for wipes 0 to 17); it shows the dissolve code");
+      }
       if (transition.wipeNumber >= 0 && transition.wipeNumber <= 99) {
         char code[8];
         std::snprintf(code, sizeof code, "WI%02d", transition.wipeNumber);
@@ -196,9 +205,10 @@ std::string EffectCode(const EditorialTransition& transition, const std::string&
 
 class Layout {
  public:
-  Layout(const EditorialTimeline& timeline, int rate, bool dropFrame, Warnings* warnings)
+  Layout(const EditorialTimeline& timeline, int rate, bool dropFrame, int64_t startFrame, Warnings* warnings)
       : timeline_(timeline), clock_(rate), builder_(clock_, dropFrame, warnings), warnings_(warnings) {
     if (timeline.globalStart) origin_ = clock_.ExactFrames(*timeline.globalStart).value_or(0);
+    clock_.SetRecordStart(startFrame, dropFrame);
   }
 
   std::optional<std::string> Run() {
@@ -257,7 +267,8 @@ class Layout {
           {{"clip", *clip}, {"start", placement.start}, {"end", placement.end}});
     }
     for (const PlacedCut& cut : track.cuts) {
-      json effect = {{"code", EffectCode(*cut.transition, source.name, warnings_)},
+      std::string where = source.name + " at " + clock_.RecordTime(cut.start);
+      json effect = {{"code", EffectCode(*cut.transition, where, warnings_)},
                      {"toVideoA", cut.incomingSlot == 1}};
       cuts["items"].push_back(
           {{"clip", builder_.TransitionClip()}, {"start", cut.start}, {"end", cut.end}, {"effect", effect}});
@@ -283,7 +294,7 @@ class Layout {
     for (const PlacedCut& cut : track.cuts) {
       if (cut.transition->kind != EditorialTransitionKind::kDissolve) {
         Warn(warnings_, "transition-kind",
-             source.name + ": the transition at frame " + std::to_string(cut.start) + " becomes a fade");
+             source.name + ": the transition at " + clock_.RecordTime(cut.start) + " becomes a fade");
       }
     }
     for (const Placement& placement : track.clips) {
@@ -329,7 +340,11 @@ std::variant<LaidOutTimeline, std::string> LayOutTimeline(const EditorialTimelin
     if (!out.startFrame) return std::string("the timeline's global start time is not a time");
     if (offGrid) Warn(warnings, "rounded-time", "the global start time is rounded to the nearest frame");
   }
-  Layout layout(timeline, out.frameRate, out.dropFrame.value_or(false), warnings);
+  // Warnings name record times as the EDL will show them by default.
+  bool dropFrame = out.dropFrame.value_or(false);
+  int64_t startFrame =
+      out.startFrame.value_or(FramesOf(*ParseTimecode(kDefaultRecordStart), out.frameRate, dropFrame));
+  Layout layout(timeline, out.frameRate, dropFrame, startFrame, warnings);
   if (auto failed = layout.Run()) return *failed;
   out.reels.files = layout.ChooseFileReels(options, &out.reels.notes);
   out.project = layout.Project();

@@ -110,7 +110,7 @@ class Placer {
     int64_t end = cut + after;
     if (end <= start || (!outgoing && !incomingShows)) {
       Warn(warnings_, "transition-dropped",
-           track_.name + ": the transition at frame " + std::to_string(cut) +
+           track_.name + ": the transition at " + clock_.RecordTime(cut) +
                " joins nothing that shows; it is left out");
       return std::nullopt;
     }
@@ -147,7 +147,8 @@ class Placer {
 
   std::string Name(size_t segment) const {
     const EditorialItem* item = placed_.segments[segment].item;
-    return track_.name + " clip \"" + item->clip.name + "\"";
+    return track_.name + " clip \"" + item->clip.name + "\" at " +
+           clock_.RecordTime(placed_.segments[segment].start);
   }
 
   const EditorialTrack& track_;
