@@ -27,7 +27,9 @@ template <typename T>
 using Result = std::variant<T, Failure>;
 
 /// A failure of the input, the commonest kind.
-inline Failure InputFailure(std::string message) { return Failure{std::move(message), Failure::Kind::kInput}; }
+inline Failure InputFailure(std::string message) {
+  return Failure{std::move(message), Failure::Kind::kInput};
+}
 
 /// True when `result` holds a value.
 template <typename T>
