@@ -26,9 +26,11 @@ std::variant<Segmented, std::string> Segment(const EditorialTrack& track, const 
   for (size_t i = 0; i < track.items.size(); ++i) {
     const EditorialItem& item = track.items[i];
     if (item.kind == EditorialItemKind::kTransition) {
-      if (pending)
+      if (pending) {
         Warn(warnings, "transition-dropped",
-             ItemName(track, i) + ": a second transition at one cut is left out");
+             track.name + ": a second transition at " + clock.RecordTime(std::llround(position)) +
+                 " is left out");
+      }
       if (!pending) pending = &item.transition;
       continue;
     }
@@ -49,7 +51,9 @@ std::variant<Segmented, std::string> Segment(const EditorialTrack& track, const 
     position += *length;
     if (end <= start) {
       if (item.kind == EditorialItemKind::kClip) {
-        Warn(warnings, "empty-clip", ItemName(track, i) + ": a clip without length is left out");
+        Warn(warnings, "empty-clip",
+             track.name + " clip \"" + item.clip.name + "\" at " + clock.RecordTime(start) +
+                 ": a clip without length is left out");
       }
       continue;
     }

@@ -170,6 +170,38 @@ TEST(LayOutTimeline, ReelsShowUniquelyAndStayWhenAClipIsAdded) {
   EXPECT_EQ(reels, std::vector<std::string>({"NORMA2", "NORMA3", "K___1", "NORMA4", "NORMAL"}));
 }
 
+// A warning names the track, the clip and its record time as the EDL counts
+// it, never project frames or ids.
+TEST(LayOutTimeline, WarningsNameTheRecordTime) {
+  EditorialTimeline timeline;
+  timeline.globalStart = At(1080000);  // 10:00:00:00
+  EditorialItem empty = Clip("empty", 0, 0);
+  EditorialItem wipe = Dissolve(0, 10);
+  wipe.transition.kind = EditorialTransitionKind::kWipe;
+  wipe.transition.wipeNumber = 25;
+  EditorialItem fast = Clip("fast", 301, 30);
+  fast.clip.speed = 2.0;
+  fast.clip.notCarried.push_back({"effect", "the effect \"Blur\" is not carried"});
+  timeline.videoTracks.push_back({"V1", {Clip("X", 0, 30), empty, wipe, fast}});
+  EditorialItem key = Clip("key", 0, 30);
+  timeline.videoTracks.push_back({"V2", {Gap(15), Dissolve(0, 5), key}});
+  timeline.videoTracks[1].items[1].transition.kind = EditorialTransitionKind::kWipe;
+  Warnings warnings;
+  LayOut(timeline, &warnings);
+  std::vector<std::string> texts;
+  for (const Warning& warning : warnings) texts.push_back(warning.text);
+  EXPECT_EQ(texts,
+            std::vector<std::string>({
+                "V1 clip \"empty\" at 10:00:01:00: a clip without length is left out",
+                "V1 clip \"fast\" at 10:00:01:00: the effect \"Blur\" is not carried",
+                "V1 clip \"fast\" at 10:00:01:00: at 200% the EDL's source in is a frame off the "
+                "media's time code",
+                "V1 at 10:00:01:00: wipe 25 has no wipe code (the EDL has codes for wipes 0 to 17); it "
+                "shows the dissolve code",
+                "V2: the transition at 10:00:00:15 becomes a fade",
+            }));
+}
+
 TEST(LayOutTimeline, RecordStartsBeforeTheItemBeforeAreRefused) {
   EditorialTimeline timeline;
   timeline.globalStart = At(108000);
