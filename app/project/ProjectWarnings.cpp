@@ -29,10 +29,14 @@ std::string Joined(const std::vector<std::string>& names) {
 }
 
 /// How a file's reel is named in a warning: its whole text in capitals, so
-/// that two reels the EDL cuts alike are told apart; quoted when it holds a
-/// blank, which the EDL cuts at.
+/// that two reels the EDL cuts alike are told apart (quoted when it holds a
+/// blank, which the EDL cuts at); files whose texts are alike are one tape.
 std::string ReelLabel(const OutlineFile& file) {
-  std::string text = file.source.empty() ? file.reel : file.source;
+  // A file without a reel name has a default one of its own.
+  if (ModuleReelName(file.source).empty()) {
+    return "file " + std::to_string(file.id) + " (no reel name: " + file.reel + ")";
+  }
+  std::string text = file.source;
   while (!text.empty() && text.back() == ' ') text.pop_back();
   UpperCase1252(text.data(), text.size());
   std::string utf8 = Utf8From1252(text);
