@@ -259,7 +259,8 @@ int RunExport(const ExportOptions& given, const InputOptions& input, AppHost& ho
   if (!host.Settings().Error().empty()) err << "gvedl: warning: " << host.Settings().Error() << "\n";
   if (imported) PrintReelChoices(*imported, err);
   ReportWritten(options, host, *frontEnd, shown.str(), err);
-  std::optional<std::string> edl = WrittenEdl(frontEnd->Finished(), project.frameRate);
+  std::optional<std::string> edl;  // read back only where it is needed
+  if (!options.quiet || options.reelTable) edl = WrittenEdl(frontEnd->Finished(), project.frameRate);
   if (!options.quiet) PrintExportSummary(frontEnd->Finished(), project.frameRate, err);
   if (!options.quiet && edl) PrintReelSummary(*edl, project.frameRate, imported ? &*imported : nullptr, err);
   if (options.reelTable) {

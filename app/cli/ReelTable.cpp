@@ -1,7 +1,7 @@
 #include "app/cli/ReelTable.h"
 
-#include <algorithm>
 #include <set>
+#include <unordered_map>
 
 #include "app/cli/InputText.h"
 #include "app/cli/WholeFileOutput.h"
@@ -41,12 +41,12 @@ std::optional<std::vector<ReelUse>> ReelUses(const std::string& edlPath, int fra
     return std::nullopt;
   }
   std::vector<ReelUse> uses;
-  auto add = [&uses](const GvgEventLine& line) {
+  std::unordered_map<std::string, size_t> byReel;  // index into uses
+  auto add = [&](const GvgEventLine& line) {
     if (line.reel == kBlack) return;
-    auto found =
-        std::find_if(uses.begin(), uses.end(), [&](const ReelUse& u) { return u.reel == line.reel; });
-    if (found == uses.end()) found = uses.insert(uses.end(), ReelUse{line.reel, {}, {}, {}, {}});
-    found->Add(line);
+    auto [found, made] = byReel.try_emplace(line.reel, uses.size());
+    if (made) uses.push_back(ReelUse{line.reel, {}, {}, {}, {}});
+    uses[found->second].Add(line);
   };
   ReadGvgListEvents(*bytes, frameRate, [&add](const GvgEvent& event, bool inBReel) {
     if (inBReel) return;
