@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int rate = std::get<CmxFrameRate>(found).rate;
   auto timeline = ReadCmx3600(text, "fuzz.edl", rate, &warnings, std::get<CmxFrameRate>(found).writtenRate);
   if (auto* read = std::get_if<EditorialTimeline>(&timeline)) {
-    auto laid = LayOutTimeline(*read, {rate}, &warnings);
+    auto laid = LayOutTimeline(*read, FrameRateOnly(rate), &warnings);
     if (auto* project = std::get_if<LaidOutTimeline>(&laid)) {
       (void)LoadProjectText(project->project.dump(), "fuzz.edl");
     }

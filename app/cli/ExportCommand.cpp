@@ -12,6 +12,8 @@
 #include "app/cli/ExportSummary.h"
 #include "app/cli/OptionHelpers.h"
 #include "app/cli/PictureCommand.h"
+#include "app/cli/ReelOptions.h"
+#include "app/cli/ReelTable.h"
 #include "app/cli/WarningReport.h"
 #include "app/dialogs/CommandLineFrontEnd.h"
 #include "app/dialogs/HeadlessFrontEnd.h"
@@ -56,6 +58,24 @@ Result<Done> CheckOutputs(const ExportOptions& options) {
   if (options.output && options.bReelOutput && NameSameFile(*options.output, *options.bReelOutput)) {
     return InputFailure("-o " + *options.output + " and --b-reel-output " + *options.bReelOutput +
                         " name the same file; the B-reel list needs a file of its own");
+  }
+  return Done{};
+}
+
+/// Refuses a --reel-table that cannot be written as asked: the table is read
+/// back from the EDL's file and needs a file of its own.
+Result<Done> CheckReelTable(const ExportOptions& options) {
+  if (!options.reelTable) return Done{};
+  const std::string& table = *options.reelTable;
+  if (options.output == kStandardOutputName) {
+    return InputFailure("--reel-table reads the EDL back from its file: give -o a file, not -");
+  }
+  if (NameSameFile(table, options.project)) return InputFailure(HeldDocumentMessage(table));
+  for (const auto* output : {&options.output, &options.bReelOutput}) {
+    if (*output && table != kStandardOutputName && NameSameFile(**output, table)) {
+      return InputFailure("--reel-table " + table +
+                          " names an EDL output; the table needs a file of its own");
+    }
   }
   return Done{};
 }
@@ -141,15 +161,27 @@ int16_t RunModule(AppHost& host, const LoadedProject& project) {
   return XEXPORT(0, &requestPointer);
 }
 
-/// What a run that ended well says: what the settings folder and the dialogs
-/// showed, the choices it took from memory, the files written and their
-/// summary; then the picture, when asked for. The exit status.
-int ReportWritten(const ExportOptions& options, AppHost& host, const std::string& rateNote,
+/// The reel table of the EDL written: the sources of an imported timeline's
+/// reels, else the project's files. The exit status.
+int WriteExportReelTable(const std::string& tablePath, const FinishedFile* edl, const ExportInput& input,
+                         int frameRate, std::ostream& err) {
+  if (edl == nullptr) return Fail(err, kNotWritten, "--reel-table: the EDL written cannot be read back");
+  ReelSources sources = input.reels ? SourcesOfImport(*input.reels) : SourcesOfProject(*input.project.store);
+  std::optional<std::string> failed = WriteReelTable(tablePath, edl->path, frameRate, sources, std::cout);
+  return failed ? Fail(err, kNotWritten, *failed) : kWritten;
+}
+
+/// What a run that ended well says: what the settings folder, the import and
+/// the dialogs showed, the choices it took from memory, the files written and
+/// their summary; then the reel table and the picture, when asked for. The
+/// exit status.
+int ReportWritten(const ExportOptions& options, AppHost& host, const ExportInput& input,
                   const std::string& shown, std::ostream& err) {
   const SettingsStore& settings = host.Settings();
   if (!settings.Warning().empty()) err << "gvedl: warning: " << settings.Warning() << "\n";
   if (!settings.Error().empty()) err << "gvedl: warning: " << settings.Error() << "\n";
-  if (!options.quiet && !rateNote.empty()) err << "gvedl: " << rateNote << "\n";
+  if (!options.quiet && !input.rateNote.empty()) err << "gvedl: " << input.rateNote << "\n";
+  if (input.reels) PrintReelChoices(*input.reels, err);
   err << shown;
   const FinishedFile* edl = host.FinishedOf(OutputRole::kEdl);
   const FinishedFile* bReelList = host.FinishedOf(OutputRole::kBReelList);
@@ -162,6 +194,13 @@ int ReportWritten(const ExportOptions& options, AppHost& host, const std::string
       err << "gvedl: wrote " << (toOutput ? "the EDL to standard output" : file.path) << "\n";
     }
     PrintExportSummary(edl, bReelList, host.ProjectRate(), err);
+    if (edl != nullptr && edl->path != kStandardOutputName) {
+      PrintReelSummary(edl->path, host.ProjectRate(), input.reels ? &*input.reels : nullptr, err);
+    }
+  }
+  if (options.reelTable) {
+    int tabled = WriteExportReelTable(*options.reelTable, edl, input, host.ProjectRate(), err);
+    if (tabled != kWritten) return tabled;
   }
   if (!options.picture) return kWritten;
   int drawn = DrawExportPicture(edl, bReelList, host.ProjectRate(), *options.picture, std::cout, err);
@@ -208,6 +247,8 @@ void AddExportOptions(CLI::App& command, ExportOptions& o) {
   command.add_flag("-q,--quiet", o.quiet,
                    "say nothing of remembered choices, files written or their summary");
   AddPath(command, "--picture", o.picture, "FILE.svg", "also draw the EDL written as an SVG image");
+  AddPath(command, "--reel-table", o.reelTable, "FILE.csv|-",
+          "also write the reels the EDL shows and their sources, as CSV");
 }
 
 int RunExport(const ExportOptions& options, const InputOptions& input) {
@@ -222,6 +263,7 @@ int RunExport(const ExportOptions& given, const InputOptions& input, AppHost& ho
     return Fail(err, kBadInput, "--interactive needs a terminal: standard input and output must both be one");
   }
   if (Result<Done> outputs = CheckOutputs(given); !Succeeded(outputs)) return Fail(err, FailureOf(outputs));
+  if (Result<Done> table = CheckReelTable(given); !Succeeded(table)) return Fail(err, FailureOf(table));
   Warnings found;  // the importer's, then the project's
   Result<ExportInput> read =
       ReadExportInput(given.project, input, given.maxProjectSize.value_or(kDefaultMaxProjectBytes), &found);
@@ -240,6 +282,11 @@ int RunExport(const ExportOptions& given, const InputOptions& input, AppHost& ho
   // Under --strict they are the failure, said at once.
   std::ostringstream warnings;
   Warnings projectWarnings = ProjectWarnings(*project.store);
+  // The layout says in the timeline's terms (track, record time) what a wipe
+  // without a code becomes; the project's check would name project frames.
+  if (std::get<ExportInput>(read).reels) {
+    std::erase_if(projectWarnings, [](const Warning& w) { return w.kind == "wipe-as-dissolve"; });
+  }
   found.insert(found.end(), projectWarnings.begin(), projectWarnings.end());
   if (!ReportWarnings(found, options.strict, options.strict ? err : warnings)) {
     return kBadInput;
@@ -263,5 +310,5 @@ int RunExport(const ExportOptions& given, const InputOptions& input, AppHost& ho
   int status = Outcome(host, *frontEnd, RunModule(host, project), err);
   if (status != kWritten) return status;
   err << warnings.str();
-  return ReportWritten(options, host, std::get<ExportInput>(read).rateNote, shown.str(), err);
+  return ReportWritten(options, host, std::get<ExportInput>(read), shown.str(), err);
 }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "app/cli/ReelOptions.h"
 #include "app/files/InputFile.h"
 #include "app/import/Cmx3600FrameRate.h"
 #include "app/import/Cmx3600Reader.h"
@@ -62,6 +63,7 @@ void AddInputOptions(CLI::App& command, InputOptions& o) {
       ->type_name("auto|24|25|30");
   command.add_option("--timeline", o.timeline, "the timeline of an OTIO collection to read")
       ->type_name("NAME");
+  AddReelOptions(command, o);
 }
 
 Result<InputFormat> FormatOf(const std::string& path, const std::optional<std::string>& from) {
@@ -91,8 +93,10 @@ Result<LaidOutTimeline> LayOutInput(InputFormat format, const std::string& path,
   Result<EditorialTimeline> timeline =
       ReadTimeline(format, std::get<std::string>(text), path, input, warnings, note);
   if (!Succeeded(timeline)) return FailureOf(timeline);
+  Result<LayoutOptions> layout = LayoutOptionsOf(input);
+  if (!Succeeded(layout)) return FailureOf(layout);
   Result<LaidOutTimeline> laid =
-      LayOutTimeline(std::get<EditorialTimeline>(timeline), {input.frameRate}, warnings);
+      LayOutTimeline(std::get<EditorialTimeline>(timeline), std::get<LayoutOptions>(layout), warnings);
   if (!Succeeded(laid)) return Failure{path + ": " + FailureOf(laid).message, FailureOf(laid).kind};
   return laid;
 }
@@ -120,9 +124,11 @@ Result<ExportInput> ReadExportInput(const std::string& path, const InputOptions&
   Result<InputFormat> format = FormatOf(path, input.from);
   if (!Succeeded(format)) return FailureOf(format);
   if (std::get<InputFormat>(format) == InputFormat::kProject) {
+    if (std::string problem = ProjectReelOptionsProblem(input); !problem.empty())
+      return InputFailure(problem);
     Result<LoadedProject> project = LoadProjectFile(path, maxBytes);
     if (!Succeeded(project)) return FailureOf(project);
-    return ExportInput{std::move(std::get<LoadedProject>(project)), std::nullopt, {}};
+    return ExportInput{std::move(std::get<LoadedProject>(project)), std::nullopt, {}, std::nullopt};
   }
   std::string note;
   Result<LaidOutTimeline> laid =
@@ -131,5 +137,6 @@ Result<ExportInput> ReadExportInput(const std::string& path, const InputOptions&
   const LaidOutTimeline& timeline = std::get<LaidOutTimeline>(laid);
   Result<LoadedProject> project = LoadImportedProject(timeline, path);
   if (!Succeeded(project)) return FailureOf(project);
-  return ExportInput{std::move(std::get<LoadedProject>(project)), DefaultsOf(timeline), std::move(note)};
+  return ExportInput{std::move(std::get<LoadedProject>(project)), DefaultsOf(timeline), std::move(note),
+                     timeline.reels};
 }

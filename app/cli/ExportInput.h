@@ -21,9 +21,12 @@ struct InputOptions {
   std::optional<std::string> from;      // --from json|otio|cmx3600; else by the file's extension
   std::optional<int> frameRate;         // --frame-rate 24|25|30; none for auto
   std::optional<std::string> timeline;  // --timeline NAME, in an OTIO collection
+  std::optional<std::string> reels;     // --reels tape|name|number
+  std::optional<std::string> reelMap;   // --reel-map FILE
 };
 
-/// Adds --from, --frame-rate and --timeline to `command` (export and import).
+/// Adds --from, --frame-rate, --timeline, --reels and --reel-map to `command`
+/// (export and import).
 void AddInputOptions(CLI::App& command, InputOptions& options);
 
 enum class InputFormat { kProject, kOtio, kCmx3600 };
@@ -64,6 +67,7 @@ struct ExportInput {
   LoadedProject project;
   std::optional<TimelineDefaults> defaults;
   std::string rateNote;  // one line: how the timeline's frame rate was found; empty when it was not
+  std::optional<ImportedReels> reels;  // the reels an imported timeline was given; none for our project
 };
 
 /// Chooses the reader for `path`, reads it (at most `maxBytes`), lays a

@@ -6,6 +6,7 @@
 #include "app/cli/CommandFailure.h"
 #include "app/cli/ExitStatus.h"
 #include "app/cli/OptionHelpers.h"
+#include "app/cli/ReelOptions.h"
 #include "app/cli/WarningReport.h"
 #include "app/files/InterruptCleanup.h"
 #include "app/files/WholeFileOutput.h"
@@ -57,6 +58,7 @@ int RunImport(const ImportOptions& options, std::ostream& out, std::ostream& err
   if (!Succeeded(laid)) return Fail(err, FailureOf(laid));
   if (!ReportWarnings(warnings, options.strict, err)) return kBadInput;
   const LaidOutTimeline& timeline = std::get<LaidOutTimeline>(laid);
+  PrintReelChoices(timeline.reels, err);
   std::string text = InFormatOrder(timeline.project).dump(2) + "\n";
   if (Result<size_t> written = WriteWholeFile(options.output, text, out); !Succeeded(written)) {
     return Fail(err, kNotWritten, FailureOf(written).message);

@@ -30,5 +30,6 @@ struct ExportOptions {
   bool strict = false;                     // warnings are errors: nothing is written
   bool quiet = false;                      // no word of remembered choices, files written or their summary
   std::optional<std::string> picture;      // also draw the EDL written, as SVG
+  std::optional<std::string> reelTable;    // also write its reels as CSV ("-": standard output)
   std::optional<uint64_t> maxProjectSize;  // bytes; default kDefaultMaxProjectBytes
 };

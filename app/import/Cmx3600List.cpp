@@ -369,6 +369,7 @@ class ListReader {
     bool sourceFile = note.kind == CmxLineKind::kSourceFile;
     CmxEventLine& line = note.toClip || sourceFile ? event->lines.back() : event->lines.front();
     if (!sourceFile || line.clipName.empty()) line.clipName = note.text;
+    if (sourceFile) line.sourceFile = note.text;
   }
 
   const std::string& fileName_;

@@ -37,7 +37,8 @@ struct CmxEventLine {
   int64_t recordIn = 0, recordOut = 0;  // frames since 00:00:00:00, out exclusive
   std::optional<double> speed;          // from an M2 line: source frames per second
   int speedLine = 0;
-  std::string clipName;  // from a clip-name or source-file note
+  std::string clipName;    // from a clip-name or source-file note
+  std::string sourceFile;  // from a source-file note
 };
 
 /// The lines of one event number, in the order written.

@@ -7,6 +7,7 @@
 
 #include "app/import/Cmx3600List.h"
 #include "app/import/Cmx3600Tracks.h"
+#include "app/import/ReelNames.h"
 #include "app/text/TimeCodes.h"
 
 namespace {
@@ -142,7 +143,7 @@ class EventLayer {
             "the transition is from black, but " + before->event + " plays up to it; it comes from that clip";
     } else if (!before) {
       what = "no event before it plays reel " + outgoing.reel + "; the transition comes from black";
-    } else if (before->clip.media.reel != outgoing.reel && outgoing.source == CmxSource::kReel) {
+    } else if (before->clip.media.identity != outgoing.reel && outgoing.source == CmxSource::kReel) {
       what = "the outgoing reel " + outgoing.reel + " is not that of " + before->event +
              ", which plays up to it; the transition comes from that clip";
     } else if (outgoing.source == CmxSource::kReel &&
@@ -250,16 +251,30 @@ class EventLayer {
     placement.event = "event " + event.number;
     placement.place = Place(line.line);
     EditorialClip& clip = placement.clip;
-    clip.kind = line.source == CmxSource::kBlack ? EditorialClipKind::kBlack
-                : line.source == CmxSource::kAux ? EditorialClipKind::kAux
-                                                 : EditorialClipKind::kClip;
+    clip.kind = line.source == CmxSource::kBlack ? EditorialClipKind::kBlack : EditorialClipKind::kClip;
     clip.name = line.clipName.empty() ? line.reel : line.clipName;
-    clip.media.identity = line.reel;
-    clip.media.reel = line.reel;
-    clip.media.timecodeOrigin = Frames(0);
-    clip.sourceStart = Frames(line.source == CmxSource::kAux ? 0 : line.sourceIn);
+    clip.media = MediaOf(line);
+    clip.sourceStart = Frames(line.sourceIn);
     clip.speed = SpeedOf(event, line);
     return placement;
+  }
+
+  /// A reel is a tape. AX stands for a file-based clip where a source file
+  /// or clip name says which, each a source of its own; AX alone is the
+  /// auxiliary source. All keep their source times.
+  EditorialMedia MediaOf(const CmxEventLine& line) const {
+    EditorialMedia media;
+    media.timecodeOrigin = Frames(0);
+    if (line.source != CmxSource::kAux) {
+      media.identity = media.tape = media.name = line.reel;
+    } else if (!line.sourceFile.empty() || !line.clipName.empty()) {
+      media.identity = "AX " + (line.sourceFile.empty() ? line.clipName : line.sourceFile);
+      media.name = line.sourceFile.empty() ? line.clipName : FileStemOf(line.sourceFile);
+    } else {
+      media.identity = media.name = line.reel;
+      media.auxiliary = true;
+    }
+    return media;
   }
 
   double SpeedOf(const CmxEvent& event, const CmxEventLine& line) const {

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "app/text/Warnings.h"
+
 /// A time on the source's own clock: `value` units of 1/`rate` seconds.
 /// Rates 23.976 (24000/1001) and 29.97 (30000/1001) count as 24 and 30, so
 /// a time at 29.97 holds the same frame count at 30. A value need not be a
@@ -36,10 +38,14 @@ struct EditorialRange {
 };
 
 /// The media a clip plays from. Clips whose media share `identity` share one
-/// file (and so one reel and one time-code origin) in the project.
+/// file (and so one reel and one time-code origin) in the project. The
+/// layout chooses its reel (ReelNames.h) from the tape name where there is
+/// one, else from `name`.
 struct EditorialMedia {
-  std::string identity;          // target URL, else media name, else clip name; CMX: the reel
-  std::string reel;              // UTF-8, as the source names it (the layout makes it 8-bit)
+  std::string identity;          // target URL, else media name, else clip name; CMX: the reel or AX's file
+  std::string tape;              // UTF-8: the tape name the source gives; empty when none
+  std::string name;              // UTF-8: a name to derive a reel from (media, file or clip name)
+  bool auxiliary = false;        // the auxiliary source (CMX AX with no name): reel AUX
   EditorialTime timecodeOrigin;  // the media time of its first frame (0 when unknown)
 };
 
@@ -57,6 +63,9 @@ struct EditorialClip {
   /// (a CMX source in point; not relative to the origin). kAux: 0 at its start.
   EditorialTime sourceStart;
   double speed = 1.0;  // media frames per record frame; 2 is 200 %, negative plays backwards
+  /// What the reader could not carry of the clip (kind, what), which the
+  /// layout says naming the clip's track and record time.
+  std::vector<Warning> notCarried;
 };
 
 enum class EditorialTransitionKind {

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <sstream>
 
+#include "app/text/TimeCodes.h"
+
 namespace {
 
 bool Near(double a, double b) { return std::fabs(a - b) < 1e-3; }
@@ -74,4 +76,11 @@ std::optional<int64_t> FrameClock::Frames(const EditorialTime& time, bool* offGr
   double rounded = std::round(*exact);
   if (std::fabs(*exact - rounded) > 1e-6 && offGrid) *offGrid = true;
   return static_cast<int64_t>(rounded);
+}
+
+std::string FrameClock::RecordTime(int64_t frame) const {
+  bool dropFrame = dropFrame_ && projectRate_ == 30;
+  std::string text = FormatFrames(recordStart_ + frame, projectRate_, dropFrame);
+  if (dropFrame) text[8] = ';';
+  return text;
 }

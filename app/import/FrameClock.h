@@ -42,6 +42,20 @@ class FrameClock {
   /// not a whole frame.
   std::optional<int64_t> Frames(const EditorialTime& time, bool* offGrid) const;
 
+  /// Where the timeline's frame 0 is on the record side, for RecordTime:
+  /// the timeline's start in frames and its frame-count mode.
+  void SetRecordStart(int64_t startFrame, bool dropFrame) {
+    recordStart_ = startFrame;
+    dropFrame_ = dropFrame;
+  }
+
+  /// The record time code of frame `frame` of the timeline, as warnings
+  /// name a place: "01:00:05:00" (with ";" before the frames when they
+  /// count drop frame).
+  std::string RecordTime(int64_t frame) const;
+
  private:
   int projectRate_;
+  int64_t recordStart_ = 0;
+  bool dropFrame_ = false;
 };

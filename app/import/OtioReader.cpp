@@ -6,6 +6,8 @@
 #include "app/import/FrameClock.h"
 #include "app/import/NestedFlattening.h"
 #include "app/import/OtioJson.h"
+#include "app/import/OtioTapeNames.h"
+#include "app/import/ReelNames.h"
 
 namespace {
 
@@ -13,13 +15,6 @@ std::string Lower(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return text;
-}
-
-/// The file name of a URL or path without its folders and extension.
-std::string FileStem(const std::string& url) {
-  std::string name = url.substr(url.find_last_of("/\\") + 1);
-  size_t dot = name.rfind('.');
-  return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
 }
 
 /// The string at metadata.cmx_3600.`key` of an object, or "".
@@ -204,7 +199,7 @@ class Reader {
   }
 
   EditorialItem ReadItem(const OtioNode& node, const std::string& schema, const std::string& trackName) {
-    if (schema == "Clip") return ReadClip(node, trackName);
+    if (schema == "Clip") return ReadClip(node);
     if (schema == "Transition") return ReadTransition(node, trackName);
     EditorialItem gap;
     if (std::optional<OtioNode> range = OtioField(node, "source_range")) {
@@ -229,12 +224,11 @@ class Reader {
     return OtioField(*references, OtioText(clip, "active_media_reference_key", "DEFAULT_MEDIA"));
   }
 
-  EditorialItem ReadClip(const OtioNode& node, const std::string& trackName) {
+  EditorialItem ReadClip(const OtioNode& node) {
     EditorialItem item;
     item.kind = EditorialItemKind::kClip;
     EditorialClip& clip = item.clip;
     clip.name = OtioText(node, "name");
-    std::string where = trackName + " clip \"" + clip.name + "\"";
     std::optional<OtioNode> references = OtioField(node, "media_references");
     std::optional<OtioNode> reference = MediaReference(node, references);
     std::optional<EditorialRange> available;
@@ -248,7 +242,7 @@ class Reader {
       if (schema == "ImageSequenceReference") {
         url = OtioText(*reference, "target_url_base") + OtioText(*reference, "name_prefix");
       }
-      if (schema == "GeneratorReference") ReadGenerator(*reference, where, &clip);
+      if (schema == "GeneratorReference") ReadGenerator(*reference, &clip);
     }
     EditorialRange range;
     if (std::optional<OtioNode> source = OtioField(node, "source_range")) {
@@ -263,16 +257,14 @@ class Reader {
     if (clip.kind == EditorialClipKind::kAux) clip.sourceStart = {0, range.start.rate};
     clip.media.timecodeOrigin = available ? available->start : EditorialTime{0, range.start.rate};
     clip.media.identity = !url.empty() ? url : !mediaName.empty() ? mediaName : clip.name;
-    std::string reel = CmxMetadata(node, "reel");
-    if (reel.empty()) reel = mediaName;
-    if (reel.empty()) reel = FileStem(url);
-    if (reel.empty()) reel = clip.name;
-    clip.media.reel = reel;
-    ReadEffects(node, where, &clip);
+    clip.media.tape = OtioTapeName(node, reference);
+    clip.media.name = !mediaName.empty() ? mediaName : FileStemOf(url);
+    if (clip.media.name.empty()) clip.media.name = clip.name;
+    ReadEffects(node, &clip);
     return item;
   }
 
-  void ReadGenerator(const OtioNode& reference, const std::string& where, EditorialClip* clip) {
+  void ReadGenerator(const OtioNode& reference, EditorialClip* clip) {
     std::string kind = Lower(OtioText(reference, "generator_kind"));
     std::optional<OtioNode> parameters = OtioField(reference, "parameters");
     bool blackColour = false;
@@ -284,12 +276,12 @@ class Reader {
         kind.find("black") != std::string::npos || (kind.find("solid") != std::string::npos && blackColour);
     clip->kind = black ? EditorialClipKind::kBlack : EditorialClipKind::kAux;
     if (!black) {
-      Warn("generator", where + ": the generator \"" + OtioText(reference, "generator_kind") +
-                            "\" plays from the auxiliary source (AUX)");
+      clip->notCarried.push_back({"generator", "the generator \"" + OtioText(reference, "generator_kind") +
+                                                   "\" plays from the auxiliary source (AUX)"});
     }
   }
 
-  void ReadEffects(const OtioNode& node, const std::string& where, EditorialClip* clip) {
+  void ReadEffects(const OtioNode& node, EditorialClip* clip) {
     std::optional<OtioNode> effects = OtioField(node, "effects");
     if (!effects || !OtioIsArray(*effects)) return;
     ForEachOtioElement(*effects, [&](const OtioNode& effect, size_t) {
@@ -303,7 +295,8 @@ class Reader {
         }
       }
       std::string name = OtioText(effect, "effect_name", schema);
-      Warn("effect", where + ": the effect \"" + (name.empty() ? schema : name) + "\" is not carried");
+      clip->notCarried.push_back(
+          {"effect", "the effect \"" + (name.empty() ? schema : name) + "\" is not carried"});
     });
   }
 

@@ -4,11 +4,13 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <set>
 
 #include "app/import/FrameClock.h"
 #include "app/import/TrackPlacement.h"
 #include "app/project/ProjectFormat.h"
 #include "app/text/Charset.h"
+#include "app/text/TimeCodes.h"
 
 namespace {
 
@@ -16,7 +18,9 @@ using nlohmann::json;
 using Key = ProjectKey;
 
 constexpr int kFirstSuperimposeTrack = kTransitionTrackId + 1;
-constexpr int kAudioTracks = 4;  // one channel mask each: 1, 2, 4, 8
+constexpr int kAudioTracks = 4;                        // one channel mask each: 1, 2, 4, 8
+constexpr int kLastWipeCode = 17;                      // the settings hold wipe codes for wipes 0 to 17
+constexpr char kDefaultRecordStart[] = "01:00:00:00";  // the EDL's start when the timeline has none
 
 /// A curve for a clip of `length` frames that rises from 0 over `fadeIn`
 /// and falls to 0 over `fadeOut`, flat at `level` between; null when flat
@@ -35,24 +39,6 @@ json FadeCurve(int64_t length, int64_t fadeIn, int64_t fadeOut, int max, int lev
   add(length - fadeOut, level);
   if (fadeOut > 0) add(length, 0);
   return {{Key::kMax, max}, {Key::kPoints, points}};
-}
-
-/// The reel as the project stores it: 8-bit characters only (others become
-/// "_"), at most 16 bytes.
-std::string ProjectReel(const std::string& reel, const std::string& where, Warnings* warnings) {
-  bool lossy = false;
-  std::string text = Utf8To1252(reel, &lossy).value_or(std::string(reel.size(), '_'));
-  if (lossy || text.find(static_cast<char>(kUnmappableByte)) != std::string::npos) {
-    std::replace(text.begin(), text.end(), static_cast<char>(kUnmappableByte), '_');
-    Warn(warnings, "reel-characters",
-         where + ": the reel \"" + reel + "\" has characters the EDL cannot hold; they become _");
-  }
-  if (text.size() > kReelBytes) {
-    text.resize(kReelBytes);
-    Warn(warnings, "reel-length",
-         where + ": the reel \"" + reel + "\" is cut to " + std::to_string(kReelBytes) + " characters");
-  }
-  return Utf8From1252(text);
 }
 
 /// The `in` point that makes the EDL's source in `source` frames past the
@@ -82,11 +68,16 @@ class ProjectBuilder {
     const PlacedSegment& segment = track.segments[placement.segment];
     const EditorialClip& clip = segment.item->clip;
     int id = nextClipId_++;
+    std::string where = trackName + " clip \"" + clip.name + "\" at " + clock_.RecordTime(segment.start);
+    for (const Warning& lost : clip.notCarried) Warn(warnings_, lost.kind, where + ": " + lost.text);
     if (clip.kind == EditorialClipKind::kAux) {
-      clips_.push_back({{Key::kId, id}, {Key::kFile, kNoFileId}, {Key::kIn, 0}});
+      // A generator plays from the auxiliary source: a file of reel AUX, so
+      // that no check speaks of a clip without a file.
+      EditorialClip aux = clip;
+      aux.media = {"", "", "", true, {0, clip.sourceStart.rate}};
+      clips_.push_back({{Key::kId, id}, {Key::kFile, FileOf(aux, placement.start)}, {Key::kIn, 0}});
       return id;
     }
-    std::string where = trackName + " clip \"" + clip.name + "\"";
     int percent = SpeedPercent(clip.speed, where);
     bool offGrid = false;
     double source = clock_.ExactFrames(clip.sourceStart).value_or(0) -
@@ -99,7 +90,7 @@ class ProjectBuilder {
            where + ": at " + std::to_string(percent) +
                "% the EDL's source in is a frame off the media's time code");
     }
-    json record = {{Key::kId, id}, {Key::kFile, FileOf(clip, where)}, {Key::kIn, in}};
+    json record = {{Key::kId, id}, {Key::kFile, FileOf(clip, placement.start)}, {Key::kIn, in}};
     if (percent != 100) record[Key::kSpeed] = percent;
     clips_.push_back(record);
     return id;
@@ -111,6 +102,17 @@ class ProjectBuilder {
       clips_.push_back({{Key::kId, transitionClip_}, {Key::kFile, kNoFileId}, {Key::kIn, 0}});
     }
     return transitionClip_;
+  }
+
+  /// Gives every file its reel; the reels with the sources they stand for.
+  std::vector<ImportedReel> ChooseFileReels(const LayoutOptions& options, std::vector<std::string>* notes) {
+    std::vector<ChosenReel> reels = ChooseReels(sources_, options.reels, options.reelMap, warnings_, notes);
+    std::vector<ImportedReel> table;
+    for (size_t i = 0; i < reels.size(); ++i) {
+      files_[i][Key::kReel] = reels[i].reel;
+      table.push_back({reels[i], sources_[i]});
+    }
+    return table;
   }
 
   json Files() const { return files_; }
@@ -127,29 +129,44 @@ class ProjectBuilder {
     return static_cast<int>(percent);
   }
 
-  /// The file of the clip's media, made on its first use.
-  int FileOf(const EditorialClip& clip, const std::string& where) {
-    auto found = fileIds_.find(clip.media.identity);
-    if (found != fileIds_.end()) return found->second;
-    int id = static_cast<int>(fileIds_.size()) + 1;
-    fileIds_[clip.media.identity] = id;
-    bool offGrid = false;
-    json file = {{Key::kId, id},
-                 {Key::kTimecode,
-                  {{Key::kFrames,
-                    std::max<int64_t>(0, clock_.Frames(clip.media.timecodeOrigin, &offGrid).value_or(0))},
-                   {Key::kDropFrame, dropFrame_}}}};
-    std::string reel = ProjectReel(clip.media.reel, where, warnings_);
-    if (!reel.empty()) file[Key::kReel] = reel;
-    files_.push_back(file);
+  /// The file of the clip's media, made on its first use; its reel is
+  /// chosen once every clip is laid (ChooseReels).
+  int FileOf(const EditorialClip& clip, int64_t recordStart) {
+    // Every clip of the auxiliary source is of one file, whatever its identity.
+    std::string key = clip.media.auxiliary ? std::string("aux") : "media " + clip.media.identity;
+    auto [found, made] = fileIds_.try_emplace(key, static_cast<int>(fileIds_.size()) + 1);
+    int id = found->second;
+    if (made) {
+      bool offGrid = false;
+      files_.push_back(
+          {{Key::kId, id},
+           {Key::kTimecode,
+            {{Key::kFrames,
+              std::max<int64_t>(0, clock_.Frames(clip.media.timecodeOrigin, &offGrid).value_or(0))},
+             {Key::kDropFrame, dropFrame_}}}});
+      sources_.push_back(
+          {clip.media.identity, clip.media.tape, clip.media.name, clip.media.auxiliary, recordStart, {}});
+      sourceClipNames_.emplace_back();
+    }
+    ReelSource& source = sources_[static_cast<size_t>(id - 1)];
+    source.firstUse = std::min(source.firstUse, recordStart);
+    if (!clip.name.empty() && sourceClipNames_[static_cast<size_t>(id - 1)].insert(clip.name).second) {
+      source.clipNames.push_back(clip.name);
+    }
     return id;
   }
+
+  /// A file id that no file has: the module shows no effect name for a
+  /// transition's clip.
+  int AbsentFile() const { return kNoFileId; }
 
   const FrameClock& clock_;
   bool dropFrame_;
   Warnings* warnings_;
   std::map<std::string, int> fileIds_;
   json files_ = json::array();
+  std::vector<ReelSource> sources_;                     // of files_, in its order
+  std::vector<std::set<std::string>> sourceClipNames_;  // of sources_: the names met
   json clips_ = json::array();
   int nextClipId_ = 1;
   int transitionClip_ = 0;
@@ -162,6 +179,11 @@ std::string EffectCode(const EditorialTransition& transition, const std::string&
     case EditorialTransitionKind::kDissolve:
       return "DISS";
     case EditorialTransitionKind::kWipe:
+      if (transition.wipeNumber > kLastWipeCode && transition.wipeNumber <= 99) {
+        Warn(warnings, "wipe-as-dissolve",
+             trackName + ": wipe " + std::to_string(transition.wipeNumber) +
+                 " has no wipe code (the EDL has codes for wipes 0 to 17); it shows the dissolve code");
+      }
       if (transition.wipeNumber >= 0 && transition.wipeNumber <= 99) {
         char code[8];
         std::snprintf(code, sizeof code, "WI%02d", transition.wipeNumber);
@@ -181,9 +203,10 @@ std::string EffectCode(const EditorialTransition& transition, const std::string&
 
 class Layout {
  public:
-  Layout(const EditorialTimeline& timeline, int rate, bool dropFrame, Warnings* warnings)
+  Layout(const EditorialTimeline& timeline, int rate, bool dropFrame, int64_t startFrame, Warnings* warnings)
       : timeline_(timeline), clock_(rate), builder_(clock_, dropFrame, warnings), warnings_(warnings) {
     if (timeline.globalStart) origin_ = clock_.ExactFrames(*timeline.globalStart).value_or(0);
+    clock_.SetRecordStart(startFrame, dropFrame);
   }
 
   std::optional<std::string> Run() {
@@ -209,6 +232,10 @@ class Layout {
         return failed;
     }
     return std::nullopt;
+  }
+
+  std::vector<ImportedReel> ChooseFileReels(const LayoutOptions& options, std::vector<std::string>* notes) {
+    return builder_.ChooseFileReels(options, notes);
   }
 
   json Project() const {
@@ -246,7 +273,8 @@ class Layout {
           {{Key::kClip, *clip}, {Key::kStart, placement.start}, {Key::kEnd, placement.end}});
     }
     for (const PlacedCut& cut : track.cuts) {
-      json effect = {{Key::kCode, EffectCode(*cut.transition, source.name, warnings_)},
+      std::string where = source.name + " at " + clock_.RecordTime(cut.start);
+      json effect = {{Key::kCode, EffectCode(*cut.transition, where, warnings_)},
                      {Key::kToVideoA, cut.incomingSlot == 1}};
       cuts[Key::kItems].push_back({{Key::kClip, builder_.TransitionClip()},
                                    {Key::kStart, cut.start},
@@ -274,7 +302,7 @@ class Layout {
     for (const PlacedCut& cut : track.cuts) {
       if (cut.transition->kind != EditorialTransitionKind::kDissolve) {
         Warn(warnings_, "transition-kind",
-             source.name + ": the transition at frame " + std::to_string(cut.start) + " becomes a fade");
+             source.name + ": the transition at " + clock_.RecordTime(cut.start) + " becomes a fade");
       }
     }
     for (const Placement& placement : track.clips) {
@@ -320,8 +348,13 @@ Result<LaidOutTimeline> LayOutTimeline(const EditorialTimeline& timeline, const 
     if (!out.startFrame) return InputFailure("the timeline's global start time is not a time");
     if (offGrid) Warn(warnings, "rounded-time", "the global start time is rounded to the nearest frame");
   }
-  Layout layout(timeline, out.frameRate, out.dropFrame.value_or(false), warnings);
+  // Warnings name record times as the EDL will show them by default.
+  bool dropFrame = out.dropFrame.value_or(false);
+  int64_t startFrame =
+      out.startFrame.value_or(FramesOf(*ParseTimecode(kDefaultRecordStart), out.frameRate, dropFrame));
+  Layout layout(timeline, out.frameRate, dropFrame, startFrame, warnings);
   if (auto failed = layout.Run()) return InputFailure(*failed);
+  out.reels.files = layout.ChooseFileReels(options, &out.reels.notes);
   out.project = layout.Project();
   return out;
 }

@@ -13,13 +13,35 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/import/EditorialTimeline.h"
+#include "app/import/ReelNames.h"
 #include "app/text/Result.h"
 #include "app/text/Warnings.h"
 
 struct LayoutOptions {
-  std::optional<int> frameRate;  // --frame-rate: 24, 25 or 30; wins over the source's rates
+  std::optional<int> frameRate;          // --frame-rate: 24, 25 or 30; wins over the source's rates
+  ReelPolicy reels = ReelPolicy::kTape;  // --reels
+  ReelMap reelMap;                       // --reel-map: its reels win over the policy
+};
+
+/// Options that give the frame rate alone, the reels chosen as by default.
+inline LayoutOptions FrameRateOnly(std::optional<int> frameRate) {
+  LayoutOptions options;
+  options.frameRate = frameRate;
+  return options;
+}
+
+/// A reel of the project and the source it stands for.
+struct ImportedReel {
+  ChosenReel chosen;
+  ReelSource source;
+};
+
+struct ImportedReels {
+  std::vector<ImportedReel> files;  // one a file, in the project's order of files
+  std::vector<std::string> notes;   // what the reel map did on purpose
 };
 
 struct LaidOutTimeline {
@@ -33,6 +55,7 @@ struct LaidOutTimeline {
   /// (a time code to show with the chosen frame-count mode); none when the
   /// source has no global start (01:00:00:00 then).
   std::optional<int64_t> startFrame;
+  ImportedReels reels;
 };
 
 /// The project of `timeline`, or one message naming the item at fault

@@ -26,9 +26,11 @@ Result<Segmented> Segment(const EditorialTrack& track, const FrameClock& clock, 
   for (size_t i = 0; i < track.items.size(); ++i) {
     const EditorialItem& item = track.items[i];
     if (item.kind == EditorialItemKind::kTransition) {
-      if (pending)
+      if (pending) {
         Warn(warnings, "transition-dropped",
-             ItemName(track, i) + ": a second transition at one cut is left out");
+             track.name + ": a second transition at " + clock.RecordTime(std::llround(position)) +
+                 " is left out");
+      }
       if (!pending) pending = &item.transition;
       continue;
     }
@@ -49,7 +51,9 @@ Result<Segmented> Segment(const EditorialTrack& track, const FrameClock& clock, 
     position += *length;
     if (end <= start) {
       if (item.kind == EditorialItemKind::kClip) {
-        Warn(warnings, "empty-clip", ItemName(track, i) + ": a clip without length is left out");
+        Warn(warnings, "empty-clip",
+             track.name + " clip \"" + item.clip.name + "\" at " + clock.RecordTime(start) +
+                 ": a clip without length is left out");
       }
       continue;
     }
@@ -110,7 +114,7 @@ class Placer {
     int64_t end = cut + after;
     if (end <= start || (!outgoing && !incomingShows)) {
       Warn(warnings_, "transition-dropped",
-           track_.name + ": the transition at frame " + std::to_string(cut) +
+           track_.name + ": the transition at " + clock_.RecordTime(cut) +
                " joins nothing that shows; it is left out");
       return std::nullopt;
     }
@@ -147,7 +151,8 @@ class Placer {
 
   std::string Name(size_t segment) const {
     const EditorialItem* item = placed_.segments[segment].item;
-    return track_.name + " clip \"" + item->clip.name + "\"";
+    return track_.name + " clip \"" + item->clip.name + "\" at " +
+           clock_.RecordTime(placed_.segments[segment].start);
   }
 
   const EditorialTrack& track_;

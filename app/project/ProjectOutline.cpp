@@ -4,7 +4,7 @@
 #include <cstring>
 #include <unordered_map>
 
-#include "app/text/Charset.h"
+#include "app/text/ShownReel.h"
 
 namespace {
 
@@ -42,25 +42,19 @@ int32_t Int32At(const PayloadStart& payload, size_t at) {
   return static_cast<int32_t>(value);
 }
 
-/// The module's reel name of a FILE: its REEL up to the first blank, at
-/// most 15 characters, upper-cased; a default name UNDnnn when that is empty.
-std::string ReelNameOf(const ChunkStore& store, ChunkRef file, int32_t& defaultNumber) {
-  std::string name;
+/// A FILE's REEL as stored (its bytes up to the first NUL), with the name
+/// the module makes of it; a default name UNDnnn when that is empty.
+OutlineFile FileOf(const ChunkStore& store, ChunkRef file, int32_t& defaultNumber) {
+  OutlineFile outline;
+  outline.id = static_cast<int16_t>(store.IdOf(file));
   ChunkRef reel = store.Find(MakeTag("REEL"), 0, -1, file);
   if (reel != 0) {
-    for (char byte : Payload(store, reel, kReelNameBytes).Text()) {
-      if (byte == ' ' || byte == 0 || name.size() == kReelNameBytes - 1) break;
-      name += static_cast<char>(UpperCase1252(static_cast<uint8_t>(byte)));
-    }
+    std::string text = Payload(store, reel, kReelNameBytes).Text();
+    outline.source = text.substr(0, text.find('\0'));
   }
-  if (name.empty()) {
-    // The number's digits over the end of UND000; a seventh digit and more
-    // keep only the last six, as the module does.
-    std::string digits = std::to_string(defaultNumber++);
-    if (digits.size() > 6) digits = digits.substr(digits.size() - 6);
-    name = std::string("UND000").substr(0, 6 - digits.size()) + digits;
-  }
-  return name;
+  outline.reel = ModuleReelName(outline.source);
+  if (outline.reel.empty()) outline.reel = DefaultReelName(defaultNumber++);
+  return outline;
 }
 
 std::vector<OutlineFile> ReadFiles(const ChunkStore& store, ChunkRef filb) {
@@ -69,7 +63,7 @@ std::vector<OutlineFile> ReadFiles(const ChunkStore& store, ChunkRef filb) {
   for (int32_t i = 0; i < store.Count(MakeTag("FILE"), filb); ++i) {
     ChunkRef file = store.Find(MakeTag("FILE"), -1, i, filb);
     if (file == 0) continue;
-    files.push_back({static_cast<int16_t>(store.IdOf(file)), ReelNameOf(store, file, defaultNumber), false});
+    files.push_back(FileOf(store, file, defaultNumber));
   }
   return files;
 }

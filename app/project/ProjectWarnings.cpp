@@ -6,10 +6,10 @@
 
 #include "app/project/ProjectOutline.h"
 #include "app/text/Charset.h"
+#include "app/text/ShownReel.h"
 
 namespace {
 
-constexpr size_t kReelTextWidth = 6;
 constexpr int64_t kMaxEvents = 9999;
 constexpr int32_t kLastWipe = 17;
 
@@ -28,13 +28,27 @@ std::string Joined(const std::vector<std::string>& names) {
   return text;
 }
 
-/// The reel field as the EDL writes it: six characters, nothing above 7 bits.
-std::string ReelText(const std::string& reel) {
-  std::string text = reel.substr(0, kReelTextWidth);
-  for (char& c : text) {
-    if (static_cast<uint8_t>(c) >= 0x80) c = '*';
+/// How a file's reel is named in a warning: its whole text in capitals, so
+/// that two reels the EDL cuts alike are told apart (quoted when it holds a
+/// blank, which the EDL cuts at); files whose texts are alike are one tape.
+std::string ReelLabel(const OutlineFile& file) {
+  // A file without a reel name has a default one of its own.
+  if (ModuleReelName(file.source).empty()) {
+    return "file " + std::to_string(file.id) + " (no reel name: " + file.reel + ")";
   }
-  return text;
+  std::string text = file.source;
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  UpperCase1252(text.data(), text.size());
+  std::string utf8 = Utf8From1252(text);
+  return "reel " + (text.find(' ') == std::string::npos ? utf8 : "\"" + utf8 + "\"");
+}
+
+/// True when the module's name of the reel `source` ends at a blank that
+/// has more of the name after it.
+bool EndsAtABlank(const std::string& source) {
+  size_t last = source.find_last_not_of(' ');
+  size_t blank = source.find(' ');
+  return last != std::string::npos && blank < last && blank < kModuleReelBytes;
 }
 
 bool PlaysClips(const OutlineTrack& track) {
@@ -144,13 +158,18 @@ class ProjectChecks {
 
   /// Reels of the clips played whose texts in the EDL coincide, with the
   /// texts the EDL itself uses for black, clips without a file and the B-reel.
+  /// Files of one reel text (ignoring case) are one tape; files whose texts
+  /// differ only past a blank or past six characters are not.
   void CheckReelTexts() {
     std::map<std::string, std::vector<std::string>> byText;
+    std::set<std::string> blankCut;  // texts that some reel reaches by ending at a blank
     std::set<std::string> seen;
     for (const OutlineFile& file : outline_.files) {
-      if (file.used && seen.insert(file.reel).second) {
-        byText[ReelText(file.reel)].push_back("reel " + Utf8From1252(file.reel));
-      }
+      std::string label = ReelLabel(file);
+      if (!file.used || !seen.insert(label).second) continue;
+      std::string shown = ShownReel(file.reel);
+      byText[shown].push_back(label);
+      if (EndsAtABlank(file.source)) blankCut.insert(shown);
     }
     auto addOwn = [&](const char* text, const char* what) {
       auto found = byText.find(text);
@@ -161,10 +180,13 @@ class ProjectChecks {
     if (playsFromAux_) addOwn("AUX", "the clips without a file");
     for (const auto& [text, names] : byText) {
       if (names.size() < 2) continue;
+      const char* why =
+          blankCut.count(text) != 0
+              ? " (a reel ends at its first blank, and the reel field holds 6 characters, in capitals)"
+              : " (its reel field holds 6 characters, in capitals)";
       Add("reel-collision", Joined(names) + (names.size() == 2 ? " are both" : " are all") + " written " +
-                                Utf8From1252(text) +
-                                " in the EDL (its reel field holds 6 characters, in capitals): the edit "
-                                "controller cannot tell them apart");
+                                Utf8From1252(text) + " in the EDL" + why +
+                                ": the edit controller cannot tell them apart");
     }
   }
 

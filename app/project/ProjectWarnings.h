@@ -9,7 +9,7 @@
 /// The warnings of the project in `store`, each naming its
 /// place (reels, clip and item, track id) and what the EDL shows instead.
 /// Kinds:
-///   reel-collision      reels whose EDL texts (6 characters, capitals) coincide
+///   reel-collision      different reels shown alike (cut at a blank, 6 characters, capitals)
 ///   no-file             clips whose file is no file of the project: they play from AUX
 ///   no-clip             items whose clip is no clip of the project
 ///   ignored-track       tracks the module never reads

@@ -19,6 +19,7 @@
 //   warnings            every warning the run prints, in order, one a line
 //                       without its "gvedl: warning: " and with paths below
 //                       the case folder relative to it; empty for none
+//   expected.reels.csv  optional: the reel table (--reel-table) worked out by hand
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -58,6 +59,12 @@ std::string FirstDifference(const std::string& expected, const std::string& actu
   }
 }
 
+/// The option that writes the reel table, for a case that holds one.
+std::string ReelTableOption(const fs::path& dir, const fs::path& work) {
+  return fs::exists(dir / "expected.reels.csv") ? " --reel-table '" + (work / "reels.csv").string() + "'"
+                                                : "";
+}
+
 class EdlFiles : public testing::TestWithParam<std::string> {};
 
 TEST_P(EdlFiles, MatchExpected) {
@@ -71,14 +78,17 @@ TEST_P(EdlFiles, MatchExpected) {
   }
   std::string command = std::string("'") + GVEDL_BINARY + "' export '" + CaseInput(dir).string() + "' -o '" +
                         edl.string() + "' --b-reel-output '" + breel.string() + "' --settings '" +
-                        (work / "settings").string() + "' " + args + " > '" + (work / "stdout").string() +
-                        "' 2> '" + (work / "stderr").string() + "'";
+                        (work / "settings").string() + "' " + args + ReelTableOption(dir, work) + " > '" +
+                        (work / "stdout").string() + "' 2> '" + (work / "stderr").string() + "'";
   int raw = std::system(command.c_str());
   int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   int expectedStatus = fs::exists(dir / "status") ? std::stoi(ReadWholeFile(dir / "status")) : 0;
   EXPECT_EQ(status, expectedStatus) << "stderr: " << ReadWholeFile(work / "stderr");
   std::vector<std::string> printed = WarningsPrinted(ReadWholeFile(work / "stderr"), dir);
   EXPECT_EQ(WarningsDiffer(WarningsExpected(dir), printed), "");
+  if (fs::exists(dir / "expected.reels.csv")) {
+    EXPECT_EQ(ReadWholeFile(work / "reels.csv"), ReadWholeFile(dir / "expected.reels.csv")) << "reel table";
+  }
 
   std::string expected = ReadWholeFile(dir / "expected.edl");
   std::string actual = ReadWholeFile(edl);

@@ -87,14 +87,16 @@ TEST_F(LimitsTest, AtTheLimitAndOnePast) {
     std::string shown;  // the start of the EDL's line for event 0002's incoming clip
   } kCases[] = {
       {"a reel of 16 characters", "t.otio", TwoClips(kReel16), "--strict", 0, {}, "0002 ABCDEF V      C "},
-      {"a reel of 17 characters",
+      // A tape name is shown in six characters however long it is: the reel
+      // table says so, no warning does.
+      {"a reel of 17 characters", "t.otio", TwoClips(kReel17), "", 0, {}, "0002 ABCDEF V      C "},
+      {"a reel of 17 characters, strict",
        "t.otio",
        TwoClips(kReel17),
-       "",
+       "--strict",
        0,
-       {"V1 clip \"Y\": the reel \"" + kReel17 + "\" is cut to 16 characters"},
+       {},
        "0002 ABCDEF V      C "},
-      {"a reel of 17 characters, strict", "t.otio", TwoClips(kReel17), "--strict", 2, {}, ""},
       {"a CMX wipe of one digit", "t.otio", WipeCoded("W5"), "", 0, {}, "0002 TAPE03 V      W005 020 "},
       {"a CMX wipe of no digit", "t.otio", WipeCoded("W"), "", 0, {}, "0002 TAPE03 V      D    020 "},
       {"a CMX wipe of four digits", "t.otio", WipeCoded("W0017"), "", 0, {}, "0002 TAPE03 V      W017 020 "},
@@ -105,25 +107,23 @@ TEST_F(LimitsTest, AtTheLimitAndOnePast) {
        WipeCoded("W18"),
        "",
        0,
-       {"the wipe at frames 150 to 170 has the code \"WI18\": there are wipe codes for wipes 00 to 17 only, "
-        "the "
-        "EDL shows the dissolve code"},
+       {"V1 at 01:00:05:00: wipe 18 has no wipe code (the EDL has codes for wipes 0 to 17); it shows the "
+        "dissolve code"},
        "0002 TAPE03 V      D    020 "},
       {"the last wipe a project holds",
        "t.otio",
        WipeCoded("W99"),
        "",
        0,
-       {"the wipe at frames 150 to 170 has the code \"WI99\": there are wipe codes for wipes 00 to 17 only, "
-        "the "
-        "EDL shows the dissolve code"},
+       {"V1 at 01:00:05:00: wipe 99 has no wipe code (the EDL has codes for wipes 0 to 17); it shows the "
+        "dissolve code"},
        "0002 TAPE03 V      D    020 "},
       {"the first wipe a project cannot hold",
        "t.otio",
        WipeCoded("W100"),
        "",
        0,
-       {"V1: wipe 100 has no code; it becomes a dissolve"},
+       {"V1 at 01:00:05:00: wipe 100 has no code; it becomes a dissolve"},
        "0002 TAPE03 V      D    020 "},
       {"a CMX dissolve as long as its event",
        "l.edl",
@@ -144,9 +144,8 @@ TEST_F(LimitsTest, AtTheLimitAndOnePast) {
        DissolveOf("060", "W099"),
        "--frame-rate 30",
        0,
-       {"the wipe at frames 150 to 210 has the code \"WI99\": there are wipe codes for wipes 00 to 17 only, "
-        "the "
-        "EDL shows the dissolve code"},
+       {"V1 at 01:00:05:00: wipe 99 has no wipe code (the EDL has codes for wipes 0 to 17); it shows the "
+        "dissolve code"},
        "0002 TAPE02 V      D    060 "},
       {"a CMX wipe without one",
        "l.edl",

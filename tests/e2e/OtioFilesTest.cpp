@@ -10,6 +10,7 @@
 //   expected.edl   the EDL
 //   warnings       every warning the export prints, in order, one a line
 //                  without its "gvedl: warning: "; empty for none
+//   expected.reels.csv  optional: the reel table (--reel-table), worked out by hand
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -99,8 +100,14 @@ class OtioFiles : public testing::TestWithParam<std::string> {
 
 TEST_P(OtioFiles, ExportMatchesExpected) {
   std::string expected = ReadWholeFile(dir_ / "expected.edl");
-  EXPECT_EQ(Export(dir_ / "timeline.otio", args_), expected);
+  bool table = fs::exists(dir_ / "expected.reels.csv");
+  std::vector<std::string> more;
+  if (table) more = {"--reel-table", (work_ / "reels.csv").string()};
+  EXPECT_EQ(Export(dir_ / "timeline.otio", args_, more), expected);
   EXPECT_EQ(WarningsDiffer(WarningsExpected(dir_), WarningsPrinted(stderr_, dir_)), "");
+  if (table) {
+    EXPECT_EQ(ReadWholeFile(work_ / "reels.csv"), ReadWholeFile(dir_ / "expected.reels.csv"));
+  }
 }
 
 TEST_P(OtioFiles, ImportedProjectExportsTheSame) {
@@ -108,7 +115,8 @@ TEST_P(OtioFiles, ImportedProjectExportsTheSame) {
                                               (work_ / "project.json").string()};
   std::vector<std::string> exportOptions;
   for (size_t i = 0; i < args_.size(); ++i) {
-    bool readOption = args_[i] == "--from" || args_[i] == "--frame-rate" || args_[i] == "--timeline";
+    bool readOption = args_[i] == "--from" || args_[i] == "--frame-rate" || args_[i] == "--timeline" ||
+                      args_[i] == "--reels" || args_[i] == "--reel-map";
     if (readOption && i + 1 < args_.size()) {
       importArguments.push_back(args_[i]);
       importArguments.push_back(args_[++i]);

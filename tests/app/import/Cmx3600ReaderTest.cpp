@@ -52,7 +52,7 @@ std::string Shape(const EditorialTrack& track) {
       continue;
     }
     const EditorialClip& clip = item.clip;
-    std::string reel = clip.kind == EditorialClipKind::kBlack ? "BL" : clip.media.reel;
+    std::string reel = clip.kind == EditorialClipKind::kBlack ? "BL" : clip.media.identity;
     shape += "C " + reel + " " + start + "+" + length + "@" +
              std::to_string(static_cast<long long>(clip.sourceStart.value));
     if (clip.speed != 1.0) shape += "x" + std::to_string(clip.speed).substr(0, 4);
@@ -98,9 +98,10 @@ TEST(Cmx3600Reader, ModeChangesAuxAndWipesWithoutCode) {
   const EditorialTimeline& t = read.timeline;
   EXPECT_EQ(t.dropFrame, false);
   // All time codes count as the first record time: 00:01:00;02 is frame 1802
-  // non-drop, so that the EDL shows 00:01:00:02. An auxiliary source starts at 0.
-  EXPECT_EQ(Shape(t.videoTracks[0]), "C AX 108000+30@0, T0/10, C TAPE02 108030+30@1802");
-  EXPECT_EQ(t.videoTracks[0].items[0].clip.kind, EditorialClipKind::kAux);
+  // non-drop, so that the EDL shows 00:01:00:02. AX without a clip name or
+  // source file is the auxiliary source, with its source times as written.
+  EXPECT_EQ(Shape(t.videoTracks[0]), "C AX 108000+30@106200, T0/10, C TAPE02 108030+30@1802");
+  EXPECT_TRUE(t.videoTracks[0].items[0].clip.media.auxiliary);
   EXPECT_TRUE(Warned(read, "cmx-frame-code-mode", "cut.edl:4: time codes here count drop frame"));
   EXPECT_TRUE(Warned(read, "cmx-wipe", "cut.edl:5: event 002: wipe 120 has no two-digit code"));
 }
@@ -157,8 +158,8 @@ TEST(Cmx3600Reader, EightBitListsAreReadAsWindows1252) {
       "TITLE: CAF\xC9 \x88\n"
       "001  T\xC9L\xC9     V     C        00:00:10:00 00:00:15:00 01:00:00:00 01:00:05:00\n");
   EXPECT_EQ(read.timeline.name, "CAF\xC3\x89 \xCB\x86");  // CAFÉ ˆ
-  EXPECT_EQ(read.timeline.videoTracks[0].items[0].clip.media.reel, "T\xC3\x89L\xC3\x89");
-  auto laid = LayOutTimeline(read.timeline, {30}, nullptr);
+  EXPECT_EQ(read.timeline.videoTracks[0].items[0].clip.media.tape, "T\xC3\x89L\xC3\x89");
+  auto laid = LayOutTimeline(read.timeline, FrameRateOnly(30), nullptr);
   ASSERT_TRUE(std::holds_alternative<LaidOutTimeline>(laid));
   EXPECT_NO_THROW((void)std::get<LaidOutTimeline>(laid).project.dump());
 }

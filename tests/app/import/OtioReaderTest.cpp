@@ -115,9 +115,10 @@ TEST(ReadOtio, ClipMediaAndReels) {
   EditorialTimeline timeline = Read(Timeline(Clip("a", references) + "," + Clip("b", cmx)));
   const auto& items = timeline.videoTracks[0].items;
   EXPECT_EQ(items[0].clip.media.identity, "file:///p/B007.proxy.mov");
-  EXPECT_EQ(items[0].clip.media.reel, "B007.proxy");
+  EXPECT_EQ(items[0].clip.media.tape, "");  // no tape name: a reel is derived from the file's name
+  EXPECT_EQ(items[0].clip.media.name, "B007.proxy");
   EXPECT_EQ(items[0].clip.media.timecodeOrigin.value, 100);
-  EXPECT_EQ(items[1].clip.media.reel, "TAPE9");
+  EXPECT_EQ(items[1].clip.media.tape, "TAPE9");
   EXPECT_EQ(items[1].clip.media.identity, "b");  // no media: the clip's name
 }
 

@@ -14,7 +14,7 @@ EditorialItem Clip(const std::string& reel, double sourceStart, double length, d
   item.kind = EditorialItemKind::kClip;
   item.duration = At(length);
   item.clip.name = reel;
-  item.clip.media = {reel, reel, At(origin)};
+  item.clip.media = {reel, reel, reel, false, At(origin)};
   item.clip.sourceStart = At(sourceStart);
   return item;
 }
@@ -124,7 +124,7 @@ TEST(LayOutTimeline, RateComesFromTheSourceAndRefusesOthers) {
   ASSERT_TRUE(std::holds_alternative<Failure>(refused));
   EXPECT_NE(std::get<Failure>(refused).message.find("15"), std::string::npos);
   // --frame-rate wins: 30 frames at 15 fps are 60 at 30.
-  json project = LayOut(timeline, nullptr, {30}).project;
+  json project = LayOut(timeline, nullptr, FrameRateOnly(30)).project;
   EXPECT_EQ(Span(Items(project, 1)[0]), json({0, 60}));
 }
 
@@ -141,14 +141,65 @@ TEST(LayOutTimeline, SpeedChoosesTheInPointThatShowsTheMediaTimeCode) {
   EXPECT_EQ(project["files"][0]["timecode"]["frames"], 1000);
 }
 
-TEST(LayOutTimeline, ReelsAreMadeEightBit) {
+// Reels show uniquely in six characters, in order of first use on the
+// record side, and stay what they are when a clip is added at the end.
+TEST(LayOutTimeline, ReelsShowUniquelyAndStayWhenAClipIsAdded) {
   EditorialTimeline timeline;
-  timeline.videoTracks.push_back({"V1", {Clip("K\u014c\u00c9", 0, 30)}});
+  EditorialItem later = Clip("", 0, 30);
+  later.clip.media = {"b.mov", "", "Normal Clip 2", false, At(0)};
+  EditorialItem first = Clip("", 0, 30);
+  first.clip.media = {"a.mov", "", "Normal Clip 1", false, At(0)};
+  EditorialItem tape = Clip("K\u014c\u00c9 1", 0, 30);
+  timeline.videoTracks.push_back({"V1", {Gap(10), first, later, tape}});
+  // On V2, before everything on V1: it is used first.
+  EditorialItem key = Clip("", 0, 10);
+  key.clip.media = {"c.mov", "", "Normal Clip 3", false, At(0)};
+  timeline.videoTracks.push_back({"V2", {key}});
+  json project = LayOut(timeline).project;
+  ASSERT_EQ(project["files"].size(), 4u);
+  EXPECT_EQ(project["files"][0]["reel"], "NORMA2");  // a.mov, after c.mov
+  EXPECT_EQ(project["files"][1]["reel"], "NORMA3");
+  EXPECT_EQ(project["files"][2]["reel"], "K___1");   // neither Ō nor É nor the blank shows
+  EXPECT_EQ(project["files"][3]["reel"], "NORMAL");  // c.mov
+  timeline.videoTracks[0].items.push_back(first);
+  timeline.videoTracks[0].items.back().clip.media.identity = "d.mov";
+  // Files are made in the order laid (V1 first): d.mov comes before c.mov.
+  json appended = LayOut(timeline).project;
+  std::vector<std::string> reels;
+  for (const json& file : appended["files"]) reels.push_back(file["reel"]);
+  EXPECT_EQ(reels, std::vector<std::string>({"NORMA2", "NORMA3", "K___1", "NORMA4", "NORMAL"}));
+}
+
+// A warning names the track, the clip and its record time as the EDL counts
+// it, never project frames or ids.
+TEST(LayOutTimeline, WarningsNameTheRecordTime) {
+  EditorialTimeline timeline;
+  timeline.globalStart = At(1080000);  // 10:00:00:00
+  EditorialItem empty = Clip("empty", 0, 0);
+  EditorialItem wipe = Dissolve(0, 10);
+  wipe.transition.kind = EditorialTransitionKind::kWipe;
+  wipe.transition.wipeNumber = 25;
+  EditorialItem fast = Clip("fast", 301, 30);
+  fast.clip.speed = 2.0;
+  fast.clip.notCarried.push_back({"effect", "the effect \"Blur\" is not carried"});
+  timeline.videoTracks.push_back({"V1", {Clip("X", 0, 30), empty, wipe, fast}});
+  EditorialItem key = Clip("key", 0, 30);
+  timeline.videoTracks.push_back({"V2", {Gap(15), Dissolve(0, 5), key}});
+  timeline.videoTracks[1].items[1].transition.kind = EditorialTransitionKind::kWipe;
   Warnings warnings;
-  json project = LayOut(timeline, &warnings).project;
-  EXPECT_EQ(project["files"][0]["reel"], "K_\u00c9");
-  ASSERT_EQ(warnings.size(), 1u);
-  EXPECT_EQ(warnings[0].kind, "reel-characters");
+  LayOut(timeline, &warnings);
+  std::vector<std::string> texts;
+  for (const Warning& warning : warnings) texts.push_back(warning.text);
+  EXPECT_EQ(texts,
+            std::vector<std::string>({
+                "V1 clip \"empty\" at 10:00:01:00: a clip without length is left out",
+                "V1 clip \"fast\" at 10:00:01:00: the effect \"Blur\" is not carried",
+                "V1 clip \"fast\" at 10:00:01:00: at 200% the EDL's source in is a frame off the "
+                "media's time code",
+                "V1 at 10:00:01:00: wipe 25 has no wipe code (the EDL has codes for wipes 0 to 17); it "
+                "shows the dissolve code",
+                "V2: the transition at 10:00:00:15 becomes a fade",
+            }));
 }
 
 TEST(LayOutTimeline, RecordStartsBeforeTheItemBeforeAreRefused) {

@@ -57,6 +57,14 @@ TEST(ProjectWarnings, NamesEachFindingAndWhatTheEdlShows) {
        Project(kVideo, R"({"id": 1, "reel": "camera1"}, {"id": 2, "reel": "CAMERA2"})"),
        "reel-collision",
        {"reel CAMERA1 and reel CAMERA2 are both written CAMERA"}},
+      {"reels that differ after a blank",
+       Project(kVideo, R"({"id": 1, "reel": "AB CD"}, {"id": 2, "reel": "ab ef"})"),
+       "reel-collision",
+       {"reel \"AB CD\" and reel \"AB EF\" are both written AB", "first blank"}},
+      {"a reel named like a default one",
+       Project(kVideo, R"({"id": 1, "reel": "UND001"}, {"id": 2})"),
+       "reel-collision",
+       {"reel UND001 and file 2 (no reel name: UND001) are both written UND001"}},
       {"reel named like black",
        Project(kVideo, R"({"id": 1, "reel": "BLK"}, {"id": 2, "reel": "T2"})"),
        "reel-collision",
@@ -124,8 +132,10 @@ TEST(ProjectWarnings, ReelsThatShareSixCharactersAreListedTogether) {
       {"id": 7, "type": "audio", "items": [{"clip": 4, "start": 0, "end": 10}]}]})");
   ASSERT_EQ(warnings.size(), 1u) << Listed(warnings);
   // File 5 is never played, and Z682_9 is written whole: neither is named.
-  EXPECT_EQ(
-      warnings[0].text.rfind("reel Z682_156, reel Z682_157 and reel Z682_158 are all written Z682_1", 0), 0u)
+  // A reel is named whole, quoted where it holds the blank the EDL cuts at.
+  EXPECT_EQ(warnings[0].text.rfind(
+                "reel Z682_156, reel Z682_157 and reel \"Z682_158 B\" are all written Z682_1", 0),
+            0u)
       << warnings[0].text;
 }
 

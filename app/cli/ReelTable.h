@@ -1,0 +1,38 @@
+#pragma once
+// The reel table (--reel-table FILE.csv): the dubbing sheet of one export,
+// read back from the EDL written. One row a reel the list shows, in the
+// order it first plays: the reel, the sources it stands for, the first and
+// last record time where it plays, and the source range used:
+//   reel,sources,first record in,last record out,source in,source out
+//   NORMAL,file:///cards/Normal%20Clip%201.mov (Normal Clip 1),01:00:00:00,...
+
+#include <cstddef>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/chunks/ChunkStore.h"
+#include "app/import/TimelineLayout.h"
+
+/// The reel texts an EDL shows, each with the sources it stands for.
+using ReelSources = std::map<std::string, std::vector<std::string>>;
+
+/// The sources of an imported timeline's reels: media URL or list reel, with
+/// the names of its clips.
+ReelSources SourcesOfImport(const ImportedReels& reels);
+
+/// The sources of a project's reels: its files and their reel texts.
+ReelSources SourcesOfProject(const ChunkStore& store);
+
+/// Writes the table of the EDL at `edlPath` to `tablePath` ("-": `out`);
+/// nothing, or the message that says why it could not.
+std::optional<std::string> WriteReelTable(const std::string& tablePath, const std::string& edlPath,
+                                          int frameRate, const ReelSources& sources, std::ostream& out);
+
+/// The line after the summary: how many reels (black aside) the EDL at
+/// `edlPath` shows, and for an import how many of them are not a tape name
+/// of the timeline as it stands.
+void PrintReelSummary(const std::string& edlPath, int frameRate, const ImportedReels* imported,
+                      std::ostream& err);
