@@ -126,7 +126,7 @@ class SvgPicture {
     double bottom = geometry_.LaneTop(geometry_.lanes.back(), row) + PictureGeometry::kLaneHeight;
     std::string id = "row" + std::to_string(row);
     svg_ += "<clipPath id=\"" + id + "\">" +
-            Rect(PictureGeometry::kLeft, top, PictureGeometry::kAxisWidth, bottom - top + 2, kPage, "", false) +
+            Rect(PictureGeometry::kLeft, top, X(rowTo_) - PictureGeometry::kLeft, bottom - top + 2, kPage, "", false) +
             "</clipPath>\n<g clip-path=\"url(#" + id + ")\">\n";
     labels_.clear();
     labelEnds_.clear();
@@ -156,7 +156,7 @@ class SvgPicture {
 
   void Ruler() {
     double y = geometry_.RowTop(row_) + PictureGeometry::kRulerHeight - 10;
-    svg_ += Line(PictureGeometry::kLeft, y, PictureGeometry::kLeft + PictureGeometry::kAxisWidth, y, "#000000");
+    svg_ += Line(PictureGeometry::kLeft, y, X(rowTo_), y, "#000000");
     int64_t step = TickStep(geometry_.rowFrames, PictureGeometry::kAxisWidth, layout_.frameRate, 11 * kCharWidth + 20);
     for (int64_t tick : Ticks(rowFrom_, rowTo_, step)) {
       double x = X(tick);
@@ -168,7 +168,8 @@ class SvgPicture {
   void Lanes() {
     for (PictureLane lane : geometry_.lanes) {
       double top = Top(lane);
-      svg_ += Rect(PictureGeometry::kLeft, top, PictureGeometry::kAxisWidth, PictureGeometry::kLaneHeight,
+      // A row that ends the picture early ends its lanes there too.
+      svg_ += Rect(PictureGeometry::kLeft, top, X(rowTo_) - PictureGeometry::kLeft, PictureGeometry::kLaneHeight,
                    kLaneBackground);
       Text(10, top + PictureGeometry::kLaneHeight / 2 + 4, kLaneNames[static_cast<int>(lane)],
            "font-weight=\"bold\"");
