@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <string_view>
 #include <vector>
 
 #include "app/lists/ReelColours.h"
@@ -353,8 +354,13 @@ class SvgPicture {
   }
 
   /// Opens the group of one line's shapes, with its tooltip and line number.
+  /// Its lines stay lines: a newline is kept as it is, the rest escaped.
   void OpenShape(const PictureTip& tip) {
-    svg_ += "<g data-line=\"" + std::to_string(tip.line) + "\"><title>" + XmlEscaped(tip.text) + "</title>\n";
+    svg_ += "<g data-line=\"" + std::to_string(tip.line) + "\"><title>";
+    std::string_view text = tip.text;
+    for (size_t end; (end = text.find('\n')) != std::string_view::npos; text.remove_prefix(end + 1))
+      svg_ += XmlEscaped(text.substr(0, end)) + "\n";
+    svg_ += XmlEscaped(text) + "</title>\n";
   }
 
   /// A label over [x0, x1) where it fits and stands clear of the label
