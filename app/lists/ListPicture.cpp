@@ -130,7 +130,7 @@ class SvgPicture {
             Rect(PictureGeometry::kLeft, top, X(rowTo_) - PictureGeometry::kLeft, bottom - top + 2, kPage, "", false) +
             "</clipPath>\n<g clip-path=\"url(#" + id + ")\">\n";
     labels_.clear();
-    labelEnds_.clear();
+    labelSpans_.clear();
     for (const PictureBox& box : layout_.boxes) {
       if (Shows(box.start, box.end)) Box(box);
     }
@@ -363,15 +363,18 @@ class SvgPicture {
     svg_ += XmlEscaped(text) + "</title>\n";
   }
 
-  /// A label over [x0, x1) where it fits and stands clear of the label
-  /// before it on the same line; otherwise the shape's tooltip says it.
+  /// A label over [x0, x1) where it fits and stands clear of the labels
+  /// already on the same line; otherwise the shape's tooltip says it.
   void Label(double x0, double x1, double baseline, const std::string& text, const std::string& fill) {
     double left = std::max(x0, PictureGeometry::kLeft);
     double right = left + static_cast<double>(text.size()) * kCharWidth + 4;
     double end = std::min(x1, PictureGeometry::kLeft + PictureGeometry::kAxisWidth);
-    auto before = labelEnds_.try_emplace(baseline, 0.0).first;
-    if (right > end || left < before->second) return;
-    before->second = right;
+    if (right > end) return;
+    std::vector<std::pair<double, double>>& taken = labelSpans_[baseline];
+    bool clear = std::none_of(taken.begin(), taken.end(),
+                              [&](const std::pair<double, double>& span) { return left < span.second && span.first < right; });
+    if (!clear) return;
+    taken.emplace_back(left, right);
     labels_ += TextTag(left + 2, baseline, text, IsDark(fill) ? "fill=\"#FFFFFF\"" : "");
   }
 
@@ -426,7 +429,7 @@ class SvgPicture {
   std::array<bool, 6> used_{};  // the marks drawn, by Mark
   double legendHeight_ = 0;
   std::string labels_;                  // the row's labels, drawn after its shapes
-  std::map<double, double> labelEnds_;  // baseline -> where the last label on it ends
+  std::map<double, std::vector<std::pair<double, double>>> labelSpans_;  // baseline -> the labels on it
   std::string svg_;
 };
 
