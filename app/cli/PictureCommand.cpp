@@ -19,8 +19,7 @@ void AddPictureOptions(CLI::App& command, PictureOptions& o) {
   command.add_option("--frame-rate", o.frameRate, "frames per second of its times (default 30)")
       ->check(CLI::IsMember({24, 25, 30}))
       ->type_name("24|25|30");
-  command.add_option("--range", o.range, "draw only this part of the record time")
-      ->type_name("IN-OUT");
+  command.add_option("--range", o.range, "draw only this part of the record time")->type_name("IN-OUT");
   command.add_option("--row", o.row, "record time a row holds (default 10 minutes)")
       ->type_name("00:10:00:00|10m|90s");
   command.add_option("--html", o.html, "also write a page of the picture beside the list")

@@ -98,7 +98,8 @@ class SvgPicture {
     int rate = layout_.frameRate;
     std::string span = FormatFrames(geometry_.first, rate, layout_.dropFrame) + " - " +
                        FormatFrames(geometry_.last, rate, layout_.dropFrame);
-    Text(10, 22, layout_.title.empty() ? "(untitled)" : layout_.title, "font-size=\"16\" font-weight=\"bold\"");
+    Text(10, 22, layout_.title.empty() ? "(untitled)" : layout_.title,
+         "font-size=\"16\" font-weight=\"bold\"");
     std::string about = "record " + span + ", " + std::to_string(rate) + " fps";
     if (geometry_.Rows() > 1) {
       about += ", " + std::to_string(geometry_.Rows()) + " rows of " +
@@ -109,7 +110,8 @@ class SvgPicture {
     if (dubs > 0) about += ", " + std::to_string(dubs) + " from B.REEL";
     std::string empty;
     for (int i = static_cast<int>(PictureLane::kAudio1); i < kPictureLaneCount; ++i) {
-      if (!geometry_.Draws(static_cast<PictureLane>(i))) empty += std::string(empty.empty() ? "" : " ") + kLaneNames[i];
+      if (!geometry_.Draws(static_cast<PictureLane>(i)))
+        empty += std::string(empty.empty() ? "" : " ") + kLaneNames[i];
     }
     if (!empty.empty()) about += "; no sound on " + empty + ", not drawn";
     Text(10, 42, about, "font-size=\"12\"");
@@ -127,7 +129,8 @@ class SvgPicture {
     double bottom = geometry_.LaneTop(geometry_.lanes.back(), row) + PictureGeometry::kLaneHeight;
     std::string id = "row" + std::to_string(row);
     svg_ += "<clipPath id=\"" + id + "\">" +
-            Rect(PictureGeometry::kLeft, top, X(rowTo_) - PictureGeometry::kLeft, bottom - top + 2, kPage, "", false) +
+            Rect(PictureGeometry::kLeft, top, X(rowTo_) - PictureGeometry::kLeft, bottom - top + 2, kPage, "",
+                 false) +
             "</clipPath>\n<g clip-path=\"url(#" + id + ")\">\n";
     labels_.clear();
     labelSpans_.clear();
@@ -138,7 +141,8 @@ class SvgPicture {
       if (Shows(crossing.start, crossing.end)) Crossing(crossing);
     }
     for (const PictureKey& key : layout_.keys) {
-      if (Shows(key.start, std::max(key.end, key.levels.empty() ? key.end : key.levels.back().frame))) Key(key);
+      if (Shows(key.start, std::max(key.end, key.levels.empty() ? key.end : key.levels.back().frame)))
+        Key(key);
     }
     for (const PictureSubEvent& sub : layout_.subEvents) {
       if (Shows(sub.start, sub.end)) SubEvent(sub);
@@ -158,7 +162,8 @@ class SvgPicture {
   void Ruler() {
     double y = geometry_.RowTop(row_) + PictureGeometry::kRulerHeight - 10;
     svg_ += Line(PictureGeometry::kLeft, y, X(rowTo_), y, "#000000");
-    int64_t step = TickStep(geometry_.rowFrames, PictureGeometry::kAxisWidth, layout_.frameRate, 11 * kCharWidth + 20);
+    int64_t step =
+        TickStep(geometry_.rowFrames, PictureGeometry::kAxisWidth, layout_.frameRate, 11 * kCharWidth + 20);
     for (int64_t tick : Ticks(rowFrom_, rowTo_, step)) {
       double x = X(tick);
       svg_ += Line(x, y - 6, x, y, "#000000");
@@ -170,8 +175,8 @@ class SvgPicture {
     for (PictureLane lane : geometry_.lanes) {
       double top = Top(lane);
       // A row that ends the picture early ends its lanes there too.
-      svg_ += Rect(PictureGeometry::kLeft, top, X(rowTo_) - PictureGeometry::kLeft, PictureGeometry::kLaneHeight,
-                   kLaneBackground);
+      svg_ += Rect(PictureGeometry::kLeft, top, X(rowTo_) - PictureGeometry::kLeft,
+                   PictureGeometry::kLaneHeight, kLaneBackground);
       Text(10, top + PictureGeometry::kLaneHeight / 2 + 4, kLaneNames[static_cast<int>(lane)],
            "font-weight=\"bold\"");
     }
@@ -271,7 +276,8 @@ class SvgPicture {
     std::vector<Point> points;
     for (const PictureLevel& p : line.points) points.push_back({X(p.frame), foot - 1 - p.level * room});
     used_[static_cast<size_t>(Mark::kGain)] = true;
-    svg_ += "<polyline points=\"" + Points(points) + "\" fill=\"none\" stroke=\"#000000\" stroke-width=\"1.5\"/>\n";
+    svg_ += "<polyline points=\"" + Points(points) +
+            "\" fill=\"none\" stroke=\"#000000\" stroke-width=\"1.5\"/>\n";
   }
 
   /// The reels' colours, then the shapes the picture uses; its height in legendHeight_.
@@ -371,8 +377,9 @@ class SvgPicture {
     double end = std::min(x1, PictureGeometry::kLeft + PictureGeometry::kAxisWidth);
     if (right > end) return;
     std::vector<std::pair<double, double>>& taken = labelSpans_[baseline];
-    bool clear = std::none_of(taken.begin(), taken.end(),
-                              [&](const std::pair<double, double>& span) { return left < span.second && span.first < right; });
+    bool clear = std::none_of(taken.begin(), taken.end(), [&](const std::pair<double, double>& span) {
+      return left < span.second && span.first < right;
+    });
     if (!clear) return;
     taken.emplace_back(left, right);
     labels_ += TextTag(left + 2, baseline, text, IsDark(fill) ? "fill=\"#FFFFFF\"" : "");
@@ -401,11 +408,12 @@ class SvgPicture {
   static std::string Rect(double x, double y, double width, double height, const std::string& fill,
                           const std::string& more = "", bool newline = true) {
     return "<rect x=\"" + Coordinate(x) + "\" y=\"" + Coordinate(y) + "\" width=\"" +
-           Coordinate(std::max(width, 0.0)) + "\" height=\"" + Coordinate(height) + "\" fill=\"" + fill + "\"" +
-           more + "/>" + (newline ? "\n" : "");
+           Coordinate(std::max(width, 0.0)) + "\" height=\"" + Coordinate(height) + "\" fill=\"" + fill +
+           "\"" + more + "/>" + (newline ? "\n" : "");
   }
 
-  static std::string Polygon(const std::string& points, const std::string& fill, const std::string& more = "") {
+  static std::string Polygon(const std::string& points, const std::string& fill,
+                             const std::string& more = "") {
     return "<polygon points=\"" + points + "\" fill=\"" + fill + "\"" + more + "/>\n";
   }
 
@@ -416,7 +424,8 @@ class SvgPicture {
 
   static std::string Points(const std::vector<Point>& points) {
     std::string text;
-    for (const auto& p : points) text += (text.empty() ? "" : " ") + Coordinate(p[0]) + "," + Coordinate(p[1]);
+    for (const auto& p : points)
+      text += (text.empty() ? "" : " ") + Coordinate(p[0]) + "," + Coordinate(p[1]);
     return text;
   }
 
@@ -428,7 +437,7 @@ class SvgPicture {
   int64_t rowTo_ = 0;
   std::array<bool, 6> used_{};  // the marks drawn, by Mark
   double legendHeight_ = 0;
-  std::string labels_;                  // the row's labels, drawn after its shapes
+  std::string labels_;  // the row's labels, drawn after its shapes
   std::map<double, std::vector<std::pair<double, double>>> labelSpans_;  // baseline -> the labels on it
   std::string svg_;
 };

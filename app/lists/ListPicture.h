@@ -29,14 +29,14 @@ struct PictureGeometry {
   static constexpr double kRowsTop = 60;      // where the first row's ruler begins
   static constexpr double kRulerHeight = 24;  // from a row's top to its first lane
   static constexpr double kLaneHeight = 36;
-  static constexpr double kLaneGap = 14;       // room for the labels of crossings and keys
-  static constexpr double kRowGap = 16;        // below a row's last lane
-  static constexpr double kLabelBand = 16;     // the top of an audio lane, kept clear of gain lines
+  static constexpr double kLaneGap = 14;              // room for the labels of crossings and keys
+  static constexpr double kRowGap = 16;               // below a row's last lane
+  static constexpr double kLabelBand = 16;            // the top of an audio lane, kept clear of gain lines
   static constexpr int64_t kDefaultRowSeconds = 600;  // a longer list wraps into rows of 10 minutes
 
-  int64_t first = 0;      // the frame at kLeft on the first row
-  int64_t last = 0;       // the last frame drawn
-  int64_t rowFrames = 1;  // frames across kAxisWidth
+  int64_t first = 0;               // the frame at kLeft on the first row
+  int64_t last = 0;                // the last frame drawn
+  int64_t rowFrames = 1;           // frames across kAxisWidth
   std::vector<PictureLane> lanes;  // the lanes drawn, top to bottom
 
   int Rows() const;

@@ -156,8 +156,8 @@ class PictureBuilder {
     }
     if (event.key && event.key->recordIn.Valid() && event.key->recordOut.Valid()) {
       PictureSource keySource = Note(SourceOf(*event.key, list_.bReel), out - in);
-      layout_.keys.push_back({edit.number, in, out, source, keySource, KeyTypeOf(event), KeyLevels(*event.key),
-                              TipOf(*event.key, keySource)});
+      layout_.keys.push_back({edit.number, in, out, source, keySource, KeyTypeOf(event),
+                              KeyLevels(*event.key), TipOf(*event.key, keySource)});
     }
     PictureLane subLane = lanes.empty() ? machine_ : lanes.front();
     for (const GvgSubEvent& sub : event.subEvents) {

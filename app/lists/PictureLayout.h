@@ -98,11 +98,11 @@ struct PictureLevelLine {
 struct PictureLayout {
   std::string title;
   int frameRate = 30;
-  bool dropFrame = false;          // the record times are drop-frame labels
-  int64_t first = 0;               // the first record in
-  int64_t last = 0;                // the last record out; == first for a list without times
-  std::vector<std::string> reels;  // every reel shown, in order of first appearance
-  std::vector<int64_t> reelFrames; // for each of `reels`: the frames its boxes fill, to rank them
+  bool dropFrame = false;           // the record times are drop-frame labels
+  int64_t first = 0;                // the first record in
+  int64_t last = 0;                 // the last record out; == first for a list without times
+  std::vector<std::string> reels;   // every reel shown, in order of first appearance
+  std::vector<int64_t> reelFrames;  // for each of `reels`: the frames its boxes fill, to rank them
   std::vector<PictureBox> boxes;
   std::vector<PictureCrossing> crossings;
   std::vector<PictureKey> keys;

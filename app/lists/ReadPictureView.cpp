@@ -37,8 +37,8 @@ Result<int64_t> RowFrames(const std::string& text, int rate) {
 
 }  // namespace
 
-Result<PictureView> ReadPictureView(const std::optional<std::string>& range, const std::optional<std::string>& row,
-                                    int rate) {
+Result<PictureView> ReadPictureView(const std::optional<std::string>& range,
+                                    const std::optional<std::string>& row, int rate) {
   PictureView view;
   if (range) {
     size_t dash = range->find('-');

@@ -12,5 +12,5 @@
 
 /// The view `range` and `row` ask for (either may be absent), at `rate`
 /// frames per second; a failure names the option and what it wants.
-Result<PictureView> ReadPictureView(const std::optional<std::string>& range, const std::optional<std::string>& row,
-                                    int rate);
+Result<PictureView> ReadPictureView(const std::optional<std::string>& range,
+                                    const std::optional<std::string>& row, int rate);

@@ -31,7 +31,8 @@ std::vector<bool> MostUsed(const std::vector<std::string>& reels, const std::vec
 
 }  // namespace
 
-std::vector<ReelColour> ColourReels(const std::vector<std::string>& reels, const std::vector<int64_t>& frames) {
+std::vector<ReelColour> ColourReels(const std::vector<std::string>& reels,
+                                    const std::vector<int64_t>& frames) {
   std::vector<bool> chosen = MostUsed(reels, frames);
   std::vector<ReelColour> colours;
   size_t next = 0;

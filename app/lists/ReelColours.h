@@ -20,4 +20,5 @@ inline constexpr const char* kGroupedReelColour = "#CCCCCC";
 /// The colours of `reels`, in their order: black for BLK, grey for AUX, the
 /// palette for the reels that fill the most frames (`frames`, one for each
 /// reel), in the order the reels come, and the group colour for the rest.
-std::vector<ReelColour> ColourReels(const std::vector<std::string>& reels, const std::vector<int64_t>& frames);
+std::vector<ReelColour> ColourReels(const std::vector<std::string>& reels,
+                                    const std::vector<int64_t>& frames);

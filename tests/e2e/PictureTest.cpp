@@ -68,10 +68,12 @@ class PictureTest : public testing::Test {
   /// --row) and renders it; the geometry it was drawn with, for finding
   /// places in the image.
   PictureGeometry Render(const std::string& list, const std::string& options = "",
-                         const std::optional<std::string>& range = {}, const std::optional<std::string>& row = {}) {
+                         const std::optional<std::string>& range = {},
+                         const std::optional<std::string>& row = {}) {
     svg = (work / "picture.svg").string();
     png = (work / "picture.png").string();
-    Ran drawn = RunShell(std::string(GVEDL_BINARY) + " picture '" + list + "' -o '" + svg + "' " + options + " 2>&1");
+    Ran drawn =
+        RunShell(std::string(GVEDL_BINARY) + " picture '" + list + "' -o '" + svg + "' " + options + " 2>&1");
     EXPECT_EQ(drawn.status, 0) << drawn.output;
     Ran wellFormed = RunShell("xmllint --noout '" + svg + "' 2>&1");
     EXPECT_EQ(wellFormed.status, 0) << wellFormed.output;
@@ -84,8 +86,10 @@ class PictureTest : public testing::Test {
   }
 
   /// The colours (#RRGGBB) of `image` at `points` (x, y).
-  std::vector<std::string> Pixels(const std::vector<std::pair<double, double>>& points, std::string image = "") {
-    std::string command = "python3 '" + kData + "/tools/png_pixels.py' '" + (image.empty() ? png : image) + "'";
+  std::vector<std::string> Pixels(const std::vector<std::pair<double, double>>& points,
+                                  std::string image = "") {
+    std::string command =
+        "python3 '" + kData + "/tools/png_pixels.py' '" + (image.empty() ? png : image) + "'";
     for (auto [x, y] : points) {
       command += " " + std::to_string(static_cast<int>(std::floor(x))) + " " +
                  std::to_string(static_cast<int>(std::floor(y)));
@@ -109,7 +113,8 @@ class PictureTest : public testing::Test {
 
   /// The colour one pixel down into a lane at `frame`, right of it.
   std::string InLane(const PictureGeometry& at, PictureLane lane, int64_t frame) {
-    return Pixels({{at.X(frame) + 1, at.LaneTop(lane, at.RowOf(frame)) + PictureGeometry::kLaneHeight - 4}}).at(0);
+    return Pixels({{at.X(frame) + 1, at.LaneTop(lane, at.RowOf(frame)) + PictureGeometry::kLaneHeight - 4}})
+        .at(0);
   }
 
   std::string ColourOf(const std::string& reel) const {
@@ -206,7 +211,8 @@ TEST_F(PictureTest, EmptyAudioLanesAreLeftOutAndSaidSo) {
     EXPECT_FALSE(silent.Draws(lane));
   EXPECT_NE(ReadWholeFile(svg).find("no sound on A1 A2 A3 A4, not drawn"), std::string::npos);
   // Below the key lane, the legend: no lane background where A1 would be.
-  double where = silent.LaneTop(PictureLane::kKey) + PictureGeometry::kLaneHeight + PictureGeometry::kLaneGap + 18;
+  double where =
+      silent.LaneTop(PictureLane::kKey) + PictureGeometry::kLaneHeight + PictureGeometry::kLaneGap + 18;
   EXPECT_NE(Pixels({{PictureGeometry::kLeft + 700, where}}).at(0), "#EEEEEE");
   PictureGeometry sound = Render(CaseList("audio_crossfade"));
   EXPECT_TRUE(sound.Draws(PictureLane::kAudio2));
@@ -231,8 +237,10 @@ bool Meets(double x0, double y0, double x1, double y1, const Box& box) {
       continue;
     }
     double t = kQ[i] / kP[i];
-    if (kP[i] < 0) from = std::max(from, t);
-    else to = std::min(to, t);
+    if (kP[i] < 0)
+      from = std::max(from, t);
+    else
+      to = std::min(to, t);
   }
   return from <= to;
 }
@@ -263,8 +271,8 @@ TEST_F(PictureTest, GainLinesNeverCrossALabel) {
     for (size_t i = 0; i + 1 < line.size(); ++i) {
       for (const Box& box : labels) {
         EXPECT_FALSE(Meets(line[i].first, line[i].second, line[i + 1].first, line[i + 1].second, box))
-            << "segment " << line[i].first << "," << line[i].second << " crosses the label at " << box.left << ","
-            << box.top;
+            << "segment " << line[i].first << "," << line[i].second << " crosses the label at " << box.left
+            << "," << box.top;
       }
     }
   }
@@ -296,15 +304,17 @@ TEST_F(PictureTest, ARangeDrawsOnlyItsPartOfTheList) {
   EXPECT_EQ(at.Rows(), 1);
   EXPECT_EQ(at.first, kOneHour + 7 * 60 * 30);
   // Over the whole axis: TAPE01 up to 01:08, TAPE02 after it, nothing of TAPE03.
-  EXPECT_EQ(Pixels({{PictureGeometry::kLeft + 2, at.LaneTop(PictureLane::kVideoA) + 30}}).at(0), ColourOf("TAPE01"));
-  EXPECT_EQ(Pixels({{PictureGeometry::kLeft + PictureGeometry::kAxisWidth - 3, at.LaneTop(PictureLane::kVideoA) + 30}})
+  EXPECT_EQ(Pixels({{PictureGeometry::kLeft + 2, at.LaneTop(PictureLane::kVideoA) + 30}}).at(0),
+            ColourOf("TAPE01"));
+  EXPECT_EQ(Pixels({{PictureGeometry::kLeft + PictureGeometry::kAxisWidth - 3,
+                     at.LaneTop(PictureLane::kVideoA) + 30}})
                 .at(0),
             ColourOf("TAPE02"));
   std::string text = ReadWholeFile(svg);
   EXPECT_NE(text.find("record 01:07:00:00 - 01:09:00:00"), std::string::npos);
   EXPECT_EQ(text.find("TAPE03</text>\n<text"), std::string::npos);
-  Ran wrong = RunShell(std::string(GVEDL_BINARY) + " picture '" + list + "' -o '" + (work / "no.svg").string() +
-                       "' --range 01:09:00:00-01:07:00:00 2>&1");
+  Ran wrong = RunShell(std::string(GVEDL_BINARY) + " picture '" + list + "' -o '" +
+                       (work / "no.svg").string() + "' --range 01:09:00:00-01:07:00:00 2>&1");
   EXPECT_EQ(WEXITSTATUS(wrong.status), 2);
   EXPECT_NE(wrong.output.find("--range"), std::string::npos) << wrong.output;
   EXPECT_FALSE(fs::exists(work / "no.svg"));
@@ -330,9 +340,9 @@ TEST_F(PictureTest, TextIsEscapedAndTheDocumentStandsAlone) {
 
 TEST_F(PictureTest, ExportDrawsTheListItWrote) {
   std::string edl = (work / "PROMO.EDL").string(), picture = (work / "promo.svg").string();
-  Ran ran = RunShell(std::string(GVEDL_BINARY) + " export '" + kData + "/../../examples/promo.json' --settings '" +
-                     (work / "settings").string() + "' -o '" + edl + "' --b-roll-inline -q --picture '" + picture +
-                     "' 2>&1");
+  Ran ran = RunShell(std::string(GVEDL_BINARY) + " export '" + kData +
+                     "/../../examples/promo.json' --settings '" + (work / "settings").string() + "' -o '" +
+                     edl + "' --b-roll-inline -q --picture '" + picture + "' 2>&1");
   ASSERT_EQ(ran.status, 0) << ran.output;
   EXPECT_EQ(ReadWholeFile(picture), DrawListPicture(ReadGvgList(ReadWholeFile(edl), 30).list));
 }
@@ -362,10 +372,11 @@ class PicturePageTest : public PictureTest {
   std::string Browser(const std::string& what, const std::string& address) {
     static int profiles = 0;
     fs::path profile = work / ("profile" + std::to_string(profiles++));
-    std::string command = "timeout 120 chromium --headless --disable-gpu --disable-quic --no-first-run "
-                          "--disable-background-networking --disable-component-update --disable-sync "
-                          "--force-device-scale-factor=1 --hide-scrollbars --window-size=2800,900 --user-data-dir='" +
-                          profile.string() + "' ";
+    std::string command =
+        "timeout 120 chromium --headless --disable-gpu --disable-quic --no-first-run "
+        "--disable-background-networking --disable-component-update --disable-sync "
+        "--force-device-scale-factor=1 --hide-scrollbars --window-size=2800,900 --user-data-dir='" +
+        profile.string() + "' ";
     if (::geteuid() == 0) command += "--no-sandbox ";
     return command + what + " '" + address + "'";
   }
@@ -385,8 +396,8 @@ TEST_F(PicturePageTest, ThePageShowsTheLanesAndAClickHighlightsTheEventsLine) {
   ASSERT_TRUE(fs::exists(shot)) << shown.output;
   const PictureCrossing& dissolve = layout.crossings.at(0);
   double a = at.LaneTop(PictureLane::kVideoA) + 30, b = at.LaneTop(PictureLane::kVideoB) + 30;
-  std::vector<std::string> seen =
-      Pixels({{at.X(dissolve.start - 20), a}, {at.X(dissolve.start - 20), b}, {at.X(dissolve.end + 20), b}}, shot);
+  std::vector<std::string> seen = Pixels(
+      {{at.X(dissolve.start - 20), a}, {at.X(dissolve.start - 20), b}, {at.X(dissolve.end + 20), b}}, shot);
   EXPECT_EQ(seen, (std::vector<std::string>{ColourOf("TAPE01"), "#EEEEEE", ColourOf("TAPE02")}));
   // The page clicks 0002's shape itself when asked; its line 8 is then marked.
   Ran dom = RunShell(Browser("--dump-dom", "file://" + page + "#click=8") + " 2>/dev/null");
