@@ -189,6 +189,8 @@ class SvgPicture {
     const ReelColour& colour = ColourOf(box.source.reel);
     OpenShape(box.tip);
     svg_ += Rect(x0, top, width, PictureGeometry::kLaneHeight, colour.fill);
+    // A white edge parts it from a box of the same colour before it.
+    if (width > 2) svg_ += Line(x0 + 0.5, top, x0 + 0.5, top + PictureGeometry::kLaneHeight, kPage);
     if (box.source.fromBReel) {
       used_[static_cast<size_t>(Mark::kBReel)] = true;
       svg_ += Rect(x0, top, width, PictureGeometry::kLaneHeight, "url(#breel)");
@@ -199,7 +201,9 @@ class SvgPicture {
     bool named = box.source.fromBReel && box.source.reel != "B.REEL";  // the dub's own reel is known
     std::string label = Number(box.number) + " " + (named ? "B.REEL " : "") + box.source.reel;
     if (!box.speed.empty()) label += " " + box.speed;
-    Label(x0, X(box.end), top + 12, label, colour.fill);
+    // A narrow box keeps at least its number; its tooltip says the rest.
+    if (!Label(x0, X(box.end), top + 12, label, colour.fill))
+      Label(x0, X(box.end), top + 12, Number(box.number), colour.fill);
   }
 
   /// A transition between machines: both play over it, each on its lane,
@@ -371,18 +375,20 @@ class SvgPicture {
 
   /// A label over [x0, x1) where it fits and stands clear of the labels
   /// already on the same line; otherwise the shape's tooltip says it.
-  void Label(double x0, double x1, double baseline, const std::string& text, const std::string& fill) {
+  /// Whether it was drawn.
+  bool Label(double x0, double x1, double baseline, const std::string& text, const std::string& fill) {
     double left = std::max(x0, PictureGeometry::kLeft);
     double right = left + static_cast<double>(text.size()) * kCharWidth + 4;
     double end = std::min(x1, PictureGeometry::kLeft + PictureGeometry::kAxisWidth);
-    if (right > end) return;
+    if (right > end) return false;
     std::vector<std::pair<double, double>>& taken = labelSpans_[baseline];
     bool clear = std::none_of(taken.begin(), taken.end(), [&](const std::pair<double, double>& span) {
       return left < span.second && span.first < right;
     });
-    if (!clear) return;
+    if (!clear) return false;
     taken.emplace_back(left, right);
     labels_ += TextTag(left + 2, baseline, text, IsDark(fill) ? "fill=\"#FFFFFF\"" : "");
+    return true;
   }
 
   void Text(double x, double y, const std::string& text, const std::string& attributes) {
