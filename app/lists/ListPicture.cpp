@@ -268,8 +268,10 @@ class SvgPicture {
     double width = X(sub.end) - x0;
     const ReelColour& colour = ColourOf(sub.reel);
     used_[static_cast<size_t>(Mark::kSubEvent)] = true;
+    OpenShape(sub.tip);
     svg_ += Rect(x0, top, width, height, colour.fill);
     svg_ += Line(x0, top, x0 + width, top, "#FFFFFF");
+    svg_ += "</g>\n";
     Label(x0, x0 + width, top + height - 2, "SLV " + sub.reel, colour.fill);
   }
 

@@ -162,7 +162,9 @@ class PictureBuilder {
     PictureLane subLane = lanes.empty() ? machine_ : lanes.front();
     for (const GvgSubEvent& sub : event.subEvents) {
       Note(PictureSource{sub.reel}, out - in);
-      layout_.subEvents.push_back({subLane, in, out, sub.reel});
+      PictureTip subTip{sub.line, "line " + std::to_string(sub.line) + ": SLV " + sub.reel + " from " +
+                                      sub.source.text + ", with " + tip.text};
+      layout_.subEvents.push_back({subLane, in, out, sub.reel, subTip});
     }
     AddGainLines(event, lanes);
   }

@@ -87,6 +87,7 @@ struct PictureSubEvent {
   int64_t start = 0;
   int64_t end = 0;
   std::string reel;
+  PictureTip tip;  // the SLV line and the event it plays with
 };
 
 /// Audio gain notes of one channel: the level line drawn over its lane.
