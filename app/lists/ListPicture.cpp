@@ -486,7 +486,8 @@ PictureGeometry GeometryOf(const PictureLayout& layout, const PictureView& view)
   geometry.last = std::max(view.to.value_or(layout.last), geometry.first);
   int64_t span = std::max<int64_t>(geometry.last - geometry.first, 1);
   int64_t row = PictureGeometry::kDefaultRowSeconds * layout.frameRate;
-  geometry.rowFrames = std::max<int64_t>(view.rowFrames.value_or(std::min(span, row)), 1);
+  int64_t fewestFrames = (span + PictureGeometry::kMostRows - 1) / PictureGeometry::kMostRows;
+  geometry.rowFrames = std::max(view.rowFrames.value_or(std::min(span, row)), fewestFrames);
   geometry.lanes = LanesDrawn(layout);
   return geometry;
 }

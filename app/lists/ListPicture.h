@@ -33,6 +33,8 @@ struct PictureGeometry {
   static constexpr double kRowGap = 16;               // below a row's last lane
   static constexpr double kLabelBand = 16;            // the top of an audio lane, kept clear of gain lines
   static constexpr int64_t kDefaultRowSeconds = 600;  // a longer list wraps into rows of 10 minutes
+  static constexpr int64_t kMostRows =
+      200;  // rows grow longer than asked rather than more (the heading says)
 
   int64_t first = 0;               // the frame at kLeft on the first row
   int64_t last = 0;                // the last frame drawn

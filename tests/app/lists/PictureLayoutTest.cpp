@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "app/lists/ListPicture.h"
 #include "app/lists/PictureLayout.h"
 #include "app/lists/ReadGvgList.h"
 #include "app/lists/ReadPictureView.h"
@@ -195,6 +196,22 @@ TEST(ReadPictureView, ReadsRangesAndRowLengths) {
     EXPECT_EQ(v.to.value_or(0), c.to) << what;
     EXPECT_EQ(v.rowFrames.value_or(0), c.rowFrames) << what;
   }
+}
+
+TEST(GeometryOf, WrapsIntoRowsButNotIntoTooMany) {
+  PictureLayout layout;
+  layout.first = kOneHour;
+  layout.last = kOneHour + 25 * 60 * 30;
+  EXPECT_EQ(GeometryOf(layout).Rows(), 3);  // 10 minutes a row
+  EXPECT_EQ(GeometryOf(layout, {.from = std::nullopt, .to = std::nullopt, .rowFrames = 5 * 60 * 30}).Rows(),
+            5);
+  layout.last = kOneHour + 30;
+  EXPECT_EQ(GeometryOf(layout).Rows(), 1);  // a short list fills its one row
+  EXPECT_EQ(GeometryOf(layout).rowFrames, 30);
+  layout.last = kOneHour + 20 * 3600 * 30;  // a row a second would be 72,000 rows
+  PictureGeometry capped = GeometryOf(layout, {.from = std::nullopt, .to = std::nullopt, .rowFrames = 30});
+  EXPECT_EQ(capped.Rows(), PictureGeometry::kMostRows);
+  EXPECT_EQ(capped.rowFrames, 20 * 3600 * 30 / PictureGeometry::kMostRows);
 }
 
 }  // namespace
