@@ -399,10 +399,20 @@ TEST_F(PicturePageTest, ThePageShowsTheLanesAndAClickHighlightsTheEventsLine) {
   std::vector<std::string> seen = Pixels(
       {{at.X(dissolve.start - 20), a}, {at.X(dissolve.start - 20), b}, {at.X(dissolve.end + 20), b}}, shot);
   EXPECT_EQ(seen, (std::vector<std::string>{ColourOf("TAPE01"), "#EEEEEE", ColourOf("TAPE02")}));
-  // The page clicks 0002's shape itself when asked; its line 8 is then marked.
+  // The page clicks 0002's shape itself when asked; its line 8 is then marked,
+  // and shows so beside the picture.
   Ran dom = RunShell(Browser("--dump-dom", "file://" + page + "#click=8") + " 2>/dev/null");
   EXPECT_NE(dom.output.find("<span id=\"L8\" class=\"picked\">0002 TAPE02"), std::string::npos) << dom.output;
   EXPECT_EQ(dom.output.find("id=\"L7\" class=\"picked\""), std::string::npos);
+  std::string clicked = (work / "clicked.png").string();
+  RunShell(Browser("--screenshot='" + clicked + "'", "file://" + page + "#click=8") + " 2>&1");
+  std::vector<std::pair<double, double>> list;
+  for (int y = 0; y < 300; ++y) list.push_back({PictureGeometry::Width() + 200, y});
+  auto marked = [](const std::vector<std::string>& colours) {
+    return std::count(colours.begin(), colours.end(), "#FFE066");
+  };
+  EXPECT_EQ(marked(Pixels(list, shot)), 0);
+  EXPECT_GT(marked(Pixels(list, clicked)), 2);
 }
 
 }  // namespace
