@@ -1,5 +1,6 @@
 // How long drawing the picture of the longest list takes: 9999 events of
-// cuts and dissolves over twenty reels, read and drawn as SVG.
+// cuts and dissolves over twenty reels (111 minutes: 12 rows of 10), read
+// and drawn as SVG with a tooltip on every shape.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>

@@ -9,7 +9,9 @@
 #include "app/files/WholeFileOutput.h"
 #include "app/host/AppHost.h"
 #include "app/lists/ListPicture.h"
+#include "app/lists/PicturePage.h"
 #include "app/lists/ReadGvgList.h"
+#include "app/lists/ReadPictureView.h"
 
 void AddPictureOptions(CLI::App& command, PictureOptions& o) {
   command.add_option("LIST", o.list, "the GVG list")->required()->type_name("FILE.EDL");
@@ -19,25 +21,42 @@ void AddPictureOptions(CLI::App& command, PictureOptions& o) {
   command.add_option("--frame-rate", o.frameRate, "frames per second of its times (default 30)")
       ->check(CLI::IsMember({24, 25, 30}))
       ->type_name("24|25|30");
+  command.add_option("--range", o.range, "draw only this part of the record time")->type_name("IN-OUT");
+  command.add_option("--row", o.row, "record time a row holds (default 10 minutes)")
+      ->type_name("00:10:00:00|10m|90s");
+  command.add_option("--html", o.html, "also write a page of the picture beside the list")
+      ->type_name("FILE.html");
 }
 
 namespace {
 
-/// The list in `path` as read at `frameRate`, or why the file cannot be read.
-Result<GvgList> ReadList(const std::string& path, int frameRate) {
+/// The bytes of the list in `path`, or why the file cannot be read.
+Result<std::string> ReadListBytes(const std::string& path) {
   Result<std::string> bytes = ReadListFile(path);
   if (!Succeeded(bytes)) return InputFailure("cannot read " + path + ": " + FailureOf(bytes).message);
-  // The picture shows whatever of the list can be placed; `gvedl check`
-  // names the rest.
+  return bytes;
+}
+
+/// The list in `path` as read at `frameRate`, or why the file cannot be read.
+/// The picture shows whatever of the list can be placed; `gvedl check` names
+/// the rest.
+Result<GvgList> ReadList(const std::string& path, int frameRate) {
+  Result<std::string> bytes = ReadListBytes(path);
+  if (!Succeeded(bytes)) return FailureOf(bytes);
   return ReadGvgList(std::get<std::string>(bytes), frameRate).list;
+}
+
+/// Writes `bytes` whole to `path`; the exit status.
+int WriteOne(const std::string& path, const std::string& bytes, std::ostream& out, std::ostream& err) {
+  Result<size_t> written = WriteWholeFile(path, bytes, out);
+  return Succeeded(written) ? kWritten : Fail(err, kNotWritten, FailureOf(written).message);
 }
 
 /// Draws `list` (or says on `err` why it could not be read) into `output`.
 int WritePicture(const Result<GvgList>& list, const std::string& output, std::ostream& out,
                  std::ostream& err) {
   if (!Succeeded(list)) return Fail(err, FailureOf(list));
-  Result<size_t> written = WriteWholeFile(output, DrawListPicture(std::get<GvgList>(list)), out);
-  return Succeeded(written) ? kWritten : Fail(err, kNotWritten, FailureOf(written).message);
+  return WriteOne(output, DrawListPicture(std::get<GvgList>(list)), out, err);
 }
 
 }  // namespace
@@ -45,7 +64,16 @@ int WritePicture(const Result<GvgList>& list, const std::string& output, std::os
 int RunPicture(const PictureOptions& options, std::ostream& out, std::ostream& err) {
   // An interrupt removes the staged picture before the command ends.
   InterruptCleanup cleanup;
-  return WritePicture(ReadList(options.list, options.frameRate), options.output, out, err);
+  Result<PictureView> view = ReadPictureView(options.range, options.row, options.frameRate);
+  if (!Succeeded(view)) return Fail(err, FailureOf(view));
+  Result<std::string> bytes = ReadListBytes(options.list);
+  if (!Succeeded(bytes)) return Fail(err, FailureOf(bytes));
+  const std::string& text = std::get<std::string>(bytes);
+  GvgList list = ReadGvgList(text, options.frameRate).list;
+  std::string svg = DrawListPicture(list, std::get<PictureView>(view));
+  int status = WriteOne(options.output, svg, out, err);
+  if (status != kWritten || !options.html) return status;
+  return WriteOne(*options.html, DrawPicturePage(list.main.title, svg, text), out, err);
 }
 
 int DrawExportPicture(const FinishedFile* edlFile, const FinishedFile* bReelFile, int frameRate,

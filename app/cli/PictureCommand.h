@@ -12,9 +12,12 @@ class App;
 }
 
 struct PictureOptions {
-  std::string list;    // the list file
-  std::string output;  // the SVG file; "-" for standard output
-  int frameRate = 30;  // frames per second of the list's times: 24, 25 or 30
+  std::string list;                  // the list file
+  std::string output;                // the SVG file; "-" for standard output
+  int frameRate = 30;                // frames per second of the list's times: 24, 25 or 30
+  std::optional<std::string> range;  // --range IN-OUT: the part of the list drawn
+  std::optional<std::string> row;    // --row DURATION: record time a row holds
+  std::optional<std::string> html;   // --html FILE: also a page of the picture beside the list
 };
 
 /// Adds the arguments and options of `gvedl picture` to `command`, read into `options`.

@@ -13,10 +13,11 @@ constexpr std::string_view kBReelName = "B.REEL";
 constexpr std::string_view kKeyTypeNote = "KEY TYPE IS ";
 constexpr std::string_view kGainNote = "AUDIO GAIN IS ";
 
-/// The lanes an event's channel text ("A12V", "V", "A3", "NONE") plays on.
-std::vector<PictureLane> LanesOf(const std::string& channels) {
+/// The lanes an event's channel text ("A12V", "V", "A3", "NONE") plays on,
+/// its video on `machine`'s lane.
+std::vector<PictureLane> LanesOf(const std::string& channels, PictureLane machine) {
   std::vector<PictureLane> lanes;
-  if (channels.find('V') != std::string::npos) lanes.push_back(PictureLane::kVideo);
+  if (channels.find('V') != std::string::npos) lanes.push_back(machine);
   if (channels.empty() || channels[0] != 'A') return lanes;
   for (char c : channels.substr(1)) {
     if (c >= '1' && c <= '4')
@@ -55,6 +56,25 @@ std::string CodeLabel(const GvgEventLine& line) {
   while (!code.empty() && code.back() == ' ') code.pop_back();
   std::string digits = std::to_string(line.duration);
   return code + " " + std::string(3 - std::min<size_t>(3, digits.size()), '0') + digits;
+}
+
+bool IsVideo(PictureLane lane) { return lane == PictureLane::kVideoA || lane == PictureLane::kVideoB; }
+
+/// What hovering over a line's shape tells: where it is in the file, what it
+/// plays and when.
+///   line 7: 0002 TAPE02 V D 030
+///   source 00:20:00:00 - 00:20:08:10, record 01:00:05:00 - 01:00:13:10
+PictureTip TipOf(const GvgEventLine& line, const PictureSource& source) {
+  std::string code = line.code;
+  while (!code.empty() && code.back() == ' ') code.pop_back();
+  std::string reel = source.fromBReel ? "B.REEL (" + source.reel + ")" : line.reel;
+  std::string number = std::to_string(std::max(line.number, 0));
+  number.insert(0, 4 - std::min<size_t>(4, number.size()), '0');
+  std::string text = "line " + std::to_string(line.line) + ": " + number + " " + reel + " " + line.channels +
+                     " " + code + (line.duration >= 0 ? " " + std::to_string(line.duration) : "") + "\n" +
+                     "source " + line.sourceIn.text + " - " + line.sourceOut.text + ", record " +
+                     line.recordIn.text + " - " + line.recordOut.text;
+  return {line.line, text};
 }
 
 /// The opacity of a key line over its event: a "K" fades in over its
@@ -116,26 +136,35 @@ class PictureBuilder {
     const GvgEventLine& edit = event.edit;
     int64_t in = edit.recordIn.frames;
     int64_t out = std::max(edit.recordOut.frames, in);
-    PictureSource source = Note(SourceOf(edit, list_.bReel));
+    PictureSource source = Note(SourceOf(edit, list_.bReel), 0);
     bool crosses = event.outgoing.has_value() && edit.duration > 0;
     int64_t solidFrom = crosses ? std::min(in + edit.duration, out) : in;
-    std::vector<PictureLane> lanes = LanesOf(edit.channels);
+    PictureLane outgoingMachine = machine_;
+    if (crosses && edit.channels.find('V') != std::string::npos) machine_ = OtherMachine(machine_);
+    std::vector<PictureLane> lanes = LanesOf(edit.channels, machine_);
+    PictureTip tip = TipOf(edit, source);
     for (PictureLane lane : lanes) {
       if (crosses) {
-        PictureSource outgoing = Note(SourceOf(*event.outgoing, list_.bReel));
-        layout_.crossings.push_back({lane, in, solidFrom, outgoing, source, CodeLabel(edit)});
+        PictureSource outgoing = Note(SourceOf(*event.outgoing, list_.bReel), 0);
+        PictureLane from = IsVideo(lane) ? outgoingMachine : lane;
+        layout_.crossings.push_back({lane, from, in, solidFrom, outgoing, source, CodeLabel(edit), tip});
       }
-      if (solidFrom < out)
-        layout_.boxes.push_back({lane, solidFrom, out, edit.number, source, SpeedOf(event, edit.reel)});
+      if (solidFrom < out) {
+        Note(source, out - solidFrom);
+        layout_.boxes.push_back({lane, solidFrom, out, edit.number, source, SpeedOf(event, edit.reel), tip});
+      }
     }
     if (event.key && event.key->recordIn.Valid() && event.key->recordOut.Valid()) {
-      layout_.keys.push_back({edit.number, in, out, source, Note(SourceOf(*event.key, list_.bReel)),
-                              KeyTypeOf(event), KeyLevels(*event.key)});
+      PictureSource keySource = Note(SourceOf(*event.key, list_.bReel), out - in);
+      layout_.keys.push_back({edit.number, in, out, source, keySource, KeyTypeOf(event),
+                              KeyLevels(*event.key), TipOf(*event.key, keySource)});
     }
-    PictureLane subLane = lanes.empty() ? PictureLane::kVideo : lanes.front();
+    PictureLane subLane = lanes.empty() ? machine_ : lanes.front();
     for (const GvgSubEvent& sub : event.subEvents) {
-      Note(PictureSource{sub.reel});
-      layout_.subEvents.push_back({subLane, in, out, sub.reel});
+      Note(PictureSource{sub.reel}, out - in);
+      PictureTip subTip{sub.line, "line " + std::to_string(sub.line) + ": SLV " + sub.reel + " from " +
+                                      sub.source.text + ", with " + tip.text};
+      layout_.subEvents.push_back({subLane, in, out, sub.reel, subTip});
     }
     AddGainLines(event, lanes);
   }
@@ -147,20 +176,30 @@ class PictureBuilder {
     }
     if (points.empty()) return;
     for (PictureLane lane : lanes) {
-      if (lane != PictureLane::kVideo) layout_.levelLines.push_back({lane, points});
+      if (!IsVideo(lane)) layout_.levelLines.push_back({lane, points});
     }
   }
 
-  /// Keeps the reel of `source` in the order reels first appear.
-  PictureSource Note(PictureSource source) {
-    if (std::find(layout_.reels.begin(), layout_.reels.end(), source.reel) == layout_.reels.end()) {
+  /// Keeps the reel of `source` in the order reels first appear, and adds
+  /// `frames` to what it fills.
+  PictureSource Note(PictureSource source, int64_t frames) {
+    auto found = std::find(layout_.reels.begin(), layout_.reels.end(), source.reel);
+    auto at = static_cast<size_t>(found - layout_.reels.begin());
+    if (found == layout_.reels.end()) {
       layout_.reels.push_back(source.reel);
+      layout_.reelFrames.push_back(0);
     }
+    layout_.reelFrames[at] += frames;
     return source;
+  }
+
+  static PictureLane OtherMachine(PictureLane machine) {
+    return machine == PictureLane::kVideoA ? PictureLane::kVideoB : PictureLane::kVideoA;
   }
 
   const GvgList& list_;
   PictureLayout layout_;
+  PictureLane machine_ = PictureLane::kVideoA;  // the machine the last video event played on
 };
 
 }  // namespace

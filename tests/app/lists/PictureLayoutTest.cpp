@@ -7,8 +7,10 @@
 #include <set>
 #include <string>
 
+#include "app/lists/ListPicture.h"
 #include "app/lists/PictureLayout.h"
 #include "app/lists/ReadGvgList.h"
+#include "app/lists/ReadPictureView.h"
 #include "app/lists/ReelColours.h"
 #include "app/lists/SvgText.h"
 #include "app/lists/TimeRuler.h"
@@ -28,7 +30,12 @@ TEST(LayOutPicture, TransitionsAreCrossingsBeforeTheIncomingBox) {
   PictureLayout layout = LayOutCase("dissolve_wipe");
   ASSERT_EQ(layout.crossings.size(), 2u);
   const PictureCrossing& dissolve = layout.crossings[0];
-  EXPECT_EQ(dissolve.lane, PictureLane::kVideo);
+  // A cut plays on machine A; each transition rolls its incoming source on the other machine.
+  EXPECT_EQ(dissolve.outgoingLane, PictureLane::kVideoA);
+  EXPECT_EQ(dissolve.lane, PictureLane::kVideoB);
+  EXPECT_EQ(layout.crossings[1].outgoingLane, PictureLane::kVideoB);
+  EXPECT_EQ(layout.crossings[1].lane, PictureLane::kVideoA);
+  EXPECT_EQ(dissolve.tip.line, 8);
   EXPECT_EQ(dissolve.start, kOneHour + 150);
   EXPECT_EQ(dissolve.end, kOneHour + 180);
   EXPECT_EQ(dissolve.outgoing.reel, "TAPE01");
@@ -36,6 +43,9 @@ TEST(LayOutPicture, TransitionsAreCrossingsBeforeTheIncomingBox) {
   EXPECT_EQ(dissolve.code, "D 030");
   EXPECT_EQ(layout.crossings[1].code, "W003 020");
   ASSERT_EQ(layout.boxes.size(), 3u);
+  EXPECT_EQ(layout.boxes[0].lane, PictureLane::kVideoA);
+  EXPECT_EQ(layout.boxes[1].lane, PictureLane::kVideoB);
+  EXPECT_EQ(layout.boxes[2].lane, PictureLane::kVideoA);
   EXPECT_EQ(layout.boxes[1].start, kOneHour + 180);  // the incoming box after the crossing
   EXPECT_EQ(layout.boxes[1].end, kOneHour + 400);
   EXPECT_EQ(layout.first, kOneHour);
@@ -98,7 +108,7 @@ TEST(LayOutPicture, SubEventsAndSpeedsBelongToTheirEvent) {
   EXPECT_EQ(layout.subEvents[0].start, kOneHour + 300);
   EXPECT_EQ(layout.subEvents[0].end, kOneHour + 600);
   auto slow = std::find_if(layout.boxes.begin(), layout.boxes.end(), [](const PictureBox& b) {
-    return b.number == 3 && b.lane == PictureLane::kVideo;
+    return b.number == 3 && b.lane == PictureLane::kVideoA;
   });
   ASSERT_NE(slow, layout.boxes.end());
   EXPECT_EQ(slow->speed, "50%");
@@ -132,30 +142,97 @@ TEST(XmlEscaped, LeavesNoMarkupAndOnlyAscii) {
   EXPECT_EQ(XmlEscaped(std::string("\x01\r\n\xE9", 4)), "????");
 }
 
-TEST(ColourReels, KeepsBlackAndAuxApartAndPatternsRepeats) {
+TEST(ColourReels, KeepsThePaletteForTheMostUsedReelsAndGroupsTheRest) {
   std::vector<std::string> reels = {"BLK", "AUX"};
-  for (int i = 0; i < 8; ++i) reels.push_back("R" + std::to_string(i));
-  std::vector<ReelColour> colours = ColourReels(reels);
+  std::vector<int64_t> frames = {500, 500};
+  for (int i = 0; i < 9; ++i) {
+    reels.push_back("R" + std::to_string(i));
+    frames.push_back(i == 0 || i == 4 ? 1 : 100 + i);  // R0 and R4 are the least used
+  }
+  std::vector<ReelColour> colours = ColourReels(reels, frames);
   EXPECT_EQ(colours[0].fill, "#000000");
   EXPECT_EQ(colours[1].fill, "#999999");
-  EXPECT_EQ(colours[2].pattern, 0);
-  EXPECT_EQ(colours[9].fill, colours[2].fill);  // the eighth reel repeats the first colour...
-  EXPECT_EQ(colours[9].pattern, 1);             // ...with stripes
+  std::vector<std::string> own;
+  for (size_t i = 2; i < reels.size(); ++i) {
+    if (colours[i].grouped) {
+      EXPECT_EQ(colours[i].fill, kGroupedReelColour) << reels[i];
+      EXPECT_TRUE(reels[i] == "R0" || reels[i] == "R4") << reels[i];
+    } else {
+      own.push_back(colours[i].fill);
+    }
+  }
+  ASSERT_EQ(own.size(), 7u);
+  EXPECT_EQ(own.front(), "#E69F00");  // the palette in the order the reels come
+  std::sort(own.begin(), own.end());
+  EXPECT_EQ(std::unique(own.begin(), own.end()), own.end());  // no colour twice
 }
 
-// Every colour with every pattern tells 21 reels apart; only the 22nd looks
-// like one before it (the first).
-TEST(ColourReels, AllPairsOfColourAndPatternBeforeOneRepeats) {
+TEST(ReadPictureView, ReadsRangesAndRowLengths) {
+  const struct {
+    std::optional<std::string> range, row;
+    bool reads;
+    int64_t from, to, rowFrames;  // when read
+  } kCases[] = {
+      {"01:00:00:00-01:00:10:00", std::nullopt, true, kOneHour, kOneHour + 300, 0},
+      {std::nullopt, "00:05:00:00", true, 0, 0, 5 * 60 * 30},
+      {std::nullopt, "5m", true, 0, 0, 5 * 60 * 30},
+      {std::nullopt, "90s", true, 0, 0, 90 * 30},
+      {"01:00:10:00-01:00:00:00", std::nullopt, false, 0, 0, 0},  // out before in
+      {"01:00:00:00", std::nullopt, false, 0, 0, 0},
+      {"01:00:00:00-soon", std::nullopt, false, 0, 0, 0},
+      {std::nullopt, "0s", false, 0, 0, 0},
+      {std::nullopt, "5h", false, 0, 0, 0},
+      {std::nullopt, "m", false, 0, 0, 0},
+  };
+  for (const auto& c : kCases) {
+    Result<PictureView> view = ReadPictureView(c.range, c.row, 30);
+    std::string what = c.range.value_or("") + " " + c.row.value_or("");
+    ASSERT_EQ(Succeeded(view), c.reads) << what;
+    if (!c.reads) {
+      EXPECT_NE(FailureOf(view).message.find(c.range ? "--range" : "--row"), std::string::npos) << what;
+      continue;
+    }
+    const PictureView& v = std::get<PictureView>(view);
+    EXPECT_EQ(v.from.value_or(0), c.from) << what;
+    EXPECT_EQ(v.to.value_or(0), c.to) << what;
+    EXPECT_EQ(v.rowFrames.value_or(0), c.rowFrames) << what;
+  }
+}
+
+TEST(GeometryOf, WrapsIntoRowsButNotIntoTooMany) {
+  PictureLayout layout;
+  layout.first = kOneHour;
+  layout.last = kOneHour + 25 * 60 * 30;
+  EXPECT_EQ(GeometryOf(layout).Rows(), 3);  // 10 minutes a row
+  EXPECT_EQ(GeometryOf(layout, {.from = std::nullopt, .to = std::nullopt, .rowFrames = 5 * 60 * 30}).Rows(),
+            5);
+  layout.last = kOneHour + 30;
+  EXPECT_EQ(GeometryOf(layout).Rows(), 1);  // a short list fills its one row
+  EXPECT_EQ(GeometryOf(layout).rowFrames, 30);
+  layout.last = kOneHour + 20 * 3600 * 30;  // a row a second would be 72,000 rows
+  PictureGeometry capped = GeometryOf(layout, {.from = std::nullopt, .to = std::nullopt, .rowFrames = 30});
+  EXPECT_EQ(capped.Rows(), PictureGeometry::kMostRows);
+  EXPECT_EQ(capped.rowFrames, 20 * 3600 * 30 / PictureGeometry::kMostRows);
+}
+
+// However many reels a list has, no two share a colour of their own: the
+// palette goes to seven of them and every other one is in the group.
+TEST(ColourReels, ManyReelsNeverShareAColourOfTheirOwn) {
   std::vector<std::string> reels;
   for (int i = 0; i < 22; ++i) reels.push_back("R" + std::to_string(i));
-  std::vector<ReelColour> colours = ColourReels(reels);
-  std::set<std::pair<std::string, int>> seen;
-  for (size_t i = 0; i < 21; ++i) {
-    EXPECT_TRUE(seen.insert({colours[i].fill, colours[i].pattern}).second)
-        << "reel " << i << " repeats one before";
+  std::vector<ReelColour> colours = ColourReels(reels, std::vector<int64_t>(reels.size(), 100));
+  std::set<std::string> own;
+  size_t grouped = 0;
+  for (size_t i = 0; i < reels.size(); ++i) {
+    if (colours[i].grouped) {
+      ++grouped;
+      EXPECT_EQ(colours[i].fill, kGroupedReelColour) << reels[i];
+    } else {
+      EXPECT_TRUE(own.insert(colours[i].fill).second) << "reel " << i << " repeats a colour";
+    }
   }
-  EXPECT_EQ(colours[21].fill, colours[0].fill);
-  EXPECT_EQ(colours[21].pattern, colours[0].pattern);
+  EXPECT_EQ(own.size(), 7u);
+  EXPECT_EQ(grouped, reels.size() - 7);
 }
 
 }  // namespace
