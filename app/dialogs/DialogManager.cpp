@@ -258,7 +258,7 @@ void DialogManager::SetValue(WindowRef window, int16_t id, int16_t value) {
   }
   if (control->kind == ControlKind::kComboBox) {
     bool listed = value >= 0 && static_cast<size_t>(value) < control->items.size();
-    control->selection = listed ? value : -1;
+    control->selection = listed ? value : int16_t{-1};
   }
 }
 

@@ -6,7 +6,7 @@
 #include "module/host/HostConstants.h"
 
 ModuleFileRef AppHost::OpenModuleFile(const char* path, int16_t, int16_t, int16_t, int16_t, int16_t) {
-  return path == nullptr ? -1 : effects_->Open(path);
+  return path == nullptr ? ModuleFileRef{-1} : effects_->Open(path);
 }
 
 ModuleInstance AppHost::UseModuleFile(ModuleFileRef file) {

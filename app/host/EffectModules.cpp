@@ -63,6 +63,7 @@ std::vector<fs::path> FilesNamed(const std::string& folder, const std::string& n
     return a.first < b.first;
   });
   std::vector<fs::path> files;
+  files.reserve(found.size());
   for (auto& [entryName, path] : found) files.push_back(std::move(path));
   return files;
 }

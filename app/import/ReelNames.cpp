@@ -5,6 +5,7 @@
 #include <map>
 #include <numeric>
 #include <set>
+#include <utility>
 
 #include "app/import/TrackPlacement.h"
 #include "app/text/Charset.h"
@@ -79,8 +80,14 @@ class ReelChooser {
     for (const auto& [reel, names] : mapped) {
       if (names.size() < 2 || !notes_) continue;
       std::string joined;
-      for (size_t k = 0; k < names.size(); ++k) joined += (k == 0 ? "" : ", ") + names[k];
-      notes_->push_back("reel " + reel + " stands for " + joined + ", as " + map_.path + " says");
+      for (size_t k = 0; k < names.size(); ++k) {
+        if (k != 0) joined += ", ";
+        joined += names[k];
+      }
+      std::string note = "reel " + reel;
+      note += " stands for " + joined;
+      note += ", as " + map_.path + " says";
+      notes_->push_back(std::move(note));
     }
   }
 

@@ -44,7 +44,8 @@ struct ImportedReels {
   std::vector<std::string> notes;   // what the reel map did on purpose
 };
 
-struct LaidOutTimeline {
+// The check cannot see that moving the JSON document never throws.
+struct LaidOutTimeline {   // NOLINT(bugprone-exception-escape)
   nlohmann::json project;  // a document the project loader accepts
   int frameRate = 30;      // the project's frame rate: 24, 25 or 30
   /// The frame-count mode to use when the user gave and remembered none:

@@ -292,8 +292,9 @@ class SvgPicture {
     int at = 0;
     size_t grouped = 0;
     auto next = [&](double& x, double& y) {
-      x = PictureGeometry::kLeft + static_cast<double>(at % kLegendColumns) * kLegendColumn;
-      y = top + static_cast<double>(at / kLegendColumns) * kLegendLine;
+      int column = at % kLegendColumns, line = at / kLegendColumns;
+      x = PictureGeometry::kLeft + static_cast<double>(column) * kLegendColumn;
+      y = top + static_cast<double>(line) * kLegendLine;
       ++at;
     };
     double x = 0, y = 0;
@@ -311,7 +312,8 @@ class SvgPicture {
       legend += Rect(x, y, kLegendSwatch, kLegendSwatch, kGroupedReelColour);
       legend += TextTag(x + kLegendSwatch + 5, y + 11, std::to_string(grouped) + " other reels", "");
     }
-    double marksTop = top + static_cast<double>((at + kLegendColumns - 1) / kLegendColumns) * kLegendLine + 6;
+    int lines = (at + kLegendColumns - 1) / kLegendColumns;  // whole lines of the legend
+    double marksTop = top + static_cast<double>(lines) * kLegendLine + 6;
     legend += MarksLegend(marksTop);
     return legend;
   }

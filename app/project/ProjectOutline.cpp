@@ -82,7 +82,7 @@ OutlineTrackRole RoleOf(const ChunkStore& store, ChunkRef trak, ChunkRef trkb) {
 int16_t ChannelsOf(const ChunkStore& store, ChunkRef trak) {
   ChunkRef faud = store.Find(MakeTag("FAUD"), -1, 0, trak);
   ChunkRef amap = faud != 0 ? store.Find(MakeTag("AMAP"), -1, 0, faud) : 0;
-  return amap != 0 ? Int16At(Payload(store, amap, 2), 0) : 3;
+  return amap != 0 ? Int16At(Payload(store, amap, 2), 0) : int16_t{3};
 }
 
 /// Each file id's first place in `files`.

@@ -314,7 +314,7 @@ std::string ForgetRememberedChoices(const std::string& folder) {
   return FileFailure("cannot remove", path, errno);
 }
 
-SettingsStore::SettingsStore(std::string folder) { SetFolder(folder); }
+SettingsStore::SettingsStore(const std::string& folder) { SetFolder(folder); }
 
 bool SettingsStore::SetFolder(const std::string& folder) {
   warning_.clear();

@@ -32,7 +32,7 @@ class SettingsStore {
   static constexpr const char* kWipeCodesFile = "wipe-codes.json";
 
   /// A store in `folder` (see SetFolder); an empty folder keeps everything in memory only.
-  explicit SettingsStore(std::string folder = "");
+  explicit SettingsStore(const std::string& folder = "");
 
   /// Uses `folder` from now on and loads what it holds (a missing folder or
   /// file means nothing kept and the default table). False, with Error()

@@ -26,7 +26,8 @@ bool WipeCodeTable::SetCode(int index, const std::string& code) {
   }
   char* entry = bytes_.data() + index * kCodeBytes;
   std::memset(entry, ' ', kCodeBytes);
-  std::memcpy(entry, code.data(), code.size());
+  // A code is padded with blanks to its width, never ended by a NUL.
+  std::memcpy(entry, code.data(), code.size());  // NOLINT(bugprone-not-null-terminated-result)
   return true;
 }
 

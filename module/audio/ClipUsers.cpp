@@ -72,8 +72,9 @@ ClipUsers* OpenClipUsers(EventList* mainList) {
     });
   }
   for (int32_t k = 0; k < kClipIds; ++k) begins[k + 1] += begins[k];
-  users->events =
-      static_cast<EditEvent**>(Host().NewBlock((total + 1) * static_cast<int32_t>(sizeof(EditEvent*))));
+  // An array of event pointers, one for each use and an end marker.
+  const auto kSlotBytes = static_cast<int32_t>(sizeof(EditEvent*));  // NOLINT(bugprone-sizeof-expression)
+  users->events = static_cast<EditEvent**>(Host().NewBlock((total + 1) * kSlotBytes));
   if (users->events == nullptr) {
     CloseClipUsers(users);
     MarkOutOfMemory();
