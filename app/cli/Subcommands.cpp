@@ -29,7 +29,8 @@ constexpr Subcommand kSubcommands[] = {
      [](const CommandLine& line, std::ostream& out, std::ostream& err) {
        return RunCheck(line.checkOptions, out, err);
      }},
-    {"picture", "draw a GVG list as an SVG image", "LIST -o FILE.svg [--frame-rate N]", Command::kPicture,
+    {"picture", "draw a GVG list as an SVG image",
+     "LIST -o FILE.svg [--frame-rate N] [--range IN-OUT] [--row DURATION] [--html FILE]", Command::kPicture,
      [](CLI::App& app, CommandLine& line) { AddPictureOptions(app, line.pictureOptions); },
      [](const CommandLine& line, std::ostream& out, std::ostream& err) {
        return RunPicture(line.pictureOptions, out, err);
