@@ -74,7 +74,7 @@ class ProjectBuilder {
       // A generator plays from the auxiliary source: a file of reel AUX, so
       // that no check speaks of a clip without a file.
       EditorialClip aux = clip;
-      aux.media = {"", "", "", true, {0, clip.sourceStart.rate}};
+      aux.media = {"", "", "", true, {0, clip.sourceStart.rate}, {}};
       clips_.push_back({{Key::kId, id}, {Key::kFile, FileOf(aux, placement.start)}, {Key::kIn, 0}});
       return id;
     }
@@ -147,6 +147,9 @@ class ProjectBuilder {
       sources_.push_back(
           {clip.media.identity, clip.media.tape, clip.media.name, clip.media.auxiliary, recordStart, {}});
       sourceClipNames_.emplace_back();
+      firstRanges_.push_back({clip.name, AvailableText(clip.media)});
+    } else if (!clip.media.auxiliary && clip.media.available) {
+      CompareAvailable(firstRanges_[static_cast<size_t>(id - 1)], clip);
     }
     ReelSource& source = sources_[static_cast<size_t>(id - 1)];
     source.firstUse = std::min(source.firstUse, recordStart);
@@ -154,6 +157,30 @@ class ProjectBuilder {
       source.clipNames.push_back(clip.name);
     }
     return id;
+  }
+
+  /// The media's available range as a clip's reference gives it, in time
+  /// codes: "00:10:00:00 to 00:15:00:00"; "none" without one.
+  std::string AvailableText(const EditorialMedia& media) const {
+    if (!media.available) return "none";
+    bool offGrid = false;
+    int64_t start = clock_.Frames(media.available->start, &offGrid).value_or(0);
+    int64_t length = clock_.Frames(media.available->duration, &offGrid).value_or(0);
+    int rate = clock_.Rate();
+    return FormatFrames(std::max<int64_t>(0, start), rate, dropFrame_) + " to " +
+           FormatFrames(std::max<int64_t>(0, start + length), rate, dropFrame_);
+  }
+
+  /// Warns, once a file, where a later clip's reference gives its media
+  /// another available range than the first clip's: its time code counts
+  /// from the first.
+  void CompareAvailable(const std::pair<std::string, std::string>& first, const EditorialClip& later) {
+    std::string laterRange = AvailableText(later.media);
+    if (first.second == laterRange || !rangeWarned_.insert(later.media.identity).second) return;
+    Warn(warnings_, "media-range",
+         "media \"" + later.media.identity + "\": clip \"" + first.first + "\" gives its available range as " +
+             first.second + ", clip \"" + later.name + "\" as " + laterRange +
+             "; its source times count from the first");
   }
 
   /// A file id that no file has: the module shows no effect name for a
@@ -167,6 +194,9 @@ class ProjectBuilder {
   json files_ = json::array();
   std::vector<ReelSource> sources_;                     // of files_, in its order
   std::vector<std::set<std::string>> sourceClipNames_;  // of sources_: the names met
+  /// Of sources_: the name of the clip that made it and its available range (AvailableText).
+  std::vector<std::pair<std::string, std::string>> firstRanges_;
+  std::set<std::string> rangeWarned_;                   // media already warned of two ranges
   json clips_ = json::array();
   int nextClipId_ = 1;
   int transitionClip_ = 0;
@@ -332,7 +362,7 @@ class Layout {
 
 Result<LaidOutTimeline> LayOutTimeline(const EditorialTimeline& timeline, const LayoutOptions& options,
                                        Warnings* warnings) {
-  auto rate = ChooseFrameRate(timeline, options.frameRate);
+  auto rate = ChooseFrameRate(timeline, options.frameRate, warnings);
   if (auto* failure = std::get_if<Failure>(&rate)) return *failure;
   LaidOutTimeline out;
   out.frameRate = std::get<int>(rate);

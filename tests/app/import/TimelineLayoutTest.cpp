@@ -14,7 +14,7 @@ EditorialItem Clip(const std::string& reel, double sourceStart, double length, d
   item.kind = EditorialItemKind::kClip;
   item.duration = At(length);
   item.clip.name = reel;
-  item.clip.media = {reel, reel, reel, false, At(origin)};
+  item.clip.media = {reel, reel, reel, false, At(origin), {}};
   item.clip.sourceStart = At(sourceStart);
   return item;
 }
@@ -146,14 +146,14 @@ TEST(LayOutTimeline, SpeedChoosesTheInPointThatShowsTheMediaTimeCode) {
 TEST(LayOutTimeline, ReelsShowUniquelyAndStayWhenAClipIsAdded) {
   EditorialTimeline timeline;
   EditorialItem later = Clip("", 0, 30);
-  later.clip.media = {"b.mov", "", "Normal Clip 2", false, At(0)};
+  later.clip.media = {"b.mov", "", "Normal Clip 2", false, At(0), {}};
   EditorialItem first = Clip("", 0, 30);
-  first.clip.media = {"a.mov", "", "Normal Clip 1", false, At(0)};
+  first.clip.media = {"a.mov", "", "Normal Clip 1", false, At(0), {}};
   EditorialItem tape = Clip("K\u014c\u00c9 1", 0, 30);
   timeline.videoTracks.push_back({"V1", {Gap(10), first, later, tape}});
   // On V2, before everything on V1: it is used first.
   EditorialItem key = Clip("", 0, 10);
-  key.clip.media = {"c.mov", "", "Normal Clip 3", false, At(0)};
+  key.clip.media = {"c.mov", "", "Normal Clip 3", false, At(0), {}};
   timeline.videoTracks.push_back({"V2", {key}});
   json project = LayOut(timeline).project;
   ASSERT_EQ(project["files"].size(), 4u);
