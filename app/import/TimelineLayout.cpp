@@ -233,8 +233,13 @@ std::string EffectCode(const EditorialTransition& transition, const std::string&
 
 class Layout {
  public:
-  Layout(const EditorialTimeline& timeline, int rate, bool dropFrame, int64_t startFrame, Warnings* warnings)
-      : timeline_(timeline), clock_(rate), builder_(clock_, dropFrame, warnings), warnings_(warnings) {
+  Layout(const EditorialTimeline& timeline, int rate, bool dropFrame, int64_t startFrame, bool keepHandles,
+         Warnings* warnings)
+      : timeline_(timeline),
+        clock_(rate),
+        builder_(clock_, dropFrame, warnings),
+        keepHandles_(keepHandles),
+        warnings_(warnings) {
     if (timeline.globalStart) origin_ = clock_.ExactFrames(*timeline.globalStart).value_or(0);
     clock_.SetRecordStart(startFrame, dropFrame);
   }
@@ -242,7 +247,7 @@ class Layout {
   std::optional<std::string> Run() {
     const auto& video = timeline_.videoTracks;
     for (size_t k = 0; k < video.size(); ++k) {
-      auto placed = PlaceTrack(video[k], clock_, origin_, warnings_);
+      auto placed = PlaceTrack(video[k], clock_, origin_, {true, keepHandles_}, warnings_);
       if (auto* failure = std::get_if<Failure>(&placed)) return failure->message;
       auto failed =
           k == 0 ? AddRoll(video[k], std::get<PlacedTrack>(placed))
@@ -256,7 +261,7 @@ class Layout {
              audio[k].name + ": only four audio tracks are carried; it is left out");
         continue;
       }
-      auto placed = PlaceTrack(audio[k], clock_, origin_, warnings_);
+      auto placed = PlaceTrack(audio[k], clock_, origin_, {}, warnings_);
       if (auto* failure = std::get_if<Failure>(&placed)) return failure->message;
       if (auto failed = AddLayered(audio[k], std::get<PlacedTrack>(placed), ProjectTrackType::kAudio, 1 << k))
         return failed;
@@ -352,6 +357,7 @@ class Layout {
   const EditorialTimeline& timeline_;
   FrameClock clock_;
   ProjectBuilder builder_;
+  bool keepHandles_;
   Warnings* warnings_;
   double origin_ = 0;
   std::vector<json> tracks_;
@@ -382,7 +388,7 @@ Result<LaidOutTimeline> LayOutTimeline(const EditorialTimeline& timeline, const 
   bool dropFrame = out.dropFrame.value_or(false);
   int64_t startFrame =
       out.startFrame.value_or(FramesOf(*ParseTimecode(kDefaultRecordStart), out.frameRate, dropFrame));
-  Layout layout(timeline, out.frameRate, dropFrame, startFrame, warnings);
+  Layout layout(timeline, out.frameRate, dropFrame, startFrame, options.keepHandles, warnings);
   if (auto failed = layout.Run()) return InputFailure(*failed);
   out.reels.files = layout.ChooseFileReels(options, &out.reels.notes);
   out.project = layout.Project();

@@ -95,7 +95,7 @@ TEST(LayOutTimeline, UpperTracksAndAudioFadeTheirCurves) {
   EditorialTimeline timeline;
   timeline.videoTracks.push_back({"V1", {Clip("BG", 0, 300)}});
   timeline.videoTracks.push_back(
-      {"V2", {Gap(50), Dissolve(0, 10), Clip("K1", 0, 100), Dissolve(10, 10), Clip("K2", 0, 50)}});
+      {"V2", {Gap(50), Dissolve(0, 10), Clip("K1", 0, 100), Dissolve(10, 10), Clip("K2", 10, 50)}});
   timeline.audioTracks.push_back({"A1", {Clip("S", 0, 100), Dissolve(15, 15), Clip("T", 0, 100)}});
   json project = LayOut(timeline).project;
   json base = Items(project, 4), overflow = Items(project, 5);
