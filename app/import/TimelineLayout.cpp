@@ -249,6 +249,7 @@ class Layout {
     for (size_t k = 0; k < video.size(); ++k) {
       auto placed = PlaceTrack(video[k], clock_, origin_, {true, keepHandles_}, warnings_);
       if (auto* failure = std::get_if<Failure>(&placed)) return failure->message;
+      videoShown_ = videoShown_ || !std::get<PlacedTrack>(placed).clips.empty();
       auto failed =
           k == 0 ? AddRoll(video[k], std::get<PlacedTrack>(placed))
                  : AddLayered(video[k], std::get<PlacedTrack>(placed), ProjectTrackType::kSuperimpose, 0);
@@ -263,9 +264,11 @@ class Layout {
       }
       auto placed = PlaceTrack(audio[k], clock_, origin_, {}, warnings_);
       if (auto* failure = std::get_if<Failure>(&placed)) return failure->message;
+      for (const Placement& clip : std::get<PlacedTrack>(placed).clips) audioEnd_ = std::max(audioEnd_, clip.end);
       if (auto failed = AddLayered(audio[k], std::get<PlacedTrack>(placed), ProjectTrackType::kAudio, 1 << k))
         return failed;
     }
+    WarnOfBlackUnderAudio();
     return std::nullopt;
   }
 
@@ -287,6 +290,17 @@ class Layout {
   }
 
  private:
+  // The list's events are those of its picture, and its audio edits ride on
+  // them: a timeline of audio alone still records black on video from its
+  // start to its end. On tape that replaces the picture there, so it is said.
+  void WarnOfBlackUnderAudio() {
+    if (videoShown_ || audioEnd_ <= 0) return;
+    Warn(warnings_, "record-black",
+         "the timeline has no video; the list records black on video over its length, " + clock_.RecordTime(0) +
+             " to " + clock_.RecordTime(audioEnd_) + " (" +
+             FormatFrames(audioEnd_, clock_.Rate(), false) + "), replacing the picture on tape there");
+  }
+
   static std::string TooManyClips() {
     return "the timeline has more clips than a project can hold (" + std::to_string(kLargestClipId - 1) + ")";
   }
@@ -360,6 +374,8 @@ class Layout {
   bool keepHandles_;
   Warnings* warnings_;
   double origin_ = 0;
+  bool videoShown_ = false;  // a video track holds a clip
+  int64_t audioEnd_ = 0;     // the end of the last audio clip
   std::vector<json> tracks_;
   int nextTrackId_ = kFirstSuperimposeTrack;
 };
