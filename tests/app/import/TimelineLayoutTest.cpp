@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "app/import/TimelineLayout.h"
 #include "app/project/ProjectLoader.h"
 
@@ -160,6 +164,52 @@ TEST(LayOutTimeline, RateComesFromTheSourceAndRefusesOthers) {
   // --frame-rate wins: 30 frames at 15 fps are 60 at 30.
   json project = LayOut(timeline, nullptr, FrameRateOnly(30)).project;
   EXPECT_EQ(Span(Items(project, 1)[0]), json({0, 60}));
+}
+
+// Without a global start the rate is the one most of the items are in, by
+// duration, among the rates a list has; audio alone is counted at 30.
+TEST(LayOutTimeline, RateIsTheOneMostItemsAreCountedIn) {
+  struct Case {
+    std::vector<std::pair<double, double>> video;  // rate, length in frames at that rate
+    double audioRate;                              // one audio clip of 1 s at this rate; 0 for none
+    int rate;                                      // 0: refused
+    bool warned;                                   // the rate warning of audio alone
+  };
+  for (const Case& c : {Case{{{23.98, 48}}, 0, 24, false}, Case{{{25, 25}, {24, 72}}, 0, 24, false},
+                        Case{{{24, 24}, {50, 500}}, 48000, 24, false}, Case{{{59.94, 60}}, 0, 0, false},
+                        Case{{{50, 100}}, 0, 0, false}, Case{{}, 44100, 30, true}}) {
+    EditorialTimeline timeline;
+    EditorialTrack video{"V1", {}};
+    for (auto [rate, frames] : c.video) {
+      video.items.push_back(Clip("C" + std::to_string(video.items.size()), 0, 0));
+      video.items.back().duration = At(frames, rate);
+    }
+    timeline.videoTracks.push_back(video);
+    if (c.audioRate > 0) {
+      timeline.audioTracks.push_back({"A1", {Clip("S", 0, 0)}});
+      timeline.audioTracks[0].items[0].duration = At(c.audioRate, c.audioRate);
+    }
+    Warnings warnings;
+    auto laid = LayOutTimeline(timeline, {}, &warnings);
+    SCOPED_TRACE(std::to_string(c.video.empty() ? c.audioRate : c.video[0].first));
+    if (c.rate == 0) {
+      EXPECT_TRUE(std::holds_alternative<Failure>(laid));
+      continue;
+    }
+    ASSERT_TRUE(std::holds_alternative<LaidOutTimeline>(laid));
+    EXPECT_EQ(std::get<LaidOutTimeline>(laid).frameRate, c.rate);
+    bool rateWarned = std::any_of(warnings.begin(), warnings.end(),
+                                  [](const Warning& warning) { return warning.kind == "frame-rate"; });
+    EXPECT_EQ(rateWarned, c.warned);
+  }
+  // A given rate wins, without a word, for audio alone too.
+  EditorialTimeline audio;
+  audio.audioTracks.push_back({"A1", {Clip("S", 0, 44100)}});
+  audio.audioTracks[0].items[0].duration = At(44100, 44100);
+  Warnings warnings;
+  EXPECT_EQ(LayOut(audio, &warnings, FrameRateOnly(25)).frameRate, 25);
+  EXPECT_TRUE(std::none_of(warnings.begin(), warnings.end(),
+                           [](const Warning& warning) { return warning.kind == "frame-rate"; }));
 }
 
 TEST(LayOutTimeline, SpeedChoosesTheInPointThatShowsTheMediaTimeCode) {
