@@ -101,8 +101,9 @@ Result<int> ChooseFrameRate(const EditorialTimeline& timeline, std::optional<int
   if (!timeline.rate && AudioOnly(timeline)) {
     // Audio counts samples or any rate it likes; no picture says which.
     if (warnings)
-      warnings->push_back({"frame-rate",
-         "the timeline has no video; it is counted at 30 fps (give --frame-rate to count it at 24 or 25)"});
+      warnings->push_back(
+          {"frame-rate",
+           "the timeline has no video; it is counted at 30 fps (give --frame-rate to count it at 24 or 25)"});
     return 30;
   }
   std::optional<double> rate = SourceRate(timeline);

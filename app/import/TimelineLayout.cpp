@@ -178,9 +178,9 @@ class ProjectBuilder {
     std::string laterRange = AvailableText(later.media);
     if (first.second == laterRange || !rangeWarned_.insert(later.media.identity).second) return;
     Warn(warnings_, "media-range",
-         "media \"" + later.media.identity + "\": clip \"" + first.first + "\" gives its available range as " +
-             first.second + ", clip \"" + later.name + "\" as " + laterRange +
-             "; its source times count from the first");
+         "media \"" + later.media.identity + "\": clip \"" + first.first +
+             "\" gives its available range as " + first.second + ", clip \"" + later.name + "\" as " +
+             laterRange + "; its source times count from the first");
   }
 
   /// A file id that no file has: the module shows no effect name for a
@@ -196,7 +196,7 @@ class ProjectBuilder {
   std::vector<std::set<std::string>> sourceClipNames_;  // of sources_: the names met
   /// Of sources_: the name of the clip that made it and its available range (AvailableText).
   std::vector<std::pair<std::string, std::string>> firstRanges_;
-  std::set<std::string> rangeWarned_;                   // media already warned of two ranges
+  std::set<std::string> rangeWarned_;  // media already warned of two ranges
   json clips_ = json::array();
   int nextClipId_ = 1;
   int transitionClip_ = 0;
@@ -264,7 +264,8 @@ class Layout {
       }
       auto placed = PlaceTrack(audio[k], clock_, origin_, {}, warnings_);
       if (auto* failure = std::get_if<Failure>(&placed)) return failure->message;
-      for (const Placement& clip : std::get<PlacedTrack>(placed).clips) audioEnd_ = std::max(audioEnd_, clip.end);
+      for (const Placement& clip : std::get<PlacedTrack>(placed).clips)
+        audioEnd_ = std::max(audioEnd_, clip.end);
       if (auto failed = AddLayered(audio[k], std::get<PlacedTrack>(placed), ProjectTrackType::kAudio, 1 << k))
         return failed;
     }
@@ -296,8 +297,8 @@ class Layout {
   void WarnOfBlackUnderAudio() {
     if (videoShown_ || audioEnd_ <= 0) return;
     Warn(warnings_, "record-black",
-         "the timeline has no video; the list records black on video over its length, " + clock_.RecordTime(0) +
-             " to " + clock_.RecordTime(audioEnd_) + " (" +
+         "the timeline has no video; the list records black on video over its length, " +
+             clock_.RecordTime(0) + " to " + clock_.RecordTime(audioEnd_) + " (" +
              FormatFrames(audioEnd_, clock_.Rate(), false) + "), replacing the picture on tape there");
   }
 

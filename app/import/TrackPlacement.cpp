@@ -152,8 +152,10 @@ class Placer {
     int64_t needed = s.start - start;
     if (needed <= 0 || clip.kind != EditorialClipKind::kClip || !(clip.speed > 0)) return start;
     double source = clock_.ExactFrames(clip.sourceStart).value_or(0);
-    double mediaStart = std::max<double>(0, static_cast<double>(clock_.Frames(clip.media.timecodeOrigin, nullptr).value_or(0)));
-    int64_t held = std::max<int64_t>(0, static_cast<int64_t>(std::floor((source - mediaStart) / clip.speed + 1e-6)));
+    double mediaStart = std::max<double>(
+        0, static_cast<double>(clock_.Frames(clip.media.timecodeOrigin, nullptr).value_or(0)));
+    int64_t held =
+        std::max<int64_t>(0, static_cast<int64_t>(std::floor((source - mediaStart) / clip.speed + 1e-6)));
     if (held >= needed) return start;
     int64_t lacking = needed - held;
     std::string lack = Name(segment) + ": the transition before it needs " + Frames(needed) +

@@ -119,16 +119,17 @@ TEST(LayOutTimeline, UpperTracksAndAudioFadeTheirCurves) {
 // its clip: its media (origin 100) holds what is before its source start.
 TEST(LayOutTimeline, KeysFadeInOnlyOverTheSourceTheirMediaHolds) {
   struct Case {
-    double source;      // the key's source start; its media starts at 100
-    bool keep;          // --handles keep
-    int64_t keyStart;   // where the key starts on its track
-    int64_t fade;       // its fade-in, frames
-    const char* ending; // the end of the warning; "" for none
+    double source;       // the key's source start; its media starts at 100
+    bool keep;           // --handles keep
+    int64_t keyStart;    // where the key starts on its track
+    int64_t fade;        // its fade-in, frames
+    const char* ending;  // the end of the warning; "" for none
   };
-  for (const Case& c : {Case{115, false, 40, 20, ""},
-                        Case{104, false, 46, 14, "its media holds 4 frames; the transition is shortened by 6 frames"},
-                        Case{100, true, 40, 20, "its media holds 0 frames; its source goes 10 frames before the media"},
-                        Case{100, false, 50, 10, "its media holds 0 frames; the transition is shortened by 10 frames"}}) {
+  for (const Case& c :
+       {Case{115, false, 40, 20, ""},
+        Case{104, false, 46, 14, "its media holds 4 frames; the transition is shortened by 6 frames"},
+        Case{100, true, 40, 20, "its media holds 0 frames; its source goes 10 frames before the media"},
+        Case{100, false, 50, 10, "its media holds 0 frames; the transition is shortened by 10 frames"}}) {
     EditorialTimeline timeline;
     timeline.videoTracks.push_back({"V1", {Clip("BG", 0, 300)}});
     timeline.videoTracks.push_back({"V2", {Gap(50), Dissolve(10, 10), Clip("K", c.source, 100, 100)}});
@@ -144,8 +145,10 @@ TEST(LayOutTimeline, KeysFadeInOnlyOverTheSourceTheirMediaHolds) {
       continue;
     }
     ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_EQ(warnings[0].text, std::string("V2 clip \"K\" at 01:00:01:20: the transition before it needs 10 frames "
-                                            "of source before the clip, ") + c.ending);
+    EXPECT_EQ(warnings[0].text,
+              std::string("V2 clip \"K\" at 01:00:01:20: the transition before it needs 10 frames "
+                          "of source before the clip, ") +
+                  c.ending);
   }
 }
 
