@@ -63,6 +63,12 @@ void AddInputOptions(CLI::App& command, InputOptions& o) {
       ->type_name("auto|24|25|30");
   command.add_option("--timeline", o.timeline, "the timeline of an OTIO collection to read")
       ->type_name("NAME");
+  command
+      .add_option_function<std::string>(
+          "--handles", [&o](const std::string& handles) { o.keepHandles = handles == "keep"; },
+          "a transition that needs source before its media: trim it to the media (default) or keep it")
+      ->check(CLI::IsMember({"trim", "keep"}))
+      ->type_name("trim|keep");
   AddReelOptions(command, o);
 }
 

@@ -23,9 +23,10 @@ struct InputOptions {
   std::optional<std::string> timeline;  // --timeline NAME, in an OTIO collection
   std::optional<std::string> reels;     // --reels tape|name|number
   std::optional<std::string> reelMap;   // --reel-map FILE
+  bool keepHandles = false;             // --handles keep (else trim)
 };
 
-/// Adds --from, --frame-rate, --timeline, --reels and --reel-map to `command`
+/// Adds --from, --frame-rate, --timeline, --handles, --reels and --reel-map to `command`
 /// (export and import).
 void AddInputOptions(CLI::App& command, InputOptions& options);
 

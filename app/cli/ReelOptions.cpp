@@ -50,6 +50,7 @@ void AddReelOptions(CLI::App& command, InputOptions& o) {
 Result<LayoutOptions> LayoutOptionsOf(const InputOptions& input) {
   LayoutOptions options;
   options.frameRate = input.frameRate;
+  options.keepHandles = input.keepHandles;
   options.reels = PolicyOf(input.reels);
   if (!input.reelMap) return options;
   Result<std::string> text = ReadInputText(*input.reelMap, kMaxReelMapBytes, InputKind{"reel map", nullptr});

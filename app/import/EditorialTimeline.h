@@ -47,6 +47,8 @@ struct EditorialMedia {
   std::string name;              // UTF-8: a name to derive a reel from (media, file or clip name)
   bool auxiliary = false;        // the auxiliary source (CMX AX with no name): reel AUX
   EditorialTime timecodeOrigin;  // the media time of its first frame (0 when unknown)
+  /// The media's stretch as the clip's reference gives it (OTIO available_range); none when unknown.
+  std::optional<EditorialRange> available;
 };
 
 enum class EditorialClipKind {

@@ -10,7 +10,8 @@
 #include "app/text/Result.h"
 
 /// The frame rate a clock of `rate` counts: 24000/1001 counts 24,
-/// 30000/1001 30, 60000/1001 60; any other rate counts itself.
+/// 30000/1001 30, 60000/1001 60, and so do those rates to two decimals
+/// (23.98, 29.97, 59.94); any other rate counts itself.
 double CountedRate(double rate);
 
 /// The project rate (24, 25 or 30) for a source rate, or nothing when the
@@ -20,14 +21,17 @@ std::optional<int> ProjectRateOf(double rate);
 /// True for the 1000/1001 rates (23.976, 29.97).
 bool IsPulldownRate(double rate);
 
-/// The source's own rate: the timeline's, else its global start's, else its
-/// first duration's; nothing for a timeline without times.
+/// The source's own rate: the timeline's, else its global start's, else the
+/// one most of its items are counted in (by duration, among 24, 25 and 30
+/// and their 1000/1001 forms; the first duration's where none is); nothing
+/// for a timeline without times.
 std::optional<double> SourceRate(const EditorialTimeline& timeline);
 
 /// The rate the layout counts in: `frameRate` when given, else the
-/// timeline's own, its global start's, or its first duration's; or the
-/// message naming a rate the EDL cannot have.
-Result<int> ChooseFrameRate(const EditorialTimeline& timeline, std::optional<int> frameRate);
+/// timeline's own; 30 with a warning for a timeline of audio alone; else
+/// SourceRate's; or the message naming a rate the EDL cannot have.
+Result<int> ChooseFrameRate(const EditorialTimeline& timeline, std::optional<int> frameRate,
+                            Warnings* warnings);
 
 /// Converts times to frames at one project rate.
 class FrameClock {

@@ -183,7 +183,13 @@ std::optional<bool> OtioBoolOf(const OtioNode& node) {
 std::string OtioSchemaName(const OtioNode& node) {
   std::optional<OtioNode> schema = OtioField(node, "OTIO_SCHEMA");
   std::optional<std::string> text = schema ? OtioStringOf(*schema) : std::nullopt;
-  return text ? text->substr(0, text->find('.')) : "";
+  if (!text) return "";
+  std::string name = text->substr(0, text->find('.'));
+  // The names older files use for what is now a track, a gap and a collection.
+  if (name == "Sequence") return "Track";
+  if (name == "Filler") return "Gap";
+  if (name == "SerializeableCollection") return "SerializableCollection";
+  return name;
 }
 
 std::string OtioText(const OtioNode& node, const char* key, const std::string& fallback) {

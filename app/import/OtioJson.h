@@ -43,7 +43,9 @@ void ForEachOtioElement(const OtioNode& node, Visit visit);
 /// The number of elements of an array node; refuses another type.
 size_t OtioElementCount(const OtioNode& node);
 
-/// The schema name of an object ("Clip" of "Clip.2"); "" when it has none.
+/// The schema name of an object ("Clip" of "Clip.2"), older names read as
+/// their present ones ("Sequence.1" is a "Track", "Filler.1" a "Gap"); ""
+/// when it has none.
 std::string OtioSchemaName(const OtioNode& node);
 
 /// A string field, or `fallback` when it is absent; refuses another type.

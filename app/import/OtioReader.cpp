@@ -256,6 +256,7 @@ class Reader {
     clip.sourceStart = range.start;
     if (clip.kind == EditorialClipKind::kAux) clip.sourceStart = {0, range.start.rate};
     clip.media.timecodeOrigin = available ? available->start : EditorialTime{0, range.start.rate};
+    clip.media.available = available;
     clip.media.identity = !url.empty() ? url : !mediaName.empty() ? mediaName : clip.name;
     clip.media.tape = OtioTapeName(node, reference);
     clip.media.name = !mediaName.empty() ? mediaName : FileStemOf(url);

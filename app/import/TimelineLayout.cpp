@@ -74,7 +74,7 @@ class ProjectBuilder {
       // A generator plays from the auxiliary source: a file of reel AUX, so
       // that no check speaks of a clip without a file.
       EditorialClip aux = clip;
-      aux.media = {"", "", "", true, {0, clip.sourceStart.rate}};
+      aux.media = {"", "", "", true, {0, clip.sourceStart.rate}, {}};
       clips_.push_back({{Key::kId, id}, {Key::kFile, FileOf(aux, placement.start)}, {Key::kIn, 0}});
       return id;
     }
@@ -147,6 +147,9 @@ class ProjectBuilder {
       sources_.push_back(
           {clip.media.identity, clip.media.tape, clip.media.name, clip.media.auxiliary, recordStart, {}});
       sourceClipNames_.emplace_back();
+      firstRanges_.push_back({clip.name, AvailableText(clip.media)});
+    } else if (!clip.media.auxiliary && clip.media.available) {
+      CompareAvailable(firstRanges_[static_cast<size_t>(id - 1)], clip);
     }
     ReelSource& source = sources_[static_cast<size_t>(id - 1)];
     source.firstUse = std::min(source.firstUse, recordStart);
@@ -154,6 +157,30 @@ class ProjectBuilder {
       source.clipNames.push_back(clip.name);
     }
     return id;
+  }
+
+  /// The media's available range as a clip's reference gives it, in time
+  /// codes: "00:10:00:00 to 00:15:00:00"; "none" without one.
+  std::string AvailableText(const EditorialMedia& media) const {
+    if (!media.available) return "none";
+    bool offGrid = false;
+    int64_t start = clock_.Frames(media.available->start, &offGrid).value_or(0);
+    int64_t length = clock_.Frames(media.available->duration, &offGrid).value_or(0);
+    int rate = clock_.Rate();
+    return FormatFrames(std::max<int64_t>(0, start), rate, dropFrame_) + " to " +
+           FormatFrames(std::max<int64_t>(0, start + length), rate, dropFrame_);
+  }
+
+  /// Warns, once a file, where a later clip's reference gives its media
+  /// another available range than the first clip's: its time code counts
+  /// from the first.
+  void CompareAvailable(const std::pair<std::string, std::string>& first, const EditorialClip& later) {
+    std::string laterRange = AvailableText(later.media);
+    if (first.second == laterRange || !rangeWarned_.insert(later.media.identity).second) return;
+    Warn(warnings_, "media-range",
+         "media \"" + later.media.identity + "\": clip \"" + first.first +
+             "\" gives its available range as " + first.second + ", clip \"" + later.name + "\" as " +
+             laterRange + "; its source times count from the first");
   }
 
   /// A file id that no file has: the module shows no effect name for a
@@ -167,6 +194,9 @@ class ProjectBuilder {
   json files_ = json::array();
   std::vector<ReelSource> sources_;                     // of files_, in its order
   std::vector<std::set<std::string>> sourceClipNames_;  // of sources_: the names met
+  /// Of sources_: the name of the clip that made it and its available range (AvailableText).
+  std::vector<std::pair<std::string, std::string>> firstRanges_;
+  std::set<std::string> rangeWarned_;  // media already warned of two ranges
   json clips_ = json::array();
   int nextClipId_ = 1;
   int transitionClip_ = 0;
@@ -203,8 +233,13 @@ std::string EffectCode(const EditorialTransition& transition, const std::string&
 
 class Layout {
  public:
-  Layout(const EditorialTimeline& timeline, int rate, bool dropFrame, int64_t startFrame, Warnings* warnings)
-      : timeline_(timeline), clock_(rate), builder_(clock_, dropFrame, warnings), warnings_(warnings) {
+  Layout(const EditorialTimeline& timeline, int rate, bool dropFrame, int64_t startFrame, bool keepHandles,
+         Warnings* warnings)
+      : timeline_(timeline),
+        clock_(rate),
+        builder_(clock_, dropFrame, warnings),
+        keepHandles_(keepHandles),
+        warnings_(warnings) {
     if (timeline.globalStart) origin_ = clock_.ExactFrames(*timeline.globalStart).value_or(0);
     clock_.SetRecordStart(startFrame, dropFrame);
   }
@@ -212,8 +247,9 @@ class Layout {
   std::optional<std::string> Run() {
     const auto& video = timeline_.videoTracks;
     for (size_t k = 0; k < video.size(); ++k) {
-      auto placed = PlaceTrack(video[k], clock_, origin_, warnings_);
+      auto placed = PlaceTrack(video[k], clock_, origin_, {true, keepHandles_}, warnings_);
       if (auto* failure = std::get_if<Failure>(&placed)) return failure->message;
+      videoShown_ = videoShown_ || !std::get<PlacedTrack>(placed).clips.empty();
       auto failed =
           k == 0 ? AddRoll(video[k], std::get<PlacedTrack>(placed))
                  : AddLayered(video[k], std::get<PlacedTrack>(placed), ProjectTrackType::kSuperimpose, 0);
@@ -226,11 +262,14 @@ class Layout {
              audio[k].name + ": only four audio tracks are carried; it is left out");
         continue;
       }
-      auto placed = PlaceTrack(audio[k], clock_, origin_, warnings_);
+      auto placed = PlaceTrack(audio[k], clock_, origin_, {}, warnings_);
       if (auto* failure = std::get_if<Failure>(&placed)) return failure->message;
+      for (const Placement& clip : std::get<PlacedTrack>(placed).clips)
+        audioEnd_ = std::max(audioEnd_, clip.end);
       if (auto failed = AddLayered(audio[k], std::get<PlacedTrack>(placed), ProjectTrackType::kAudio, 1 << k))
         return failed;
     }
+    WarnOfBlackUnderAudio();
     return std::nullopt;
   }
 
@@ -252,6 +291,17 @@ class Layout {
   }
 
  private:
+  // The list's events are those of its picture, and its audio edits ride on
+  // them: a timeline of audio alone still records black on video from its
+  // start to its end. On tape that replaces the picture there, so it is said.
+  void WarnOfBlackUnderAudio() {
+    if (videoShown_ || audioEnd_ <= 0) return;
+    Warn(warnings_, "record-black",
+         "the timeline has no video; the list records black on video over its length, " +
+             clock_.RecordTime(0) + " to " + clock_.RecordTime(audioEnd_) + " (" +
+             FormatFrames(audioEnd_, clock_.Rate(), false) + "), replacing the picture on tape there");
+  }
+
   static std::string TooManyClips() {
     return "the timeline has more clips than a project can hold (" + std::to_string(kLargestClipId - 1) + ")";
   }
@@ -322,8 +372,11 @@ class Layout {
   const EditorialTimeline& timeline_;
   FrameClock clock_;
   ProjectBuilder builder_;
+  bool keepHandles_;
   Warnings* warnings_;
   double origin_ = 0;
+  bool videoShown_ = false;  // a video track holds a clip
+  int64_t audioEnd_ = 0;     // the end of the last audio clip
   std::vector<json> tracks_;
   int nextTrackId_ = kFirstSuperimposeTrack;
 };
@@ -332,7 +385,7 @@ class Layout {
 
 Result<LaidOutTimeline> LayOutTimeline(const EditorialTimeline& timeline, const LayoutOptions& options,
                                        Warnings* warnings) {
-  auto rate = ChooseFrameRate(timeline, options.frameRate);
+  auto rate = ChooseFrameRate(timeline, options.frameRate, warnings);
   if (auto* failure = std::get_if<Failure>(&rate)) return *failure;
   LaidOutTimeline out;
   out.frameRate = std::get<int>(rate);
@@ -352,7 +405,7 @@ Result<LaidOutTimeline> LayOutTimeline(const EditorialTimeline& timeline, const 
   bool dropFrame = out.dropFrame.value_or(false);
   int64_t startFrame =
       out.startFrame.value_or(FramesOf(*ParseTimecode(kDefaultRecordStart), out.frameRate, dropFrame));
-  Layout layout(timeline, out.frameRate, dropFrame, startFrame, warnings);
+  Layout layout(timeline, out.frameRate, dropFrame, startFrame, options.keepHandles, warnings);
   if (auto failed = layout.Run()) return InputFailure(*failed);
   out.reels.files = layout.ChooseFileReels(options, &out.reels.notes);
   out.project = layout.Project();

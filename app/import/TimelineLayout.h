@@ -24,6 +24,7 @@ struct LayoutOptions {
   std::optional<int> frameRate;          // --frame-rate: 24, 25 or 30; wins over the source's rates
   ReelPolicy reels = ReelPolicy::kTape;  // --reels
   ReelMap reelMap;                       // --reel-map: its reels win over the policy
+  bool keepHandles = false;              // --handles keep: transitions as the timeline asks, past the media
 };
 
 /// Options that give the frame rate alone, the reels chosen as by default.

@@ -75,8 +75,12 @@ Result<Segmented> Segment(const EditorialTrack& track, const FrameClock& clock, 
 /// different ones.
 class Placer {
  public:
-  Placer(const EditorialTrack& track, const FrameClock& clock, Warnings* warnings)
-      : track_(track), clock_(clock), warnings_(warnings) {}
+  Placer(const EditorialTrack& track, const FrameClock& clock, const Handles& handles, Warnings* warnings)
+      : track_(track),
+        clock_(clock),
+        checkHandles_(handles.check),
+        keepHandles_(handles.keep),
+        warnings_(warnings) {}
 
   PlacedTrack Run(Segmented segmented) {
     placed_.segments = std::move(segmented.segments);
@@ -112,6 +116,11 @@ class Placer {
     int64_t cut = next < segments.size() ? segments[next].start : segments.back().end;
     int64_t start = std::max<int64_t>({0, cut - before, cutsEnd_});
     int64_t end = cut + after;
+    if (incomingShows && end > start && checkHandles_) {
+      std::optional<int64_t> held = WithinHandle(next, start, end);
+      if (!held) return std::nullopt;
+      start = *held;
+    }
     if (end <= start || (!outgoing && !incomingShows)) {
       Warn(warnings_, "transition-dropped",
            track_.name + ": the transition at " + clock_.RecordTime(cut) +
@@ -129,6 +138,42 @@ class Placer {
     placed_.cuts.push_back({&transition, start, end, incomingSlot});
     cutsEnd_ = end;
     return placed_.cuts.back();
+  }
+
+  // The incoming clip of a transition over [start, end) starts at `start`,
+  // before its own start, and plays its source from that much earlier. Where
+  // its media holds fewer frames before the clip (its available range, and
+  // never before 00:00:00:00), the transition starts later, by the frames
+  // lacking, unless the handles are kept as the timeline asks; a warning
+  // either way. Nothing when nothing of the transition is left.
+  std::optional<int64_t> WithinHandle(size_t segment, int64_t start, int64_t end) {
+    const PlacedSegment& s = placed_.segments[segment];
+    const EditorialClip& clip = s.item->clip;
+    int64_t needed = s.start - start;
+    if (needed <= 0 || clip.kind != EditorialClipKind::kClip || !(clip.speed > 0)) return start;
+    double source = clock_.ExactFrames(clip.sourceStart).value_or(0);
+    double mediaStart = std::max<double>(
+        0, static_cast<double>(clock_.Frames(clip.media.timecodeOrigin, nullptr).value_or(0)));
+    int64_t held =
+        std::max<int64_t>(0, static_cast<int64_t>(std::floor((source - mediaStart) / clip.speed + 1e-6)));
+    if (held >= needed) return start;
+    int64_t lacking = needed - held;
+    std::string lack = Name(segment) + ": the transition before it needs " + Frames(needed) +
+                       " of source before the clip, its media holds " + Frames(held);
+    if (keepHandles_) {
+      Warn(warnings_, "handle", lack + "; its source goes " + Frames(lacking) + " before the media");
+      return start;
+    }
+    if (start + lacking >= end) {
+      Warn(warnings_, "handle", lack + "; the transition is left out");
+      return std::nullopt;
+    }
+    Warn(warnings_, "handle", lack + "; the transition is shortened by " + Frames(lacking));
+    return start + lacking;
+  }
+
+  static std::string Frames(int64_t count) {
+    return std::to_string(count) + (count == 1 ? " frame" : " frames");
   }
 
   void Place(size_t segment, const std::optional<PlacedCut>& cut) {
@@ -157,6 +202,8 @@ class Placer {
 
   const EditorialTrack& track_;
   const FrameClock& clock_;
+  bool checkHandles_;
+  bool keepHandles_;
   Warnings* warnings_;
   PlacedTrack placed_;
   int slot_ = 0;
@@ -171,8 +218,8 @@ void Warn(Warnings* warnings, const std::string& kind, const std::string& text) 
 }
 
 Result<PlacedTrack> PlaceTrack(const EditorialTrack& track, const FrameClock& clock, double originFrames,
-                               Warnings* warnings) {
+                               const Handles& handles, Warnings* warnings) {
   auto segmented = Segment(track, clock, originFrames, warnings);
   if (auto* failure = std::get_if<Failure>(&segmented)) return *failure;
-  return Placer(track, clock, warnings).Run(std::move(std::get<Segmented>(segmented)));
+  return Placer(track, clock, handles, warnings).Run(std::move(std::get<Segmented>(segmented)));
 }

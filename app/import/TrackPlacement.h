@@ -47,10 +47,18 @@ struct PlacedTrack {
   std::vector<PlacedCut> cuts;   // record order
 };
 
+/// What to do with a transition whose incoming clip would need source
+/// before its media: `check` (video) warns of it and shortens it to what the
+/// media holds, or with `keep` writes it as the timeline asks.
+struct Handles {
+  bool check = false;
+  bool keep = false;
+};
+
 /// Places `track`, whose times count from `originFrames` (the timeline's
 /// global start) at `clock`'s rate; or the message naming the item at fault.
 Result<PlacedTrack> PlaceTrack(const EditorialTrack& track, const FrameClock& clock, double originFrames,
-                               Warnings* warnings);
+                               const Handles& handles, Warnings* warnings);
 
 /// Appends a warning of `kind` to `*warnings` (which may be null).
 void Warn(Warnings* warnings, const std::string& kind, const std::string& text);

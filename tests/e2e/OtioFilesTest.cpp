@@ -6,7 +6,8 @@
 // A case is a folder with:
 //   timeline.otio  the timeline
 //   args           optional: further options for `gvedl export`, one line
-//                  (--from, --frame-rate and --timeline go to the import too)
+//                  (--from, --frame-rate, --timeline, --reels, --reel-map and
+//                  --handles go to the import too)
 //   expected.edl   the EDL
 //   warnings       every warning the export prints, in order, one a line
 //                  without its "gvedl: warning: "; empty for none
@@ -116,7 +117,7 @@ TEST_P(OtioFiles, ImportedProjectExportsTheSame) {
   std::vector<std::string> exportOptions;
   for (size_t i = 0; i < args_.size(); ++i) {
     bool readOption = args_[i] == "--from" || args_[i] == "--frame-rate" || args_[i] == "--timeline" ||
-                      args_[i] == "--reels" || args_[i] == "--reel-map";
+                      args_[i] == "--reels" || args_[i] == "--reel-map" || args_[i] == "--handles";
     if (readOption && i + 1 < args_.size()) {
       importArguments.push_back(args_[i]);
       importArguments.push_back(args_[++i]);

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "app/import/TimelineLayout.h"
 #include "app/project/ProjectLoader.h"
 
@@ -14,7 +18,7 @@ EditorialItem Clip(const std::string& reel, double sourceStart, double length, d
   item.kind = EditorialItemKind::kClip;
   item.duration = At(length);
   item.clip.name = reel;
-  item.clip.media = {reel, reel, reel, false, At(origin)};
+  item.clip.media = {reel, reel, reel, false, At(origin), {}};
   item.clip.sourceStart = At(sourceStart);
   return item;
 }
@@ -95,7 +99,7 @@ TEST(LayOutTimeline, UpperTracksAndAudioFadeTheirCurves) {
   EditorialTimeline timeline;
   timeline.videoTracks.push_back({"V1", {Clip("BG", 0, 300)}});
   timeline.videoTracks.push_back(
-      {"V2", {Gap(50), Dissolve(0, 10), Clip("K1", 0, 100), Dissolve(10, 10), Clip("K2", 0, 50)}});
+      {"V2", {Gap(50), Dissolve(0, 10), Clip("K1", 0, 100), Dissolve(10, 10), Clip("K2", 10, 50)}});
   timeline.audioTracks.push_back({"A1", {Clip("S", 0, 100), Dissolve(15, 15), Clip("T", 0, 100)}});
   json project = LayOut(timeline).project;
   json base = Items(project, 4), overflow = Items(project, 5);
@@ -109,6 +113,43 @@ TEST(LayOutTimeline, UpperTracksAndAudioFadeTheirCurves) {
   EXPECT_EQ(Track(project, 7)["channels"], 1);
   EXPECT_EQ(s[0]["curve"], json({{"max", 20}, {"points", {{0, 10}, {85, 10}, {115, 0}}}}));
   EXPECT_EQ(Span(t[0]), json({85, 200}));
+}
+
+// A key fading in from a gap over [40, 60) needs 10 frames of source before
+// its clip: its media (origin 100) holds what is before its source start.
+TEST(LayOutTimeline, KeysFadeInOnlyOverTheSourceTheirMediaHolds) {
+  struct Case {
+    double source;       // the key's source start; its media starts at 100
+    bool keep;           // --handles keep
+    int64_t keyStart;    // where the key starts on its track
+    int64_t fade;        // its fade-in, frames
+    const char* ending;  // the end of the warning; "" for none
+  };
+  for (const Case& c :
+       {Case{115, false, 40, 20, ""},
+        Case{104, false, 46, 14, "its media holds 4 frames; the transition is shortened by 6 frames"},
+        Case{100, true, 40, 20, "its media holds 0 frames; its source goes 10 frames before the media"},
+        Case{100, false, 50, 10, "its media holds 0 frames; the transition is shortened by 10 frames"}}) {
+    EditorialTimeline timeline;
+    timeline.videoTracks.push_back({"V1", {Clip("BG", 0, 300)}});
+    timeline.videoTracks.push_back({"V2", {Gap(50), Dissolve(10, 10), Clip("K", c.source, 100, 100)}});
+    Warnings warnings;
+    LayoutOptions options;
+    options.keepHandles = c.keep;
+    json key = Items(LayOut(timeline, &warnings, options).project, 4).at(0);
+    SCOPED_TRACE(c.source);
+    EXPECT_EQ(Span(key), json({c.keyStart, 150}));
+    EXPECT_EQ(key["curve"]["points"][1], json({c.fade, 10}));
+    if (*c.ending == 0) {
+      EXPECT_TRUE(warnings.empty());
+      continue;
+    }
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].text,
+              std::string("V2 clip \"K\" at 01:00:01:20: the transition before it needs 10 frames "
+                          "of source before the clip, ") +
+                  c.ending);
+  }
 }
 
 TEST(LayOutTimeline, RateComesFromTheSourceAndRefusesOthers) {
@@ -126,6 +167,52 @@ TEST(LayOutTimeline, RateComesFromTheSourceAndRefusesOthers) {
   // --frame-rate wins: 30 frames at 15 fps are 60 at 30.
   json project = LayOut(timeline, nullptr, FrameRateOnly(30)).project;
   EXPECT_EQ(Span(Items(project, 1)[0]), json({0, 60}));
+}
+
+// Without a global start the rate is the one most of the items are in, by
+// duration, among the rates a list has; audio alone is counted at 30.
+TEST(LayOutTimeline, RateIsTheOneMostItemsAreCountedIn) {
+  struct Case {
+    std::vector<std::pair<double, double>> video;  // rate, length in frames at that rate
+    double audioRate;                              // one audio clip of 1 s at this rate; 0 for none
+    int rate;                                      // 0: refused
+    bool warned;                                   // the rate warning of audio alone
+  };
+  for (const Case& c : {Case{{{23.98, 48}}, 0, 24, false}, Case{{{25, 25}, {24, 72}}, 0, 24, false},
+                        Case{{{24, 24}, {50, 500}}, 48000, 24, false}, Case{{{59.94, 60}}, 0, 0, false},
+                        Case{{{50, 100}}, 0, 0, false}, Case{{}, 44100, 30, true}}) {
+    EditorialTimeline timeline;
+    EditorialTrack video{"V1", {}};
+    for (auto [rate, frames] : c.video) {
+      video.items.push_back(Clip("C" + std::to_string(video.items.size()), 0, 0));
+      video.items.back().duration = At(frames, rate);
+    }
+    timeline.videoTracks.push_back(video);
+    if (c.audioRate > 0) {
+      timeline.audioTracks.push_back({"A1", {Clip("S", 0, 0)}});
+      timeline.audioTracks[0].items[0].duration = At(c.audioRate, c.audioRate);
+    }
+    Warnings warnings;
+    auto laid = LayOutTimeline(timeline, {}, &warnings);
+    SCOPED_TRACE(std::to_string(c.video.empty() ? c.audioRate : c.video[0].first));
+    if (c.rate == 0) {
+      EXPECT_TRUE(std::holds_alternative<Failure>(laid));
+      continue;
+    }
+    ASSERT_TRUE(std::holds_alternative<LaidOutTimeline>(laid));
+    EXPECT_EQ(std::get<LaidOutTimeline>(laid).frameRate, c.rate);
+    bool rateWarned = std::any_of(warnings.begin(), warnings.end(),
+                                  [](const Warning& warning) { return warning.kind == "frame-rate"; });
+    EXPECT_EQ(rateWarned, c.warned);
+  }
+  // A given rate wins, without a word, for audio alone too.
+  EditorialTimeline audio;
+  audio.audioTracks.push_back({"A1", {Clip("S", 0, 44100)}});
+  audio.audioTracks[0].items[0].duration = At(44100, 44100);
+  Warnings warnings;
+  EXPECT_EQ(LayOut(audio, &warnings, FrameRateOnly(25)).frameRate, 25);
+  EXPECT_TRUE(std::none_of(warnings.begin(), warnings.end(),
+                           [](const Warning& warning) { return warning.kind == "frame-rate"; }));
 }
 
 TEST(LayOutTimeline, SpeedChoosesTheInPointThatShowsTheMediaTimeCode) {
@@ -146,14 +233,14 @@ TEST(LayOutTimeline, SpeedChoosesTheInPointThatShowsTheMediaTimeCode) {
 TEST(LayOutTimeline, ReelsShowUniquelyAndStayWhenAClipIsAdded) {
   EditorialTimeline timeline;
   EditorialItem later = Clip("", 0, 30);
-  later.clip.media = {"b.mov", "", "Normal Clip 2", false, At(0)};
+  later.clip.media = {"b.mov", "", "Normal Clip 2", false, At(0), {}};
   EditorialItem first = Clip("", 0, 30);
-  first.clip.media = {"a.mov", "", "Normal Clip 1", false, At(0)};
+  first.clip.media = {"a.mov", "", "Normal Clip 1", false, At(0), {}};
   EditorialItem tape = Clip("K\u014c\u00c9 1", 0, 30);
   timeline.videoTracks.push_back({"V1", {Gap(10), first, later, tape}});
   // On V2, before everything on V1: it is used first.
   EditorialItem key = Clip("", 0, 10);
-  key.clip.media = {"c.mov", "", "Normal Clip 3", false, At(0)};
+  key.clip.media = {"c.mov", "", "Normal Clip 3", false, At(0), {}};
   timeline.videoTracks.push_back({"V2", {key}});
   json project = LayOut(timeline).project;
   ASSERT_EQ(project["files"].size(), 4u);
