@@ -66,9 +66,9 @@ void AddInputOptions(CLI::App& command, InputOptions& o) {
   command
       .add_option_function<std::string>(
           "--handles", [&o](const std::string& handles) { o.keepHandles = handles == "keep"; },
-          "a transition that needs source before its media: trim it to the media (default) or keep it")
-      ->check(CLI::IsMember({"trim", "keep"}))
-      ->type_name("trim|keep");
+          "a transition that needs source before its media: shorten it to the media (default) or keep it")
+      ->check(CLI::IsMember({"shorten", "keep"}))
+      ->type_name("shorten|keep");
   AddReelOptions(command, o);
 }
 
