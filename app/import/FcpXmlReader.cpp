@@ -49,6 +49,15 @@ class Reader {
   }
 
  private:
+  /// Seconds of an attribute as the layout counts them: 29.97 frames a
+  /// second count as 30, so a frame lasts 1/30 of a counted second.
+  double Seconds(const pugi::xml_node& node, const char* name, double fallback, const std::string& place) const {
+    return SecondsOf(node, name, fallback / Scale(), place) * Scale();
+  }
+
+  /// Counted seconds in a real one at the rate being read.
+  double Scale() const { return rate_ / CountedRate(rate_); }
+
   void Warn(const std::string& kind, const std::string& text) {
     if (warnings_) warnings_->push_back({kind, text});
   }
@@ -112,7 +121,7 @@ class Reader {
     pugi::xml_node sequence = project.child("sequence");
     rate_ = RateOfFormat(sequence, place);
     timeline.rate = rate_;
-    double start = SecondsOf(sequence, "tcStart", 0, place);
+    double start = Seconds(sequence, "tcStart", 0, place);
     if (sequence.attribute("tcStart")) timeline.globalStart = EditorialTime{start * CountedRate(rate_), rate_};
     std::string format = sequence.attribute("tcFormat").value();
     if (format == "DF" || format == "NDF") timeline.dropFrame = format == "DF";
@@ -155,14 +164,14 @@ class Reader {
       std::string name = node.name();
       std::string where = place + " / " + name + " \"" + node.attribute("name").value() + "\"";
       if (name == "transition") {
-        items.push_back(ReadTransition(node, any ? cursor : SecondsOf(node, "offset", start, where) - start, start, where));
+        items.push_back(ReadTransition(node, any ? cursor : Seconds(node, "offset", start, where) - start, start, where));
         continue;
       }
       if (name != "asset-clip" && name != "clip" && name != "ref-clip" && name != "gap" && name != "title" &&
           name != "video" && name != "audio" && name != "sync-clip" && name != "mc-clip") {
         continue;
       }
-      double duration = SecondsOf(node, "duration", 0, where);
+      double duration = Seconds(node, "duration", 0, where);
       std::vector<EditorialItem> read = ReadElement(node, duration, where);
       if (std::optional<Asset> asset = AssetFor(node); asset && asset->audio && read.size() == 1 &&
                                                       read[0].kind == EditorialItemKind::kClip)
@@ -187,13 +196,13 @@ class Reader {
   /// sequence): positive lanes above the spine, negative ones audio below.
   void ReadConnected(const pugi::xml_node& parent, double at, const std::string& place, std::vector<Placed>* lanes,
                      std::vector<Placed>* sounds, std::map<std::string, size_t>* roles) {
-    double parentStart = SecondsOf(parent, "start", 0, place);
+    double parentStart = Seconds(parent, "start", 0, place);
     for (pugi::xml_node child : parent.children()) {
       if (!child.attribute("lane")) continue;
       int lane = child.attribute("lane").as_int();
       std::string where = place + " / " + child.name() + " \"" + child.attribute("name").value() + "\"";
-      double duration = SecondsOf(child, "duration", 0, where);
-      double from = at + SecondsOf(child, "offset", parentStart, where) - parentStart;
+      double duration = Seconds(child, "duration", 0, where);
+      double from = at + Seconds(child, "offset", parentStart, where) - parentStart;
       std::vector<EditorialItem> read = ReadElement(child, duration, where);
       if (read.size() != 1) continue;
       std::optional<Asset> asset = AssetFor(child);
@@ -241,12 +250,12 @@ class Reader {
     }
     clip.media = asset->media;
     if (clip.media.name.empty()) clip.media.name = clip.name;
-    clip.media.timecodeOrigin = {asset->start * CountedRate(rate_), rate_};
-    double start = SecondsOf(node, "start", asset->start, where);
+    clip.media.timecodeOrigin = {asset->start * Scale() * CountedRate(rate_), rate_};
+    double start = Seconds(node, "start", asset->start * Scale(), where);
     if (name == "clip") {
       pugi::xml_node inner = node.child("video") ? node.child("video") : node.child("asset-clip");
-      double innerOffset = SecondsOf(inner, "offset", 0, where);
-      start = SecondsOf(inner, "start", asset->start, where) + SecondsOf(node, "start", innerOffset, where) - innerOffset;
+      double innerOffset = Seconds(inner, "offset", 0, where);
+      start = Seconds(inner, "start", asset->start * Scale(), where) + Seconds(node, "start", innerOffset, where) - innerOffset;
     }
     clip.sourceStart = {ReadSpeed(node, start, &clip, where) * CountedRate(rate_), rate_};
     return {item};
@@ -258,7 +267,7 @@ class Reader {
     pugi::xml_node map = node.child("timeMap");
     std::vector<std::pair<double, double>> points;
     for (pugi::xml_node point : map.children("timept"))
-      points.emplace_back(SecondsOf(point, "time", 0, where), SecondsOf(point, "value", 0, where));
+      points.emplace_back(Seconds(point, "time", 0, where), Seconds(point, "value", 0, where));
     if (points.size() < 2 || points[1].first <= points[0].first) return start;
     double speed = (points[1].second - points[0].second) / (points[1].first - points[0].first);
     for (size_t i = 2; i < points.size(); ++i) {
@@ -282,14 +291,14 @@ class Reader {
     if (++depth_ > 16) Refuse(where, "compound clips nest more than 16 deep");
     double outerRate = rate_;
     rate_ = RateOfFormat(sequence, where);
-    double sequenceStart = SecondsOf(sequence, "tcStart", 0, where);
+    double sequenceStart = Seconds(sequence, "tcStart", 0, where);
     std::vector<EditorialTrack> video, audio;
     ReadSequence(sequence, sequenceStart, where, &video, &audio);
     rate_ = outerRate;
     --depth_;
     std::vector<std::vector<TimedPiece>> layers;
     for (const EditorialTrack& track : video) layers.push_back(Sequence(track.items));
-    double start = SecondsOf(node, "start", sequenceStart, where) - sequenceStart;
+    double start = Seconds(node, "start", sequenceStart, where) - sequenceStart;
     std::vector<TimedPiece> pieces = Trim(Overlay(layers), start, duration);
     double shown = pieces.empty() ? 0 : pieces.back().end;
     if (shown < duration - 1e-9) {
@@ -306,8 +315,8 @@ class Reader {
     item.kind = EditorialItemKind::kTransition;
     EditorialTransition& transition = item.transition;
     transition.name = node.attribute("name").value();
-    double from = SecondsOf(node, "offset", start + cut, where) - start;
-    double to = from + SecondsOf(node, "duration", 0, where);
+    double from = Seconds(node, "offset", start + cut, where) - start;
+    double to = from + Seconds(node, "duration", 0, where);
     double counted = CountedRate(rate_);
     transition.inOffset = {std::max(0.0, cut - from) * counted, rate_};
     transition.outOffset = {std::max(0.0, to - cut) * counted, rate_};
