@@ -53,9 +53,9 @@ class Reader {
     CollectDefinitions(root);
     pugi::xml_node sequence = ChooseSequence(root);
     EditorialTimeline timeline = ReadSequence(sequence);
-    WarnCount(markers_, "marker", "markers are not carried into the EDL");
-    WarnCount(filters_, "filter", "filters other than speed are not carried into the EDL");
-    WarnCount(links_, "link", "links between clips are not carried into the EDL");
+    WarnLeftOut(markers_, "marker", warnings_);
+    WarnLeftOut(filters_, "filter", warnings_);
+    WarnLeftOut(links_, "link", warnings_);
     return timeline;
   }
 
@@ -64,10 +64,6 @@ class Reader {
     if (warnings_) warnings_->push_back({kind, text});
   }
 
-  void WarnCount(size_t count, const char* kind, const char* what) {
-    if (count > 0) Warn(std::string(kind) + "s", std::to_string(count) + " " + kind + (count == 1 ? "" : "s") +
-                                                  ": " + what);
-  }
 
   /// The first full definition of every <file> and <sequence> with an id:
   /// later mentions name it by id alone.
@@ -306,7 +302,8 @@ class Reader {
     if (wipe >= 0) {
       transition.kind = EditorialTransitionKind::kWipe;
       transition.wipeNumber = wipe;
-    } else if (Contains(category, "dissolve") || Contains(transition.name, "dissolve")) {
+    } else if (Contains(category, "dissolve") || Contains(transition.name, "dissolve") ||
+               Contains(transition.name, "fade")) {
       transition.kind = EditorialTransitionKind::kDissolve;
     } else {
       transition.kind = EditorialTransitionKind::kOther;

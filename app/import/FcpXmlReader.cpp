@@ -43,8 +43,8 @@ class Reader {
     ReadResources(root.child("resources"));
     pugi::xml_node project = ChooseProject(root);
     EditorialTimeline timeline = ReadProject(project);
-    WarnCount(markers_, "marker", "markers are not carried into the EDL");
-    WarnCount(filters_, "filter", "filters and adjustments are not carried into the EDL");
+    WarnLeftOut(markers_, "marker", warnings_);
+    WarnLeftOut(filters_, "filter", warnings_);
     return timeline;
   }
 
@@ -62,10 +62,6 @@ class Reader {
     if (warnings_) warnings_->push_back({kind, text});
   }
 
-  void WarnCount(size_t count, const char* kind, const char* what) {
-    if (count > 0) Warn(std::string(kind) + "s", std::to_string(count) + " " + kind + (count == 1 ? "" : "s") +
-                                                  ": " + what);
-  }
 
   void ReadResources(const pugi::xml_node& resources) {
     for (pugi::xml_node format : resources.children("format")) {

@@ -103,3 +103,9 @@ std::string NoTimelineNamed(const std::string& wanted, const char* what, const s
   for (size_t i = 0; i < names.size(); ++i) message += (i == 0 ? " \"" : ", \"") + names[i] + "\"";
   return message;
 }
+
+void WarnLeftOut(size_t count, const char* noun, Warnings* warnings) {
+  if (count == 0 || warnings == nullptr) return;
+  std::string text = std::to_string(count) + " " + noun + (count == 1 ? " is" : "s are") + " not carried into the EDL";
+  warnings->push_back({std::string(noun) + "s", text});
+}

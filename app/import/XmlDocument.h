@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/text/Warnings.h"
+
 /// The parsed document; throws a Refusal (app/json/Refusal.h) naming the
 /// fault's place.
 std::unique_ptr<pugi::xml_document> ParseXml(std::string_view text);
@@ -35,6 +37,10 @@ bool ChildFlag(const pugi::xml_node& node, const char* name, bool fallback);
 /// Seconds written as "N/Ds", "Ns" or "N" (a rational time of FCPXML), or
 /// nothing when the text is none of these.
 std::optional<double> RationalSeconds(std::string_view text);
+
+/// "2 markers are not carried into the EDL": what a reader counts of what it
+/// leaves out, said once; nothing when `count` is 0.
+void WarnLeftOut(size_t count, const char* noun, Warnings* warnings);
 
 /// What an XML reader is asked for.
 struct XmlReadOptions {
