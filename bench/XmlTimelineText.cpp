@@ -33,7 +33,8 @@ void Fcp7Track(std::ostringstream& out, int clips, bool video) {
     if (DissolveBefore(i, video)) {
       int cut = i * kClipFrames;
       out << "<transitionitem><start>" << cut - 5 << "</start><end>" << cut + 5
-          << "</end><alignment>center</alignment><effect><name>Cross Dissolve</name></effect></transitionitem>\n";
+          << "</end><alignment>center</alignment><effect><name>Cross "
+             "Dissolve</name></effect></transitionitem>\n";
     }
     Fcp7Clip(out, i, clips, video);
   }
@@ -47,7 +48,8 @@ std::string Seconds(int frames) { return std::to_string(frames) + "/30s"; }
 
 std::string Fcp7XmlTimelineText(int clips) {
   std::ostringstream out;
-  out << "<?xml version=\"1.0\"?>\n<xmeml version=\"5\"><sequence><name>bench</name><rate><timebase>30</timebase>"
+  out << "<?xml version=\"1.0\"?>\n<xmeml "
+         "version=\"5\"><sequence><name>bench</name><rate><timebase>30</timebase>"
       << "</rate><media><video>\n";
   Fcp7Track(out, clips / 2, true);
   out << "</video><audio>\n";
@@ -58,12 +60,14 @@ std::string Fcp7XmlTimelineText(int clips) {
 
 std::string FcpXmlTimelineText(int clips) {
   std::ostringstream out;
-  out << "<?xml version=\"1.0\"?>\n<fcpxml version=\"1.9\"><resources><format id=\"f\" frameDuration=\"1/30s\"/>\n";
+  out << "<?xml version=\"1.0\"?>\n<fcpxml version=\"1.9\"><resources><format id=\"f\" "
+         "frameDuration=\"1/30s\"/>\n";
   for (int reel = 0; reel < kReels; ++reel) {
     out << "<asset id=\"R" << reel << "\" name=\"R" << reel << "\" start=\"" << Seconds(kOrigin)
         << "\" hasVideo=\"1\" hasAudio=\"1\" src=\"file:///media/R" << reel << ".mov\"/>\n";
   }
-  out << "</resources><library><event name=\"bench\"><project name=\"bench\"><sequence format=\"f\"><spine>\n";
+  out << "</resources><library><event name=\"bench\"><project name=\"bench\"><sequence "
+         "format=\"f\"><spine>\n";
   // Each spine clip carries its own audio: audio track 1 holds the same material.
   for (int i = 0; i < clips / 2; ++i) {
     int start = i * kClipFrames;

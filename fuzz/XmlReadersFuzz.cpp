@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto timeline = read(text, "fuzz.xml", {}, &warnings);
     if (auto* timelineRead = std::get_if<EditorialTimeline>(&timeline)) {
       auto laid = LayOutTimeline(*timelineRead, {}, &warnings);
-      if (auto* project = std::get_if<LaidOutTimeline>(&laid)) (void)LoadProjectText(project->project.dump(), "fuzz");
+      if (auto* project = std::get_if<LaidOutTimeline>(&laid))
+        (void)LoadProjectText(project->project.dump(), "fuzz");
     }
   }
   return 0;

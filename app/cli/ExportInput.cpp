@@ -67,7 +67,8 @@ void AddInputOptions(CLI::App& command, InputOptions& o) {
           "the frame rate of an imported timeline (default auto: the timeline's own)")
       ->check(CLI::IsMember({"auto", "24", "25", "30"}))
       ->type_name("auto|24|25|30");
-  command.add_option("--timeline", o.timeline, "the timeline to read where the file holds several (OTIO, XML)")
+  command
+      .add_option("--timeline", o.timeline, "the timeline to read where the file holds several (OTIO, XML)")
       ->type_name("NAME");
   AddReelOptions(command, o);
 }

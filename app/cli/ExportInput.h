@@ -18,9 +18,9 @@ class App;
 
 /// How the input is read and laid out.
 struct InputOptions {
-  std::optional<std::string> from;      // --from json|otio|cmx3600|fcp7xml|fcpxml; else by the file's extension
+  std::optional<std::string> from;      // --from json|otio|cmx3600|fcp7xml|fcpxml; else by the extension
   std::optional<int> frameRate;         // --frame-rate 24|25|30; none for auto
-  std::optional<std::string> timeline;  // --timeline NAME: an OTIO collection's timeline, an XML sequence or project
+  std::optional<std::string> timeline;  // --timeline NAME: in an OTIO collection, an XML file
   std::optional<std::string> reels;     // --reels tape|name|number
   std::optional<std::string> reelMap;   // --reel-map FILE
 };

@@ -16,7 +16,9 @@ std::string Lower(std::string text) {
   return text;
 }
 
-bool Contains(const std::string& text, const char* word) { return Lower(text).find(word) != std::string::npos; }
+bool Contains(const std::string& text, const char* word) {
+  return Lower(text).find(word) != std::string::npos;
+}
 
 /// The rate of an element's <rate>: its timebase, 1000/1001 of it when
 /// <ntsc> is TRUE; nothing without a positive timebase.
@@ -63,7 +65,6 @@ class Reader {
   void Warn(const std::string& kind, const std::string& text) {
     if (warnings_) warnings_->push_back({kind, text});
   }
-
 
   /// The first full definition of every <file> and <sequence> with an id:
   /// later mentions name it by id alone.
@@ -131,12 +132,14 @@ class Reader {
     return timeline;
   }
 
-  std::vector<EditorialTrack> ReadTracks(const pugi::xml_node& media, const char* prefix, const std::string& place) {
+  std::vector<EditorialTrack> ReadTracks(const pugi::xml_node& media, const char* prefix,
+                                         const std::string& place) {
     std::vector<EditorialTrack> tracks;
     for (pugi::xml_node track : media.children("track")) {
       EditorialTrack read;
       read.name = prefix + std::to_string(tracks.size() + 1);
-      if (ChildFlag(track, "enabled", true)) read.items = ReadItems(track, place + std::to_string(tracks.size() + 1));
+      if (ChildFlag(track, "enabled", true))
+        read.items = ReadItems(track, place + std::to_string(tracks.size() + 1));
       tracks.push_back(std::move(read));
     }
     return tracks;
@@ -179,7 +182,8 @@ class Reader {
       std::string where = place + " / " + name + " \"" + ChildText(entry.node, "name") + "\"";
       bool transition = name == "transitionitem";
       double from = transition ? entry.cut : entry.start;
-      if (from < 0 || (!transition && entry.end < entry.start)) Refuse(where, "its start and end cannot be placed");
+      if (from < 0 || (!transition && entry.end < entry.start))
+        Refuse(where, "its start and end cannot be placed");
       if (from < cursor - 1e-9) Refuse(where, "it starts before the item before it ends");
       if (from > cursor) items.push_back(GapOf(from - cursor));
       cursor = from;
@@ -230,7 +234,8 @@ class Reader {
     double origin = clip.media.timecodeOrigin.value * rate / clip.media.timecodeOrigin.rate;
     clip.sourceStart = {origin + static_cast<double>(ChildInteger(entry.node, "in").value_or(0)), rate};
     ReadFilters(entry.node, &clip);
-    links_ += static_cast<size_t>(std::distance(entry.node.children("link").begin(), entry.node.children("link").end()));
+    links_ += static_cast<size_t>(
+        std::distance(entry.node.children("link").begin(), entry.node.children("link").end()));
     return item;
   }
 
@@ -271,7 +276,8 @@ class Reader {
     bool black = Contains(kind, "slug") || Contains(kind, "black");
     clip.kind = black ? EditorialClipKind::kBlack : EditorialClipKind::kAux;
     if (!black)
-      clip.notCarried.push_back({"generator", "the generator \"" + kind + "\" plays from the auxiliary source (AUX)"});
+      clip.notCarried.push_back(
+          {"generator", "the generator \"" + kind + "\" plays from the auxiliary source (AUX)"});
     return item;
   }
 
@@ -313,8 +319,8 @@ class Reader {
 
   /// A nested sequence as what it shows over the clip's in to out: the
   /// top-most clip of its tracks of the same kind at each time.
-  std::vector<EditorialItem> Flatten(const pugi::xml_node& nested, const TrackEntry& entry, const std::string& kind,
-                                     const std::string& where) {
+  std::vector<EditorialItem> Flatten(const pugi::xml_node& nested, const TrackEntry& entry,
+                                     const std::string& kind, const std::string& where) {
     if (++depth_ > 16) Refuse(where, "nested sequences nest more than 16 deep");
     double outerRate = rate_;
     std::optional<double> rate = RateOf(nested);
@@ -323,7 +329,8 @@ class Reader {
     std::vector<std::vector<TimedPiece>> layers;
     for (pugi::xml_node track : nested.child("media").child(kind.c_str()).children("track")) {
       if (!ChildFlag(track, "enabled", true)) continue;
-      std::vector<EditorialItem> items = ReadItems(track, where + " / track " + std::to_string(layers.size() + 1));
+      std::vector<EditorialItem> items =
+          ReadItems(track, where + " / track " + std::to_string(layers.size() + 1));
       if (std::any_of(items.begin(), items.end(),
                       [](const EditorialItem& item) { return item.kind == EditorialItemKind::kTransition; }))
         Warn("nested-transition", where + ": transitions inside a nested sequence are not carried");

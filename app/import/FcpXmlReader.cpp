@@ -51,7 +51,8 @@ class Reader {
  private:
   /// Seconds of an attribute as the layout counts them: 29.97 frames a
   /// second count as 30, so a frame lasts 1/30 of a counted second.
-  double Seconds(const pugi::xml_node& node, const char* name, double fallback, const std::string& place) const {
+  double Seconds(const pugi::xml_node& node, const char* name, double fallback,
+                 const std::string& place) const {
     return SecondsOf(node, name, fallback / Scale(), place) * Scale();
   }
 
@@ -62,13 +63,13 @@ class Reader {
     if (warnings_) warnings_->push_back({kind, text});
   }
 
-
   void ReadResources(const pugi::xml_node& resources) {
     for (pugi::xml_node format : resources.children("format")) {
       std::optional<double> frame = RationalSeconds(format.attribute("frameDuration").value());
       if (frame && *frame > 0) rates_[format.attribute("id").value()] = 1 / *frame;
     }
-    for (pugi::xml_node asset : resources.children("asset")) assets_[asset.attribute("id").value()] = AssetOf(asset);
+    for (pugi::xml_node asset : resources.children("asset"))
+      assets_[asset.attribute("id").value()] = AssetOf(asset);
     for (pugi::xml_node media : resources.children("media")) media_[media.attribute("id").value()] = media;
   }
 
@@ -81,7 +82,9 @@ class Reader {
     std::string src = node.attribute("src").value();
     if (src.empty()) src = node.child("media-rep").attribute("src").value();
     asset.media.name = node.attribute("name").value();
-    asset.media.identity = !src.empty() ? src : !asset.media.name.empty() ? asset.media.name : node.attribute("id").value();
+    asset.media.identity = !src.empty()                ? src
+                           : !asset.media.name.empty() ? asset.media.name
+                                                       : node.attribute("id").value();
     for (pugi::xml_node md : node.child("metadata").children("md")) {
       if (std::string(md.attribute("key").value()) == "com.apple.proapps.studio.reel")
         asset.media.tape = md.attribute("value").value();
@@ -118,7 +121,8 @@ class Reader {
     rate_ = RateOfFormat(sequence, place);
     timeline.rate = rate_;
     double start = Seconds(sequence, "tcStart", 0, place);
-    if (sequence.attribute("tcStart")) timeline.globalStart = EditorialTime{start * CountedRate(rate_), rate_};
+    if (sequence.attribute("tcStart"))
+      timeline.globalStart = EditorialTime{start * CountedRate(rate_), rate_};
     std::string format = sequence.attribute("tcFormat").value();
     if (format == "DF" || format == "NDF") timeline.dropFrame = format == "DF";
     markers_ += project.select_nodes(".//marker | .//chapter-marker").size();
@@ -139,7 +143,8 @@ class Reader {
     video->push_back(std::move(spine));
     for (size_t lane = 1; lane < lanes.size(); ++lane)
       video->push_back({"V" + std::to_string(lane + 1), ItemsOf(Sorted(lanes[lane]))});
-    for (size_t i = 0; i < sounds.size(); ++i) audio->push_back({"A" + std::to_string(i + 1), ItemsOf(Sorted(sounds[i]))});
+    for (size_t i = 0; i < sounds.size(); ++i)
+      audio->push_back({"A" + std::to_string(i + 1), ItemsOf(Sorted(sounds[i]))});
   }
 
   static Placed Sorted(Placed placed) {
@@ -160,7 +165,8 @@ class Reader {
       std::string name = node.name();
       std::string where = place + " / " + name + " \"" + node.attribute("name").value() + "\"";
       if (name == "transition") {
-        items.push_back(ReadTransition(node, any ? cursor : Seconds(node, "offset", start, where) - start, start, where));
+        items.push_back(
+            ReadTransition(node, any ? cursor : Seconds(node, "offset", start, where) - start, start, where));
         continue;
       }
       if (name != "asset-clip" && name != "clip" && name != "ref-clip" && name != "gap" && name != "title" &&
@@ -169,9 +175,10 @@ class Reader {
       }
       double duration = Seconds(node, "duration", 0, where);
       std::vector<EditorialItem> read = ReadElement(node, duration, where);
-      if (std::optional<Asset> asset = AssetFor(node); asset && asset->audio && read.size() == 1 &&
-                                                      read[0].kind == EditorialItemKind::kClip)
-        Sound(sounds, roles, node.attribute("audioRole").value()).push_back({cursor, cursor + duration, read[0]});
+      if (std::optional<Asset> asset = AssetFor(node);
+          asset && asset->audio && read.size() == 1 && read[0].kind == EditorialItemKind::kClip)
+        Sound(sounds, roles, node.attribute("audioRole").value())
+            .push_back({cursor, cursor + duration, read[0]});
       ReadConnected(node, cursor, where, lanes, sounds, roles);
       items.insert(items.end(), read.begin(), read.end());
       cursor += duration;
@@ -181,7 +188,8 @@ class Reader {
   }
 
   /// The audio track of a role, made in order of appearance.
-  static Placed& Sound(std::vector<Placed>* sounds, std::map<std::string, size_t>* roles, const std::string& role) {
+  static Placed& Sound(std::vector<Placed>* sounds, std::map<std::string, size_t>* roles,
+                       const std::string& role) {
     std::string key = role.substr(0, role.find('.'));
     auto [at, made] = roles->emplace(key, sounds->size());
     if (made) sounds->emplace_back();
@@ -190,8 +198,9 @@ class Reader {
 
   /// The clips connected to `parent` (which starts at `at` seconds of the
   /// sequence): positive lanes above the spine, negative ones audio below.
-  void ReadConnected(const pugi::xml_node& parent, double at, const std::string& place, std::vector<Placed>* lanes,
-                     std::vector<Placed>* sounds, std::map<std::string, size_t>* roles) {
+  void ReadConnected(const pugi::xml_node& parent, double at, const std::string& place,
+                     std::vector<Placed>* lanes, std::vector<Placed>* sounds,
+                     std::map<std::string, size_t>* roles) {
     double parentStart = Seconds(parent, "start", 0, place);
     for (pugi::xml_node child : parent.children()) {
       if (!child.attribute("lane")) continue;
@@ -205,7 +214,8 @@ class Reader {
       bool audioOnly = lane < 0 || std::string(child.name()) == "audio" || (asset && !asset->video);
       if (audioOnly) {
         std::string role = child.attribute("audioRole").value();
-        Sound(sounds, roles, role.empty() ? "lane " + std::to_string(lane) : role).push_back({from, from + duration, read[0]});
+        Sound(sounds, roles, role.empty() ? "lane " + std::to_string(lane) : role)
+            .push_back({from, from + duration, read[0]});
         continue;
       }
       if (lanes->size() <= static_cast<size_t>(lane)) lanes->resize(static_cast<size_t>(lane) + 1);
@@ -225,10 +235,12 @@ class Reader {
   }
 
   /// A spine element as items (a compound clip flattens to several).
-  std::vector<EditorialItem> ReadElement(const pugi::xml_node& node, double duration, const std::string& where) {
+  std::vector<EditorialItem> ReadElement(const pugi::xml_node& node, double duration,
+                                         const std::string& where) {
     std::string name = node.name();
     filters_ += static_cast<size_t>(node.select_nodes("filter-video | filter-audio | adjust-transform | "
-                                                      "adjust-blend | adjust-volume | adjust-crop").size());
+                                                      "adjust-blend | adjust-volume | adjust-crop")
+                                        .size());
     EditorialItem item;
     item.duration = {duration * CountedRate(rate_), rate_};
     if (name == "gap" || !node.attribute("enabled").as_bool(true)) return {item};
@@ -240,8 +252,8 @@ class Reader {
     if (!asset) {
       clip.kind = EditorialClipKind::kAux;
       clip.sourceStart = {0, rate_};
-      clip.notCarried.push_back({"generator", "the " + name + " \"" + clip.name +
-                                                  "\" plays from the auxiliary source (AUX)"});
+      clip.notCarried.push_back(
+          {"generator", "the " + name + " \"" + clip.name + "\" plays from the auxiliary source (AUX)"});
       return {item};
     }
     clip.media = asset->media;
@@ -251,7 +263,8 @@ class Reader {
     if (name == "clip") {
       pugi::xml_node inner = node.child("video") ? node.child("video") : node.child("asset-clip");
       double innerOffset = Seconds(inner, "offset", 0, where);
-      start = Seconds(inner, "start", asset->start * Scale(), where) + Seconds(node, "start", innerOffset, where) - innerOffset;
+      start = Seconds(inner, "start", asset->start * Scale(), where) +
+              Seconds(node, "start", innerOffset, where) - innerOffset;
     }
     clip.sourceStart = {ReadSpeed(node, start, &clip, where) * CountedRate(rate_), rate_};
     return {item};
@@ -306,7 +319,8 @@ class Reader {
   }
 
   /// A transition over the cut at `cut` seconds of the sequence.
-  EditorialItem ReadTransition(const pugi::xml_node& node, double cut, double start, const std::string& where) const {
+  EditorialItem ReadTransition(const pugi::xml_node& node, double cut, double start,
+                               const std::string& where) const {
     EditorialItem item;
     item.kind = EditorialItemKind::kTransition;
     EditorialTransition& transition = item.transition;
@@ -317,7 +331,8 @@ class Reader {
     transition.inOffset = {std::max(0.0, cut - from) * counted, rate_};
     transition.outOffset = {std::max(0.0, to - cut) * counted, rate_};
     std::string name = transition.name;
-    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     transition.kind = name.find("dissolve") != std::string::npos || name.find("fade") != std::string::npos
                           ? EditorialTransitionKind::kDissolve
                           : EditorialTransitionKind::kOther;

@@ -24,14 +24,17 @@ void RefuseDeclarations(std::string_view text) {
   if (size_t at = text.find("<!ENTITY"); at != std::string_view::npos) {
     Refuse(PlaceOf(text, at), "entity declarations are refused: no entity is expanded");
   }
-  for (size_t at = text.find("<!DOCTYPE"); at != std::string_view::npos; at = text.find("<!DOCTYPE", at + 1)) {
+  for (size_t at = text.find("<!DOCTYPE"); at != std::string_view::npos;
+       at = text.find("<!DOCTYPE", at + 1)) {
     size_t end = text.find_first_of("[>", at);
-    std::string_view declaration = text.substr(at, end == std::string_view::npos ? text.size() - at : end - at);
-    bool external =
-        declaration.find("SYSTEM") != std::string_view::npos || declaration.find("PUBLIC") != std::string_view::npos;
+    std::string_view declaration =
+        text.substr(at, end == std::string_view::npos ? text.size() - at : end - at);
+    bool external = declaration.find("SYSTEM") != std::string_view::npos ||
+                    declaration.find("PUBLIC") != std::string_view::npos;
     if (end == std::string_view::npos || text[end] == '[' || external) {
-      Refuse(PlaceOf(text, at),
-             "a document type definition (DTD) is refused: no external file is read and no entity is expanded");
+      Refuse(
+          PlaceOf(text, at),
+          "a document type definition (DTD) is refused: no external file is read and no entity is expanded");
     }
   }
 }
@@ -51,10 +54,11 @@ std::unique_ptr<pugi::xml_document> ParseXml(std::string_view text) {
   // Without parse_doctype a bare document type is skipped; character and
   // the five predefined references are all that is replaced.
   unsigned options = pugi::parse_default & ~static_cast<unsigned>(pugi::parse_doctype);
-  pugi::xml_parse_result parsed = document->load_buffer(text.data(), text.size(), options, pugi::encoding_utf8);
+  pugi::xml_parse_result parsed =
+      document->load_buffer(text.data(), text.size(), options, pugi::encoding_utf8);
   if (!parsed) {
-    Refuse(PlaceOf(text, static_cast<size_t>(parsed.offset)), std::string("not well-formed XML: ") +
-                                                                  parsed.description());
+    Refuse(PlaceOf(text, static_cast<size_t>(parsed.offset)),
+           std::string("not well-formed XML: ") + parsed.description());
   }
   return document;
 }
@@ -88,7 +92,8 @@ std::optional<double> RationalSeconds(std::string_view text) {
   if (top.empty() || error != std::errc() || end != top.data() + top.size()) return std::nullopt;
   if (slash != std::string_view::npos) {
     std::string_view bottom = text.substr(slash + 1);
-    auto [bottomEnd, bottomError] = std::from_chars(bottom.data(), bottom.data() + bottom.size(), denominator);
+    auto [bottomEnd, bottomError] =
+        std::from_chars(bottom.data(), bottom.data() + bottom.size(), denominator);
     if (bottom.empty() || bottomError != std::errc() || bottomEnd != bottom.data() + bottom.size() ||
         denominator <= 0) {
       return std::nullopt;
@@ -97,7 +102,8 @@ std::optional<double> RationalSeconds(std::string_view text) {
   return static_cast<double>(numerator) / static_cast<double>(denominator);
 }
 
-std::string NoTimelineNamed(const std::string& wanted, const char* what, const std::vector<std::string>& names) {
+std::string NoTimelineNamed(const std::string& wanted, const char* what,
+                            const std::vector<std::string>& names) {
   std::string message = std::string("the file holds no ") + what + " named \"" + wanted + "\"; it holds";
   if (names.empty()) return message + " none";
   for (size_t i = 0; i < names.size(); ++i) message += (i == 0 ? " \"" : ", \"") + names[i] + "\"";
@@ -106,6 +112,7 @@ std::string NoTimelineNamed(const std::string& wanted, const char* what, const s
 
 void WarnLeftOut(size_t count, const char* noun, Warnings* warnings) {
   if (count == 0 || warnings == nullptr) return;
-  std::string text = std::to_string(count) + " " + noun + (count == 1 ? " is" : "s are") + " not carried into the EDL";
+  std::string text =
+      std::to_string(count) + " " + noun + (count == 1 ? " is" : "s are") + " not carried into the EDL";
   warnings->push_back({std::string(noun) + "s", text});
 }

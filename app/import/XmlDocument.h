@@ -9,10 +9,9 @@
 // Also the small reads both readers share: an element's text as a string or
 // a number, and rational seconds ("1001/30000s").
 
-#include <pugixml.hpp>
-
 #include <memory>
 #include <optional>
+#include <pugixml.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,4 +48,5 @@ struct XmlReadOptions {
 };
 
 /// The message for a --timeline that names none of `names`: it lists them.
-std::string NoTimelineNamed(const std::string& wanted, const char* what, const std::vector<std::string>& names);
+std::string NoTimelineNamed(const std::string& wanted, const char* what,
+                            const std::vector<std::string>& names);

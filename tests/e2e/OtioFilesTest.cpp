@@ -1,8 +1,8 @@
 // Runs the real gvedl on every timeline of another tool under
 // tests/data/otio/ (OTIO) and tests/data/xml/ (FCP 7 XML, FCPXML, and OTIO
-// where a case shows one cut written in several formats) and compares the whole EDL, byte for byte, with the expected file worked out
-// by hand; then imports the timeline as a project and exports that, which
-// must give the same EDL, and a list that `gvedl check` finds nothing in.
+// where a case shows one cut written in several formats) and compares the whole EDL, byte for byte, with the
+// expected file worked out by hand; then imports the timeline as a project and exports that, which must give
+// the same EDL, and a list that `gvedl check` finds nothing in.
 //
 // A case is a folder with:
 //   timeline.otio  the timeline; an xml case has timeline.xml,

@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 namespace {
 
 using Reader = Result<EditorialTimeline> (*)(const std::string&, const std::string&, const XmlReadOptions&,
-                                              Warnings*);
+                                             Warnings*);
 
 /// The message `read` refuses `text` with; "" when it reads it.
 std::string Refusal(Reader read, const std::string& text, const XmlReadOptions& options = {}) {
@@ -25,7 +25,9 @@ std::string Refusal(Reader read, const std::string& text, const XmlReadOptions& 
   return Succeeded(timeline) ? "" : FailureOf(timeline).message;
 }
 
-std::string Fixture(const char* name) { return ReadWholeFile(fs::path(GVEDL_TEST_DATA) / "xml-refused" / name); }
+std::string Fixture(const char* name) {
+  return ReadWholeFile(fs::path(GVEDL_TEST_DATA) / "xml-refused" / name);
+}
 
 constexpr const char* kSequence =
     "<sequence><name>%s</name><rate><timebase>25</timebase></rate>"
@@ -44,7 +46,8 @@ TEST(XmlReaders, RefuseWhatIsNoTimelineTheyRead) {
   } kCases[] = {
       {ReadFcp7Xml, "<xmeml>\n  <sequence>\n  </sequenc>\n</xmeml>",
        "cut: line 3, column 5: not well-formed XML: Start-end tags mismatch"},
-      {ReadFcpXml, "<fcpxml version=\"1.9\">", "cut: line 1, column 22: not well-formed XML: Start-end tags mismatch"},
+      {ReadFcpXml, "<fcpxml version=\"1.9\">",
+       "cut: line 1, column 22: not well-formed XML: Start-end tags mismatch"},
       {ReadFcp7Xml, Fixture("billion_laughs.xml"),
        "cut: line 3, column 3: entity declarations are refused: no entity is expanded"},
       {ReadFcpXml, Fixture("xxe_passwd.fcpxml"),
@@ -78,8 +81,9 @@ TEST(XmlReaders, TimelineChoosesASequenceAndNamesThemWhenNoneMatches) {
 
 // A bare document type, as editing applications write it, declares nothing.
 TEST(XmlReaders, TakeABareDocumentType) {
-  EXPECT_EQ(Refusal(ReadFcp7Xml, "<?xml version=\"1.0\"?>\n<!DOCTYPE xmeml>\n<xmeml>" + Sequence("S") + "</xmeml>"),
-            "");
+  EXPECT_EQ(
+      Refusal(ReadFcp7Xml, "<?xml version=\"1.0\"?>\n<!DOCTYPE xmeml>\n<xmeml>" + Sequence("S") + "</xmeml>"),
+      "");
 }
 
 }  // namespace
