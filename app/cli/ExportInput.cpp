@@ -106,7 +106,7 @@ Result<LaidOutTimeline> LayOutInput(InputFormat format, const std::string& path,
                          ? (fs::path(path) / "Info.fcpxml").string()
                          : path;
   Result<std::string> text = ReadInputText(file, maxBytes, InputKind{"timeline file", "--max-project-size"});
-  if (!Succeeded(text)) return InputFailure(path + ": " + FailureOf(text).message);
+  if (!Succeeded(text)) return InputFailure(file + ": " + FailureOf(text).message);
   Result<EditorialTimeline> timeline =
       ReadTimeline(format, std::get<std::string>(text), path, input, warnings, note);
   if (!Succeeded(timeline)) return FailureOf(timeline);
