@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/import/Fcp7XmlReader.h"
 #include "app/import/FcpXmlReader.h"
@@ -84,6 +85,70 @@ TEST(XmlReaders, TakeABareDocumentType) {
   EXPECT_EQ(
       Refusal(ReadFcp7Xml, "<?xml version=\"1.0\"?>\n<!DOCTYPE xmeml>\n<xmeml>" + Sequence("S") + "</xmeml>"),
       "");
+}
+
+
+/// The clips of track `track` of `timeline`'s video.
+std::vector<EditorialClip> VideoClips(const EditorialTimeline& timeline, size_t track = 0) {
+  std::vector<EditorialClip> clips;
+  for (const EditorialItem& item : timeline.videoTracks.at(track).items)
+    if (item.kind == EditorialItemKind::kClip) clips.push_back(item.clip);
+  return clips;
+}
+
+TEST(XmlReaders, ReverseAndRampedSpeedsAreSaid) {
+  std::string xmeml =
+      "<xmeml><sequence><name>S</name><rate><timebase>30</timebase></rate><media><video><track>"
+      "<clipitem><name>back</name><start>0</start><end>30</end><in>60</in><out>90</out><file id=\"f\"/>"
+      "<filter><effect><effectid>timeremap</effectid>"
+      "<parameter><parameterid>speed</parameterid><value>100</value></parameter>"
+      "<parameter><parameterid>reverse</parameterid><value>TRUE</value></parameter>"
+      "</effect></filter></clipitem></track></video></media></sequence></xmeml>";
+  Result<EditorialTimeline> seven = ReadFcp7Xml(xmeml, "cut", {}, nullptr);
+  ASSERT_TRUE(Succeeded(seven)) << FailureOf(seven).message;
+  EditorialClip back = VideoClips(std::get<EditorialTimeline>(seven)).at(0);
+  EXPECT_EQ(back.speed, -1);
+  ASSERT_EQ(back.notCarried.size(), 1u);
+  EXPECT_EQ(back.notCarried[0].text, "it plays backwards");
+
+  std::string fcpxml =
+      "<fcpxml><resources><format id=\"r1\" frameDuration=\"1/25s\"/><asset id=\"a\" start=\"0s\"/>"
+      "</resources><project name=\"P\"><sequence format=\"r1\"><spine>"
+      "<asset-clip ref=\"a\" name=\"ramp\" offset=\"0s\" start=\"4s\" duration=\"3s\"><timeMap>"
+      "<timept time=\"4s\" value=\"4s\"/><timept time=\"5s\" value=\"6s\"/><timept time=\"7s\" value=\"7s\"/>"
+      "</timeMap></asset-clip>"
+      "<title name=\"Lower third\" offset=\"3s\" duration=\"1s\"/>"
+      "</spine></sequence></project></fcpxml>";
+  Result<EditorialTimeline> x = ReadFcpXml(fcpxml, "cut", {}, nullptr);
+  ASSERT_TRUE(Succeeded(x)) << FailureOf(x).message;
+  std::vector<EditorialClip> clips = VideoClips(std::get<EditorialTimeline>(x));
+  ASSERT_EQ(clips.size(), 2u);
+  EXPECT_EQ(clips[0].speed, 2);
+  EXPECT_EQ(clips[0].sourceStart.value, 100);  // 4 s at 25 fps
+  ASSERT_EQ(clips[0].notCarried.size(), 1u);
+  EXPECT_EQ(clips[0].notCarried[0].text, "its speed changes; the EDL plays it at its first speed");
+  EXPECT_EQ(clips[1].kind, EditorialClipKind::kAux);
+  ASSERT_EQ(clips[1].notCarried.size(), 1u);
+  EXPECT_EQ(clips[1].notCarried[0].text, "the title \"Lower third\" plays from the auxiliary source (AUX)");
+}
+
+// A clip element plays the asset of its video, from that video's start
+// moved on by as much as the clip's own start lies past the video's offset.
+TEST(XmlReaders, AClipElementPlaysItsVideosAsset) {
+  std::string fcpxml =
+      "<fcpxml><resources><format id=\"r1\" frameDuration=\"1/25s\"/>"
+      "<asset id=\"a\" name=\"A\" start=\"10s\"><metadata>"
+      "<md key=\"com.apple.proapps.studio.reel\" value=\"R7\"/></metadata></asset></resources>"
+      "<project name=\"P\"><sequence format=\"r1\"><spine>"
+      "<clip name=\"c\" offset=\"0s\" start=\"2s\" duration=\"1s\"><video ref=\"a\" offset=\"1s\" "
+      "start=\"12s\"/></clip>"
+      "</spine></sequence></project></fcpxml>";
+  Result<EditorialTimeline> x = ReadFcpXml(fcpxml, "cut", {}, nullptr);
+  ASSERT_TRUE(Succeeded(x)) << FailureOf(x).message;
+  EditorialClip clip = VideoClips(std::get<EditorialTimeline>(x)).at(0);
+  EXPECT_EQ(clip.media.tape, "R7");
+  EXPECT_EQ(clip.media.timecodeOrigin.value, 250);
+  EXPECT_EQ(clip.sourceStart.value, 325);  // 12 s + (2 s - 1 s) at 25 fps
 }
 
 }  // namespace
