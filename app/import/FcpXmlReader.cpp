@@ -28,6 +28,10 @@ double SecondsOf(const pugi::xml_node& node, const char* name, double fallback, 
   return *seconds;
 }
 
+/// Lanes above and below the spine a timeline may have: far more than an
+/// EDL's tracks, and a bound on the tracks a hostile lane number makes.
+constexpr int kMaxLane = 64;
+
 /// The items of one track, placed by their start in seconds.
 using Placed = std::vector<TimedPiece>;
 
@@ -201,11 +205,15 @@ class Reader {
   void ReadConnected(const pugi::xml_node& parent, double at, const std::string& place,
                      std::vector<Placed>* lanes, std::vector<Placed>* sounds,
                      std::map<std::string, size_t>* roles) {
-    double parentStart = Seconds(parent, "start", 0, place);
+    // A parent's own time line begins where its start says, else where its media does.
+    std::optional<Asset> parentAsset = AssetFor(parent);
+    double parentStart = Seconds(parent, "start", parentAsset ? parentAsset->start * Scale() : 0, place);
     for (pugi::xml_node child : parent.children()) {
       if (!child.attribute("lane")) continue;
       int lane = child.attribute("lane").as_int();
       std::string where = place + " / " + child.name() + " \"" + child.attribute("name").value() + "\"";
+      if (lane > kMaxLane || lane < -kMaxLane)
+        Refuse(where, "its lane is beyond the " + std::to_string(kMaxLane) + " a timeline may have");
       double duration = Seconds(child, "duration", 0, where);
       double from = at + Seconds(child, "offset", parentStart, where) - parentStart;
       std::vector<EditorialItem> read = ReadElement(child, duration, where);

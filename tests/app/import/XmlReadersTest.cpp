@@ -65,6 +65,11 @@ TEST(XmlReaders, RefuseWhatIsNoTimelineTheyRead) {
        "</project></fcpxml>",
        "cut: project \"P\": the sequence's format has no frameDuration: it has no rate"},
       {ReadFcp7Xml, "<xmeml version=\"5\"/>", "cut: the file holds no sequence"},
+      {ReadFcpXml,
+       "<fcpxml><resources><format id=\"r1\" frameDuration=\"1/25s\"/></resources><project name=\"P\">"
+       "<sequence format=\"r1\"><spine><gap name=\"g\" duration=\"1s\"><title name=\"t\" lane=\"100000000\"/>"
+       "</gap></spine></sequence></project></fcpxml>",
+       "cut: project \"P\" / spine / gap \"g\" / title \"t\": its lane is beyond the 64 a timeline may have"},
   };
   for (const auto& c : kCases) EXPECT_EQ(Refusal(c.read, c.text), c.refusal) << c.text;
 }
@@ -86,7 +91,6 @@ TEST(XmlReaders, TakeABareDocumentType) {
       Refusal(ReadFcp7Xml, "<?xml version=\"1.0\"?>\n<!DOCTYPE xmeml>\n<xmeml>" + Sequence("S") + "</xmeml>"),
       "");
 }
-
 
 /// The clips of track `track` of `timeline`'s video.
 std::vector<EditorialClip> VideoClips(const EditorialTimeline& timeline, size_t track = 0) {
