@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstdint>
 
 #include "app/json/Refusal.h"
+#include "app/text/Charset.h"
 
 namespace {
 
@@ -39,6 +41,28 @@ void RefuseDeclarations(std::string_view text) {
   }
 }
 
+/// Refuses bytes that are not UTF-8, and character references to no
+/// character (NUL, a surrogate, beyond U+10FFFF): every name read from the
+/// document is UTF-8, as the rest of the host takes it.
+void RefuseWhatIsNoUtf8(std::string_view text) {
+  for (size_t at = 0; at < text.size();) {
+    size_t start = at;
+    if (DecodeUtf8(text, at) < 0) Refuse(PlaceOf(text, start), "the text is not UTF-8");
+  }
+  for (size_t at = text.find("&#"); at != std::string_view::npos; at = text.find("&#", at + 2)) {
+    bool hex = at + 2 < text.size() && (text[at + 2] == 'x');
+    size_t digits = at + (hex ? 3 : 2);
+    size_t end = text.find(';', digits);
+    std::string_view number = text.substr(digits, end == std::string_view::npos ? 0 : end - digits);
+    uint32_t code = 0;
+    auto [stop, error] = std::from_chars(number.data(), number.data() + number.size(), code, hex ? 16 : 10);
+    bool none = number.empty() || number.size() > 8 || error != std::errc() ||
+                stop != number.data() + number.size() || code == 0 || code > 0x10FFFF ||
+                (code >= 0xD800 && code <= 0xDFFF);
+    if (none) Refuse(PlaceOf(text, at), "a character reference names no character");
+  }
+}
+
 std::string Trimmed(std::string_view text) {
   size_t first = text.find_first_not_of(" \t\r\n");
   if (first == std::string_view::npos) return "";
@@ -49,6 +73,7 @@ std::string Trimmed(std::string_view text) {
 }  // namespace
 
 std::unique_ptr<pugi::xml_document> ParseXml(std::string_view text) {
+  RefuseWhatIsNoUtf8(text);
   RefuseDeclarations(text);
   auto document = std::make_unique<pugi::xml_document>();
   // Without parse_doctype a bare document type is skipped; character and

@@ -65,6 +65,12 @@ TEST(XmlReaders, RefuseWhatIsNoTimelineTheyRead) {
        "</project></fcpxml>",
        "cut: project \"P\": the sequence's format has no frameDuration: it has no rate"},
       {ReadFcp7Xml, "<xmeml version=\"5\"/>", "cut: the file holds no sequence"},
+      {ReadFcp7Xml, "<xmeml>\n<sequence><name>R\xff</name></sequence></xmeml>",
+       "cut: line 2, column 18: the text is not UTF-8"},
+      {ReadFcpXml, "<fcpxml><project name=\"&#xD800;\"/></fcpxml>",
+       "cut: line 1, column 24: a character reference names no character"},
+      {ReadFcpXml, "<fcpxml><project name=\"&#0;\"/></fcpxml>",
+       "cut: line 1, column 24: a character reference names no character"},
       {ReadFcpXml,
        "<fcpxml><resources><format id=\"r1\" frameDuration=\"1/25s\"/></resources><project name=\"P\">"
        "<sequence format=\"r1\"><spine><gap name=\"g\" duration=\"1s\"><title name=\"t\" lane=\"100000000\"/>"
