@@ -16,9 +16,12 @@
 
 #include "app/cli/ExportInput.h"
 #include "app/host/AppHost.h"
+#include "app/import/Fcp7XmlReader.h"
+#include "app/import/FcpXmlReader.h"
 #include "app/import/OtioReader.h"
 #include "app/import/TimelineLayout.h"
 #include "bench/OtioTimelineText.h"
+#include "bench/XmlTimelineText.h"
 #include "module/export/Conversion.h"
 #include "module/settings/ExportSettings.h"
 
@@ -106,9 +109,30 @@ void BM_ReadAndLayOutOtio(benchmark::State& state) {
   }
 }
 
+/// The same timeline as FCP 7 XML and as FCPXML, read and laid out: next
+/// to BM_ReadAndLayOutOtio.
+template <typename Read>
+void ReadAndLayOut(benchmark::State& state, const std::string& text, Read read) {
+  for (auto _ : state) {
+    auto timeline = read(text, "bench.xml", {}, nullptr);
+    auto laid = LayOutTimeline(std::get<EditorialTimeline>(timeline), {}, nullptr);
+    benchmark::DoNotOptimize(laid);
+  }
+}
+
+void BM_ReadAndLayOutFcp7Xml(benchmark::State& state) {
+  ReadAndLayOut(state, Fcp7XmlTimelineText(static_cast<int>(state.range(0))), ReadFcp7Xml);
+}
+
+void BM_ReadAndLayOutFcpXml(benchmark::State& state) {
+  ReadAndLayOut(state, FcpXmlTimelineText(static_cast<int>(state.range(0))), ReadFcpXml);
+}
+
 BENCHMARK(BM_ExportOtioTimeline)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportSameProjectFile)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadAndLayOutOtio)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadAndLayOutFcp7Xml)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadAndLayOutFcpXml)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -6,7 +6,7 @@
 set -euo pipefail
 # The build: compiler, CMake, the libraries we link.
 packages=(g++ cmake make googletest libgtest-dev libgmock-dev libbenchmark-dev
-          nlohmann-json3-dev libsimdjson-dev libcli11-dev libncurses-dev)
+          nlohmann-json3-dev libsimdjson-dev libcli11-dev libncurses-dev libpugixml-dev)
 # The tests and CI: the terminal dialog runs in tmux, pictures are rendered
 # with rsvg-convert and checked with xmllint, the fuzz targets need clang's
 # libFuzzer, and CI holds the code to clang-format and clang-tidy.

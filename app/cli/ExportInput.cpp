@@ -9,6 +9,8 @@
 #include "app/files/InputFile.h"
 #include "app/import/Cmx3600FrameRate.h"
 #include "app/import/Cmx3600Reader.h"
+#include "app/import/Fcp7XmlReader.h"
+#include "app/import/FcpXmlReader.h"
 #include "app/import/OtioReader.h"
 #include "app/text/TimeCodes.h"
 
@@ -36,6 +38,10 @@ Result<EditorialTimeline> ReadTimeline(InputFormat format, const std::string& te
       return ReadOtio(text, path, {input.timeline}, warnings);
     case InputFormat::kCmx3600:
       return ReadCmxTimeline(text, path, input, warnings, note);
+    case InputFormat::kFcp7Xml:
+      return ReadFcp7Xml(text, path, {input.timeline}, warnings);
+    case InputFormat::kFcpXml:
+      return ReadFcpXml(text, path, {input.timeline}, warnings);
     case InputFormat::kProject:
       break;
   }
@@ -46,8 +52,8 @@ Result<EditorialTimeline> ReadTimeline(InputFormat format, const std::string& te
 
 void AddInputOptions(CLI::App& command, InputOptions& o) {
   command.add_option("--from", o.from, "what the input is (default: by its extension)")
-      ->check(CLI::IsMember({"json", "otio", "cmx3600"}))
-      ->type_name("json|otio|cmx3600");
+      ->check(CLI::IsMember({"json", "otio", "cmx3600", "fcp7xml", "fcpxml"}))
+      ->type_name("json|otio|cmx3600|fcp7xml|fcpxml");
   command
       .add_option_function<std::string>(
           "--frame-rate",
@@ -61,7 +67,8 @@ void AddInputOptions(CLI::App& command, InputOptions& o) {
           "the frame rate of an imported timeline (default auto: the timeline's own)")
       ->check(CLI::IsMember({"auto", "24", "25", "30"}))
       ->type_name("auto|24|25|30");
-  command.add_option("--timeline", o.timeline, "the timeline of an OTIO collection to read")
+  command
+      .add_option("--timeline", o.timeline, "the timeline to read where the file holds several (OTIO, XML)")
       ->type_name("NAME");
   command
       .add_option_function<std::string>(
@@ -81,21 +88,31 @@ Result<InputFormat> FormatOf(const std::string& path, const std::optional<std::s
     if (extension == ".json") word = "json";
     if (extension == ".otio") word = "otio";
     if (extension == ".edl") word = "cmx3600";
+    if (extension == ".xml") word = "fcp7xml";
+    if (extension == ".fcpxml" || extension == ".fcpxmld") word = "fcpxml";
     if (word.empty()) {
-      return InputFailure(
-          path + ": the extension does not tell what the file holds (.json, .otio, .edl); give --from");
+      return InputFailure(path +
+                          ": the extension does not tell what the file holds (.json, .otio, .edl, .xml, "
+                          ".fcpxml, .fcpxmld); give --from");
     }
   }
   if (word == "json") return InputFormat::kProject;
   if (word == "otio") return InputFormat::kOtio;
   if (word == "cmx3600") return InputFormat::kCmx3600;
-  return InputFailure("--from: \"" + word + "\" is not one of json, otio, cmx3600");
+  if (word == "fcp7xml") return InputFormat::kFcp7Xml;
+  if (word == "fcpxml") return InputFormat::kFcpXml;
+  return InputFailure("--from: \"" + word + "\" is not one of json, otio, cmx3600, fcp7xml, fcpxml");
 }
 
 Result<LaidOutTimeline> LayOutInput(InputFormat format, const std::string& path, const InputOptions& input,
                                     uint64_t maxBytes, Warnings* warnings, std::string* note) {
-  Result<std::string> text = ReadInputText(path, maxBytes, InputKind{"timeline file", "--max-project-size"});
-  if (!Succeeded(text)) return InputFailure(path + ": " + FailureOf(text).message);
+  // An FCPXML bundle is a folder: its document is the Info.fcpxml inside.
+  std::error_code error;
+  std::string file = format == InputFormat::kFcpXml && fs::is_directory(path, error)
+                         ? (fs::path(path) / "Info.fcpxml").string()
+                         : path;
+  Result<std::string> text = ReadInputText(file, maxBytes, InputKind{"timeline file", "--max-project-size"});
+  if (!Succeeded(text)) return InputFailure(file + ": " + FailureOf(text).message);
   Result<EditorialTimeline> timeline =
       ReadTimeline(format, std::get<std::string>(text), path, input, warnings, note);
   if (!Succeeded(timeline)) return FailureOf(timeline);

@@ -18,9 +18,9 @@ class App;
 
 /// How the input is read and laid out.
 struct InputOptions {
-  std::optional<std::string> from;      // --from json|otio|cmx3600; else by the file's extension
+  std::optional<std::string> from;      // --from json|otio|cmx3600|fcp7xml|fcpxml; else by the extension
   std::optional<int> frameRate;         // --frame-rate 24|25|30; none for auto
-  std::optional<std::string> timeline;  // --timeline NAME, in an OTIO collection
+  std::optional<std::string> timeline;  // --timeline NAME: in an OTIO collection, an XML file
   std::optional<std::string> reels;     // --reels tape|name|number
   std::optional<std::string> reelMap;   // --reel-map FILE
   bool keepHandles = false;             // --handles keep (else trim)
@@ -30,7 +30,7 @@ struct InputOptions {
 /// (export and import).
 void AddInputOptions(CLI::App& command, InputOptions& options);
 
-enum class InputFormat { kProject, kOtio, kCmx3600 };
+enum class InputFormat { kProject, kOtio, kCmx3600, kFcp7Xml, kFcpXml };
 
 /// What the input at `path` holds: as --from says, else by its extension.
 Result<InputFormat> FormatOf(const std::string& path, const std::optional<std::string>& from);

@@ -141,6 +141,27 @@ TEST_F(HostileInputTest, OnlyARegularFileOfBoundedSizeIsRead) {
   EXPECT_EQ(Run("export p.json -o OUT.EDL --max-project-size 1MB"), 0) << errors;
 }
 
+// The XML readers read their input as every timeline is read, and refuse a
+// document that declares entities before parsing it: one message, no EDL.
+TEST_F(HostileInputTest, AnXmlTimelineIsReadWithinTheSameBounds) {
+  ASSERT_EQ(::mkfifo((work / "fifo.xml").c_str(), 0600), 0);
+  fs::create_directory(work / "empty.fcpxmld");
+  fs::copy_file(fs::path(GVEDL_TEST_DATA) / "xml-refused" / "xxe_passwd.fcpxml", work / "xxe.fcpxml");
+  Write("big.xml", "<xmeml version=\"5\">" + std::string(200, ' ') + "</xmeml>");
+  const struct {
+    std::string args;
+    std::string says;
+  } kCases[] = {
+      {"export fifo.xml", "fifo.xml: is a pipe, not a timeline file"},
+      {"export empty.fcpxmld", "empty.fcpxmld/Info.fcpxml: No such file or directory"},
+      {"export big.xml --max-project-size 100",
+       "big.xml: is " + std::to_string(fs::file_size(work / "big.xml")) + " bytes, more than the 100"},
+      {"export xxe.fcpxml", "xxe.fcpxml: line 2, column 20: entity declarations are refused"},
+      {"import xxe.fcpxml", "xxe.fcpxml: line 2, column 20: entity declarations are refused"},
+  };
+  for (const auto& c : kCases) ExpectRefused(c.args, c.says);
+}
+
 TEST_F(HostileInputTest, AListIsReadOnlyFromARegularFile) {
   ASSERT_EQ(::mkfifo((work / "fifo.edl").c_str(), 0600), 0);
   const struct {

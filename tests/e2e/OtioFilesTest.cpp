@@ -1,10 +1,13 @@
-// Runs the real gvedl on every OTIO timeline under tests/data/otio/ and
-// compares the whole EDL, byte for byte, with the expected file worked out
-// by hand; then imports the timeline as a project and exports that, which
-// must give the same EDL, and a list that `gvedl check` finds nothing in.
+// Runs the real gvedl on every timeline of another tool under
+// tests/data/otio/ (OTIO) and tests/data/xml/ (FCP 7 XML, FCPXML, and OTIO
+// where a case shows one cut written in several formats) and compares the whole EDL, byte for byte, with the
+// expected file worked out by hand; then imports the timeline as a project and exports that, which must give
+// the same EDL, and a list that `gvedl check` finds nothing in.
 //
 // A case is a folder with:
-//   timeline.otio  the timeline
+//   timeline.otio  the timeline; an xml case has timeline.xml,
+//                  timeline.fcpxml and/or timeline.fcpxmld (a bundle
+//                  folder), each giving the same EDL
 //   args           optional: further options for `gvedl export`, one line
 //                  (--from, --frame-rate, --timeline, --reels, --reel-map and
 //                  --handles go to the import too)
@@ -29,15 +32,25 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kCases = fs::path(GVEDL_TEST_DATA) / "otio";
+/// A case: its folder below the test data, and the timeline file in it.
+struct Case {
+  std::string folder;  // "otio/dissolve"
+  std::string input;   // "timeline.otio"
+};
 
-std::vector<std::string> Cases() {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(kCases)) {
-    if (fs::exists(entry.path() / "timeline.otio")) names.push_back(entry.path().filename().string());
+std::vector<Case> Cases() {
+  std::vector<Case> cases;
+  for (const char* root : {"otio", "xml"}) {
+    for (const auto& entry : fs::directory_iterator(fs::path(GVEDL_TEST_DATA) / root)) {
+      for (const char* input : {"timeline.otio", "timeline.xml", "timeline.fcpxml", "timeline.fcpxmld"}) {
+        if (fs::exists(entry.path() / input))
+          cases.push_back({std::string(root) + "/" + entry.path().filename().string(), input});
+      }
+    }
   }
-  std::sort(names.begin(), names.end());
-  return names;
+  std::sort(cases.begin(), cases.end(),
+            [](const Case& a, const Case& b) { return a.folder + a.input < b.folder + b.input; });
+  return cases;
 }
 
 std::vector<std::string> Words(const std::string& text) {
@@ -62,11 +75,19 @@ int Gvedl(const std::vector<std::string>& arguments, const fs::path& work, std::
   return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }
 
-class OtioFiles : public testing::TestWithParam<std::string> {
+/// "otio/dissolve" with "timeline.otio": "otio_dissolve_otio".
+std::string CaseName(const Case& c) {
+  std::string name = c.folder + "_" + fs::path(c.input).extension().string().substr(1);
+  std::replace(name.begin(), name.end(), '/', '_');
+  return name;
+}
+
+class OtioFiles : public testing::TestWithParam<Case> {
  protected:
   void SetUp() override {
-    dir_ = kCases / GetParam();
-    work_ = FreshTestFolder("otio-" + GetParam());
+    dir_ = fs::path(GVEDL_TEST_DATA) / GetParam().folder;
+    input_ = dir_ / GetParam().input;
+    work_ = FreshTestFolder(CaseName(GetParam()));
     if (fs::exists(dir_ / "args")) args_ = Words(ReadWholeFile(dir_ / "args"));
   }
   void TearDown() override {
@@ -94,7 +115,7 @@ class OtioFiles : public testing::TestWithParam<std::string> {
     return ReadWholeFile(edl);
   }
 
-  fs::path dir_, work_;
+  fs::path dir_, input_, work_;
   std::vector<std::string> args_;
   std::string stderr_;
 };
@@ -104,7 +125,7 @@ TEST_P(OtioFiles, ExportMatchesExpected) {
   bool table = fs::exists(dir_ / "expected.reels.csv");
   std::vector<std::string> more;
   if (table) more = {"--reel-table", (work_ / "reels.csv").string()};
-  EXPECT_EQ(Export(dir_ / "timeline.otio", args_, more), expected);
+  EXPECT_EQ(Export(input_, args_, more), expected);
   EXPECT_EQ(WarningsDiffer(WarningsExpected(dir_), WarningsPrinted(stderr_, dir_)), "");
   if (table) {
     EXPECT_EQ(ReadWholeFile(work_ / "reels.csv"), ReadWholeFile(dir_ / "expected.reels.csv"));
@@ -112,7 +133,7 @@ TEST_P(OtioFiles, ExportMatchesExpected) {
 }
 
 TEST_P(OtioFiles, ImportedProjectExportsTheSame) {
-  std::vector<std::string> importArguments = {"import", (dir_ / "timeline.otio").string(), "-o",
+  std::vector<std::string> importArguments = {"import", (input_).string(), "-o",
                                               (work_ / "project.json").string()};
   std::vector<std::string> exportOptions;
   for (size_t i = 0; i < args_.size(); ++i) {
@@ -138,7 +159,7 @@ TEST_P(OtioFiles, ImportedProjectExportsTheSame) {
 
 TEST_P(OtioFiles, ExportedListPassesCheck) {
   std::string err;
-  std::vector<std::string> importArguments = {"import", (dir_ / "timeline.otio").string(), "-o",
+  std::vector<std::string> importArguments = {"import", (input_).string(), "-o",
                                               (work_ / "project.json").string()};
   for (size_t i = 0; i + 1 < args_.size(); ++i) {
     if (args_[i] == "--timeline" || args_[i] == "--frame-rate")
@@ -146,15 +167,15 @@ TEST_P(OtioFiles, ExportedListPassesCheck) {
   }
   ASSERT_EQ(Gvedl(importArguments, work_, &err), 0) << err;
   int rate = nlohmann::json::parse(ReadWholeFile(work_ / "project.json")).at("frameRate").get<int>();
-  Export(dir_ / "timeline.otio", args_);
+  Export(input_, args_);
   EXPECT_EQ(Gvedl({"check", (work_ / "OUT.EDL").string(), "--frame-rate", std::to_string(rate)}, work_, &err),
             0)
       << err << ReadWholeFile(work_ / "stdout");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, OtioFiles, testing::ValuesIn(Cases()),
-                         [](const testing::TestParamInfo<std::string>& param) {
-                           return TestNameOf(param.param);
+                         [](const testing::TestParamInfo<Case>& param) {
+                           return TestNameOf(CaseName(param.param));
                          });
 
 }  // namespace

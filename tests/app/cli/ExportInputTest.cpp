@@ -19,9 +19,15 @@ TEST(ExportInput, FormatOf) {
       // --from wins over the extension, and stands in for a missing one.
       {"list.edl", "otio", InputFormat::kOtio, nullptr},
       {"timeline", "cmx3600", InputFormat::kCmx3600, nullptr},
-      {"timeline.xml", nullptr, InputFormat::kProject,
-       "timeline.xml: the extension does not tell what the file holds (.json, .otio, .edl); give --from"},
-      {"p.json", "xml", InputFormat::kProject, "--from: \"xml\" is not one of json, otio, cmx3600"},
+      {"cut.XML", nullptr, InputFormat::kFcp7Xml, nullptr},
+      {"cut.fcpxml", nullptr, InputFormat::kFcpXml, nullptr},
+      {"Cut.fcpxmld", nullptr, InputFormat::kFcpXml, nullptr},
+      {"cut.xml", "fcpxml", InputFormat::kFcpXml, nullptr},
+      {"timeline.txt", nullptr, InputFormat::kProject,
+       "timeline.txt: the extension does not tell what the file holds (.json, .otio, .edl, .xml, .fcpxml, "
+       ".fcpxmld); give --from"},
+      {"p.json", "xml", InputFormat::kProject,
+       "--from: \"xml\" is not one of json, otio, cmx3600, fcp7xml, fcpxml"},
   };
   for (const auto& c : kCases) {
     std::optional<std::string> from;

@@ -1,0 +1,164 @@
+// The XML readers' refusals: one message naming the file and the place, for
+// a text that is no XML, declares a document type or entities, has another
+// root, or a timeline without a rate; and the sequence or project --timeline
+// chooses.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/import/Fcp7XmlReader.h"
+#include "app/import/FcpXmlReader.h"
+#include "tests/support/TestFiles.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Reader = Result<EditorialTimeline> (*)(const std::string&, const std::string&, const XmlReadOptions&,
+                                             Warnings*);
+
+/// The message `read` refuses `text` with; "" when it reads it.
+std::string Refusal(Reader read, const std::string& text, const XmlReadOptions& options = {}) {
+  Warnings warnings;
+  Result<EditorialTimeline> timeline = read(text, "cut", options, &warnings);
+  return Succeeded(timeline) ? "" : FailureOf(timeline).message;
+}
+
+std::string Fixture(const char* name) {
+  return ReadWholeFile(fs::path(GVEDL_TEST_DATA) / "xml-refused" / name);
+}
+
+constexpr const char* kSequence =
+    "<sequence><name>%s</name><rate><timebase>25</timebase></rate>"
+    "<media><video><track/></video></media></sequence>";
+
+std::string Sequence(const std::string& name) {
+  std::string text = kSequence;
+  return text.replace(text.find("%s"), 2, name);
+}
+
+TEST(XmlReaders, RefuseWhatIsNoTimelineTheyRead) {
+  const struct {
+    Reader read;
+    std::string text;
+    const char* refusal;
+  } kCases[] = {
+      {ReadFcp7Xml, "<xmeml>\n  <sequence>\n  </sequenc>\n</xmeml>",
+       "cut: line 3, column 5: not well-formed XML: Start-end tags mismatch"},
+      {ReadFcpXml, "<fcpxml version=\"1.9\">",
+       "cut: line 1, column 22: not well-formed XML: Start-end tags mismatch"},
+      {ReadFcp7Xml, Fixture("billion_laughs.xml"),
+       "cut: line 3, column 3: entity declarations are refused: no entity is expanded"},
+      {ReadFcpXml, Fixture("xxe_passwd.fcpxml"),
+       "cut: line 2, column 20: entity declarations are refused: no entity is expanded"},
+      {ReadFcp7Xml, Fixture("external_dtd.xml"),
+       "cut: line 2, column 1: a document type definition (DTD) is refused: no external file is read and no "
+       "entity is expanded"},
+      {ReadFcp7Xml, "<fcpxml/>", "cut: the root element is <fcpxml>, not <xmeml>"},
+      {ReadFcpXml, "<xmeml/>", "cut: the root element is <xmeml>, not <fcpxml>"},
+      {ReadFcp7Xml, "<xmeml><sequence><name>Reel 1</name><media/></sequence></xmeml>",
+       "cut: sequence \"Reel 1\": the sequence has no <rate> with a <timebase>"},
+      {ReadFcpXml,
+       "<fcpxml><resources><format id=\"r1\"/></resources><project name=\"P\"><sequence format=\"r1\"/>"
+       "</project></fcpxml>",
+       "cut: project \"P\": the sequence's format has no frameDuration: it has no rate"},
+      {ReadFcp7Xml, "<xmeml version=\"5\"/>", "cut: the file holds no sequence"},
+      {ReadFcp7Xml, "<xmeml>\n<sequence><name>R\xff</name></sequence></xmeml>",
+       "cut: line 2, column 18: the text is not UTF-8"},
+      {ReadFcpXml, "<fcpxml><project name=\"&#xD800;\"/></fcpxml>",
+       "cut: line 1, column 24: a character reference names no character"},
+      {ReadFcpXml, "<fcpxml><project name=\"&#0;\"/></fcpxml>",
+       "cut: line 1, column 24: a character reference names no character"},
+      {ReadFcpXml,
+       "<fcpxml><resources><format id=\"r1\" frameDuration=\"1/25s\"/></resources><project name=\"P\">"
+       "<sequence format=\"r1\"><spine><gap name=\"g\" duration=\"1s\"><title name=\"t\" lane=\"100000000\"/>"
+       "</gap></spine></sequence></project></fcpxml>",
+       "cut: project \"P\" / spine / gap \"g\" / title \"t\": its lane is beyond the 64 a timeline may have"},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(Refusal(c.read, c.text), c.refusal) << c.text;
+}
+
+TEST(XmlReaders, TimelineChoosesASequenceAndNamesThemWhenNoneMatches) {
+  std::string text = "<xmeml version=\"5\"><project><children>" + Sequence("Reel 1") + Sequence("Reel 2") +
+                     "</children></project></xmeml>";
+  Result<EditorialTimeline> second = ReadFcp7Xml(text, "cut", {"Reel 2"}, nullptr);
+  ASSERT_TRUE(Succeeded(second)) << FailureOf(second).message;
+  EXPECT_EQ(std::get<EditorialTimeline>(second).name, "Reel 2");
+  EXPECT_EQ(*std::get<EditorialTimeline>(second).rate, 25);
+  EXPECT_EQ(Refusal(ReadFcp7Xml, text, {"Reel 3"}),
+            "cut: the file holds no sequence named \"Reel 3\"; it holds \"Reel 1\", \"Reel 2\"");
+}
+
+// A bare document type, as editing applications write it, declares nothing.
+TEST(XmlReaders, TakeABareDocumentType) {
+  EXPECT_EQ(
+      Refusal(ReadFcp7Xml, "<?xml version=\"1.0\"?>\n<!DOCTYPE xmeml>\n<xmeml>" + Sequence("S") + "</xmeml>"),
+      "");
+}
+
+/// The clips of track `track` of `timeline`'s video.
+std::vector<EditorialClip> VideoClips(const EditorialTimeline& timeline, size_t track = 0) {
+  std::vector<EditorialClip> clips;
+  for (const EditorialItem& item : timeline.videoTracks.at(track).items)
+    if (item.kind == EditorialItemKind::kClip) clips.push_back(item.clip);
+  return clips;
+}
+
+TEST(XmlReaders, ReverseAndRampedSpeedsAreSaid) {
+  std::string xmeml =
+      "<xmeml><sequence><name>S</name><rate><timebase>30</timebase></rate><media><video><track>"
+      "<clipitem><name>back</name><start>0</start><end>30</end><in>60</in><out>90</out><file id=\"f\"/>"
+      "<filter><effect><effectid>timeremap</effectid>"
+      "<parameter><parameterid>speed</parameterid><value>100</value></parameter>"
+      "<parameter><parameterid>reverse</parameterid><value>TRUE</value></parameter>"
+      "</effect></filter></clipitem></track></video></media></sequence></xmeml>";
+  Result<EditorialTimeline> seven = ReadFcp7Xml(xmeml, "cut", {}, nullptr);
+  ASSERT_TRUE(Succeeded(seven)) << FailureOf(seven).message;
+  EditorialClip back = VideoClips(std::get<EditorialTimeline>(seven)).at(0);
+  EXPECT_EQ(back.speed, -1);
+  ASSERT_EQ(back.notCarried.size(), 1u);
+  EXPECT_EQ(back.notCarried[0].text, "it plays backwards");
+
+  std::string fcpxml =
+      "<fcpxml><resources><format id=\"r1\" frameDuration=\"1/25s\"/><asset id=\"a\" start=\"0s\"/>"
+      "</resources><project name=\"P\"><sequence format=\"r1\"><spine>"
+      "<asset-clip ref=\"a\" name=\"ramp\" offset=\"0s\" start=\"4s\" duration=\"3s\"><timeMap>"
+      "<timept time=\"4s\" value=\"4s\"/><timept time=\"5s\" value=\"6s\"/><timept time=\"7s\" value=\"7s\"/>"
+      "</timeMap></asset-clip>"
+      "<title name=\"Lower third\" offset=\"3s\" duration=\"1s\"/>"
+      "</spine></sequence></project></fcpxml>";
+  Result<EditorialTimeline> x = ReadFcpXml(fcpxml, "cut", {}, nullptr);
+  ASSERT_TRUE(Succeeded(x)) << FailureOf(x).message;
+  std::vector<EditorialClip> clips = VideoClips(std::get<EditorialTimeline>(x));
+  ASSERT_EQ(clips.size(), 2u);
+  EXPECT_EQ(clips[0].speed, 2);
+  EXPECT_EQ(clips[0].sourceStart.value, 100);  // 4 s at 25 fps
+  ASSERT_EQ(clips[0].notCarried.size(), 1u);
+  EXPECT_EQ(clips[0].notCarried[0].text, "its speed changes; the EDL plays it at its first speed");
+  EXPECT_EQ(clips[1].kind, EditorialClipKind::kAux);
+  ASSERT_EQ(clips[1].notCarried.size(), 1u);
+  EXPECT_EQ(clips[1].notCarried[0].text, "the title \"Lower third\" plays from the auxiliary source (AUX)");
+}
+
+// A clip element plays the asset of its video, from that video's start
+// moved on by as much as the clip's own start lies past the video's offset.
+TEST(XmlReaders, AClipElementPlaysItsVideosAsset) {
+  std::string fcpxml =
+      "<fcpxml><resources><format id=\"r1\" frameDuration=\"1/25s\"/>"
+      "<asset id=\"a\" name=\"A\" start=\"10s\"><metadata>"
+      "<md key=\"com.apple.proapps.studio.reel\" value=\"R7\"/></metadata></asset></resources>"
+      "<project name=\"P\"><sequence format=\"r1\"><spine>"
+      "<clip name=\"c\" offset=\"0s\" start=\"2s\" duration=\"1s\"><video ref=\"a\" offset=\"1s\" "
+      "start=\"12s\"/></clip>"
+      "</spine></sequence></project></fcpxml>";
+  Result<EditorialTimeline> x = ReadFcpXml(fcpxml, "cut", {}, nullptr);
+  ASSERT_TRUE(Succeeded(x)) << FailureOf(x).message;
+  EditorialClip clip = VideoClips(std::get<EditorialTimeline>(x)).at(0);
+  EXPECT_EQ(clip.media.tape, "R7");
+  EXPECT_EQ(clip.media.timecodeOrigin.value, 250);
+  EXPECT_EQ(clip.sourceStart.value, 325);  // 12 s + (2 s - 1 s) at 25 fps
+}
+
+}  // namespace
