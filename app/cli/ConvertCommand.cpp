@@ -83,7 +83,8 @@ Result<LaidOutTimeline> LayOutConvertInput(const ConvertOptions& options, Warnin
   Result<InputFormat> format = FormatOf(options.input, options.read.from);
   if (!Succeeded(format)) return FailureOf(format);
   if (std::get<InputFormat>(format) == InputFormat::kProject) {
-    return InputFailure(options.input + ": is a project already; convert reads GVG lists, .otio and .edl files");
+    return InputFailure(options.input +
+                        ": is a project already; convert reads GVG lists, .otio and .edl files");
   }
   return LayOutInput(std::get<InputFormat>(format), options.input, options.read, kDefaultMaxProjectBytes,
                      warnings, note);
@@ -92,7 +93,9 @@ Result<LaidOutTimeline> LayOutConvertInput(const ConvertOptions& options, Warnin
 }  // namespace
 
 void AddConvertOptions(CLI::App& command, ConvertOptions& o) {
-  command.add_option("INPUT", o.input, "a GVG list, or a timeline (.otio, .edl)")->required()->type_name("FILE");
+  command.add_option("INPUT", o.input, "a GVG list, or a timeline (.otio, .edl)")
+      ->required()
+      ->type_name("FILE");
   AddPath(command, "-o,--output", o.output, "FILE|-", "the file to write, - for standard output")->required();
   command.add_option("--to", o.to, "what to write (default: by the output's extension)")
       ->check(CLI::IsMember({"json"}))

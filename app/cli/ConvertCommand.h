@@ -16,10 +16,10 @@ class App;
 /// `gvedl convert INPUT -o OUTPUT`.
 struct ConvertOptions {
   std::string input;
-  std::string output;                  // "-" is standard output
-  std::optional<std::string> to;       // --to json; else by the output's extension
-  std::optional<std::string> bReel;    // --b-reel LIST: the B-reel list of a GVG list
-  InputOptions read;                   // how a timeline of another tool is read and laid out
+  std::string output;                // "-" is standard output
+  std::optional<std::string> to;     // --to json; else by the output's extension
+  std::optional<std::string> bReel;  // --b-reel LIST: the B-reel list of a GVG list
+  InputOptions read;                 // how a timeline of another tool is read and laid out
 };
 
 /// Adds the arguments and options of `gvedl convert` to `command`.

@@ -45,8 +45,13 @@ struct LineSource {
 /// Puts the events of a list on the tracks of the timeline.
 class ListLayer {
  public:
-  ListLayer(const std::string& fileName, int rate, bool dropFrame, const GvgSection* bReel, Warnings* warnings)
-      : fileName_(fileName), rate_(rate), dropFrame_(dropFrame && rate == 30), bReel_(bReel), warnings_(warnings) {}
+  ListLayer(const std::string& fileName, int rate, bool dropFrame, const GvgSection* bReel,
+            Warnings* warnings)
+      : fileName_(fileName),
+        rate_(rate),
+        dropFrame_(dropFrame && rate == 30),
+        bReel_(bReel),
+        warnings_(warnings) {}
 
   /// Lays one event; a refusal when its times cannot be read.
   std::optional<Failure> Lay(const GvgEvent& event) {
@@ -217,7 +222,8 @@ class ListLayer {
       transition.kind = EditorialTransitionKind::kWipe;
       transition.wipeNumber = std::stoi(line.code.substr(1, 3));
     }
-    int64_t duration = std::min<int64_t>(std::max(line.duration, 0), placement.recordOut - placement.recordIn);
+    int64_t duration =
+        std::min<int64_t>(std::max(line.duration, 0), placement.recordOut - placement.recordIn);
     transition.inOffset = Frames(0);
     transition.outOffset = Frames(duration);
     return transition;
@@ -276,7 +282,8 @@ void WarnProblems(const GvgRead& read, const std::string& fileName, Warnings* wa
   SortByPlace(problems);
   if (warnings == nullptr) return;
   for (const GvgProblem& problem : problems) {
-    warnings->push_back({"gvg-check", fileName + ":" + std::to_string(problem.place.line) + ": " + problem.text});
+    warnings->push_back(
+        {"gvg-check", fileName + ":" + std::to_string(problem.place.line) + ": " + problem.text});
   }
 }
 
@@ -304,9 +311,11 @@ Result<EditorialTimeline> TimelineOfGvgList(const GvgList& list, const GvgSectio
 }
 
 Result<EditorialTimeline> ReadGvgTimeline(const GvgListFile& list, const std::optional<GvgListFile>& bReel,
-                                          std::optional<int> frameRate, Warnings* warnings, std::string* note) {
+                                          std::optional<int> frameRate, Warnings* warnings,
+                                          std::string* note) {
   int rate = frameRate.value_or(kDefaultRate);
-  if (!frameRate) *note = list.fileName + ": a GVG list does not say its frame rate; read at 30 (--frame-rate)";
+  if (!frameRate)
+    *note = list.fileName + ": a GVG list does not say its frame rate; read at 30 (--frame-rate)";
   GvgRead read = ReadGvgList(list.text, rate);
   WarnProblems(read, list.fileName, warnings);
   std::optional<GvgSection> dubs = read.list.bReel;

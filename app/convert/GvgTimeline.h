@@ -44,4 +44,5 @@ struct GvgListFile {
 /// check` reports) is a warning naming its line; `*note` says what rate was
 /// assumed, else it is left empty.
 Result<EditorialTimeline> ReadGvgTimeline(const GvgListFile& list, const std::optional<GvgListFile>& bReel,
-                                          std::optional<int> frameRate, Warnings* warnings, std::string* note);
+                                          std::optional<int> frameRate, Warnings* warnings,
+                                          std::string* note);
