@@ -8,7 +8,6 @@
 #include "app/import/Cmx3600Tracks.h"
 #include "app/lists/CheckGvgList.h"
 #include "app/lists/ReadGvgList.h"
-#include "app/text/TimeCodes.h"
 
 namespace {
 
@@ -45,13 +44,8 @@ struct LineSource {
 /// Puts the events of a list on the tracks of the timeline.
 class ListLayer {
  public:
-  ListLayer(const std::string& fileName, int rate, bool dropFrame, const GvgSection* bReel,
-            Warnings* warnings)
-      : fileName_(fileName),
-        rate_(rate),
-        dropFrame_(dropFrame && rate == 30),
-        bReel_(bReel),
-        warnings_(warnings) {}
+  ListLayer(const std::string& fileName, int rate, const GvgSection* bReel, Warnings* warnings)
+      : fileName_(fileName), rate_(rate), bReel_(bReel), warnings_(warnings) {}
 
   /// Lays one event; a refusal when its times cannot be read.
   std::optional<Failure> Lay(const GvgEvent& event) {
@@ -124,15 +118,8 @@ class ListLayer {
     }
   }
 
-  /// A source time's frames. A drop-frame list counts every time drop
-  /// frame, its source times written with ":" as well.
-  int64_t SourceFrames(const GvgTime& time) const {
-    std::optional<TimecodeFields> fields = dropFrame_ ? ParseTimecode(time.text) : std::nullopt;
-    return fields ? FramesOf(*fields, rate_, true) : time.frames;
-  }
-
   LineSource SourceOf(const GvgEvent& event, const GvgEventLine& line) const {
-    LineSource source{line.reel, SourceFrames(line.sourceIn)};
+    LineSource source{line.reel, line.sourceIn.frames};
     if (line.reel != kBReelName) return source;
     if (bReel_ == nullptr) {
       Warn("gvg-b-reel", line.line,
@@ -147,7 +134,7 @@ class ListLayer {
           Warn("gvg-b-reel", line.line,
                "event " + Number(event) + " plays past B-reel event " + Number(dub) + "; its source runs on");
         }
-        return {e.reel, SourceFrames(e.sourceIn) + (line.sourceIn.frames - e.recordIn.frames)};
+        return {e.reel, e.sourceIn.frames + (line.sourceIn.frames - e.recordIn.frames)};
       }
     }
     Warn("gvg-b-reel", line.line,
@@ -261,7 +248,6 @@ class ListLayer {
 
   const std::string& fileName_;
   int rate_;
-  bool dropFrame_;  // the list counts drop frame
   const GvgSection* bReel_;
   Warnings* warnings_;
   std::optional<GvgTime> first_;  // the earliest record in laid
@@ -302,8 +288,7 @@ bool LooksLikeGvgList(const std::string& text) {
 
 Result<EditorialTimeline> TimelineOfGvgList(const GvgList& list, const GvgSection* bReel,
                                             const std::string& fileName, Warnings* warnings) {
-  bool dropFrame = !list.main.events.empty() && list.main.events.front().edit.recordIn.dropFrame;
-  ListLayer layer(fileName, list.frameRate, dropFrame, bReel, warnings);
+  ListLayer layer(fileName, list.frameRate, bReel, warnings);
   for (const GvgEvent& event : list.main.events) {
     if (std::optional<Failure> refusal = layer.Lay(event)) return *refusal;
   }

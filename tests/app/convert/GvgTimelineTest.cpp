@@ -177,14 +177,14 @@ TEST(GvgTimeline, BReelDubsTakeTheReelTheyWereDubbedFrom) {
             "cut.edl:6: event 0001 plays B.REEL and no B-reel list gives its source (--b-reel)");
 }
 
-// A drop-frame list counts its ":" source times drop frame too:
-// 00:10:00:00 is frame 17982.
-TEST(GvgTimeline, DropFrameListCountsItsSourcesDropFrame) {
+// 01:00:00;00 drop frame is frame 107892; the source, written with ":",
+// counts non-drop: 00:10:00:00 is frame 18000.
+TEST(GvgTimeline, DropFrameRecordTimesMakeADropFrameTimeline) {
   Converted c = Convert(
       List("DF", Event("0001", "TAPE01", "V", "C", "", "00:10:00:00 00:10:01:00 01:00:00;00 01:00:01;00")));
   EXPECT_EQ(c.timeline.dropFrame, true);
   EXPECT_EQ(c.timeline.globalStart->value, 107892);
-  EXPECT_EQ(Shape(c.timeline.videoTracks[0], 107892), "TAPE01 0+30@17982");
+  EXPECT_EQ(Shape(c.timeline.videoTracks[0], 107892), "TAPE01 0+30@18000");
 }
 
 TEST(GvgTimeline, RateIsAssumedAndSaidWithoutFrameRate) {
