@@ -3,24 +3,16 @@
 #include <string>
 
 #include "app/convert/GvgTimeline.h"
+#include "tests/support/GvgListText.h"
 
 namespace {
 
-/// One 80-column event line of the list, its fields at their columns.
-std::string Event(const std::string& number, const std::string& reel, const std::string& channels,
-                  const std::string& code, const std::string& duration, const std::string& times) {
-  std::string line(80, ' ');
-  auto put = [&line](size_t column, const std::string& text) { line.replace(column - 1, text.size(), text); };
-  put(1, number);
-  put(6, reel);
-  put(13, channels);
-  put(20, code);
-  put(25, duration);
-  put(29, times.substr(0, 11));
-  put(41, times.substr(12, 11));
-  put(54, times.substr(24, 11));
-  put(66, times.substr(36, 11));
-  return line + "\r\n";
+/// An event line from its fields, its four times in one string.
+std::string Event(const char* number, const char* reel, const char* channels, const char* code,
+                  const char* duration, const std::string& times) {
+  return EventLineText(number, reel, channels, code, *duration ? duration : "-", times.substr(0, 11).c_str(),
+                       times.substr(12, 11).c_str(), times.substr(24, 11).c_str(),
+                       times.substr(36, 11).c_str());
 }
 
 std::string Record(const std::string& text) { return text + "\r\n"; }
