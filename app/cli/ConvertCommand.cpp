@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <system_error>
 
@@ -10,6 +11,7 @@
 #include "app/cli/OptionHelpers.h"
 #include "app/cli/ReelOptions.h"
 #include "app/cli/WarningReport.h"
+#include "app/convert/Cmx3600Writer.h"
 #include "app/convert/GvgTimeline.h"
 #include "app/convert/ProjectJsonWriter.h"
 #include "app/files/InputFile.h"
@@ -21,7 +23,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-enum class OutputFormat { kJson };
+enum class OutputFormat { kJson, kCmx3600 };
 
 /// What the output holds: as --to says, else by its extension.
 Result<OutputFormat> OutputFormatOf(const ConvertOptions& options) {
@@ -31,11 +33,13 @@ Result<OutputFormat> OutputFormatOf(const ConvertOptions& options) {
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     if (extension == ".json") word = "json";
+    if (extension == ".edl") word = "cmx3600";
     if (word.empty()) {
-      return InputFailure(options.output + ": the extension does not tell what to write (.json); give --to");
+      return InputFailure(options.output +
+                          ": the extension does not tell what to write (.json, .edl); give --to");
     }
   }
-  return OutputFormat::kJson;
+  return word == "json" ? OutputFormat::kJson : OutputFormat::kCmx3600;
 }
 
 /// True when `output` names the file `input` (through links or other spellings).
@@ -52,33 +56,26 @@ Result<GvgListFile> ReadList(const std::string& path) {
   return GvgListFile{std::move(std::get<std::string>(bytes)), path};
 }
 
-/// The GVG list `list` laid out as our project.
-Result<LaidOutTimeline> LayOutList(const GvgListFile& list, const ConvertOptions& options, Warnings* warnings,
-                                   std::string* note) {
+/// The editorial timeline of the GVG list `list` and its B-reel list.
+Result<EditorialTimeline> ReadListTimeline(const GvgListFile& list, const ConvertOptions& options,
+                                           Warnings* warnings, std::string* note) {
   std::optional<GvgListFile> bReel;
   if (options.bReel) {
     Result<GvgListFile> read = ReadList(*options.bReel);
     if (!Succeeded(read)) return FailureOf(read);
     bReel = std::get<GvgListFile>(read);
   }
-  Result<EditorialTimeline> timeline = ReadGvgTimeline(list, bReel, options.read.frameRate, warnings, note);
-  if (!Succeeded(timeline)) return FailureOf(timeline);
-  Result<LayoutOptions> layout = LayoutOptionsOf(options.read);
-  if (!Succeeded(layout)) return FailureOf(layout);
-  Result<LaidOutTimeline> laid =
-      LayOutTimeline(std::get<EditorialTimeline>(timeline), std::get<LayoutOptions>(layout), warnings);
-  if (!Succeeded(laid)) return Failure{list.fileName + ": " + FailureOf(laid).message, FailureOf(laid).kind};
-  return laid;
+  return ReadGvgTimeline(list, bReel, options.read.frameRate, warnings, note);
 }
 
-/// The input laid out as our project: a GVG list when its heading says so,
+/// The input's editorial timeline: a GVG list when its heading says so,
 /// else a timeline of another tool chosen as for export.
-Result<LaidOutTimeline> LayOutConvertInput(const ConvertOptions& options, Warnings* warnings,
+Result<EditorialTimeline> ReadConvertInput(const ConvertOptions& options, Warnings* warnings,
                                            std::string* note) {
   Result<GvgListFile> read = ReadList(options.input);
   if (!Succeeded(read)) return FailureOf(read);
   const GvgListFile& file = std::get<GvgListFile>(read);
-  if (LooksLikeGvgList(file.text)) return LayOutList(file, options, warnings, note);
+  if (LooksLikeGvgList(file.text)) return ReadListTimeline(file, options, warnings, note);
   if (options.bReel) return InputFailure("--b-reel: " + options.input + " is not a GVG list");
   Result<InputFormat> format = FormatOf(options.input, options.read.from);
   if (!Succeeded(format)) return FailureOf(format);
@@ -86,8 +83,23 @@ Result<LaidOutTimeline> LayOutConvertInput(const ConvertOptions& options, Warnin
     return InputFailure(options.input +
                         ": is a project already; convert reads GVG lists, .otio and .edl files");
   }
-  return LayOutInput(std::get<InputFormat>(format), options.input, options.read, kDefaultMaxProjectBytes,
-                     warnings, note);
+  return ReadInputTimeline(std::get<InputFormat>(format), options.input, options.read,
+                           kDefaultMaxProjectBytes, warnings, note);
+}
+
+/// The text of `timeline` as `format` holds it.
+Result<std::string> OutputText(OutputFormat format, const EditorialTimeline& timeline,
+                               const ConvertOptions& options, Warnings* warnings) {
+  if (format == OutputFormat::kCmx3600) {
+    int rate =
+        options.read.frameRate.value_or(timeline.rate ? static_cast<int>(std::lround(*timeline.rate)) : 30);
+    return WriteCmx3600(timeline, rate, timeline.dropFrame.value_or(false), warnings);
+  }
+  Result<LayoutOptions> layout = LayoutOptionsOf(options.read);
+  if (!Succeeded(layout)) return FailureOf(layout);
+  Result<LaidOutTimeline> laid = LayOutTimeline(timeline, std::get<LayoutOptions>(layout), warnings);
+  if (!Succeeded(laid)) return Failure{options.input + ": " + FailureOf(laid).message, FailureOf(laid).kind};
+  return ProjectJsonText(std::get<LaidOutTimeline>(laid).project);
 }
 
 }  // namespace
@@ -98,8 +110,8 @@ void AddConvertOptions(CLI::App& command, ConvertOptions& o) {
       ->type_name("FILE");
   AddPath(command, "-o,--output", o.output, "FILE|-", "the file to write, - for standard output")->required();
   command.add_option("--to", o.to, "what to write (default: by the output's extension)")
-      ->check(CLI::IsMember({"json"}))
-      ->type_name("json");
+      ->check(CLI::IsMember({"json", "cmx3600"}))
+      ->type_name("json|cmx3600");
   AddPath(command, "--b-reel", o.bReel, "LIST", "the B-reel list the input's B.REEL events were dubbed onto");
   AddInputOptions(command, o.read);
 }
@@ -114,11 +126,14 @@ int RunConvert(const ConvertOptions& options, std::ostream& out, std::ostream& e
   }
   Warnings warnings;
   std::string note;
-  Result<LaidOutTimeline> laid = LayOutConvertInput(options, &warnings, &note);
-  if (!Succeeded(laid)) return Fail(err, FailureOf(laid));
+  Result<EditorialTimeline> timeline = ReadConvertInput(options, &warnings, &note);
+  if (!Succeeded(timeline)) return Fail(err, FailureOf(timeline));
+  Result<std::string> text =
+      OutputText(std::get<OutputFormat>(format), std::get<EditorialTimeline>(timeline), options, &warnings);
+  if (!Succeeded(text)) return Fail(err, FailureOf(text));
   ReportWarnings(warnings, false, err);
-  std::string text = ProjectJsonText(std::get<LaidOutTimeline>(laid).project);
-  if (Result<size_t> written = WriteWholeFile(options.output, text, out); !Succeeded(written)) {
+  if (Result<size_t> written = WriteWholeFile(options.output, std::get<std::string>(text), out);
+      !Succeeded(written)) {
     return Fail(err, kNotWritten, FailureOf(written).message);
   }
   if (!note.empty()) err << "gvedl: " << note << "\n";

@@ -86,12 +86,17 @@ Result<InputFormat> FormatOf(const std::string& path, const std::optional<std::s
   return InputFailure("--from: \"" + word + "\" is not one of json, otio, cmx3600");
 }
 
-Result<LaidOutTimeline> LayOutInput(InputFormat format, const std::string& path, const InputOptions& input,
-                                    uint64_t maxBytes, Warnings* warnings, std::string* note) {
+Result<EditorialTimeline> ReadInputTimeline(InputFormat format, const std::string& path,
+                                            const InputOptions& input, uint64_t maxBytes, Warnings* warnings,
+                                            std::string* note) {
   Result<std::string> text = ReadInputText(path, maxBytes, InputKind{"timeline file", "--max-project-size"});
   if (!Succeeded(text)) return InputFailure(path + ": " + FailureOf(text).message);
-  Result<EditorialTimeline> timeline =
-      ReadTimeline(format, std::get<std::string>(text), path, input, warnings, note);
+  return ReadTimeline(format, std::get<std::string>(text), path, input, warnings, note);
+}
+
+Result<LaidOutTimeline> LayOutInput(InputFormat format, const std::string& path, const InputOptions& input,
+                                    uint64_t maxBytes, Warnings* warnings, std::string* note) {
+  Result<EditorialTimeline> timeline = ReadInputTimeline(format, path, input, maxBytes, warnings, note);
   if (!Succeeded(timeline)) return FailureOf(timeline);
   Result<LayoutOptions> layout = LayoutOptionsOf(input);
   if (!Succeeded(layout)) return FailureOf(layout);

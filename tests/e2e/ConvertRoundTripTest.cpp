@@ -1,8 +1,8 @@
 // The round trip of every end-to-end case: its expected GVG list converted
 // back into a project (`gvedl convert`), that project exported again with
 // the case's options and the list's start, must give the same list byte for
-// byte. Where the list does not say everything the project held, the case
-// is named below with what is lost, and it must differ.
+// byte; so must the CMX 3600 list convert writes of it, exported again. Where the list does not say
+// everything the project held, the case is named below with what is lost, and it must differ.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -140,6 +140,17 @@ TEST_P(ConvertRoundTrip, GivesTheSameList) {
   auto difference = Differences().find(GetParam());
   if (difference == Differences().end()) {
     EXPECT_TRUE(ReadWholeFile(work / "AGAIN.EDL") == expected) << "the list came back changed";
+    // The same through a CMX 3600 list, read back by export at the case's rate.
+    std::string rate = RateOf(dir, words);
+    GvedlRun cmx =
+        RunGvedl(GVEDL_BINARY, work,
+                 "convert '" + (dir / "expected.edl").string() + "' -o back.edl --frame-rate " + rate);
+    ASSERT_EQ(cmx.status, 0) << cmx.err;
+    GvedlRun fromCmx = RunGvedl(
+        GVEDL_BINARY, work,
+        "export back.edl --frame-rate " + rate + " -o CMX.EDL --settings settings" + ProjectArgs(words));
+    ASSERT_EQ(fromCmx.status, 0) << fromCmx.err;
+    EXPECT_TRUE(ReadWholeFile(work / "CMX.EDL") == expected) << "the list came back changed through CMX 3600";
   } else {
     EXPECT_FALSE(ReadWholeFile(work / "AGAIN.EDL") == expected)
         << "listed as changed (" << difference->second << ") but came back the same: take it off the list";
