@@ -61,14 +61,6 @@ class ListWriter {
       }
       tracks.push_back(SegmentsOf(timeline_.videoTracks[k], kVideo));
     }
-    for (size_t k = 0; k < timeline_.audioTracks.size(); ++k) {
-      if (k > 3) {
-        Warn("cmx-track", "audio track " + std::to_string(k + 1) + " has no place in the list; not written");
-        continue;
-      }
-      std::vector<Segment> audio = SegmentsOf(timeline_.audioTracks[k], 1 << k);
-      events.insert(events.end(), audio.begin(), audio.end());
-    }
     std::string text = "TITLE: " + timeline_.name + "\r\n";
     text += dropFrame_ ? "FCM: DROP FRAME\r\n" : "FCM: NON-DROP FRAME\r\n";
     if (tracks.empty()) tracks.emplace_back();
@@ -77,6 +69,14 @@ class ListWriter {
       WriteWithKeys(video, tracks[1], events);
     } else {
       events.insert(events.end(), video.begin(), video.end());
+    }
+    for (size_t k = 0; k < timeline_.audioTracks.size(); ++k) {
+      if (k > 3) {
+        Warn("cmx-track", "audio track " + std::to_string(k + 1) + " has no place in the list; not written");
+        continue;
+      }
+      std::vector<Segment> audio = SegmentsOf(timeline_.audioTracks[k], 1 << k);
+      events.insert(events.end(), audio.begin(), audio.end());
     }
     Merge(events);
     std::stable_sort(events.begin(), events.end(),
@@ -197,57 +197,58 @@ class ListWriter {
     return keys;
   }
 
-  /// The video track under the keys: each key is K B (what plays under it)
-  /// with its K line, and KO where it fades out; the video is cut at the
+  /// The video track under the keys: a key is a K B event (what plays
+  /// under it) with its K line for each clip it lies over, the first fading
+  /// in, the last with a KO line where it fades out; the video is cut at the
   /// keys' edges.
   void WriteWithKeys(std::vector<Segment>& video, const std::vector<Segment>& track,
                      std::vector<Segment>& events) {
     for (const Segment& key : KeysOf(track)) {
       std::vector<Segment> kept;
-      std::optional<Segment> under;
+      std::vector<Segment> under;
       for (const Segment& v : video) {
         if (v.out <= key.in || v.in >= key.out) {
           kept.push_back(v);
           continue;
         }
-        if (v.in < key.in) {
-          Segment head = v;
-          head.out = key.in;
-          kept.push_back(head);
-        }
-        if (v.out > key.out) {
-          Segment tail = v;
-          tail.in = key.out;
-          tail.source = v.SourceAt(key.out);
-          tail.transition.reset();
-          kept.push_back(tail);
-        }
-        if (!under && v.in <= key.in) {
-          under = v;
-          under->source = v.SourceAt(key.in);
-        } else {
-          Warn("cmx-key",
-               "the video under the key of " + key.reel + " changes inside it; the key holds the first");
-        }
+        if (v.in < key.in) kept.push_back(Part(v, v.in, key.in));
+        if (v.out > key.out) kept.push_back(Part(v, key.out, v.out));
+        under.push_back(Part(v, std::max(v.in, key.in), std::min(v.out, key.out)));
       }
       video = std::move(kept);
-      Segment background = under.value_or(Segment{});
-      if (!under) background.reel = "BL";
-      background.in = key.in;
-      background.out = key.out;
-      background.transition = SegmentTransition{"K B", 0};
-      background.channels = kVideo;
-      events.push_back(background);
-      Segment foreground = key;
-      foreground.transition = SegmentTransition{"K", key.transition ? key.transition->duration : 0};
-      events.push_back(foreground);
-      if (key.fadeOut > 0) {
-        Segment out = key;
-        out.transition = SegmentTransition{"KO", key.fadeOut};
-        events.push_back(out);
+      if (under.empty()) {
+        Segment black;
+        black.reel = "BL";
+        under.push_back(Part(black, key.in, key.out));
+      }
+      for (size_t i = 0; i < under.size(); ++i) {
+        Segment background = under[i];
+        background.transition = SegmentTransition{"K B", 0};
+        background.channels = kVideo;
+        events.push_back(background);
+        Segment foreground = Part(key, background.in, background.out);
+        int64_t fadeIn = i == 0 && key.transition ? key.transition->duration : 0;
+        foreground.transition = SegmentTransition{"K", fadeIn};
+        events.push_back(foreground);
+        if (i + 1 == under.size() && key.fadeOut > 0) {
+          Segment out = foreground;
+          out.transition = SegmentTransition{"KO", std::min(key.fadeOut, out.out - out.in)};
+          events.push_back(out);
+        }
       }
     }
     events.insert(events.end(), video.begin(), video.end());
+  }
+
+  /// The part of `segment` from `in` to `out`: its source moved with it, a
+  /// transition kept only where the part starts with the segment.
+  static Segment Part(const Segment& segment, int64_t in, int64_t out) {
+    Segment part = segment;
+    part.in = in;
+    part.out = out;
+    part.source = segment.SourceAt(in);
+    if (in != segment.in) part.transition.reset();
+    return part;
   }
 
   /// Audio 1 and 2 that play the same as each other, and as the video, are

@@ -251,8 +251,10 @@ class ListLayer {
   const GvgSection* bReel_;
   Warnings* warnings_;
   std::optional<GvgTime> first_;  // the earliest record in laid
-  std::pair<std::string_view, bool> notesSaid_[3] = {
-      {"KEY TYPE IS ", false}, {"KEY LEVEL IS ", false}, {"AUDIO GAIN IS ", false}};
+  std::pair<std::string_view, bool> notesSaid_[4] = {{"EFFECTS NAME IS ", false},
+                                                     {"KEY TYPE IS ", false},
+                                                     {"KEY LEVEL IS ", false},
+                                                     {"AUDIO GAIN IS ", false}};
   std::vector<CmxPlacement> keyPlacements_;  // joined before they are laid on keys_
   CmxTrack video_{"V1", rate_};
   CmxTrack keys_{"V2", rate_};

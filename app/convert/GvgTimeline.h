@@ -10,8 +10,8 @@
 //     dissolve as a crossfade;
 //   - a PEG speed is its reel's clip speed; a B.REEL event takes the reel
 //     and source of the B-reel event it was dubbed from.
-// What a timeline cannot take from the list (SLV sources, key types, level
-// and gain notes) is said as a warning naming its line.
+// What a timeline cannot take from the list (SLV sources, effect names, key
+// types, level and gain notes) is said as a warning naming its line.
 
 #include <optional>
 #include <string>
