@@ -13,6 +13,7 @@
 #include "app/cli/WarningReport.h"
 #include "app/convert/Cmx3600Writer.h"
 #include "app/convert/GvgTimeline.h"
+#include "app/convert/OtioWriter.h"
 #include "app/convert/ProjectJsonWriter.h"
 #include "app/files/InputFile.h"
 #include "app/files/InterruptCleanup.h"
@@ -23,7 +24,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-enum class OutputFormat { kJson, kCmx3600 };
+enum class OutputFormat { kJson, kCmx3600, kOtio };
 
 /// What the output holds: as --to says, else by its extension.
 Result<OutputFormat> OutputFormatOf(const ConvertOptions& options) {
@@ -34,11 +35,13 @@ Result<OutputFormat> OutputFormatOf(const ConvertOptions& options) {
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     if (extension == ".json") word = "json";
     if (extension == ".edl") word = "cmx3600";
+    if (extension == ".otio") word = "otio";
     if (word.empty()) {
       return InputFailure(options.output +
-                          ": the extension does not tell what to write (.json, .edl); give --to");
+                          ": the extension does not tell what to write (.otio, .edl, .json); give --to");
     }
   }
+  if (word == "otio") return OutputFormat::kOtio;
   return word == "json" ? OutputFormat::kJson : OutputFormat::kCmx3600;
 }
 
@@ -90,11 +93,11 @@ Result<EditorialTimeline> ReadConvertInput(const ConvertOptions& options, Warnin
 /// The text of `timeline` as `format` holds it.
 Result<std::string> OutputText(OutputFormat format, const EditorialTimeline& timeline,
                                const ConvertOptions& options, Warnings* warnings) {
-  if (format == OutputFormat::kCmx3600) {
-    int rate =
-        options.read.frameRate.value_or(timeline.rate ? static_cast<int>(std::lround(*timeline.rate)) : 30);
+  int rate =
+      options.read.frameRate.value_or(timeline.rate ? static_cast<int>(std::lround(*timeline.rate)) : 30);
+  if (format == OutputFormat::kCmx3600)
     return WriteCmx3600(timeline, rate, timeline.dropFrame.value_or(false), warnings);
-  }
+  if (format == OutputFormat::kOtio) return WriteOtio(timeline, rate);
   Result<LayoutOptions> layout = LayoutOptionsOf(options.read);
   if (!Succeeded(layout)) return FailureOf(layout);
   Result<LaidOutTimeline> laid = LayOutTimeline(timeline, std::get<LayoutOptions>(layout), warnings);
@@ -110,8 +113,8 @@ void AddConvertOptions(CLI::App& command, ConvertOptions& o) {
       ->type_name("FILE");
   AddPath(command, "-o,--output", o.output, "FILE|-", "the file to write, - for standard output")->required();
   command.add_option("--to", o.to, "what to write (default: by the output's extension)")
-      ->check(CLI::IsMember({"json", "cmx3600"}))
-      ->type_name("json|cmx3600");
+      ->check(CLI::IsMember({"otio", "cmx3600", "json"}))
+      ->type_name("otio|cmx3600|json");
   AddPath(command, "--b-reel", o.bReel, "LIST", "the B-reel list the input's B.REEL events were dubbed onto");
   AddInputOptions(command, o.read);
 }

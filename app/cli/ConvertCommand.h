@@ -17,7 +17,7 @@ class App;
 struct ConvertOptions {
   std::string input;
   std::string output;                // "-" is standard output
-  std::optional<std::string> to;     // --to json; else by the output's extension
+  std::optional<std::string> to;     // --to otio, cmx3600 or json; else by the output's extension
   std::optional<std::string> bReel;  // --b-reel LIST: the B-reel list of a GVG list
   InputOptions read;                 // how a timeline of another tool is read and laid out
 };

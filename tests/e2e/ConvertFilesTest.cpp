@@ -66,7 +66,7 @@ TEST_F(ConvertCommandTest, RefusalsNameTheirCauseAndLeaveTheOutput) {
   const Case cases[] = {
       {List() + " -o out.edl --b-reel missing.edl", "gvedl: cannot read missing.edl: "},
       {List() + " -o out.txt",
-       "gvedl: out.txt: the extension does not tell what to write (.json, .edl); give --to\n"},
+       "gvedl: out.txt: the extension does not tell what to write (.otio, .edl, .json); give --to\n"},
       {"out.edl -o out.edl --to json", "gvedl: out.edl: is the input; give another output\n"},
       {"project.json -o out.edl",
        "gvedl: project.json: is a project already; convert reads GVG lists, .otio and .edl files\n"},

@@ -1,7 +1,8 @@
 // The round trip of every end-to-end case: its expected GVG list converted
 // back into a project (`gvedl convert`), that project exported again with
 // the case's options and the list's start, must give the same list byte for
-// byte; so must the CMX 3600 list convert writes of it, exported again. Where the list does not say
+// byte; so must the CMX 3600 list and the OTIO timeline convert writes of
+// it, exported again. Where the list does not say
 // everything the project held, the case is named below with what is lost, and it must differ.
 #include <gtest/gtest.h>
 
@@ -151,6 +152,16 @@ TEST_P(ConvertRoundTrip, GivesTheSameList) {
         "export back.edl --frame-rate " + rate + " -o CMX.EDL --settings settings" + ProjectArgs(words));
     ASSERT_EQ(fromCmx.status, 0) << fromCmx.err;
     EXPECT_TRUE(ReadWholeFile(work / "CMX.EDL") == expected) << "the list came back changed through CMX 3600";
+    // And through OTIO, whose global start is the list's start.
+    GvedlRun otio =
+        RunGvedl(GVEDL_BINARY, work,
+                 "convert '" + (dir / "expected.edl").string() + "' -o back.otio --frame-rate " + rate);
+    ASSERT_EQ(otio.status, 0) << otio.err;
+    GvedlRun fromOtio =
+        RunGvedl(GVEDL_BINARY, work,
+                 "export back.otio -o OTIO.EDL --settings settings" + dropFrame + ProjectArgs(words));
+    ASSERT_EQ(fromOtio.status, 0) << fromOtio.err;
+    EXPECT_TRUE(ReadWholeFile(work / "OTIO.EDL") == expected) << "the list came back changed through OTIO";
   } else {
     EXPECT_FALSE(ReadWholeFile(work / "AGAIN.EDL") == expected)
         << "listed as changed (" << difference->second << ") but came back the same: take it off the list";
