@@ -4,6 +4,7 @@
 //   list.edl      the GVG list
 //   breel.edl     optional: its B-reel list (--b-reel)
 //   expected.edl  the CMX 3600 list
+//   expected.otio optional: the OTIO timeline, compared as a JSON document
 //   warnings      every warning the run prints, one a line, paths relative
 //                 to the case folder; empty for none
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -44,6 +46,13 @@ TEST_P(ConvertFiles, MatchExpected) {
   EXPECT_EQ(WarningsDiffer(WarningsExpected(dir), WarningsPrinted(run.err, dir)), "");
   EXPECT_TRUE(ReadWholeFile(work / "OUT.edl") == ReadWholeFile(dir / "expected.edl"))
       << ReadWholeFile(work / "OUT.edl");
+  if (fs::exists(dir / "expected.otio")) {
+    GvedlRun otio =
+        RunGvedl(GVEDL_BINARY, work, "convert '" + (dir / "list.edl").string() + "' -o OUT.otio" + bReel);
+    EXPECT_EQ(otio.status, 0) << otio.err;
+    EXPECT_EQ(nlohmann::json::parse(ReadWholeFile(work / "OUT.otio")),
+              nlohmann::json::parse(ReadWholeFile(dir / "expected.otio")));
+  }
   if (!HasFailure()) fs::remove_all(work);
 }
 
