@@ -46,8 +46,9 @@ constexpr Subcommand kSubcommands[] = {
      [](const CommandLine& line, std::ostream& out, std::ostream& err) {
        return RunWipeCodes(line.wipeCodesOptions, out, err);
      }},
-    {"convert", "write a GVG list or timeline out for another tool", "INPUT -o OUTPUT [--to json]",
-     Command::kConvert, [](CLI::App& app, CommandLine& line) { AddConvertOptions(app, line.convertOptions); },
+    {"convert", "write a GVG list or timeline out for another tool",
+     "INPUT -o OUTPUT [--to otio|cmx3600|json]", Command::kConvert,
+     [](CLI::App& app, CommandLine& line) { AddConvertOptions(app, line.convertOptions); },
      [](const CommandLine& line, std::ostream& out, std::ostream& err) {
        return RunConvert(line.convertOptions, out, err);
      }},
