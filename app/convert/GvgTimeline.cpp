@@ -1,6 +1,7 @@
 #include "app/convert/GvgTimeline.h"
 
 #include <algorithm>
+#include <charconv>
 #include <filesystem>
 #include <limits>
 #include <string_view>
@@ -207,7 +208,9 @@ class ListLayer {
     transition.name = Trimmed(line.code);
     if (line.code[0] == 'W') {
       transition.kind = EditorialTransitionKind::kWipe;
-      transition.wipeNumber = std::stoi(line.code.substr(1, 3));
+      // Wnnn: a code whose digits cannot be read is wipe 0, which the checker names.
+      std::string_view digits = std::string_view(line.code).substr(1, 3);
+      std::from_chars(digits.data(), digits.data() + digits.size(), transition.wipeNumber);
     }
     int64_t duration =
         std::min<int64_t>(std::max(line.duration, 0), placement.recordOut - placement.recordIn);
