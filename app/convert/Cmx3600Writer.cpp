@@ -13,6 +13,8 @@ namespace {
 constexpr int64_t kDefaultStartSeconds = 3600;  // 01:00:00:00
 constexpr size_t kReelWidth = 8;
 constexpr int kVideo = 16;  // channel bits: audio 1 to 4 are 1, 2, 4, 8
+constexpr int kAudio3 = 4;
+constexpr int kAudio4 = 8;
 
 /// A transition into a segment: "D", "W003", or a key's fade ("K").
 struct SegmentTransition {
@@ -252,13 +254,16 @@ class ListWriter {
   }
 
   /// Audio 1 and 2 that play the same as each other, and as the video, are
-  /// one event where a channel text says so (AA, A/V, AA/V).
+  /// one event where a channel text says so (AA, A/V, AA/V); audio 3 and 4
+  /// that play the same as an event are an AUD line of it.
   static void Merge(std::vector<Segment>& events) {
     auto isKey = [](const Segment& e) { return e.transition && e.transition->code[0] == 'K'; };
     for (size_t i = 0; i < events.size(); ++i) {
       for (size_t j = i + 1; j < events.size(); ++j) {
         int merged = events[i].channels | events[j].channels;
-        bool named = merged == (kVideo | 1) || merged == (kVideo | 3) || merged == 3;
+        // Audio 3 and 4 join any event as its AUD line.
+        bool named = merged == (kVideo | 1) || merged == (kVideo | 3) || merged == 3 ||
+                     events[j].channels == kAudio3 || events[j].channels == kAudio4;
         if (named && (events[i].channels & events[j].channels) == 0 && !isKey(events[i]) &&
             !isKey(events[j]) && events[i].SameAs(events[j])) {
           events[i].channels = merged;
@@ -322,11 +327,22 @@ class ListWriter {
     std::string text;
     int64_t sourceOut = e.SourceAt(e.out);
     std::string code = e.transition ? e.transition->code : "C";
-    if (code == "D" || code[0] == 'W') {
-      text += Line(e.outgoingReel, e.channels, "C", 0, e.outgoingSource, e.outgoingSource, e.in, e.in);
+    // The channel field holds video and audio 1 and 2; audio 3 and 4 go on
+    // an AUD line, unless they are all the event plays.
+    int field = e.channels & (kVideo | 3);
+    int aud = e.channels & (kAudio3 | kAudio4);
+    if (field == 0) {
+      field = (aud & kAudio3) != 0 ? kAudio3 : kAudio4;
+      aud &= ~field;
     }
-    text += Line(e.reel, e.channels, code, e.transition ? e.transition->duration : 0, e.source, sourceOut,
-                 e.in, e.out);
+    if (code == "D" || code[0] == 'W') {
+      text += Line(e.outgoingReel, field, "C", 0, e.outgoingSource, e.outgoingSource, e.in, e.in);
+    }
+    text += Line(e.reel, field, code, e.transition ? e.transition->duration : 0, e.source, sourceOut, e.in,
+                 e.out);
+    if (aud == (kAudio3 | kAudio4)) text += "AUD  3    4\r\n";
+    if (aud == kAudio3) text += "AUD  3\r\n";
+    if (aud == kAudio4) text += "AUD  4\r\n";
     if (e.speed != 1.0 && !continues) {
       char speed[16];
       std::snprintf(speed, sizeof speed, "%05.1f", e.speed * rate_);

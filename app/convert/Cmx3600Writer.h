@@ -6,7 +6,8 @@
 //   - a clip of video track 2 as a key over what plays under it (K B, then
 //     K with its fade-in, KO with its fade-out);
 //   - audio tracks 1 to 4 as A, A2, A3, A4 events, audio 1 and 2 together
-//     as AA and with the same video as A/V or AA/V;
+//     as AA and with the same video as A/V or AA/V, audio 3 and 4 that play
+//     as an event does as its AUD line;
 //   - speeds as M2 lines, clip names as "* FROM CLIP NAME:" notes.
 // Record times count from the timeline's start (01:00:00:00 when it has
 // none); reels are the tape names (else the media names), at most eight
