@@ -104,8 +104,9 @@ Result<InputFormat> FormatOf(const std::string& path, const std::optional<std::s
   return InputFailure("--from: \"" + word + "\" is not one of json, otio, cmx3600, fcp7xml, fcpxml");
 }
 
-Result<LaidOutTimeline> LayOutInput(InputFormat format, const std::string& path, const InputOptions& input,
-                                    uint64_t maxBytes, Warnings* warnings, std::string* note) {
+Result<EditorialTimeline> ReadInputTimeline(InputFormat format, const std::string& path,
+                                            const InputOptions& input, uint64_t maxBytes, Warnings* warnings,
+                                            std::string* note) {
   // An FCPXML bundle is a folder: its document is the Info.fcpxml inside.
   std::error_code error;
   std::string file = format == InputFormat::kFcpXml && fs::is_directory(path, error)
@@ -113,8 +114,12 @@ Result<LaidOutTimeline> LayOutInput(InputFormat format, const std::string& path,
                          : path;
   Result<std::string> text = ReadInputText(file, maxBytes, InputKind{"timeline file", "--max-project-size"});
   if (!Succeeded(text)) return InputFailure(file + ": " + FailureOf(text).message);
-  Result<EditorialTimeline> timeline =
-      ReadTimeline(format, std::get<std::string>(text), path, input, warnings, note);
+  return ReadTimeline(format, std::get<std::string>(text), path, input, warnings, note);
+}
+
+Result<LaidOutTimeline> LayOutInput(InputFormat format, const std::string& path, const InputOptions& input,
+                                    uint64_t maxBytes, Warnings* warnings, std::string* note) {
+  Result<EditorialTimeline> timeline = ReadInputTimeline(format, path, input, maxBytes, warnings, note);
   if (!Succeeded(timeline)) return FailureOf(timeline);
   Result<LayoutOptions> layout = LayoutOptionsOf(input);
   if (!Succeeded(layout)) return FailureOf(layout);

@@ -36,6 +36,13 @@ enum class InputFormat { kProject, kOtio, kCmx3600, kFcp7Xml, kFcpXml };
 Result<InputFormat> FormatOf(const std::string& path, const std::optional<std::string>& from);
 
 /// A timeline of another tool (`format` is not kProject) read from `path`
+/// (at most `maxBytes`); what the reader left out is appended to
+/// `*warnings`, how its frame rate was found is `*note`.
+Result<EditorialTimeline> ReadInputTimeline(InputFormat format, const std::string& path,
+                                            const InputOptions& input, uint64_t maxBytes, Warnings* warnings,
+                                            std::string* note);
+
+/// A timeline of another tool (`format` is not kProject) read from `path`
 /// (at most `maxBytes`) and laid out as our project; what the import changed
 /// or left out is appended to `*warnings`, and how its frame rate was found
 /// (for a CMX list without --frame-rate) is `*note`, else empty.

@@ -8,32 +8,9 @@
 #include "app/cli/OptionHelpers.h"
 #include "app/cli/ReelOptions.h"
 #include "app/cli/WarningReport.h"
+#include "app/convert/ProjectJsonWriter.h"
 #include "app/files/InterruptCleanup.h"
 #include "app/files/WholeFileOutput.h"
-#include "app/project/ProjectFormat.h"
-
-namespace {
-
-/// The project as a user reads it: its fields in the order the project
-/// format lists them, not alphabetically.
-nlohmann::ordered_json InFormatOrder(const nlohmann::json& value) {
-  if (value.is_array()) {
-    nlohmann::ordered_json array = nlohmann::ordered_json::array();
-    for (const auto& element : value) array.push_back(InFormatOrder(element));
-    return array;
-  }
-  if (!value.is_object()) return value;
-  nlohmann::ordered_json object = nlohmann::ordered_json::object();
-  for (const char* key : kProjectKeyOrder) {
-    if (value.contains(key)) object[key] = InFormatOrder(value.at(key));
-  }
-  for (const auto& [key, field] : value.items()) {
-    if (!object.contains(key)) object[key] = InFormatOrder(field);
-  }
-  return object;
-}
-
-}  // namespace
 
 void AddImportOptions(CLI::App& command, ImportOptions& o) {
   command.add_option("TIMELINE", o.input, "the timeline (.otio, .edl)")->required()->type_name("FILE");
@@ -59,7 +36,7 @@ int RunImport(const ImportOptions& options, std::ostream& out, std::ostream& err
   if (!ReportWarnings(warnings, options.strict, err)) return kBadInput;
   const LaidOutTimeline& timeline = std::get<LaidOutTimeline>(laid);
   PrintReelChoices(timeline.reels, err);
-  std::string text = InFormatOrder(timeline.project).dump(2) + "\n";
+  std::string text = ProjectJsonText(timeline.project);
   if (Result<size_t> written = WriteWholeFile(options.output, text, out); !Succeeded(written)) {
     return Fail(err, kNotWritten, FailureOf(written).message);
   }

@@ -1,6 +1,7 @@
 // The commands of gvedl: the one place where a command is added.
 #include "app/cli/CheckCommand.h"
 #include "app/cli/CommandLine.h"
+#include "app/cli/ConvertCommand.h"
 #include "app/cli/ExportCommand.h"
 #include "app/cli/ImportCommand.h"
 #include "app/cli/PictureCommand.h"
@@ -45,6 +46,12 @@ constexpr Subcommand kSubcommands[] = {
      [](CLI::App& app, CommandLine& line) { AddWipeCodesOptions(app, line.wipeCodesOptions); },
      [](const CommandLine& line, std::ostream& out, std::ostream& err) {
        return RunWipeCodes(line.wipeCodesOptions, out, err);
+     }},
+    {"convert", "write a GVG list or timeline out for another tool",
+     "INPUT -o OUTPUT [--to otio|cmx3600|json]", Command::kConvert,
+     [](CLI::App& app, CommandLine& line) { AddConvertOptions(app, line.convertOptions); },
+     [](const CommandLine& line, std::ostream& out, std::ostream& err) {
+       return RunConvert(line.convertOptions, out, err);
      }},
 };
 

@@ -1,0 +1,145 @@
+#include "app/cli/ConvertCommand.h"
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <system_error>
+
+#include "app/cli/CommandFailure.h"
+#include "app/cli/ExitStatus.h"
+#include "app/cli/OptionHelpers.h"
+#include "app/cli/ReelOptions.h"
+#include "app/cli/WarningReport.h"
+#include "app/convert/Cmx3600Writer.h"
+#include "app/convert/GvgTimeline.h"
+#include "app/convert/OtioWriter.h"
+#include "app/convert/ProjectJsonWriter.h"
+#include "app/files/InputFile.h"
+#include "app/files/InterruptCleanup.h"
+#include "app/files/StagedOutputs.h"
+#include "app/files/WholeFileOutput.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+enum class OutputFormat { kJson, kCmx3600, kOtio };
+
+/// What the output holds: as --to says, else by its extension.
+Result<OutputFormat> OutputFormatOf(const ConvertOptions& options) {
+  std::string word = options.to.value_or("");
+  if (!options.to) {
+    std::string extension = fs::path(options.output).extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (extension == ".json") word = "json";
+    if (extension == ".edl") word = "cmx3600";
+    if (extension == ".otio") word = "otio";
+    if (word.empty()) {
+      return InputFailure(options.output +
+                          ": the extension does not tell what to write (.otio, .edl, .json); give --to");
+    }
+  }
+  if (word == "otio") return OutputFormat::kOtio;
+  return word == "json" ? OutputFormat::kJson : OutputFormat::kCmx3600;
+}
+
+/// True when `output` names the file `input` (through links or other spellings).
+bool NamesInput(const std::string& output, const std::string& input) {
+  if (output == kStandardOutputName) return false;
+  std::error_code error;
+  return fs::equivalent(output, input, error);
+}
+
+/// A file read whole, its message naming the file.
+Result<GvgListFile> ReadList(const std::string& path) {
+  Result<std::string> bytes = ReadInputText(path, kDefaultMaxProjectBytes, InputKind{"input file", nullptr});
+  if (!Succeeded(bytes)) return InputFailure("cannot read " + path + ": " + FailureOf(bytes).message);
+  return GvgListFile{std::move(std::get<std::string>(bytes)), path};
+}
+
+/// The editorial timeline of the GVG list `list` and its B-reel list.
+Result<EditorialTimeline> ReadListTimeline(const GvgListFile& list, const ConvertOptions& options,
+                                           Warnings* warnings, std::string* note) {
+  std::optional<GvgListFile> bReel;
+  if (options.bReel) {
+    Result<GvgListFile> read = ReadList(*options.bReel);
+    if (!Succeeded(read)) return FailureOf(read);
+    bReel = std::get<GvgListFile>(read);
+  }
+  return ReadGvgTimeline(list, bReel, options.read.frameRate, warnings, note);
+}
+
+/// The input's editorial timeline: a GVG list when its heading says so,
+/// else a timeline of another tool chosen as for export.
+Result<EditorialTimeline> ReadConvertInput(const ConvertOptions& options, Warnings* warnings,
+                                           std::string* note) {
+  Result<GvgListFile> read = ReadList(options.input);
+  if (!Succeeded(read)) return FailureOf(read);
+  const GvgListFile& file = std::get<GvgListFile>(read);
+  if (LooksLikeGvgList(file.text)) return ReadListTimeline(file, options, warnings, note);
+  if (options.bReel) return InputFailure("--b-reel: " + options.input + " is not a GVG list");
+  Result<InputFormat> format = FormatOf(options.input, options.read.from);
+  if (!Succeeded(format)) return FailureOf(format);
+  if (std::get<InputFormat>(format) == InputFormat::kProject) {
+    return InputFailure(options.input +
+                        ": is a project already; convert reads GVG lists, .otio and .edl files");
+  }
+  return ReadInputTimeline(std::get<InputFormat>(format), options.input, options.read,
+                           kDefaultMaxProjectBytes, warnings, note);
+}
+
+/// The text of `timeline` as `format` holds it.
+Result<std::string> OutputText(OutputFormat format, const EditorialTimeline& timeline,
+                               const ConvertOptions& options, Warnings* warnings) {
+  int rate =
+      options.read.frameRate.value_or(timeline.rate ? static_cast<int>(std::lround(*timeline.rate)) : 30);
+  if (format == OutputFormat::kCmx3600)
+    return WriteCmx3600(timeline, rate, timeline.dropFrame.value_or(false), warnings);
+  if (format == OutputFormat::kOtio) return WriteOtio(timeline, rate);
+  Result<LayoutOptions> layout = LayoutOptionsOf(options.read);
+  if (!Succeeded(layout)) return FailureOf(layout);
+  Result<LaidOutTimeline> laid = LayOutTimeline(timeline, std::get<LayoutOptions>(layout), warnings);
+  if (!Succeeded(laid)) return Failure{options.input + ": " + FailureOf(laid).message, FailureOf(laid).kind};
+  return ProjectJsonText(std::get<LaidOutTimeline>(laid).project);
+}
+
+}  // namespace
+
+void AddConvertOptions(CLI::App& command, ConvertOptions& o) {
+  command.add_option("INPUT", o.input, "a GVG list, or a timeline (.otio, .edl)")
+      ->required()
+      ->type_name("FILE");
+  AddPath(command, "-o,--output", o.output, "FILE|-", "the file to write, - for standard output")->required();
+  command.add_option("--to", o.to, "what to write (default: by the output's extension)")
+      ->check(CLI::IsMember({"otio", "cmx3600", "json"}))
+      ->type_name("otio|cmx3600|json");
+  AddPath(command, "--b-reel", o.bReel, "LIST", "the B-reel list the input's B.REEL events were dubbed onto");
+  AddInputOptions(command, o.read);
+}
+
+int RunConvert(const ConvertOptions& options, std::ostream& out, std::ostream& err) {
+  // From here on an interrupt removes the staged output before the command ends.
+  InterruptCleanup cleanup;
+  Result<OutputFormat> format = OutputFormatOf(options);
+  if (!Succeeded(format)) return Fail(err, FailureOf(format));
+  if (NamesInput(options.output, options.input)) {
+    return Fail(err, kBadInput, options.output + ": is the input; give another output");
+  }
+  Warnings warnings;
+  std::string note;
+  Result<EditorialTimeline> timeline = ReadConvertInput(options, &warnings, &note);
+  if (!Succeeded(timeline)) return Fail(err, FailureOf(timeline));
+  Result<std::string> text =
+      OutputText(std::get<OutputFormat>(format), std::get<EditorialTimeline>(timeline), options, &warnings);
+  if (!Succeeded(text)) return Fail(err, FailureOf(text));
+  ReportWarnings(warnings, false, err);
+  if (Result<size_t> written = WriteWholeFile(options.output, std::get<std::string>(text), out);
+      !Succeeded(written)) {
+    return Fail(err, kNotWritten, FailureOf(written).message);
+  }
+  if (!note.empty()) err << "gvedl: " << note << "\n";
+  if (options.output != kStandardOutputName) err << "gvedl: wrote " << options.output << "\n";
+  return kWritten;
+}
