@@ -12,6 +12,7 @@
 #include "app/cli/CheckCommand.h"
 #include "app/cli/ExitStatus.h"
 #include "app/cli/ImportCommand.h"
+#include "app/cli/InfoCommand.h"
 #include "app/cli/PictureCommand.h"
 #include "app/cli/SettingsCommand.h"
 #include "app/cli/WipeCodesCommand.h"
@@ -26,7 +27,7 @@ inline constexpr const char* kGvedlVersion = "0.1.0";
 
 /// A command line, read.
 struct CommandLine {
-  enum class Command { kNone, kExport, kImport, kSettings, kWipeCodes, kCheck, kPicture };
+  enum class Command { kNone, kExport, kImport, kSettings, kWipeCodes, kCheck, kPicture, kInfo };
   Command command = Command::kNone;   // kNone: nothing to run; see status
   ExportOptions exportOptions;        // kExport
   InputOptions inputOptions;          // kExport: how its input is read
@@ -35,6 +36,7 @@ struct CommandLine {
   WipeCodesOptions wipeCodesOptions;  // kWipeCodes
   CheckOptions checkOptions;          // kCheck
   PictureOptions pictureOptions;      // kPicture
+  InfoOptions infoOptions;            // kInfo
   int status = kWritten;              // kNone: kWritten after help or --version, kBadInput after an error
   std::string message;                // kNone: the help or version text, or the error with its line end
 };

@@ -23,7 +23,6 @@
 #include "app/host/AppHost.h"
 #include "app/host/EffectModules.h"
 #include "app/project/ProjectLoader.h"
-#include "app/project/ProjectWarnings.h"
 #include "app/settings/SettingsStore.h"
 #include "app/text/Charset.h"
 #include "app/text/TimeCodes.h"
@@ -281,13 +280,7 @@ int RunExport(const ExportOptions& given, const InputOptions& input, AppHost& ho
   // Warnings wait for the run to end well: a run that fails says one line only.
   // Under --strict they are the failure, said at once.
   std::ostringstream warnings;
-  Warnings projectWarnings = ProjectWarnings(*project.store);
-  // The layout says in the timeline's terms (track, record time) what a wipe
-  // without a code becomes; the project's check would name project frames.
-  if (std::get<ExportInput>(read).reels) {
-    std::erase_if(projectWarnings, [](const Warning& w) { return w.kind == "wipe-as-dissolve"; });
-  }
-  found.insert(found.end(), projectWarnings.begin(), projectWarnings.end());
+  AddProjectWarnings(std::get<ExportInput>(read), &found);
   if (!ReportWarnings(found, options.strict, options.strict ? err : warnings)) {
     return kBadInput;
   }

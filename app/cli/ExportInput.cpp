@@ -10,6 +10,7 @@
 #include "app/import/Cmx3600FrameRate.h"
 #include "app/import/Cmx3600Reader.h"
 #include "app/import/OtioReader.h"
+#include "app/project/ProjectWarnings.h"
 #include "app/text/TimeCodes.h"
 
 namespace fs = std::filesystem;
@@ -139,4 +140,12 @@ Result<ExportInput> ReadExportInput(const std::string& path, const InputOptions&
   if (!Succeeded(project)) return FailureOf(project);
   return ExportInput{std::move(std::get<LoadedProject>(project)), DefaultsOf(timeline), std::move(note),
                      timeline.reels};
+}
+
+void AddProjectWarnings(const ExportInput& input, Warnings* warnings) {
+  Warnings projectWarnings = ProjectWarnings(*input.project.store);
+  if (input.reels) {
+    std::erase_if(projectWarnings, [](const Warning& w) { return w.kind == "wipe-as-dissolve"; });
+  }
+  warnings->insert(warnings->end(), projectWarnings.begin(), projectWarnings.end());
 }

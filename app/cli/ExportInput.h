@@ -75,3 +75,9 @@ struct ExportInput {
 /// file name. Warnings of the import are appended to `*warnings`.
 Result<ExportInput> ReadExportInput(const std::string& path, const InputOptions& input, uint64_t maxBytes,
                                     Warnings* warnings);
+
+/// Appends the project checks' warnings of `input` to `*warnings`, as an
+/// export prints them. For an imported timeline the layout has already said
+/// in the timeline's terms what a wipe without a code becomes, so the
+/// project's own word of it (in project frames) is left out.
+void AddProjectWarnings(const ExportInput& input, Warnings* warnings);
