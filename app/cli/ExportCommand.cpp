@@ -14,6 +14,7 @@
 #include "app/cli/PictureCommand.h"
 #include "app/cli/ReelOptions.h"
 #include "app/cli/ReelTable.h"
+#include "app/cli/StandardInput.h"
 #include "app/cli/WarningReport.h"
 #include "app/dialogs/CommandLineFrontEnd.h"
 #include "app/dialogs/HeadlessFrontEnd.h"
@@ -50,7 +51,7 @@ class LoadedModule {
 /// that a dialog gives.)
 Result<Done> CheckOutputs(const ExportOptions& options) {
   for (const auto* output : {&options.output, &options.bReelOutput}) {
-    if (*output && NameSameFile(**output, options.project)) {
+    if (*output && options.project != kStandardInputName && NameSameFile(**output, options.project)) {
       return InputFailure(HeldDocumentMessage(**output));
     }
   }
@@ -69,7 +70,9 @@ Result<Done> CheckReelTable(const ExportOptions& options) {
   if (options.output == kStandardOutputName) {
     return InputFailure("--reel-table reads the EDL back from its file: give -o a file, not -");
   }
-  if (NameSameFile(table, options.project)) return InputFailure(HeldDocumentMessage(table));
+  if (options.project != kStandardInputName && NameSameFile(table, options.project)) {
+    return InputFailure(HeldDocumentMessage(table));
+  }
   for (const auto* output : {&options.output, &options.bReelOutput}) {
     if (*output && table != kStandardOutputName && NameSameFile(**output, table)) {
       return InputFailure("--reel-table " + table +
@@ -179,6 +182,7 @@ int ReportWritten(const ExportOptions& options, AppHost& host, const ExportInput
   const SettingsStore& settings = host.Settings();
   if (!settings.Warning().empty()) err << "gvedl: warning: " << settings.Warning() << "\n";
   if (!settings.Error().empty()) err << "gvedl: warning: " << settings.Error() << "\n";
+  if (!options.quiet && !input.formatNote.empty()) err << "gvedl: " << input.formatNote << "\n";
   if (!options.quiet && !input.rateNote.empty()) err << "gvedl: " << input.rateNote << "\n";
   if (input.reels) PrintReelChoices(*input.reels, err);
   err << shown;
@@ -210,7 +214,9 @@ int ReportWritten(const ExportOptions& options, AppHost& host, const ExportInput
 }  // namespace
 
 void AddExportOptions(CLI::App& command, ExportOptions& o) {
-  command.add_option("PROJECT", o.project, "the project (.json) or a timeline (.otio, .edl)")
+  command
+      .add_option("PROJECT", o.project,
+                  "the project (.json) or a timeline (.otio, .edl); - reads standard input")
       ->required()
       ->type_name("FILE");
   AddPath(command, "-o,--output", o.output, "FILE|-",
@@ -286,7 +292,10 @@ int RunExport(const ExportOptions& given, const InputOptions& input, AppHost& ho
   }
 
   std::error_code ignored;
-  std::string projectPath = std::filesystem::weakly_canonical(options.project, ignored).string();
+  // Standard input is no file that an output could overwrite.
+  std::string projectPath = options.project == kStandardInputName
+                                ? std::string()
+                                : std::filesystem::weakly_canonical(options.project, ignored).string();
   host.SetProject(project.store.get(), project.frameRate, project.name, projectPath);
   for (const auto& folder : options.effectFolders) host.Effects().AddFolder(folder);
 

@@ -3,9 +3,11 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <filesystem>
+#include <iostream>
 #include <utility>
 
 #include "app/cli/ReelOptions.h"
+#include "app/cli/StandardInput.h"
 #include "app/files/InputFile.h"
 #include "app/import/Cmx3600FrameRate.h"
 #include "app/import/Cmx3600Reader.h"
@@ -91,8 +93,12 @@ Result<LaidOutTimeline> LayOutInput(InputFormat format, const std::string& path,
                                     uint64_t maxBytes, Warnings* warnings, std::string* note) {
   Result<std::string> text = ReadInputText(path, maxBytes, InputKind{"timeline file", "--max-project-size"});
   if (!Succeeded(text)) return InputFailure(path + ": " + FailureOf(text).message);
-  Result<EditorialTimeline> timeline =
-      ReadTimeline(format, std::get<std::string>(text), path, input, warnings, note);
+  return LayOutText(format, std::get<std::string>(text), path, input, warnings, note);
+}
+
+Result<LaidOutTimeline> LayOutText(InputFormat format, const std::string& text, const std::string& path,
+                                   const InputOptions& input, Warnings* warnings, std::string* note) {
+  Result<EditorialTimeline> timeline = ReadTimeline(format, text, path, input, warnings, note);
   if (!Succeeded(timeline)) return FailureOf(timeline);
   Result<LayoutOptions> layout = LayoutOptionsOf(input);
   if (!Succeeded(layout)) return FailureOf(layout);
@@ -120,8 +126,44 @@ std::string StartText(const TimelineDefaults& defaults, bool dropFrame) {
   return text;
 }
 
+namespace {
+
+/// The export's input from standard input: a project, or a timeline laid
+/// out; either takes its own name, else STDIN.
+Result<ExportInput> ReadStandardExportInput(const InputOptions& input, uint64_t maxBytes,
+                                            Warnings* warnings) {
+  Result<StandardInputText> read = ReadStandardInput(std::cin, input.from, maxBytes);
+  if (!Succeeded(read)) return FailureOf(read);
+  StandardInputText& given = std::get<StandardInputText>(read);
+  if (given.format == InputFormat::kProject) {
+    if (std::string problem = ProjectReelOptionsProblem(input); !problem.empty())
+      return InputFailure(problem);
+    Result<LoadedProject> project = LoadProjectText(given.text, kStandardInputLabel);
+    if (!Succeeded(project)) return FailureOf(project);
+    LoadedProject& loaded = std::get<LoadedProject>(project);
+    if (loaded.name == kStandardInputLabel) loaded.name = kStandardInputProjectName;
+    return ExportInput{std::move(loaded), std::nullopt, {}, std::nullopt, given.found, given.format};
+  }
+  std::string note;
+  Result<LaidOutTimeline> laid =
+      LayOutText(given.format, given.text, kStandardInputLabel, input, warnings, &note);
+  if (!Succeeded(laid)) return FailureOf(laid);
+  const LaidOutTimeline& timeline = std::get<LaidOutTimeline>(laid);
+  Result<LoadedProject> project = LoadLaidOutProject(timeline.project.dump(), kStandardInputLabel);
+  if (!Succeeded(project)) return FailureOf(project);
+  LoadedProject& loaded = std::get<LoadedProject>(project);
+  // A reader names a timeline without a name of its own after its input.
+  bool named = !timeline.title.empty() && timeline.title != kStandardInputLabel;
+  loaded.name = named ? timeline.title : kStandardInputProjectName;
+  return ExportInput{std::move(loaded), DefaultsOf(timeline), std::move(note),
+                     timeline.reels,    given.found,          given.format};
+}
+
+}  // namespace
+
 Result<ExportInput> ReadExportInput(const std::string& path, const InputOptions& input, uint64_t maxBytes,
                                     Warnings* warnings) {
+  if (path == kStandardInputName) return ReadStandardExportInput(input, maxBytes, warnings);
   Result<InputFormat> format = FormatOf(path, input.from);
   if (!Succeeded(format)) return FailureOf(format);
   if (std::get<InputFormat>(format) == InputFormat::kProject) {
@@ -129,7 +171,12 @@ Result<ExportInput> ReadExportInput(const std::string& path, const InputOptions&
       return InputFailure(problem);
     Result<LoadedProject> project = LoadProjectFile(path, maxBytes);
     if (!Succeeded(project)) return FailureOf(project);
-    return ExportInput{std::move(std::get<LoadedProject>(project)), std::nullopt, {}, std::nullopt};
+    return ExportInput{std::move(std::get<LoadedProject>(project)),
+                       std::nullopt,
+                       {},
+                       std::nullopt,
+                       {},
+                       InputFormat::kProject};
   }
   std::string note;
   Result<LaidOutTimeline> laid =
@@ -138,8 +185,12 @@ Result<ExportInput> ReadExportInput(const std::string& path, const InputOptions&
   const LaidOutTimeline& timeline = std::get<LaidOutTimeline>(laid);
   Result<LoadedProject> project = LoadImportedProject(timeline, path);
   if (!Succeeded(project)) return FailureOf(project);
-  return ExportInput{std::move(std::get<LoadedProject>(project)), DefaultsOf(timeline), std::move(note),
-                     timeline.reels};
+  return ExportInput{std::move(std::get<LoadedProject>(project)),
+                     DefaultsOf(timeline),
+                     std::move(note),
+                     timeline.reels,
+                     {},
+                     std::get<InputFormat>(format)};
 }
 
 void AddProjectWarnings(const ExportInput& input, Warnings* warnings) {

@@ -41,6 +41,11 @@ Result<InputFormat> FormatOf(const std::string& path, const std::optional<std::s
 Result<LaidOutTimeline> LayOutInput(InputFormat format, const std::string& path, const InputOptions& input,
                                     uint64_t maxBytes, Warnings* warnings, std::string* note);
 
+/// The same for a timeline whose text is at hand (standard input);
+/// `shownPath` names it in messages.
+Result<LaidOutTimeline> LayOutText(InputFormat format, const std::string& text, const std::string& shownPath,
+                                   const InputOptions& input, Warnings* warnings, std::string* note);
+
 /// The project the layout made of the input at `path`, loaded; it takes the
 /// input's file name. The layout promises a document the loader accepts, so
 /// a refusal is an internal error that names the input and the layout.
@@ -68,11 +73,14 @@ struct ExportInput {
   std::optional<TimelineDefaults> defaults;
   std::string rateNote;  // one line: how the timeline's frame rate was found; empty when it was not
   std::optional<ImportedReels> reels;  // the reels an imported timeline was given; none for our project
+  std::string formatNote;  // one line: the format told from standard input's bytes; empty when it was not
+  InputFormat format = InputFormat::kProject;  // what the input was
 };
 
 /// Chooses the reader for `path`, reads it (at most `maxBytes`), lays a
 /// timeline out and loads the project. An imported project takes the input's
-/// file name. Warnings of the import are appended to `*warnings`.
+/// file name; "-" reads standard input, and the project then takes the
+/// timeline's name, else STDIN. Warnings of the import are appended to `*warnings`.
 Result<ExportInput> ReadExportInput(const std::string& path, const InputOptions& input, uint64_t maxBytes,
                                     Warnings* warnings);
 

@@ -3,8 +3,8 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <map>
-#include <set>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <vector>
 
 #include "app/cli/CommandFailure.h"
@@ -69,7 +69,7 @@ std::string ChannelsOf(int16_t mask) {
 }
 
 /// Everything `gvedl info` tells, as one JSON document; the lines are drawn from it.
-json Describe(InputFormat format, const ExportInput& input) {
+json Describe(const ExportInput& input) {
   ProjectOutline outline = ReadProjectOutline(*input.project.store);
   int rate = input.project.frameRate;
   // The start the list takes: the timeline's own, counted as its source counts, else the module's.
@@ -109,7 +109,8 @@ json Describe(InputFormat format, const ExportInput& input) {
   }
   json byCode = json::object();
   for (const auto& [code, count] : codes) byCode[code] = count;
-  return {{"format", FormatName(format)},
+  return {{"format", FormatName(input.format)},
+          {"formatNote", input.formatNote},
           {"frameRate", rate},
           {"rateNote", input.rateNote},
           {"start", start},
@@ -123,7 +124,10 @@ json Describe(InputFormat format, const ExportInput& input) {
 
 /// The document as lines a person reads.
 void PrintLines(const json& info, std::ostream& out) {
-  out << "format: " << info["format"].get<std::string>() << "\n";
+  out << "format: " << info["format"].get<std::string>();
+  if (!info["formatNote"].get<std::string>().empty())
+    out << " (" << info["formatNote"].get<std::string>() << ")";
+  out << "\n";
   out << "frame rate: " << info["frameRate"].get<int>();
   if (!info["rateNote"].get<std::string>().empty()) out << " (" << info["rateNote"].get<std::string>() << ")";
   out << "\nstart: " << info["start"].get<std::string>() << "\n";
@@ -157,7 +161,8 @@ void PrintLines(const json& info, std::ostream& out) {
 }  // namespace
 
 void AddInfoOptions(CLI::App& command, InfoOptions& o) {
-  command.add_option("INPUT", o.input, "the project (.json) or a timeline (.otio, .edl)")
+  command
+      .add_option("INPUT", o.input, "the project (.json) or a timeline (.otio, .edl); - reads standard input")
       ->required()
       ->type_name("FILE");
   AddInputOptions(command, o.read);
@@ -168,15 +173,13 @@ void AddInfoOptions(CLI::App& command, InfoOptions& o) {
 }
 
 int RunInfo(const InfoOptions& options, std::ostream& out, std::ostream& err) {
-  Result<InputFormat> format = FormatOf(options.input, options.read.from);
-  if (!Succeeded(format)) return Fail(err, FailureOf(format));
   Warnings found;
   Result<ExportInput> read = ReadExportInput(
       options.input, options.read, options.maxProjectSize.value_or(kDefaultMaxProjectBytes), &found);
   if (!Succeeded(read)) return Fail(err, FailureOf(read));
   const ExportInput& input = std::get<ExportInput>(read);
   AddProjectWarnings(input, &found);
-  json info = Describe(std::get<InputFormat>(format), input);
+  json info = Describe(input);
   if (options.json) {
     json warnings = json::array();
     for (const Warning& warning : found) warnings.push_back({{"kind", warning.kind}, {"text", warning.text}});
