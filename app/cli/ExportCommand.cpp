@@ -10,10 +10,12 @@
 #include "app/cli/CommandFailure.h"
 #include "app/cli/ExitStatus.h"
 #include "app/cli/ExportSummary.h"
+#include "app/cli/ModuleRun.h"
 #include "app/cli/OptionHelpers.h"
 #include "app/cli/PictureCommand.h"
 #include "app/cli/ReelOptions.h"
 #include "app/cli/ReelTable.h"
+#include "app/cli/SplitExport.h"
 #include "app/cli/StandardInput.h"
 #include "app/cli/WarningReport.h"
 #include "app/dialogs/CommandLineFrontEnd.h"
@@ -30,21 +32,6 @@
 #include "module/export/ExportEntry.h"
 
 namespace {
-
-/// The module loaded into our host for the length of one export.
-class LoadedModule {
- public:
-  explicit LoadedModule(AppHost& host) {
-    BindHost(&host);
-    LibraryInit(host.LoadModule(&ModuleResources()));
-  }
-  ~LoadedModule() {
-    WEP(0);
-    BindHost(nullptr);
-  }
-  LoadedModule(const LoadedModule&) = delete;
-  LoadedModule& operator=(const LoadedModule&) = delete;
-};
 
 /// Refuses outputs named on the command line that cannot be written as
 /// asked, before anything is made. (The host refuses the same for names
@@ -105,27 +92,6 @@ ExportOptions WithDefaults(ExportOptions options, const TimelineDefaults& defaul
   return options;
 }
 
-/// The exit status of a finished run, from what the host saw of it; nothing
-/// is printed for a run that ends well.
-int Outcome(AppHost& host, const CommandLineFrontEnd& frontEnd, int16_t result, std::ostream& err) {
-  if (!frontEnd.Refusal().empty()) return Fail(err, kBadInput, frontEnd.Refusal());
-  if (!host.Files().Errors().empty()) return Fail(err, kNotWritten, host.Files().Errors().front());
-  if (host.ModuleFailure()) {
-    return Fail(err, kIncomplete,
-                "the export could not complete: " + *host.ModuleFailure() + "; nothing was written");
-  }
-  if (result != 0) return Fail(err, kCancelled, "export cancelled; nothing was written");
-  if (host.Memory().LiveBlocks() != 0) {
-    return Fail(err, kIncomplete,
-                "internal error: " + std::to_string(host.Memory().LiveBlocks()) +
-                    " memory blocks were left after the export; nothing was written");
-  }
-  if (Result<size_t> committed = host.Files().Commit(); !Succeeded(committed)) {
-    return Fail(err, kNotWritten, FailureOf(committed).message);
-  }
-  return kWritten;
-}
-
 /// The remembered choices that the run took because no option gave them, as
 /// options: "--audio follows, --no-drop-frame"; empty when it took none.
 std::string ChoicesTakenFromMemory(const DialogAnswers& answers, const SettingsStore& settings,
@@ -150,17 +116,6 @@ std::string ChoicesTakenFromMemory(const DialogAnswers& answers, const SettingsS
     if (choice.taken) taken += (taken.empty() ? "" : ", ") + choice.option;
   }
   return taken;
-}
-
-/// One run of the module on `project`: its result, 0 when it ran to the end.
-int16_t RunModule(AppHost& host, const LoadedProject& project) {
-  // The host's name for the project, in the module's 8-bit text.
-  std::string hostReference = Utf8To1252(project.name).value_or(project.name);
-  ExportRequest request{project.store->Handle(), static_cast<int16_t>(project.frameRate),
-                        hostReference.c_str()};
-  ExportRequest* requestPointer = &request;
-  LoadedModule module(host);
-  return XEXPORT(0, &requestPointer);
 }
 
 /// The reel table of the EDL written: the sources of an imported timeline's
@@ -254,6 +209,12 @@ void AddExportOptions(CLI::App& command, ExportOptions& o) {
   AddPath(command, "--picture", o.picture, "FILE.svg", "also draw the EDL written as an SVG image");
   AddPath(command, "--reel-table", o.reelTable, "FILE.csv|-",
           "also write the reels the EDL shows and their sources, as CSV");
+  command.add_flag("--split", o.split, "a list past 9999 events written as numbered lists, NAME_1.EDL, ...");
+  command
+      .add_option("--split-events", o.splitEvents,
+                  "the most events each numbered list holds (implies --split)")
+      ->check(CLI::Range(1, 9999))
+      ->type_name("N");
 }
 
 int RunExport(const ExportOptions& options, const InputOptions& input) {
@@ -298,6 +259,22 @@ int RunExport(const ExportOptions& given, const InputOptions& input, AppHost& ho
                                 : std::filesystem::weakly_canonical(options.project, ignored).string();
   host.SetProject(project.store.get(), project.frameRate, project.name, projectPath);
   for (const auto& folder : options.effectFolders) host.Effects().AddFolder(folder);
+  if (options.split || options.splitEvents) {
+    if (Result<Done> split = CheckSplitOptions(options); !Succeeded(split))
+      return Fail(err, FailureOf(split));
+    Result<std::vector<RecordSpan>> parts =
+        PlanSplit(options, std::get<ExportInput>(read), host.Settings().Folder());
+    // A timeline that cannot be cut within the limit is a list that cannot be completed.
+    if (!Succeeded(parts)) {
+      const Failure& failure = FailureOf(parts);
+      return Fail(err, failure.kind == Failure::Kind::kInput ? kIncomplete : StatusOf(failure.kind),
+                  failure.message);
+    }
+    if (std::get<std::vector<RecordSpan>>(parts).size() > 1) {
+      return WriteSplit(options, std::get<ExportInput>(read), std::get<std::vector<RecordSpan>>(parts), host,
+                        warnings.str(), err);
+    }
+  }
 
   // What the dialogs show is held back: a run that fails says one line only.
   std::ostringstream shown;

@@ -142,7 +142,13 @@ Result<ExportInput> ReadStandardExportInput(const InputOptions& input, uint64_t 
     if (!Succeeded(project)) return FailureOf(project);
     LoadedProject& loaded = std::get<LoadedProject>(project);
     if (loaded.name == kStandardInputLabel) loaded.name = kStandardInputProjectName;
-    return ExportInput{std::move(loaded), std::nullopt, {}, std::nullopt, given.found, given.format};
+    return ExportInput{std::move(loaded),
+                       std::nullopt,
+                       {},
+                       std::nullopt,
+                       given.found,
+                       given.format,
+                       nlohmann::json::parse(given.text, nullptr, false)};
   }
   std::string note;
   Result<LaidOutTimeline> laid =
@@ -155,8 +161,8 @@ Result<ExportInput> ReadStandardExportInput(const InputOptions& input, uint64_t 
   // A reader names a timeline without a name of its own after its input.
   bool named = !timeline.title.empty() && timeline.title != kStandardInputLabel;
   loaded.name = named ? timeline.title : kStandardInputProjectName;
-  return ExportInput{std::move(loaded), DefaultsOf(timeline), std::move(note),
-                     timeline.reels,    given.found,          given.format};
+  return ExportInput{std::move(loaded), DefaultsOf(timeline), std::move(note), timeline.reels,
+                     given.found,       given.format,         timeline.project};
 }
 
 }  // namespace
@@ -176,7 +182,8 @@ Result<ExportInput> ReadExportInput(const std::string& path, const InputOptions&
                        {},
                        std::nullopt,
                        {},
-                       InputFormat::kProject};
+                       InputFormat::kProject,
+                       nullptr};
   }
   std::string note;
   Result<LaidOutTimeline> laid =
@@ -190,7 +197,8 @@ Result<ExportInput> ReadExportInput(const std::string& path, const InputOptions&
                      std::move(note),
                      timeline.reels,
                      {},
-                     std::get<InputFormat>(format)};
+                     std::get<InputFormat>(format),
+                     timeline.project};
 }
 
 void AddProjectWarnings(const ExportInput& input, Warnings* warnings) {

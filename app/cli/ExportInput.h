@@ -4,6 +4,7 @@
 // project, so that both commands see one project whatever came in.
 
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 
@@ -75,6 +76,7 @@ struct ExportInput {
   std::optional<ImportedReels> reels;  // the reels an imported timeline was given; none for our project
   std::string formatNote;  // one line: the format told from standard input's bytes; empty when it was not
   InputFormat format = InputFormat::kProject;  // what the input was
+  nlohmann::json document;  // the project as a document, when it was read as one; null for a project file
 };
 
 /// Chooses the reader for `path`, reads it (at most `maxBytes`), lays a
