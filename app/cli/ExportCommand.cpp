@@ -248,6 +248,10 @@ int RunExport(const ExportOptions& given, const InputOptions& input, AppHost& ho
   // Under --strict they are the failure, said at once.
   std::ostringstream warnings;
   AddProjectWarnings(std::get<ExportInput>(read), &found);
+  // Split, a list past the limit is written whole, in parts.
+  if (options.split || options.splitEvents) {
+    std::erase_if(found, [](const Warning& w) { return w.kind == "too-many-events"; });
+  }
   if (!ReportWarnings(found, options.strict, options.strict ? err : warnings)) {
     return kBadInput;
   }
