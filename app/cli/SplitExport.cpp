@@ -15,6 +15,7 @@
 #include "app/dialogs/HeadlessFrontEnd.h"
 #include "app/files/InputFile.h"
 #include "app/host/AppHost.h"
+#include "app/host/DefaultNames.h"
 #include "app/host/EffectModules.h"
 #include "app/lists/ReadGvgList.h"
 #include "app/project/ProjectParts.h"
@@ -122,11 +123,12 @@ std::string Numbered(const std::string& path, size_t k) {
   return (p.parent_path() / (p.stem().string() + "_" + std::to_string(k) + p.extension().string())).string();
 }
 
-/// The EDL's name when -o gives none: the project's name upper-cased, as the module offers it.
+/// The EDL's name when -o gives none: the project's name upper-cased and
+/// made a safe file name, as the module offers it.
 std::string DefaultEdlName(const std::string& projectName) {
   std::string name = projectName;
   for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return name + ".EDL";
+  return SafeDefaultName(name + ".EDL");
 }
 
 /// The options of part `k` (from 1) of `count`: its files, title and start.

@@ -122,6 +122,14 @@ TEST_F(SplitTest, AListThatFitsIsWrittenAsWithoutSplit) {
   EXPECT_EQ(Names(), (std::vector<std::string>{"ONE.EDL", "TWO.EDL", "p.json", "settings"}));
 }
 
+// Without -o the lists take the project's name as the module offers it:
+// upper-cased, a path separator made "_".
+TEST_F(SplitTest, DefaultNamesAreSafeFileNames) {
+  PutCuts("act 1/2", 4);
+  ASSERT_EQ(Run("export p.json --no-b-roll --split-events 2" + settings), 0) << errors;
+  EXPECT_EQ(Names(), (std::vector<std::string>{"ACT 1_2_1.EDL", "ACT 1_2_2.EDL", "p.json", "settings"}));
+}
+
 TEST_F(SplitTest, WhatCannotBeNumberedOrTakesOneListIsRefused) {
   PutCuts("cuts", 7);
   EXPECT_EQ(Run("export p.json -o - --split-events 3" + settings), 2);
