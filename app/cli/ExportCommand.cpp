@@ -266,17 +266,16 @@ int RunExport(const ExportOptions& given, const InputOptions& input, AppHost& ho
   if (options.split || options.splitEvents) {
     if (Result<Done> split = CheckSplitOptions(options); !Succeeded(split))
       return Fail(err, FailureOf(split));
-    Result<std::vector<RecordSpan>> parts =
-        PlanSplit(options, std::get<ExportInput>(read), host.Settings().Folder());
+    Result<SplitPlan> plan = PlanSplit(options, std::get<ExportInput>(read), host.Settings().Folder());
     // A timeline that cannot be cut within the limit is a list that cannot be completed.
-    if (!Succeeded(parts)) {
-      const Failure& failure = FailureOf(parts);
+    if (!Succeeded(plan)) {
+      const Failure& failure = FailureOf(plan);
       return Fail(err, failure.kind == Failure::Kind::kInput ? kIncomplete : StatusOf(failure.kind),
                   failure.message);
     }
-    if (std::get<std::vector<RecordSpan>>(parts).size() > 1) {
-      return WriteSplit(options, std::get<ExportInput>(read), std::get<std::vector<RecordSpan>>(parts), host,
-                        warnings.str(), err);
+    if (std::get<SplitPlan>(plan).parts.size() > 1) {
+      return WriteSplit(options, std::get<ExportInput>(read), std::get<SplitPlan>(plan), host, warnings.str(),
+                        err);
     }
   }
 

@@ -67,18 +67,18 @@ Result<nlohmann::json> DocumentOf(const ExportOptions& options, const ExportInpu
   return nlohmann::json::parse(std::get<std::string>(text));
 }
 
-/// The part of the document from `span`, loaded as its own project.
-Result<LoadedProject> LoadPart(const nlohmann::json& document, const RecordSpan& span,
+/// The part of the project from `span`, loaded as its own project.
+Result<LoadedProject> LoadPart(const ProjectParts& project, const RecordSpan& span,
                                const ExportInput& input) {
   Result<LoadedProject> part =
-      LoadLaidOutProject(ProjectPart(document, span.from, span.to).dump(), input.project.name);
+      LoadLaidOutProject(project.Part(span.from, span.to).dump(), input.project.name);
   if (Succeeded(part)) std::get<LoadedProject>(part).name = input.project.name;
   return part;
 }
 
 /// Runs the module on one part in `scratch`; the events of its list, more
 /// than can be numbered when the module left some out.
-Result<int> CountPartEvents(const nlohmann::json& document, const RecordSpan& span,
+Result<int> CountPartEvents(const ProjectParts& document, const RecordSpan& span,
                             const ExportOptions& options, const ExportInput& input, const fs::path& scratch) {
   Result<LoadedProject> part = LoadPart(document, span, input);
   if (!Succeeded(part)) return FailureOf(part);
@@ -186,11 +186,11 @@ Result<Done> CheckSplitOptions(const ExportOptions& options) {
   return Done{};
 }
 
-Result<std::vector<RecordSpan>> PlanSplit(const ExportOptions& options, const ExportInput& input,
-                                          const std::string& settingsFolder) {
+Result<SplitPlan> PlanSplit(const ExportOptions& options, const ExportInput& input,
+                            const std::string& settingsFolder) {
   Result<nlohmann::json> document = DocumentOf(options, input);
   if (!Succeeded(document)) return FailureOf(document);
-  const nlohmann::json& project = std::get<nlohmann::json>(document);
+  SplitPlan plan{std::make_unique<ProjectParts>(std::move(std::get<nlohmann::json>(document))), {}};
   ScratchFolder scratch;
   if (scratch.Path().empty())
     return OutputFailure("--split: no scratch folder can be made in the temporary folder");
@@ -199,16 +199,20 @@ Result<std::vector<RecordSpan>> PlanSplit(const ExportOptions& options, const Ex
   if (fs::is_directory(settingsFolder, ignored)) {
     fs::copy(settingsFolder, scratch.Path() / "settings", fs::copy_options::recursive, ignored);
   }
+  const ProjectParts& project = *plan.project;
   EventCounter count = [&](const RecordSpan& span) {
     return CountPartEvents(project, span, options, input, scratch.Path());
   };
-  return PlanParts(CutPlaces(project), ProjectEnd(project), options.splitEvents.value_or(kMostEvents), count);
+  Result<std::vector<RecordSpan>> parts =
+      PlanParts(project.CutPlaces(), project.End(), options.splitEvents.value_or(kMostEvents), count);
+  if (!Succeeded(parts)) return FailureOf(parts);
+  plan.parts = std::move(std::get<std::vector<RecordSpan>>(parts));
+  return plan;
 }
 
-int WriteSplit(const ExportOptions& options, const ExportInput& input, const std::vector<RecordSpan>& parts,
-               AppHost& host, const std::string& warnings, std::ostream& err) {
-  Result<nlohmann::json> document = DocumentOf(options, input);
-  if (!Succeeded(document)) return Fail(err, FailureOf(document));
+int WriteSplit(const ExportOptions& options, const ExportInput& input, const SplitPlan& plan, AppHost& host,
+               const std::string& warnings, std::ostream& err) {
+  const std::vector<RecordSpan>& parts = plan.parts;
   // Every part counts its start alike: as asked, else as remembered.
   const std::optional<EdlOutputChoices>& remembered = host.Settings().RememberedChoices();
   bool dropFrame = options.answers.dropFrame.value_or(remembered && remembered->dropFrame != 0) &&
@@ -217,7 +221,7 @@ int WriteSplit(const ExportOptions& options, const ExportInput& input, const std
   std::vector<std::unique_ptr<HeadlessFrontEnd>> frontEnds;
   std::ostringstream shown;
   for (size_t k = 1; k <= parts.size(); ++k) {
-    Result<LoadedProject> part = LoadPart(std::get<nlohmann::json>(document), parts[k - 1], input);
+    Result<LoadedProject> part = LoadPart(*plan.project, parts[k - 1], input);
     if (!Succeeded(part)) return Fail(err, FailureOf(part));
     projects.push_back(std::move(std::get<LoadedProject>(part)));
     const LoadedProject& project = projects.back();

@@ -4,19 +4,42 @@
 // project of its own that starts at frame 0. Lists too long for one EDL are
 // written as such parts.
 
+#include <cstddef>
 #include <cstdint>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <vector>
 
-/// The frames, in order, where an item of a video track starts and no item
-/// of any track runs across: a cut there leaves every clip, transition, key
-/// and audio clip whole. Frame 0 is never one.
-std::vector<int32_t> CutPlaces(const nlohmann::json& project);
+class ProjectParts {
+ public:
+  /// `project` is a document the project loader accepts.
+  explicit ProjectParts(nlohmann::json project);
 
-/// The items of `project` from frame `from` to frame `to` (cut places, 0 or
-/// ProjectEnd), moved `from` frames earlier, lasting to - from frames; the
-/// files and clips all kept.
-nlohmann::json ProjectPart(const nlohmann::json& project, int32_t from, int32_t to);
+  /// The frames, in order, where an item of a video track starts and no item
+  /// of any track runs across: a cut there leaves every clip, transition,
+  /// key and audio clip whole. Frame 0 is never one.
+  const std::vector<int32_t>& CutPlaces() const { return places_; }
 
-/// The frame where the project's last item ends, or its timelineEnd when later.
-int32_t ProjectEnd(const nlohmann::json& project);
+  /// The frame where the last item ends, or the timelineEnd when later.
+  int32_t End() const { return end_; }
+
+  /// The items from frame `from` to frame `to` (cut places, 0 or End()),
+  /// moved `from` frames earlier, lasting to - from frames; every file kept,
+  /// and the clips those items play. Its cost follows the part's size, not
+  /// the project's.
+  nlohmann::json Part(int32_t from, int32_t to) const;
+
+ private:
+  struct Placed {
+    int32_t start = 0;
+    int32_t end = 0;
+    size_t index = 0;  // in its track's items
+  };
+
+  nlohmann::json project_;
+  nlohmann::json skeleton_;                           // the project without items or clips
+  std::vector<std::vector<Placed>> placed_;           // each track's items, by start
+  std::map<int64_t, std::vector<size_t>> clipsById_;  // the places of each clip id in "clips"
+  std::vector<int32_t> places_;
+  int32_t end_ = 0;
+};

@@ -25,17 +25,17 @@ const json kProject = json::parse(R"({"name": "p", "frameRate": 30, "timelineEnd
 
 TEST(ProjectParts, CutsOnlyWhereNothingRunsAcross) {
   // 30: the key; 90: video B and the dissolve. Video B's own start at 60 is a place too.
-  EXPECT_EQ(CutPlaces(kProject), (std::vector<int32_t>{60, 120}));
-  EXPECT_EQ(ProjectEnd(kProject), 200);
-  EXPECT_EQ(CutPlaces(json::parse(R"({"tracks": []})")), std::vector<int32_t>{});
+  EXPECT_EQ(ProjectParts(kProject).CutPlaces(), (std::vector<int32_t>{60, 120}));
+  EXPECT_EQ(ProjectParts(kProject).End(), 200);
+  EXPECT_EQ(ProjectParts(json::parse(R"({"tracks": []})")).CutPlaces(), std::vector<int32_t>{});
   // Audio running across a video cut leaves no place there.
   json across = kProject;
   across["tracks"][4]["items"][1]["end"] = 150;
-  EXPECT_EQ(CutPlaces(across), (std::vector<int32_t>{60}));
+  EXPECT_EQ(ProjectParts(across).CutPlaces(), (std::vector<int32_t>{60}));
 }
 
 TEST(ProjectParts, APartHoldsItsItemsMovedToItsStart) {
-  json part = ProjectPart(kProject, 60, 120);
+  json part = ProjectParts(kProject).Part(60, 120);
   EXPECT_EQ(part["tracks"][0]["items"],
             json::parse(R"([{"clip": 1, "start": 0, "end": 30}, {"clip": 1, "start": 30, "end": 60}])"));
   EXPECT_EQ(part["tracks"][1]["items"], json::parse(R"([{"clip": 1, "start": 0, "end": 40}])"));
@@ -45,7 +45,7 @@ TEST(ProjectParts, APartHoldsItsItemsMovedToItsStart) {
   EXPECT_EQ(part["timelineEnd"], 60);
   // The files and clips stay, whatever the part plays.
   EXPECT_EQ(part["clips"], kProject["clips"]);
-  EXPECT_EQ(ProjectPart(kProject, 120, 200)["timelineEnd"], 80);
+  EXPECT_EQ(ProjectParts(kProject).Part(120, 200)["timelineEnd"], 80);
 }
 
 }  // namespace
