@@ -1,6 +1,10 @@
 #include "app/cli/StandardInput.h"
 
 #include <cctype>
+#include <iostream>
+#include <utility>
+
+#include "app/files/InputFile.h"
 
 namespace {
 
@@ -49,18 +53,32 @@ std::optional<InputFormat> SniffFormat(std::string_view text) {
   return std::nullopt;
 }
 
-Result<StandardInputText> ReadStandardInput(std::istream& in, const std::optional<std::string>& from,
-                                            uint64_t maxBytes) {
-  StandardInputText read;
+Result<std::string> ReadBoundedInput(std::istream& in, uint64_t maxBytes, const char* limitOption) {
+  std::string text;
   char block[64 * 1024];
   while (in.read(block, sizeof block) || in.gcount() > 0) {
-    read.text.append(block, static_cast<size_t>(in.gcount()));
-    if (read.text.size() > maxBytes) {
+    text.append(block, static_cast<size_t>(in.gcount()));
+    if (text.size() > maxBytes) {
+      std::string limit = limitOption == nullptr ? "" : std::string(" (see ") + limitOption + ")";
       return InputFailure(std::string(kStandardInputLabel) + ": holds more than the " +
-                          std::to_string(maxBytes) + " bytes an input may have (see --max-project-size)");
+                          std::to_string(maxBytes) + " bytes an input may have" + limit);
     }
   }
   if (in.bad()) return InputFailure(std::string(kStandardInputLabel) + ": cannot be read");
+  return text;
+}
+
+Result<std::string> ReadListInput(const std::string& path) {
+  if (path == kStandardInputName) return ReadBoundedInput(std::cin, kMaxListBytes, nullptr);
+  return ReadListFile(path);
+}
+
+Result<StandardInputText> ReadStandardInput(std::istream& in, const std::optional<std::string>& from,
+                                            uint64_t maxBytes) {
+  Result<std::string> text = ReadBoundedInput(in, maxBytes, "--max-project-size");
+  if (!Succeeded(text)) return FailureOf(text);
+  StandardInputText read;
+  read.text = std::move(std::get<std::string>(text));
   if (from) {
     Result<InputFormat> format = FormatOf(kStandardInputName, from);
     if (!Succeeded(format)) return FailureOf(format);

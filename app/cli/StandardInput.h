@@ -30,7 +30,14 @@ struct StandardInputText {
 /// CMX 3600 list; none when they show none of these.
 std::optional<InputFormat> SniffFormat(std::string_view text);
 
-/// Reads `in` to its end, at most `maxBytes` (more is refused at the limit,
-/// before the rest is read); the format from `from`, else sniffed.
+/// Reads `in` to its end, at most `maxBytes`: more is refused at the limit,
+/// before the rest is read, naming `limitOption` when one sets it.
+Result<std::string> ReadBoundedInput(std::istream& in, uint64_t maxBytes, const char* limitOption);
+
+/// The bytes of a GVG list: from standard input for "-", else from its file.
+Result<std::string> ReadListInput(const std::string& path);
+
+/// Reads `in` as ReadBoundedInput does, the limit set by --max-project-size;
+/// the format from `from`, else sniffed.
 Result<StandardInputText> ReadStandardInput(std::istream& in, const std::optional<std::string>& from,
                                             uint64_t maxBytes);

@@ -70,6 +70,17 @@ TEST_F(StandardInputTest, ImportAndInfoReadAPipe) {
             "gvedl: standard input: is a project already; import reads .otio and .edl files\n");
 }
 
+// A GVG list through a pipe: check finds what it finds in the file, under
+// the name "-"; the picture is the file's.
+TEST_F(StandardInputTest, CheckAndPictureReadAPipe) {
+  fs::path list = kCases / "e2e/cuts/expected.edl";
+  ASSERT_EQ(Run("check - < '" + list.string() + "'"), 0) << errors;
+  EXPECT_EQ(output, "-: no problems in 7 events\n");
+  ASSERT_EQ(Run("picture - -o piped.svg < '" + list.string() + "'"), 0) << errors;
+  ASSERT_EQ(Run("picture '" + list.string() + "' -o file.svg"), 0) << errors;
+  EXPECT_EQ(Read("piped.svg"), Read("file.svg"));
+}
+
 TEST_F(StandardInputTest, WhatCannotBeToldOrIsTooLargeIsRefused) {
   Put("text.txt", "hello\n");
   EXPECT_EQ(Run("export -" + settings + " < text.txt"), 2);
