@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "app/cli/ExitStatus.h"
+#include "app/cli/StandardInput.h"
 #include "app/files/InputFile.h"
 #include "app/lists/CheckGvgList.h"
 #include "app/lists/ReadGvgList.h"
@@ -68,7 +69,9 @@ size_t EventCount(const GvgList& list) {
 }  // namespace
 
 void AddCheckOptions(CLI::App& command, CheckOptions& o) {
-  command.add_option("LIST", o.list, "the GVG list")->required()->type_name("FILE.EDL");
+  command.add_option("LIST", o.list, "the GVG list; - reads standard input")
+      ->required()
+      ->type_name("FILE.EDL");
   command.add_option("--frame-rate", o.frameRate, "frames per second of its times (default 30)")
       ->check(CLI::IsMember({24, 25, 30}).description(""))
       ->type_name("24|25|30");
@@ -76,7 +79,7 @@ void AddCheckOptions(CLI::App& command, CheckOptions& o) {
 }
 
 int RunCheck(const CheckOptions& options, std::ostream& out, std::ostream& err) {
-  Result<std::string> bytes = ReadListFile(options.list);
+  Result<std::string> bytes = ReadListInput(options.list);
   if (!Succeeded(bytes)) {
     err << "gvedl: cannot read " << options.list << ": " << FailureOf(bytes).message << "\n";
     return kListUnreadable;

@@ -13,6 +13,7 @@
 #include "app/cli/ConvertCommand.h"
 #include "app/cli/ExitStatus.h"
 #include "app/cli/ImportCommand.h"
+#include "app/cli/InfoCommand.h"
 #include "app/cli/PictureCommand.h"
 #include "app/cli/SettingsCommand.h"
 #include "app/cli/WipeCodesCommand.h"
@@ -27,7 +28,7 @@ inline constexpr const char* kGvedlVersion = "0.1.0";
 
 /// A command line, read.
 struct CommandLine {
-  enum class Command { kNone, kExport, kImport, kSettings, kWipeCodes, kCheck, kPicture, kConvert };
+  enum class Command { kNone, kExport, kImport, kSettings, kWipeCodes, kCheck, kPicture, kConvert, kInfo };
   Command command = Command::kNone;   // kNone: nothing to run; see status
   ExportOptions exportOptions;        // kExport
   InputOptions inputOptions;          // kExport: how its input is read
@@ -37,6 +38,7 @@ struct CommandLine {
   CheckOptions checkOptions;          // kCheck
   PictureOptions pictureOptions;      // kPicture
   ConvertOptions convertOptions;      // kConvert
+  InfoOptions infoOptions;            // kInfo
   int status = kWritten;              // kNone: kWritten after help or --version, kBadInput after an error
   std::string message;                // kNone: the help or version text, or the error with its line end
 };

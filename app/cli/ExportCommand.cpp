@@ -10,10 +10,13 @@
 #include "app/cli/CommandFailure.h"
 #include "app/cli/ExitStatus.h"
 #include "app/cli/ExportSummary.h"
+#include "app/cli/ModuleRun.h"
 #include "app/cli/OptionHelpers.h"
 #include "app/cli/PictureCommand.h"
 #include "app/cli/ReelOptions.h"
 #include "app/cli/ReelTable.h"
+#include "app/cli/SplitExport.h"
+#include "app/cli/StandardInput.h"
 #include "app/cli/WarningReport.h"
 #include "app/dialogs/CommandLineFrontEnd.h"
 #include "app/dialogs/HeadlessFrontEnd.h"
@@ -23,7 +26,6 @@
 #include "app/host/AppHost.h"
 #include "app/host/EffectModules.h"
 #include "app/project/ProjectLoader.h"
-#include "app/project/ProjectWarnings.h"
 #include "app/settings/SettingsStore.h"
 #include "app/text/Charset.h"
 #include "app/text/TimeCodes.h"
@@ -31,27 +33,12 @@
 
 namespace {
 
-/// The module loaded into our host for the length of one export.
-class LoadedModule {
- public:
-  explicit LoadedModule(AppHost& host) {
-    BindHost(&host);
-    LibraryInit(host.LoadModule(&ModuleResources()));
-  }
-  ~LoadedModule() {
-    WEP(0);
-    BindHost(nullptr);
-  }
-  LoadedModule(const LoadedModule&) = delete;
-  LoadedModule& operator=(const LoadedModule&) = delete;
-};
-
 /// Refuses outputs named on the command line that cannot be written as
 /// asked, before anything is made. (The host refuses the same for names
 /// that a dialog gives.)
 Result<Done> CheckOutputs(const ExportOptions& options) {
   for (const auto* output : {&options.output, &options.bReelOutput}) {
-    if (*output && NameSameFile(**output, options.project)) {
+    if (*output && options.project != kStandardInputName && NameSameFile(**output, options.project)) {
       return InputFailure(HeldDocumentMessage(**output));
     }
   }
@@ -70,7 +57,9 @@ Result<Done> CheckReelTable(const ExportOptions& options) {
   if (options.output == kStandardOutputName) {
     return InputFailure("--reel-table reads the EDL back from its file: give -o a file, not -");
   }
-  if (NameSameFile(table, options.project)) return InputFailure(HeldDocumentMessage(table));
+  if (options.project != kStandardInputName && NameSameFile(table, options.project)) {
+    return InputFailure(HeldDocumentMessage(table));
+  }
   for (const auto* output : {&options.output, &options.bReelOutput}) {
     if (*output && table != kStandardOutputName && NameSameFile(**output, table)) {
       return InputFailure("--reel-table " + table +
@@ -103,27 +92,6 @@ ExportOptions WithDefaults(ExportOptions options, const TimelineDefaults& defaul
   return options;
 }
 
-/// The exit status of a finished run, from what the host saw of it; nothing
-/// is printed for a run that ends well.
-int Outcome(AppHost& host, const CommandLineFrontEnd& frontEnd, int16_t result, std::ostream& err) {
-  if (!frontEnd.Refusal().empty()) return Fail(err, kBadInput, frontEnd.Refusal());
-  if (!host.Files().Errors().empty()) return Fail(err, kNotWritten, host.Files().Errors().front());
-  if (host.ModuleFailure()) {
-    return Fail(err, kIncomplete,
-                "the export could not complete: " + *host.ModuleFailure() + "; nothing was written");
-  }
-  if (result != 0) return Fail(err, kCancelled, "export cancelled; nothing was written");
-  if (host.Memory().LiveBlocks() != 0) {
-    return Fail(err, kIncomplete,
-                "internal error: " + std::to_string(host.Memory().LiveBlocks()) +
-                    " memory blocks were left after the export; nothing was written");
-  }
-  if (Result<size_t> committed = host.Files().Commit(); !Succeeded(committed)) {
-    return Fail(err, kNotWritten, FailureOf(committed).message);
-  }
-  return kWritten;
-}
-
 /// The remembered choices that the run took because no option gave them, as
 /// options: "--audio follows, --no-drop-frame"; empty when it took none.
 std::string ChoicesTakenFromMemory(const DialogAnswers& answers, const SettingsStore& settings,
@@ -150,17 +118,6 @@ std::string ChoicesTakenFromMemory(const DialogAnswers& answers, const SettingsS
   return taken;
 }
 
-/// One run of the module on `project`: its result, 0 when it ran to the end.
-int16_t RunModule(AppHost& host, const LoadedProject& project) {
-  // The host's name for the project, in the module's 8-bit text.
-  std::string hostReference = Utf8To1252(project.name).value_or(project.name);
-  ExportRequest request{project.store->Handle(), static_cast<int16_t>(project.frameRate),
-                        hostReference.c_str()};
-  ExportRequest* requestPointer = &request;
-  LoadedModule module(host);
-  return XEXPORT(0, &requestPointer);
-}
-
 /// The reel table of the EDL written: the sources of an imported timeline's
 /// reels, else the project's files. The exit status.
 int WriteExportReelTable(const std::string& tablePath, const FinishedFile* edl, const ExportInput& input,
@@ -180,6 +137,7 @@ int ReportWritten(const ExportOptions& options, AppHost& host, const ExportInput
   const SettingsStore& settings = host.Settings();
   if (!settings.Warning().empty()) err << "gvedl: warning: " << settings.Warning() << "\n";
   if (!settings.Error().empty()) err << "gvedl: warning: " << settings.Error() << "\n";
+  if (!options.quiet && !input.formatNote.empty()) err << "gvedl: " << input.formatNote << "\n";
   if (!options.quiet && !input.rateNote.empty()) err << "gvedl: " << input.rateNote << "\n";
   if (input.reels) PrintReelChoices(*input.reels, err);
   err << shown;
@@ -211,7 +169,9 @@ int ReportWritten(const ExportOptions& options, AppHost& host, const ExportInput
 }  // namespace
 
 void AddExportOptions(CLI::App& command, ExportOptions& o) {
-  command.add_option("PROJECT", o.project, "the project (.json) or a timeline (.otio, .edl)")
+  command
+      .add_option("PROJECT", o.project,
+                  "the project (.json) or a timeline (.otio, .edl); - reads standard input")
       ->required()
       ->type_name("FILE");
   AddPath(command, "-o,--output", o.output, "FILE|-",
@@ -249,6 +209,12 @@ void AddExportOptions(CLI::App& command, ExportOptions& o) {
   AddPath(command, "--picture", o.picture, "FILE.svg", "also draw the EDL written as an SVG image");
   AddPath(command, "--reel-table", o.reelTable, "FILE.csv|-",
           "also write the reels the EDL shows and their sources, as CSV");
+  command.add_flag("--split", o.split, "a list past 9999 events written as numbered lists, NAME_1.EDL, ...");
+  command
+      .add_option("--split-events", o.splitEvents,
+                  "the most events each numbered list holds (implies --split)")
+      ->check(CLI::Range(1, 9999))
+      ->type_name("N");
 }
 
 int RunExport(const ExportOptions& options, const InputOptions& input) {
@@ -281,21 +247,37 @@ int RunExport(const ExportOptions& given, const InputOptions& input, AppHost& ho
   // Warnings wait for the run to end well: a run that fails says one line only.
   // Under --strict they are the failure, said at once.
   std::ostringstream warnings;
-  Warnings projectWarnings = ProjectWarnings(*project.store);
-  // The layout says in the timeline's terms (track, record time) what a wipe
-  // without a code becomes; the project's check would name project frames.
-  if (std::get<ExportInput>(read).reels) {
-    std::erase_if(projectWarnings, [](const Warning& w) { return w.kind == "wipe-as-dissolve"; });
+  AddProjectWarnings(std::get<ExportInput>(read), &found);
+  // Split, a list past the limit is written whole, in parts.
+  if (options.split || options.splitEvents) {
+    std::erase_if(found, [](const Warning& w) { return w.kind == "too-many-events"; });
   }
-  found.insert(found.end(), projectWarnings.begin(), projectWarnings.end());
   if (!ReportWarnings(found, options.strict, options.strict ? err : warnings)) {
     return kBadInput;
   }
 
   std::error_code ignored;
-  std::string projectPath = std::filesystem::weakly_canonical(options.project, ignored).string();
+  // Standard input is no file that an output could overwrite.
+  std::string projectPath = options.project == kStandardInputName
+                                ? std::string()
+                                : std::filesystem::weakly_canonical(options.project, ignored).string();
   host.SetProject(project.store.get(), project.frameRate, project.name, projectPath);
   for (const auto& folder : options.effectFolders) host.Effects().AddFolder(folder);
+  if (options.split || options.splitEvents) {
+    if (Result<Done> split = CheckSplitOptions(options); !Succeeded(split))
+      return Fail(err, FailureOf(split));
+    Result<SplitPlan> plan = PlanSplit(options, std::get<ExportInput>(read), host.Settings().Folder());
+    // A timeline that cannot be cut within the limit is a list that cannot be completed.
+    if (!Succeeded(plan)) {
+      const Failure& failure = FailureOf(plan);
+      return Fail(err, failure.kind == Failure::Kind::kInput ? kIncomplete : StatusOf(failure.kind),
+                  failure.message);
+    }
+    if (std::get<SplitPlan>(plan).parts.size() > 1) {
+      return WriteSplit(options, std::get<ExportInput>(read), std::get<SplitPlan>(plan), host, warnings.str(),
+                        err);
+    }
+  }
 
   // What the dialogs show is held back: a run that fails says one line only.
   std::ostringstream shown;

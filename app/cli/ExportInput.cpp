@@ -3,15 +3,18 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <filesystem>
+#include <iostream>
 #include <utility>
 
 #include "app/cli/ReelOptions.h"
+#include "app/cli/StandardInput.h"
 #include "app/files/InputFile.h"
 #include "app/import/Cmx3600FrameRate.h"
 #include "app/import/Cmx3600Reader.h"
 #include "app/import/Fcp7XmlReader.h"
 #include "app/import/FcpXmlReader.h"
 #include "app/import/OtioReader.h"
+#include "app/project/ProjectWarnings.h"
 #include "app/text/TimeCodes.h"
 
 namespace fs = std::filesystem;
@@ -117,16 +120,30 @@ Result<EditorialTimeline> ReadInputTimeline(InputFormat format, const std::strin
   return ReadTimeline(format, std::get<std::string>(text), path, input, warnings, note);
 }
 
-Result<LaidOutTimeline> LayOutInput(InputFormat format, const std::string& path, const InputOptions& input,
-                                    uint64_t maxBytes, Warnings* warnings, std::string* note) {
-  Result<EditorialTimeline> timeline = ReadInputTimeline(format, path, input, maxBytes, warnings, note);
-  if (!Succeeded(timeline)) return FailureOf(timeline);
+namespace {
+
+/// The timeline `read` (from `path`) laid out as our project.
+Result<LaidOutTimeline> LayOut(Result<EditorialTimeline> read, const std::string& path,
+                               const InputOptions& input, Warnings* warnings) {
+  if (!Succeeded(read)) return FailureOf(read);
   Result<LayoutOptions> layout = LayoutOptionsOf(input);
   if (!Succeeded(layout)) return FailureOf(layout);
   Result<LaidOutTimeline> laid =
-      LayOutTimeline(std::get<EditorialTimeline>(timeline), std::get<LayoutOptions>(layout), warnings);
+      LayOutTimeline(std::get<EditorialTimeline>(read), std::get<LayoutOptions>(layout), warnings);
   if (!Succeeded(laid)) return Failure{path + ": " + FailureOf(laid).message, FailureOf(laid).kind};
   return laid;
+}
+
+}  // namespace
+
+Result<LaidOutTimeline> LayOutInput(InputFormat format, const std::string& path, const InputOptions& input,
+                                    uint64_t maxBytes, Warnings* warnings, std::string* note) {
+  return LayOut(ReadInputTimeline(format, path, input, maxBytes, warnings, note), path, input, warnings);
+}
+
+Result<LaidOutTimeline> LayOutText(InputFormat format, const std::string& text, const std::string& path,
+                                   const InputOptions& input, Warnings* warnings, std::string* note) {
+  return LayOut(ReadTimeline(format, text, path, input, warnings, note), path, input, warnings);
 }
 
 Result<LoadedProject> LoadImportedProject(const LaidOutTimeline& timeline, const std::string& path) {
@@ -147,8 +164,50 @@ std::string StartText(const TimelineDefaults& defaults, bool dropFrame) {
   return text;
 }
 
+namespace {
+
+/// The export's input from standard input: a project, or a timeline laid
+/// out; either takes its own name, else STDIN.
+Result<ExportInput> ReadStandardExportInput(const InputOptions& input, uint64_t maxBytes,
+                                            Warnings* warnings) {
+  Result<StandardInputText> read = ReadStandardInput(std::cin, input.from, maxBytes);
+  if (!Succeeded(read)) return FailureOf(read);
+  StandardInputText& given = std::get<StandardInputText>(read);
+  if (given.format == InputFormat::kProject) {
+    if (std::string problem = ProjectReelOptionsProblem(input); !problem.empty())
+      return InputFailure(problem);
+    Result<LoadedProject> project = LoadProjectText(given.text, kStandardInputLabel);
+    if (!Succeeded(project)) return FailureOf(project);
+    LoadedProject& loaded = std::get<LoadedProject>(project);
+    if (loaded.name == kStandardInputLabel) loaded.name = kStandardInputProjectName;
+    return ExportInput{std::move(loaded),
+                       std::nullopt,
+                       {},
+                       std::nullopt,
+                       given.found,
+                       given.format,
+                       nlohmann::json::parse(given.text, nullptr, false)};
+  }
+  std::string note;
+  Result<LaidOutTimeline> laid =
+      LayOutText(given.format, given.text, kStandardInputLabel, input, warnings, &note);
+  if (!Succeeded(laid)) return FailureOf(laid);
+  const LaidOutTimeline& timeline = std::get<LaidOutTimeline>(laid);
+  Result<LoadedProject> project = LoadLaidOutProject(timeline.project.dump(), kStandardInputLabel);
+  if (!Succeeded(project)) return FailureOf(project);
+  LoadedProject& loaded = std::get<LoadedProject>(project);
+  // A reader names a timeline without a name of its own after its input.
+  bool named = !timeline.title.empty() && timeline.title != kStandardInputLabel;
+  loaded.name = named ? timeline.title : kStandardInputProjectName;
+  return ExportInput{std::move(loaded), DefaultsOf(timeline), std::move(note), timeline.reels,
+                     given.found,       given.format,         timeline.project};
+}
+
+}  // namespace
+
 Result<ExportInput> ReadExportInput(const std::string& path, const InputOptions& input, uint64_t maxBytes,
                                     Warnings* warnings) {
+  if (path == kStandardInputName) return ReadStandardExportInput(input, maxBytes, warnings);
   Result<InputFormat> format = FormatOf(path, input.from);
   if (!Succeeded(format)) return FailureOf(format);
   if (std::get<InputFormat>(format) == InputFormat::kProject) {
@@ -156,7 +215,13 @@ Result<ExportInput> ReadExportInput(const std::string& path, const InputOptions&
       return InputFailure(problem);
     Result<LoadedProject> project = LoadProjectFile(path, maxBytes);
     if (!Succeeded(project)) return FailureOf(project);
-    return ExportInput{std::move(std::get<LoadedProject>(project)), std::nullopt, {}, std::nullopt};
+    return ExportInput{std::move(std::get<LoadedProject>(project)),
+                       std::nullopt,
+                       {},
+                       std::nullopt,
+                       {},
+                       InputFormat::kProject,
+                       nullptr};
   }
   std::string note;
   Result<LaidOutTimeline> laid =
@@ -165,6 +230,19 @@ Result<ExportInput> ReadExportInput(const std::string& path, const InputOptions&
   const LaidOutTimeline& timeline = std::get<LaidOutTimeline>(laid);
   Result<LoadedProject> project = LoadImportedProject(timeline, path);
   if (!Succeeded(project)) return FailureOf(project);
-  return ExportInput{std::move(std::get<LoadedProject>(project)), DefaultsOf(timeline), std::move(note),
-                     timeline.reels};
+  return ExportInput{std::move(std::get<LoadedProject>(project)),
+                     DefaultsOf(timeline),
+                     std::move(note),
+                     timeline.reels,
+                     {},
+                     std::get<InputFormat>(format),
+                     timeline.project};
+}
+
+void AddProjectWarnings(const ExportInput& input, Warnings* warnings) {
+  Warnings projectWarnings = ProjectWarnings(*input.project.store);
+  if (input.reels) {
+    std::erase_if(projectWarnings, [](const Warning& w) { return w.kind == "wipe-as-dissolve"; });
+  }
+  warnings->insert(warnings->end(), projectWarnings.begin(), projectWarnings.end());
 }

@@ -4,6 +4,7 @@
 // project, so that both commands see one project whatever came in.
 
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 
@@ -49,6 +50,11 @@ Result<EditorialTimeline> ReadInputTimeline(InputFormat format, const std::strin
 Result<LaidOutTimeline> LayOutInput(InputFormat format, const std::string& path, const InputOptions& input,
                                     uint64_t maxBytes, Warnings* warnings, std::string* note);
 
+/// The same for a timeline whose text is at hand (standard input);
+/// `shownPath` names it in messages.
+Result<LaidOutTimeline> LayOutText(InputFormat format, const std::string& text, const std::string& shownPath,
+                                   const InputOptions& input, Warnings* warnings, std::string* note);
+
 /// The project the layout made of the input at `path`, loaded; it takes the
 /// input's file name. The layout promises a document the loader accepts, so
 /// a refusal is an internal error that names the input and the layout.
@@ -76,10 +82,20 @@ struct ExportInput {
   std::optional<TimelineDefaults> defaults;
   std::string rateNote;  // one line: how the timeline's frame rate was found; empty when it was not
   std::optional<ImportedReels> reels;  // the reels an imported timeline was given; none for our project
+  std::string formatNote;  // one line: the format told from standard input's bytes; empty when it was not
+  InputFormat format = InputFormat::kProject;  // what the input was
+  nlohmann::json document;  // the project as a document, when it was read as one; null for a project file
 };
 
 /// Chooses the reader for `path`, reads it (at most `maxBytes`), lays a
 /// timeline out and loads the project. An imported project takes the input's
-/// file name. Warnings of the import are appended to `*warnings`.
+/// file name; "-" reads standard input, and the project then takes the
+/// timeline's name, else STDIN. Warnings of the import are appended to `*warnings`.
 Result<ExportInput> ReadExportInput(const std::string& path, const InputOptions& input, uint64_t maxBytes,
                                     Warnings* warnings);
+
+/// Appends the project checks' warnings of `input` to `*warnings`, as an
+/// export prints them. For an imported timeline the layout has already said
+/// in the timeline's terms what a wipe without a code becomes, so the
+/// project's own word of it (in project frames) is left out.
+void AddProjectWarnings(const ExportInput& input, Warnings* warnings);

@@ -4,6 +4,7 @@
 
 #include "app/cli/CommandFailure.h"
 #include "app/cli/ExitStatus.h"
+#include "app/cli/StandardInput.h"
 #include "app/files/InputFile.h"
 #include "app/files/InterruptCleanup.h"
 #include "app/files/WholeFileOutput.h"
@@ -14,7 +15,9 @@
 #include "app/lists/ReadPictureView.h"
 
 void AddPictureOptions(CLI::App& command, PictureOptions& o) {
-  command.add_option("LIST", o.list, "the GVG list")->required()->type_name("FILE.EDL");
+  command.add_option("LIST", o.list, "the GVG list; - reads standard input")
+      ->required()
+      ->type_name("FILE.EDL");
   command.add_option("-o,--output", o.output, "the picture; - for standard output")
       ->required()
       ->type_name("FILE.svg");
@@ -32,7 +35,7 @@ namespace {
 
 /// The bytes of the list in `path`, or why the file cannot be read.
 Result<std::string> ReadListBytes(const std::string& path) {
-  Result<std::string> bytes = ReadListFile(path);
+  Result<std::string> bytes = ReadListInput(path);
   if (!Succeeded(bytes)) return InputFailure("cannot read " + path + ": " + FailureOf(bytes).message);
   return bytes;
 }

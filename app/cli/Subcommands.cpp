@@ -4,6 +4,7 @@
 #include "app/cli/ConvertCommand.h"
 #include "app/cli/ExportCommand.h"
 #include "app/cli/ImportCommand.h"
+#include "app/cli/InfoCommand.h"
 #include "app/cli/PictureCommand.h"
 
 namespace {
@@ -29,6 +30,11 @@ constexpr Subcommand kSubcommands[] = {
      [](CLI::App& app, CommandLine& line) { AddCheckOptions(app, line.checkOptions); },
      [](const CommandLine& line, std::ostream& out, std::ostream& err) {
        return RunCheck(line.checkOptions, out, err);
+     }},
+    {"info", "show what an input holds and what an export would make of it", "INPUT [options] [--json]",
+     Command::kInfo, [](CLI::App& app, CommandLine& line) { AddInfoOptions(app, line.infoOptions); },
+     [](const CommandLine& line, std::ostream& out, std::ostream& err) {
+       return RunInfo(line.infoOptions, out, err);
      }},
     {"picture", "draw a GVG list as an SVG image",
      "LIST -o FILE.svg [--frame-rate N] [--range IN-OUT] [--row DURATION] [--html FILE]", Command::kPicture,

@@ -32,4 +32,6 @@ struct ExportOptions {
   std::optional<std::string> picture;      // also draw the EDL written, as SVG
   std::optional<std::string> reelTable;    // also write its reels as CSV ("-": standard output)
   std::optional<uint64_t> maxProjectSize;  // bytes; default kDefaultMaxProjectBytes
+  bool split = false;                      // --split: a list past the limit written as numbered lists
+  std::optional<int> splitEvents;          // --split-events N: their limit (implies --split; default 9999)
 };

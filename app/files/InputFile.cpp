@@ -25,10 +25,6 @@ class Descriptor {
   int fd_;
 };
 
-/// 9999 events of a few lines each are well under a megabyte: a device or a
-/// runaway file is refused, not read.
-constexpr uint64_t kMaxListBytes = uint64_t{64} << 20;
-
 Failure CannotRead(InputKind kind) {
   std::string reason = std::strerror(errno);
   return InputFailure(kind.saysCannotBeRead ? "cannot be read (" + reason + ")" : reason);

@@ -32,5 +32,9 @@ Result<simdjson::padded_string> ReadInputFileBytes(const std::string& path, uint
 /// read it" among them.
 Result<std::string> ReadInputText(const std::string& path, uint64_t maxBytes, InputKind kind);
 
-/// A GVG list: at most 64 MB, far more than the longest list a controller takes.
+/// The largest GVG list read: 64 MB. 9999 events of a few lines each are
+/// well under a megabyte: a device or a runaway file is refused, not read.
+inline constexpr uint64_t kMaxListBytes = uint64_t{64} << 20;
+
+/// A GVG list: at most kMaxListBytes.
 Result<std::string> ReadListFile(const std::string& path);

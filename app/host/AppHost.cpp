@@ -29,6 +29,8 @@ void AppHost::SetProject(ChunkStore* project, int frameRate, std::string name, s
   projectRate_ = frameRate;
   projectName_ = std::move(name);
   projectPath_ = std::move(path);
+  // Each project set is a run of its own, which asks for its EDL first.
+  outputsAsked_ = 0;
 }
 
 ModuleInstance AppHost::LoadModule(const ResourceTable* resources) {

@@ -129,7 +129,7 @@ TEST_F(CommandTest, MoreEventsThanAnEdlCanNumberFailTheCommand) {
   EXPECT_EQ(
       errors,
       "gvedl: the export could not complete: The EDL stops at event 9999. Events left out: 1; nothing was "
-      "written\n");
+      "written (--split writes it as numbered lists)\n");
   EXPECT_EQ(ReadWholeFile(work / "LONG.EDL"), "last week's list");
   // What the list would have held: written to a device, which is never staged.
   EXPECT_EQ(Run("export long.json -o /dev/stdout --b-roll-inline"), 4);
