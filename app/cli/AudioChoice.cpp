@@ -21,7 +21,7 @@ AudioChoice ChooseAudio(DialogAnswers* answers, const TimelineDefaults& defaults
   choice.inferred = TimelineAudioChoice(defaults);
   if (!choice.inferred) return {};
   if (places.empty()) {
-    choice.line = "audio follows video: every audio edit of the timeline agrees with its video";
+    choice.line = "audio follows video: following the picture changes none of the timeline's audio edits";
   } else {
     bool one = places.size() == 1;
     choice.line = "audio separately: at " + std::to_string(places.size()) + (one ? " place" : " places") +

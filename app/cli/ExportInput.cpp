@@ -186,6 +186,11 @@ Result<ExportInput> ReadExportInput(const std::string& path, const InputOptions&
   if (std::get<InputFormat>(format) == InputFormat::kProject) {
     if (std::string problem = ProjectReelOptionsProblem(input); !problem.empty())
       return InputFailure(problem);
+    if (!input.audioTracks.empty()) {
+      return InputFailure(
+          "--audio-tracks chooses the channels of an imported timeline (.otio, .edl); a project gives its "
+          "own");
+    }
     Result<LoadedProject> project = LoadProjectFile(path, maxBytes);
     if (!Succeeded(project)) return FailureOf(project);
     return ExportInput{std::move(std::get<LoadedProject>(project)), std::nullopt, {}, std::nullopt};
