@@ -26,7 +26,6 @@ struct Edit {
     return std::tie(start, end, file, in, speed) ==
            std::tie(other.start, other.end, other.file, other.in, other.speed);
   }
-  bool FadesAs(const Edit& other) const { return fadeIn == other.fadeIn && fadeOut == other.fadeOut; }
 };
 
 /// The rise at its start and fall at its end of an item's curve (its points
@@ -93,15 +92,25 @@ std::vector<AudioDifference> AudioDifferences(const json& project) {
     }
   }
   std::vector<AudioDifference> differences;
-  for (const auto& [channel, edit] : audio) {
-    auto picture = std::find_if(video.begin(), video.end(), [&](const Edit& v) { return v.PlaysAs(edit); });
+  for (const auto& [channel, clip] : audio) {
+    const Edit& edit = clip;
+    auto picture =
+        std::find_if(video.begin(), video.end(), [&edit](const Edit& v) { return v.PlaysAs(edit); });
     // A clip that plays as its picture is written with it and takes its
-    // transitions; any other is written on its own, with cuts only.
-    bool changed = picture != video.end() ? !picture->FadesAs(edit) : edit.fadeIn > 0 || edit.fadeOut > 0;
-    if (changed) differences.push_back({channel, edit.start});
+    // dissolves; any other is written on its own, with cuts only. The place
+    // is where the fade that changes begins.
+    Edit taken = picture != video.end() ? *picture : Edit{};
+    if (edit.fadeIn != taken.fadeIn) differences.push_back({channel, edit.start});
+    if (edit.fadeOut != taken.fadeOut)
+      differences.push_back({channel, edit.end - std::max(edit.fadeOut, taken.fadeOut)});
   }
   std::sort(differences.begin(), differences.end(), [](const AudioDifference& a, const AudioDifference& b) {
     return std::tie(a.recordStart, a.channel) < std::tie(b.recordStart, b.channel);
   });
+  // The two clips of a crossfade differ at one place.
+  auto same = [](const AudioDifference& a, const AudioDifference& b) {
+    return a.recordStart == b.recordStart && a.channel == b.channel;
+  };
+  differences.erase(std::unique(differences.begin(), differences.end(), same), differences.end());
   return differences;
 }

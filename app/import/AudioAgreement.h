@@ -13,12 +13,13 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
-/// An audio clip whose edit audio follows video changes.
+/// A place where audio follows video changes an audio edit.
 struct AudioDifference {
   int channel = 1;        // 1 to 4: the EDL's channel
-  int64_t recordStart{};  // project frames: where the clip starts
+  int64_t recordStart{};  // project frames: where the fade that changes begins
 };
 
-/// The audio clips of `project` (a document of TimelineLayout) whose edits
-/// audio follows video changes, by record start, then channel.
+/// The places of `project` (a document of TimelineLayout) where audio
+/// follows video changes an audio edit, one a channel and time, by record
+/// time, then channel.
 std::vector<AudioDifference> AudioDifferences(const nlohmann::json& project);

@@ -49,10 +49,10 @@ json Items(std::initializer_list<json> items) {
 struct Case {
   const char* name;
   json project;
-  std::vector<int64_t> differAt;  // record starts of the audio clips that differ
+  std::vector<int64_t> differAt;  // the record times of the places that differ
 };
 
-TEST(AudioAgreement, ClipsDifferWhereFollowingThePictureChangesTheirFades) {
+TEST(AudioAgreement, PlacesDifferWhereFollowingThePictureChangesAFade) {
   json none = json::array();
   json cut = Items({Item(1, 0, 100)});
   json dissolveIn = Items({json{{"clip", 9}, {"start", 100}, {"end", 130}}});
@@ -67,7 +67,7 @@ TEST(AudioAgreement, ClipsDifferWhereFollowingThePictureChangesTheirFades) {
        {}},
       {"a cut under a dissolve",
        Project(cut, Items({Item(3, 70, 200)}), dissolve, Items({Item(1, 0, 100), Item(3, 100, 200)})),
-       {0}},
+       {70}},
       {"a cut under a dissolve from black",
        Project(none, Items({Item(3, 100, 200)}), dissolveIn, Items({Item(3, 100, 200)})),
        {100}},
@@ -80,10 +80,10 @@ TEST(AudioAgreement, ClipsDifferWhereFollowingThePictureChangesTheirFades) {
       {"another file", Project(cut, none, none, Items({Item(3, 0, 100)})), {}},
       {"another speed", Project(Items({Item(3, 0, 100)}), none, none, Items({Item(4, 0, 100)})), {}},
       {"audio over no picture", Project(none, none, none, Items({Item(1, 0, 100)})), {}},
-      {"a fade past its picture", Project(cut, none, none, Items({Item(1, 0, 190, 0, 10)})), {0}},
+      {"a fade past its picture", Project(cut, none, none, Items({Item(1, 0, 190, 0, 10)})), {180}},
       {"a crossfade over no picture",
        Project(none, none, none, Items({Item(1, 0, 100, 0, 30), Item(3, 70, 200, 30)})),
-       {0, 70}},
+       {70}},
       {"no audio", Project(cut, none, none, none), {}},
   };
   for (const Case& c : cases) {
