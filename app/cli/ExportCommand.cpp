@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/cli/AudioChoice.h"
 #include "app/cli/CommandFailure.h"
 #include "app/cli/ExitStatus.h"
 #include "app/cli/ExportSummary.h"
@@ -241,6 +242,7 @@ int RunExport(const ExportOptions& given, const InputOptions& input, AppHost& ho
   const std::optional<TimelineDefaults>& defaults = std::get<ExportInput>(read).defaults;
   ExportOptions options =
       defaults ? WithDefaults(given, *defaults, host.Settings().HasRememberedChoices()) : given;
+  AudioChoice audio = defaults ? ChooseAudio(&options.answers, *defaults, &found) : AudioChoice{};
   if (Result<Done> start = CheckStart(options.answers, project.frameRate); !Succeeded(start)) {
     return Fail(err, FailureOf(start));
   }
@@ -289,8 +291,12 @@ int RunExport(const ExportOptions& given, const InputOptions& input, AppHost& ho
   }
   host.SetFrontEnd(frontEnd.get());
 
-  int status = Outcome(host, *frontEnd, RunModule(host, project), err);
+  std::optional<EdlOutputChoices> remembered = host.Settings().RememberedChoices();
+  int16_t result = RunModule(host, project);
+  KeepRememberedAudio(host.Settings(), audio, remembered);
+  int status = Outcome(host, *frontEnd, result, err);
   if (status != kWritten) return status;
+  if (!options.quiet && !audio.line.empty()) err << "gvedl: " << audio.line << "\n";
   err << warnings.str();
   return ReportWritten(options, host, std::get<ExportInput>(read), shown.str(), err);
 }

@@ -2,18 +2,21 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
-#include <iostream>
+#include <sstream>
 #include <utility>
 
 #include "app/cli/ReelOptions.h"
 #include "app/cli/StandardInput.h"
 #include "app/files/InputFile.h"
+#include "app/import/AudioAgreement.h"
 #include "app/import/Cmx3600FrameRate.h"
 #include "app/import/Cmx3600Reader.h"
 #include "app/import/Fcp7XmlReader.h"
 #include "app/import/FcpXmlReader.h"
 #include "app/import/OtioReader.h"
+#include "app/project/ProjectFormat.h"
 #include "app/project/ProjectWarnings.h"
 #include "app/text/TimeCodes.h"
 
@@ -51,6 +54,26 @@ Result<EditorialTimeline> ReadTimeline(InputFormat format, const std::string& te
   return InputFailure(path + ": is a project, not a timeline");
 }
 
+/// The tracks of "1,2,5,6" (at most four numbers, 0 for an empty channel,
+/// no track twice) into `*tracks`; why not, or empty.
+std::string ParseAudioTracks(const std::string& text, std::vector<int>* tracks) {
+  std::vector<int> parsed;
+  std::stringstream list(text);
+  for (std::string number; std::getline(list, number, ',');) {
+    bool digits = !number.empty() && number.size() <= 4 &&
+                  std::all_of(number.begin(), number.end(), [](unsigned char c) { return std::isdigit(c); });
+    if (!digits) return "\"" + number + "\" is not a track number";
+    int track = std::stoi(number);
+    if (track != 0 && std::find(parsed.begin(), parsed.end(), track) != parsed.end())
+      return "track " + number + " is named twice";
+    parsed.push_back(track);
+  }
+  if (parsed.empty() || parsed.size() > 4 || text.back() == ',')
+    return "give one to four track numbers, separated by commas";
+  *tracks = parsed;
+  return "";
+}
+
 }  // namespace
 
 void AddInputOptions(CLI::App& command, InputOptions& o) {
@@ -79,6 +102,19 @@ void AddInputOptions(CLI::App& command, InputOptions& o) {
           "a transition that needs source before its media: shorten it to the media (default) or keep it")
       ->check(CLI::IsMember({"shorten", "keep"}))
       ->type_name("shorten|keep");
+  static const CLI::Validator kTrackList(
+      [](std::string& text) {
+        std::vector<int> tracks;
+        std::string why = ParseAudioTracks(text, &tracks);
+        return why.empty() ? why : "\"" + text + "\": " + why;
+      },
+      "", "");
+  command
+      .add_option_function<std::string>(
+          "--audio-tracks", [&o](const std::string& text) { ParseAudioTracks(text, &o.audioTracks); },
+          "the timeline's audio tracks of channels 1 to 4, 0 for none (default: the first four with clips)")
+      ->check(kTrackList)
+      ->type_name("N,N,...");
   AddReelOptions(command, o);
 }
 
@@ -154,7 +190,24 @@ Result<LoadedProject> LoadImportedProject(const LaidOutTimeline& timeline, const
 }
 
 TimelineDefaults DefaultsOf(const LaidOutTimeline& timeline) {
-  return {timeline.title, timeline.startFrame, timeline.dropFrame, timeline.frameRate};
+  TimelineDefaults defaults{
+      timeline.title, timeline.startFrame, timeline.dropFrame, timeline.frameRate, {}, false, false};
+  for (const auto& track : timeline.project[ProjectKey::kTracks]) {
+    if (track[ProjectKey::kItems].empty()) continue;
+    int id = track[ProjectKey::kId].get<int>();
+    if (track.value(ProjectKey::kType, "") == ProjectTrackType::kAudio) defaults.hasAudio = true;
+    if (id == kVideoATrackId || id == kVideoBTrackId) defaults.hasVideo = true;
+  }
+  // The places are named as the layout's warnings name record times.
+  bool dropFrame = timeline.dropFrame.value_or(false) && timeline.frameRate == 30;
+  int64_t start =
+      timeline.startFrame.value_or(FramesOf(*ParseTimecode("01:00:00:00"), timeline.frameRate, dropFrame));
+  for (const AudioDifference& place : AudioDifferences(timeline.project)) {
+    defaults.audioDifferences.push_back(
+        "A" + std::to_string(place.channel) + " at " +
+        FormatFrames(start + place.recordStart, timeline.frameRate, dropFrame));
+  }
+  return defaults;
 }
 
 std::string StartText(const TimelineDefaults& defaults, bool dropFrame) {
@@ -213,6 +266,11 @@ Result<ExportInput> ReadExportInput(const std::string& path, const InputOptions&
   if (std::get<InputFormat>(format) == InputFormat::kProject) {
     if (std::string problem = ProjectReelOptionsProblem(input); !problem.empty())
       return InputFailure(problem);
+    if (!input.audioTracks.empty()) {
+      return InputFailure(
+          "--audio-tracks chooses the channels of an imported timeline (.otio, .edl); a project gives its "
+          "own");
+    }
     Result<LoadedProject> project = LoadProjectFile(path, maxBytes);
     if (!Succeeded(project)) return FailureOf(project);
     return ExportInput{std::move(std::get<LoadedProject>(project)),

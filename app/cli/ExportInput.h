@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/import/TimelineLayout.h"
 #include "app/project/ProjectLoader.h"
@@ -25,9 +26,10 @@ struct InputOptions {
   std::optional<std::string> reels;     // --reels tape|name|number
   std::optional<std::string> reelMap;   // --reel-map FILE
   bool keepHandles = false;             // --handles keep (else trim)
+  std::vector<int> audioTracks;         // --audio-tracks 1,2,5,6: the tracks of channels 1 to 4
 };
 
-/// Adds --from, --frame-rate, --timeline, --handles, --reels and --reel-map to `command`
+/// Adds --from, --frame-rate, --timeline, --handles, --audio-tracks, --reels and --reel-map to `command`
 /// (export and import).
 void AddInputOptions(CLI::App& command, InputOptions& options);
 
@@ -66,6 +68,12 @@ struct TimelineDefaults {
   std::optional<int64_t> startFrame;  // the global start in frames at frameRate; none for 01:00:00:00
   std::optional<bool> dropFrame;      // the source's frame-count mode, else drop frame for 29.97 material
   int frameRate = 30;                 // the project's frame rate
+  /// Where the timeline's audio edits differ from its video ("A2 at
+  /// 01:00:03:10", record times at the timeline's start): none means audio
+  /// follows video as the timeline has it, any means audio separately.
+  std::vector<std::string> audioDifferences;
+  bool hasAudio = false;  // an audio track holds a clip
+  bool hasVideo = false;  // the A/B roll holds a clip
 };
 
 /// The defaults of a laid-out timeline.

@@ -5,6 +5,7 @@
 #include <optional>
 #include <variant>
 
+#include "app/cli/AudioChoice.h"
 #include "app/cli/CommandFailure.h"
 #include "app/cli/ExitStatus.h"
 #include "app/cli/OptionHelpers.h"
@@ -70,11 +71,14 @@ int RunImport(const ImportOptions& options, std::ostream& out, std::ostream& err
     return Fail(err, kNotWritten, FailureOf(written).message);
   }
   if (!note.empty()) err << "gvedl: " << note << "\n";
-  // The project has no place for the timeline's start and frame-count mode.
+  // The project has no place for the timeline's start, frame-count mode and
+  // audio choice.
   TimelineDefaults defaults = DefaultsOf(timeline);
   std::string hint;
   if (defaults.startFrame) hint = "--start " + StartText(defaults, defaults.dropFrame.value_or(false));
   if (timeline.dropFrame.value_or(false)) hint += std::string(hint.empty() ? "" : " ") + "--drop-frame";
+  if (TimelineAudioChoice(defaults) == kAudioSeparately)
+    hint += std::string(hint.empty() ? "" : " ") + "--audio separately";
   if (!hint.empty())
     err << "gvedl: to export as the timeline would, export the project with " << hint << "\n";
   if (options.output != "-") err << "gvedl: wrote " << options.output << "\n";

@@ -51,6 +51,7 @@ Result<LayoutOptions> LayoutOptionsOf(const InputOptions& input) {
   LayoutOptions options;
   options.frameRate = input.frameRate;
   options.keepHandles = input.keepHandles;
+  options.audioTracks = input.audioTracks;
   options.reels = PolicyOf(input.reels);
   if (!input.reelMap) return options;
   Result<std::string> text = ReadInputText(*input.reelMap, kMaxReelMapBytes, InputKind{"reel map", nullptr});

@@ -233,12 +233,13 @@ std::string EffectCode(const EditorialTransition& transition, const std::string&
 
 class Layout {
  public:
-  Layout(const EditorialTimeline& timeline, int rate, bool dropFrame, int64_t startFrame, bool keepHandles,
-         Warnings* warnings)
+  Layout(const EditorialTimeline& timeline, int rate, bool dropFrame, int64_t startFrame,
+         const LayoutOptions& options, Warnings* warnings)
       : timeline_(timeline),
         clock_(rate),
         builder_(clock_, dropFrame, warnings),
-        keepHandles_(keepHandles),
+        keepHandles_(options.keepHandles),
+        audioTracks_(options.audioTracks),
         warnings_(warnings) {
     if (timeline.globalStart) origin_ = clock_.ExactFrames(*timeline.globalStart).value_or(0);
     clock_.SetRecordStart(startFrame, dropFrame);
@@ -256,21 +257,60 @@ class Layout {
       if (failed) return failed;
     }
     const auto& audio = timeline_.audioTracks;
-    for (size_t k = 0; k < audio.size(); ++k) {
-      if (k >= kAudioTracks) {
-        Warn(warnings_, "audio-track",
-             audio[k].name + ": only four audio tracks are carried; it is left out");
-        continue;
-      }
-      auto placed = PlaceTrack(audio[k], clock_, origin_, {}, warnings_);
+    auto channels = ChannelTracks();
+    if (auto* failure = std::get_if<Failure>(&channels)) return failure->message;
+    const std::vector<int>& chosen = std::get<std::vector<int>>(channels);
+    for (size_t channel = 0; channel < chosen.size(); ++channel) {
+      if (chosen[channel] == 0) continue;
+      const EditorialTrack& track = audio[static_cast<size_t>(chosen[channel] - 1)];
+      auto placed = PlaceTrack(track, clock_, origin_, {}, warnings_);
       if (auto* failure = std::get_if<Failure>(&placed)) return failure->message;
       for (const Placement& clip : std::get<PlacedTrack>(placed).clips)
         audioEnd_ = std::max(audioEnd_, clip.end);
-      if (auto failed = AddLayered(audio[k], std::get<PlacedTrack>(placed), ProjectTrackType::kAudio, 1 << k))
+      int mask = 1 << channel;
+      if (auto failed = AddLayered(track, std::get<PlacedTrack>(placed), ProjectTrackType::kAudio, mask))
         return failed;
     }
     WarnOfBlackUnderAudio();
     return std::nullopt;
+  }
+
+  /// The audio track (from 1) of each channel, 0 for none: as the options
+  /// name them; else each track on its own channel when there are four or
+  /// fewer, and the first four that hold clips when there are more. Every
+  /// other track that holds clips is named in a warning.
+  Result<std::vector<int>> ChannelTracks() {
+    const auto& audio = timeline_.audioTracks;
+    std::vector<int> chosen = audioTracks_;
+    for (int track : chosen) {
+      if (track > static_cast<int>(audio.size())) {
+        return InputFailure("--audio-tracks: there is no audio track " + std::to_string(track) +
+                            "; the timeline has " + std::to_string(audio.size()));
+      }
+    }
+    bool named = !chosen.empty();
+    bool few = audio.size() <= kAudioTracks;
+    for (size_t k = 0; k < audio.size(); ++k) {
+      int track = static_cast<int>(k) + 1;
+      if (!named && few) {
+        chosen.push_back(track);
+        continue;
+      }
+      if (!HoldsClips(audio[k]) || std::find(chosen.begin(), chosen.end(), track) != chosen.end()) continue;
+      if (!named && chosen.size() < kAudioTracks) {
+        chosen.push_back(track);
+      } else {
+        Warn(warnings_, "audio-track",
+             audio[k].name + (named ? ": not among --audio-tracks; it is left out"
+                                    : ": only four audio tracks are carried; it is left out"));
+      }
+    }
+    return chosen;
+  }
+
+  static bool HoldsClips(const EditorialTrack& track) {
+    return std::any_of(track.items.begin(), track.items.end(),
+                       [](const EditorialItem& item) { return item.kind == EditorialItemKind::kClip; });
   }
 
   std::vector<ImportedReel> ChooseFileReels(const LayoutOptions& options, std::vector<std::string>* notes) {
@@ -373,6 +413,7 @@ class Layout {
   FrameClock clock_;
   ProjectBuilder builder_;
   bool keepHandles_;
+  std::vector<int> audioTracks_;  // of LayoutOptions
   Warnings* warnings_;
   double origin_ = 0;
   bool videoShown_ = false;  // a video track holds a clip
@@ -405,7 +446,7 @@ Result<LaidOutTimeline> LayOutTimeline(const EditorialTimeline& timeline, const 
   bool dropFrame = out.dropFrame.value_or(false);
   int64_t startFrame =
       out.startFrame.value_or(FramesOf(*ParseTimecode(kDefaultRecordStart), out.frameRate, dropFrame));
-  Layout layout(timeline, out.frameRate, dropFrame, startFrame, options.keepHandles, warnings);
+  Layout layout(timeline, out.frameRate, dropFrame, startFrame, options, warnings);
   if (auto failed = layout.Run()) return InputFailure(*failed);
   out.reels.files = layout.ChooseFileReels(options, &out.reels.notes);
   out.project = layout.Project();

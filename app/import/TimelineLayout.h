@@ -4,7 +4,8 @@
 //   - video track 1 becomes the A/B roll (ids 0 and 1) with its transitions
 //     on the transition track (id 3);
 //   - video tracks 2 and up become superimpose tracks (keys);
-//   - audio tracks 1 to 4 become audio tracks with channel masks 1, 2, 4, 8.
+//   - four audio tracks (the first four that hold clips, or those the
+//     options name) become audio tracks with channel masks 1, 2, 4, 8.
 // The document is what `gvedl import` writes and what `gvedl export` hands
 // to the project loader, so both give the same EDL. Whatever the project
 // cannot hold as the source has it is changed or dropped with a warning.
@@ -25,6 +26,9 @@ struct LayoutOptions {
   ReelPolicy reels = ReelPolicy::kTape;  // --reels
   ReelMap reelMap;                       // --reel-map: its reels win over the policy
   bool keepHandles = false;              // --handles keep: transitions as the timeline asks, past the media
+  /// --audio-tracks: the audio track (from 1) of each channel from 1, 0 for
+  /// none; empty: the first four tracks that hold clips.
+  std::vector<int> audioTracks;
 };
 
 /// Options that give the frame rate alone, the reels chosen as by default.

@@ -180,7 +180,15 @@ TEST_F(Cmx3600Lists, ImportedProjectsExportTheSameEdl) {
     hint += kHint.size();
     std::string options;
     std::istringstream words(imported.err.substr(hint, imported.err.find('\n', hint) - hint));
-    for (std::string word; words >> word;) options += " '" + word + "'";
+    // An --audio of the case's own wins over the one the import suggests.
+    bool ownAudio = exportArgs.find("--audio ") != std::string::npos;
+    for (std::string word; words >> word;) {
+      if (ownAudio && word == "--audio") {
+        words >> word;
+        continue;
+      }
+      options += " '" + word + "'";
+    }
     GvedlRun exported = Run("export project.json -o OUT.EDL" + options + " " + exportArgs);
     ASSERT_EQ(exported.status, 0) << name << ": " << exported.err;
     EXPECT_TRUE(ReadWholeFile(work / "OUT.EDL") == ReadWholeFile(root / name / "expected.edl")) << name;

@@ -93,8 +93,10 @@ TEST_F(CommandTest, RefusedInputHasOneClearMessage) {
   WriteProject("pal.json", 25);
   std::ofstream(work / "bad.json") << R"({"name": "x", "frameRate": 30, "tracks": [{"id": 0, "type": "video",
       "items": [{"clip": 1, "start": 10, "end": 5}]}]})";
+  std::string tenTracks = "export '" + std::string(GVEDL_TEST_DATA) +
+                          "/otio/audio_channels_a7_a10/timeline.otio' -o P.EDL --audio-tracks ";
   const struct {
-    const char* args;
+    std::string args;
     const char* says;
   } kCases[] = {
       {"export pal.json -o P.EDL --drop-frame", "--drop-frame"},
@@ -104,6 +106,12 @@ TEST_F(CommandTest, RefusedInputHasOneClearMessage) {
       {"export missing.json", "missing.json"},
       {"export proj1.json --start 1:2:x", "--start"},
       {"export proj1.json --audio loud", "--audio"},
+      {"export proj1.json -o P.EDL --audio-tracks 1", "--audio-tracks chooses the channels"},
+      {tenTracks + "1,2,3,4,5", "one to four track numbers"},
+      {tenTracks + "1,x", "\"x\" is not a track number"},
+      {tenTracks + "7,7", "track 7 is named twice"},
+      {tenTracks + "7,", "one to four track numbers"},
+      {tenTracks + "11", "there is no audio track 11; the timeline has 10"},
   };
   for (const auto& c : kCases) {
     EXPECT_EQ(Run(c.args), 2) << c.args << "\n" << errors;

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -138,7 +139,8 @@ TEST_P(OtioFiles, ImportedProjectExportsTheSame) {
   std::vector<std::string> exportOptions;
   for (size_t i = 0; i < args_.size(); ++i) {
     bool readOption = args_[i] == "--from" || args_[i] == "--frame-rate" || args_[i] == "--timeline" ||
-                      args_[i] == "--reels" || args_[i] == "--reel-map" || args_[i] == "--handles";
+                      args_[i] == "--reels" || args_[i] == "--reel-map" || args_[i] == "--handles" ||
+                      args_[i] == "--audio-tracks";
     if (readOption && i + 1 < args_.size()) {
       importArguments.push_back(args_[i]);
       importArguments.push_back(args_[++i]);
@@ -154,6 +156,10 @@ TEST_P(OtioFiles, ImportedProjectExportsTheSame) {
   if (size_t at = err.find(kHint); at != std::string::npos) {
     hint = Words(err.substr(at + kHint.size(), err.find('\n', at) - at - kHint.size()));
   }
+  // An --audio of the case's own wins over the one the import suggests.
+  auto audio = std::find(hint.begin(), hint.end(), "--audio");
+  if (audio != hint.end() && std::find(args_.begin(), args_.end(), "--audio") != args_.end())
+    hint.erase(audio, audio + 2);
   EXPECT_EQ(Export(work_ / "project.json", exportOptions, hint), ReadWholeFile(dir_ / "expected.edl"));
 }
 
@@ -162,7 +168,7 @@ TEST_P(OtioFiles, ExportedListPassesCheck) {
   std::vector<std::string> importArguments = {"import", (input_).string(), "-o",
                                               (work_ / "project.json").string()};
   for (size_t i = 0; i + 1 < args_.size(); ++i) {
-    if (args_[i] == "--timeline" || args_[i] == "--frame-rate")
+    if (args_[i] == "--timeline" || args_[i] == "--frame-rate" || args_[i] == "--audio-tracks")
       importArguments.insert(importArguments.end(), {args_[i], args_[i + 1]});
   }
   ASSERT_EQ(Gvedl(importArguments, work_, &err), 0) << err;

@@ -131,3 +131,24 @@ TEST_F(SettingsTest, ExportsAtOnceNeverFailOrDamageTheFile) {
 }
 
 }  // namespace
+
+// An imported timeline's own audio choice is said, used and not remembered;
+// a given --audio is remembered, with a warning for each edit it changes.
+TEST_F(SettingsTest, TheTimelinesAudioChoiceIsNotRemembered) {
+  std::string timeline = std::string(GVEDL_TEST_DATA) + "/otio/audio_dissolve_10/timeline.otio";
+  ASSERT_EQ(Run("export p.json -o A.EDL --settings settings --audio at-end"), 0) << errors;
+  ASSERT_EQ(Run("export '" + timeline + "' -o B.EDL --settings settings"), 0) << errors;
+  EXPECT_EQ(errors.rfind(
+                "gvedl: audio separately: at 1 place the timeline's audio edits differ from its video\n", 0),
+            0u)
+      << errors;
+  EXPECT_NE(Records().find(R"("audio": "at-end")"), std::string::npos) << Records();
+  ASSERT_EQ(Run("export '" + timeline + "' -o C.EDL --settings settings --audio follows"), 0) << errors;
+  EXPECT_NE(errors.find("gvedl: warning: A1 at 01:00:04:25: audio follows video writes this audio edit with "
+                        "its picture's edit, not as the timeline has it\n"),
+            std::string::npos)
+      << errors;
+  EXPECT_NE(errors.find("gvedl: warning: A1 at 01:00:04:25: audio follows video"), std::string::npos)
+      << errors;
+  EXPECT_NE(Records().find(R"("audio": "follows")"), std::string::npos) << Records();
+}

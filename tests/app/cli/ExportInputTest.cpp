@@ -72,7 +72,7 @@ TEST(ExportInput, StartText) {
       {86400, 24, false, "01:00:00:00"},
   };
   for (const auto& c : kCases) {
-    TimelineDefaults defaults{"", c.startFrame, std::nullopt, c.frameRate};
+    TimelineDefaults defaults{"", c.startFrame, std::nullopt, c.frameRate, {}, false, false};
     EXPECT_EQ(StartText(defaults, c.dropFrame), c.text) << c.startFrame << " at " << c.frameRate;
   }
 }
