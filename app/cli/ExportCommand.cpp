@@ -310,5 +310,11 @@ int RunExport(const ExportOptions& given, const InputOptions& input, AppHost& ho
   int status = Outcome(host, *frontEnd, RunModule(host, project), err);
   if (status != kWritten) return status;
   err << warnings.str();
-  return ReportWritten(options, host, std::get<ExportInput>(read), shown.str(), err);
+  status = ReportWritten(options, host, std::get<ExportInput>(read), shown.str(), err);
+  // The choices are remembered only by a run that ended well.
+  if (status != kWritten) return status;
+  if (Result<Done> kept = host.Settings().KeepRecords(); !Succeeded(kept)) {
+    err << "gvedl: warning: " << FailureOf(kept).message << "\n";
+  }
+  return status;
 }
