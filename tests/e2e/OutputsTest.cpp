@@ -71,7 +71,7 @@ TEST_F(OutputsTest, AFailedRunLeavesEveryFileAsItWas) {
   for (const auto& c : kCases) {
     EXPECT_EQ(Run(std::string(c.args) + " -q" + settings), c.status) << c.args << "\n" << errors;
     EXPECT_EQ(Lines(errors), 1) << c.args << "\n" << errors;
-    ExpectOldFilesOnly({"long.json", "p.json", "settings"});
+    ExpectOldFilesOnly({"long.json", "p.json"});  // not even the settings folder
   }
 }
 
@@ -277,7 +277,7 @@ TEST_F(OutputsTest, ASignalDuringAConversionLeavesEveryFileAsItWas) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 128 + signal);
-    ExpectOldFilesOnly({"large.json", "p.json", "settings"});
+    ExpectOldFilesOnly({"large.json", "p.json"});
   }
 }
 
