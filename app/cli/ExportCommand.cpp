@@ -26,6 +26,7 @@
 #include "app/project/ProjectWarnings.h"
 #include "app/settings/SettingsStore.h"
 #include "app/text/Charset.h"
+#include "app/text/MessageText.h"
 #include "app/text/TimeCodes.h"
 #include "module/export/ExportEntry.h"
 
@@ -188,10 +189,12 @@ int ReportWritten(const ExportOptions& options, AppHost& host, const ExportInput
   if (!options.quiet) {
     std::string taken = ChoicesTakenFromMemory(options.answers, settings, host.ProjectRate());
     if (!taken.empty())
-      err << "gvedl: remembered choices from " << settings.Folder() << ": " << taken << "\n";
+      err << "gvedl: remembered choices from " << EscapeForMessage(settings.Folder()) << ": " << taken
+          << "\n";
     for (const FinishedFile& file : host.Finished()) {
       bool toOutput = file.path == kStandardOutputName;
-      err << "gvedl: wrote " << (toOutput ? "the EDL to standard output" : file.path) << "\n";
+      err << "gvedl: wrote " << (toOutput ? "the EDL to standard output" : EscapeForMessage(file.path))
+          << "\n";
     }
     PrintExportSummary(edl, bReelList, host.ProjectRate(), err);
     if (edl != nullptr && edl->path != kStandardOutputName) {
@@ -222,7 +225,7 @@ void AddExportOptions(CLI::App& command, ExportOptions& o) {
   static const CLI::Validator kTimecode(
       [](std::string& text) {
         std::string why;
-        return ParseStrictTimecode(text, &why) ? std::string() : "\"" + text + "\": " + why;
+        return ParseStrictTimecode(text, &why) ? std::string() : QuoteForMessage(text) + ": " + why;
       },
       "", "");
   command

@@ -11,6 +11,7 @@
 #include "app/settings/SettingsStore.h"
 #include "app/settings/WipeCodeTable.h"
 #include "app/text/Charset.h"
+#include "app/text/MessageText.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ void AddWipeCodesOptions(CLI::App& command, WipeCodesOptions& o) {
 }
 
 Result<WipeCodeAssignment> ParseWipeCodeAssignment(const std::string& text) {
-  std::string quoted = "\"" + text + "\"";
+  std::string quoted = QuoteForMessage(text);
   size_t equals = text.find('=');
   if (equals == std::string::npos) return InputFailure(quoted + ": expected INDEX=CODE, such as 2=W000");
   int index = IndexOf(text.substr(0, equals));

@@ -11,6 +11,7 @@
 #include "app/import/Cmx3600Lines.h"
 #include "app/json/Refusal.h"
 #include "app/text/Charset.h"
+#include "app/text/MessageText.h"
 #include "app/text/TimeCodes.h"
 
 namespace {
@@ -88,7 +89,7 @@ class ListReader {
   void Take(const std::string& text, const CmxLine& line) {
     if (list_.events.empty() && IsHeading(text, line)) {
       Warn("cmx-unknown-line", lineNumber_,
-           "skipped a heading line this reader does not know: \"" + Shortened(Trimmed(text)) + "\"");
+           "skipped a heading line this reader does not know: " + QuoteForMessage(Trimmed(text)));
       return;
     }
     switch (line.kind) {
@@ -122,7 +123,7 @@ class ListReader {
         return;
       case CmxLineKind::kUnknown:
         Warn("cmx-unknown-line", lineNumber_,
-             "skipped a line this reader does not know: \"" + Shortened(line.text) + "\"");
+             "skipped a line this reader does not know: " + QuoteForMessage(line.text));
         return;
     }
   }
@@ -145,12 +146,6 @@ class ListReader {
     return first == std::string::npos ? "" : text.substr(first, last - first + 1);
   }
 
-  static std::string Shortened(const std::string& text) {
-    std::string shown;
-    for (char c : text.substr(0, 40)) shown += std::isprint(static_cast<unsigned char>(c)) ? c : '?';
-    return text.size() > 40 ? shown + "..." : shown;
-  }
-
   /// Text of the list reaches titles, reels and messages: a control
   /// character there could forge a line, so no line may carry one.
   void RefuseControlCharacters(const std::string& line) const {
@@ -169,7 +164,7 @@ class ListReader {
     int64_t value = 0;
     auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (error != std::errc() || end != digits.data() + digits.size() || value > kLargestCount) {
-      Fail(std::string(what) + " \"" + Shortened(digits) + "\" is not a number of frames");
+      Fail(std::string(what) + " " + QuoteForMessage(digits) + " is not a number of frames");
     }
     return value;
   }
@@ -195,7 +190,7 @@ class ListReader {
   int64_t Frames(const std::string& text) {
     auto fields = ParseTimecode(text);
     if (!fields || fields->minutes >= 60 || fields->seconds >= 60 || fields->hours >= 24) {
-      Fail("\"" + text + "\" is not a time code");
+      Fail(QuoteForMessage(text) + " is not a time code");
     }
     if (fields->frames >= written_) {
       Fail("time code " + text + " has frame " + std::to_string(fields->frames) +
@@ -319,7 +314,8 @@ class ListReader {
       // Frames per second of the list's own rate; the project counts `rate_`.
       double speed = std::atof(fields.speed.c_str()) * rate_ / written_;
       if (std::fabs(speed) > kFastestSpeed) {
-        Warn("cmx-speed", lineNumber_, "the M2 speed " + fields.speed + " is beyond any deck; skipped");
+        Warn("cmx-speed", lineNumber_,
+             "the M2 speed " + QuoteForMessage(fields.speed) + " is beyond any deck; skipped");
         return;
       }
       line->speed = speed;
@@ -327,7 +323,7 @@ class ListReader {
       return;
     }
     Warn("cmx-speed", lineNumber_,
-         "the M2 line names reel " + fields.reel + ", which event " + event->number +
+         "the M2 line names reel " + QuoteForMessage(fields.reel) + ", which event " + event->number +
              " does not play; skipped");
   }
 

@@ -8,6 +8,7 @@
 #include "app/import/Cmx3600List.h"
 #include "app/import/Cmx3600Tracks.h"
 #include "app/import/ReelNames.h"
+#include "app/text/MessageText.h"
 #include "app/text/TimeCodes.h"
 
 namespace {
@@ -93,8 +94,8 @@ class EventLayer {
       // What plays before the transition is the event before, at its own speed.
       if (outgoing && line.speed) {
         Warn("cmx-speed", line.speedLine,
-             "the M2 line names the outgoing reel " + line.reel + " of event " + event.number +
-                 ", which plays at the speed of its own event; skipped");
+             "the M2 line names the outgoing reel " + QuoteForMessage(line.reel) + " of event " +
+                 event.number + ", which plays at the speed of its own event; skipped");
       }
       return;
     }
@@ -142,9 +143,10 @@ class EventLayer {
         what =
             "the transition is from black, but " + before->event + " plays up to it; it comes from that clip";
     } else if (!before) {
-      what = "no event before it plays reel " + outgoing.reel + "; the transition comes from black";
+      what = "no event before it plays reel " + QuoteForMessage(outgoing.reel) +
+             "; the transition comes from black";
     } else if (before->clip.media.identity != outgoing.reel && outgoing.source == CmxSource::kReel) {
-      what = "the outgoing reel " + outgoing.reel + " is not that of " + before->event +
+      what = "the outgoing reel " + QuoteForMessage(outgoing.reel) + " is not that of " + before->event +
              ", which plays up to it; the transition comes from that clip";
     } else if (outgoing.source == CmxSource::kReel &&
                !ContinuesAt(*before, SourceAtEnd(outgoing), incoming.recordIn)) {

@@ -264,10 +264,10 @@ TEST(Cmx3600Reader, SpeedsAndFreeze) {
             "C TAPE01 86400+120@240x0.50, C TAPE02 86520+120@480x2.00, C TAPE03 86640+24@720, C TAPE04 "
             "86664+24@960, C TAPE05 86688+24@1200x-1.0, T0/10, C TAPE06 86712+24@1440");
   EXPECT_TRUE(Warned(read, "cmx-freeze", "cut.edl:6: event 003"));
-  EXPECT_TRUE(Warned(read, "cmx-speed", "cut.edl:8: the M2 line names reel OTHER"));
+  EXPECT_TRUE(Warned(read, "cmx-speed", "cut.edl:8: the M2 line names reel \"OTHER\""));
   EXPECT_TRUE(Warned(read, "cmx-reverse", "cut.edl:10: event 005"));
   EXPECT_TRUE(
-      Warned(read, "cmx-speed", "cut.edl:13: the M2 line names the outgoing reel TAPE05 of event 006"));
+      Warned(read, "cmx-speed", "cut.edl:13: the M2 line names the outgoing reel \"TAPE05\" of event 006"));
   EXPECT_EQ(read.warnings.size(), 4u);
 }
 
