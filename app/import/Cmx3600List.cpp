@@ -10,6 +10,7 @@
 
 #include "app/import/Cmx3600Lines.h"
 #include "app/json/Refusal.h"
+#include "app/project/ProjectFormat.h"
 #include "app/text/Charset.h"
 #include "app/text/MessageText.h"
 #include "app/text/TimeCodes.h"
@@ -248,7 +249,18 @@ class ListReader {
     if (line.recordOut < line.recordIn) {
       Fail("record out " + fields.times[3] + " is before record in " + fields.times[2]);
     }
+    CountClip(line);
     StartOrJoinEvent(fields.number, line);
+  }
+
+  /// Every line that plays something over a length makes a clip: a list of
+  /// more than a project holds is refused here, at the line that passes the
+  /// limit, before the rest of a runaway list is read and laid out.
+  void CountClip(const CmxEventLine& line) {
+    if (line.source == CmxSource::kBlack || line.recordOut == line.recordIn) return;
+    if (++clipLines_ > kLargestClipId - 1) {
+      Fail("the list has more clips than a project can hold (" + std::to_string(kLargestClipId - 1) + ")");
+    }
   }
 
   void TakeTransition(const CmxEventFields& fields, CmxEventLine& line) {
@@ -376,6 +388,7 @@ class ListReader {
   bool rounded_ = false;      // a time since the last event line fell between two frames
   std::string roundedEvent_;  // the event last warned of so
   int lineNumber_ = 0;
+  int clipLines_ = 0;  // event lines so far that make a clip
   bool dropFrame_ = false;
   bool modeStated_ = false;
   bool dropWarned_ = false;

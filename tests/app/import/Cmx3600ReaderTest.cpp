@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "app/import/Cmx3600Reader.h"
 #include "app/import/TimelineLayout.h"
+#include "app/project/ProjectFormat.h"
+#include "app/text/TimeCodes.h"
 
 namespace {
 
@@ -308,6 +311,44 @@ TEST(Cmx3600Reader, OverlapsLaterWins) {
   EXPECT_EQ(covered.timeline.globalStart->value, 108060);
   EXPECT_EQ(Shape(covered.timeline.videoTracks[0]), "C TAPE02 108060+120@900, C TAPE03 108180+120@1200");
   EXPECT_EQ(covered.warnings.size(), 2u);
+}
+
+// Events out of record order, and one laid over several at once: each it
+// overlaps is cut where it covers it, warned of in the order the events
+// were laid.
+TEST(Cmx3600Reader, ALaterEventOverSeveralCutsEachInTheOrderLaid) {
+  Read read = ReadList(
+      "001  TAPE01   V     C        00:00:10:00 00:00:12:00 01:00:06:00 01:00:08:00\n"
+      "002  TAPE02   V     C        00:00:20:00 00:00:22:00 01:00:00:00 01:00:02:00\n"
+      "003  TAPE03   V     C        00:00:30:00 00:00:31:00 01:00:03:00 01:00:04:00\n"
+      "004  TAPE04   V     C        00:00:40:00 00:00:46:00 01:00:01:00 01:00:07:00\n");
+  EXPECT_EQ(Shape(read.timeline.videoTracks[0]),
+            "C TAPE02 108000+30@600, C TAPE04 108030+180@1200, C TAPE01 108210+30@330");
+  std::vector<std::string> overlapped;
+  for (const Warning& w : read.warnings) {
+    if (w.kind == "cmx-overlap") overlapped.push_back(w.text.substr(w.text.find("overlaps"), 18));
+  }
+  EXPECT_EQ(overlapped,
+            (std::vector<std::string>{"overlaps event 001", "overlaps event 002", "overlaps event 003"}));
+}
+
+// A list of more clips than a project holds is refused at the line that
+// passes the limit, before the rest is laid out; one at the limit is read.
+TEST(Cmx3600Reader, MoreClipsThanAProjectHoldsAreRefusedAtTheLine) {
+  auto list = [](int events) {
+    std::string text;
+    for (int i = 0; i < events; ++i) {
+      char number[8];
+      std::snprintf(number, sizeof number, "%03d", i % 1000);  // events numbered apart
+      text += std::string(number) + "  TAPE01   V     C        " + FormatFrames(i, 30, false) + " " +
+              FormatFrames(i + 1, 30, false) + " " + FormatFrames(108000 + i, 30, false) + " " +
+              FormatFrames(108001 + i, 30, false) + "\n";
+    }
+    return text;
+  };
+  EXPECT_EQ(Refusal(list(kLargestClipId)),
+            "cut.edl:32767: the list has more clips than a project can hold (32766)");
+  EXPECT_EQ(Refusal(list(kLargestClipId - 1)), "(read)");
 }
 
 TEST(Cmx3600Reader, SplitEditsLetWhatPlaysBeforeRunOn) {
