@@ -244,7 +244,16 @@ void AddExportOptions(CLI::App& command, ExportOptions& o) {
   AddSettingsFolder(command, o.settingsFolder);
   command.add_flag("--interactive", o.interactive, "the EDL Output dialog in the terminal");
   command.add_flag("--strict", o.strict, "warnings are errors: nothing is written");
-  command.add_option("--max-project-size", o.maxProjectSize, "largest project file read (default 256MB)")
+  command
+      .add_option("--max-project-size", o.maxProjectSize, "largest project file read (default 256MB)")
+      // A negative size would wrap round to the largest and turn the limit off.
+      ->check(CLI::Validator(
+          [](std::string& text) {
+            return text.find('-') == std::string::npos
+                       ? ""
+                       : QuoteForMessage(text) + " is not a size: it is negative";
+          },
+          "SIZE"))
       ->transform(CLI::AsSizeValue(false))
       ->type_name("SIZE");
   command.add_flag("-q,--quiet", o.quiet,

@@ -235,6 +235,14 @@ class EventLayer {
   }
 
   void CheckLengths(const CmxEvent& event, const CmxEventLine& line) const {
+    // Out before in is how some lists write a clip played backwards; only
+    // an M2 line with a negative speed says so here.
+    if (line.sourceOut < line.sourceIn && !(line.speed && *line.speed < 0)) {
+      Warn("cmx-reverse", line.line,
+           "event " + event.number +
+               ": the source out is before the source in; the clip plays forward from the source in "
+               "(an M2 line with a negative speed plays it in reverse)");
+    }
     if (line.speed && *line.speed == 0) return;
     double speed = line.speed ? *line.speed / rate_ : 1.0;
     double expected = static_cast<double>(line.recordOut - line.recordIn) * std::abs(speed);

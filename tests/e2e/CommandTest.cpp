@@ -104,6 +104,9 @@ TEST_F(CommandTest, RefusedInputHasOneClearMessage) {
       {"export missing.json", "missing.json"},
       {"export proj1.json --start 1:2:x", "--start"},
       {"export proj1.json --audio loud", "--audio"},
+      // A negative size would wrap round to no limit at all.
+      {"export proj1.json -o P.EDL --max-project-size -1", "--max-project-size: \"-1\" is not a size"},
+      {"export proj1.json -o P.EDL --max-project-size -5MB", "--max-project-size"},
   };
   for (const auto& c : kCases) {
     EXPECT_EQ(Run(c.args), 2) << c.args << "\n" << errors;

@@ -332,6 +332,23 @@ TEST(Cmx3600Reader, ALaterEventOverSeveralCutsEachInTheOrderLaid) {
             (std::vector<std::string>{"overlaps event 001", "overlaps event 002", "overlaps event 003"}));
 }
 
+// A source out before its source in is warned of; the clip plays forward
+// from its source in over the record length, and only a negative M2 speed
+// plays it backwards (warned of as such).
+TEST(Cmx3600Reader, ASourceOutBeforeItsInIsWarned) {
+  Read read = ReadList(
+      "001  TAPE01   V     C        00:00:20:00 00:00:10:00 01:00:00:00 01:00:10:00\n"
+      "002  TAPE02   V     C        00:00:40:00 00:00:30:00 01:00:10:00 01:00:20:00\n"
+      "M2   TAPE02       -030.0                00:00:40:00\n");
+  EXPECT_EQ(Shape(read.timeline.videoTracks[0]), "C TAPE01 108000+300@600, C TAPE02 108300+300@1200x-1.0");
+  ASSERT_EQ(read.warnings.size(), 2u);
+  EXPECT_EQ(read.warnings[0].text,
+            "cut.edl:1: event 001: the source out is before the source in; the clip plays forward from the "
+            "source in (an M2 line with a negative speed plays it in reverse)");
+  EXPECT_EQ(read.warnings[1].kind, "cmx-reverse");
+  EXPECT_NE(read.warnings[1].text.find("event 002: plays in reverse"), std::string::npos);
+}
+
 // A list of more clips than a project holds is refused at the line that
 // passes the limit, before the rest is laid out; one at the limit is read.
 TEST(Cmx3600Reader, MoreClipsThanAProjectHoldsAreRefusedAtTheLine) {
