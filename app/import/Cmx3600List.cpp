@@ -98,7 +98,10 @@ class ListReader {
       case CmxLineKind::kNote:
         return;
       case CmxLineKind::kTitle:
-        if (list_.title.empty()) list_.title = line.text;
+        if (list_.title.empty()) {
+          list_.title = line.text;
+          list_.titleLine = lineNumber_;
+        }
         return;
       case CmxLineKind::kFrameCodeMode:
         TakeFrameCodeMode(line.text == "DROP");

@@ -13,6 +13,9 @@
 
 namespace {
 
+/// Characters the EDL Output dialog's title field takes.
+constexpr size_t kLongestTitle = 255;
+
 constexpr int kLargestWipe = 99;  // the project codes a wipe as WI + two digits
 
 /// Puts the events of a list on the tracks of an edit controller.
@@ -50,7 +53,7 @@ class EventLayer {
 
   EditorialTimeline Timeline(const CmxList& list) const {
     EditorialTimeline timeline;
-    timeline.name = list.title.empty() ? std::filesystem::path(fileName_).stem().string() : list.title;
+    timeline.name = list.title.empty() ? std::filesystem::path(fileName_).stem().string() : TitleOf(list);
     timeline.rate = rate_;
     timeline.dropFrame = list.dropFrame;
     int64_t start = FirstRecordIn(list);
@@ -79,6 +82,23 @@ class EventLayer {
   }
 
   std::string Place(int line) const { return fileName_ + ":" + std::to_string(line) + ": "; }
+
+  /// The list's title, cut to what the EDL Output dialog's title field
+  /// takes (a longer one would be refused as though --title had given it).
+  std::string TitleOf(const CmxList& list) const {
+    size_t characters = 0;
+    for (size_t at = 0; at < list.title.size(); ++at) {
+      bool starts = (static_cast<unsigned char>(list.title[at]) & 0xC0) != 0x80;
+      if (starts && characters++ == kLongestTitle) {
+        Warn("cmx-title", list.titleLine,
+             "the title has more than " + std::to_string(kLongestTitle) +
+                 " characters, more than the EDL's title takes; it is cut to " +
+                 std::to_string(kLongestTitle));
+        return list.title.substr(0, at);
+      }
+    }
+    return list.title;
+  }
 
   void Warn(const char* kind, int line, const std::string& what) const {
     if (warnings_) warnings_->push_back({kind, Place(line) + what});

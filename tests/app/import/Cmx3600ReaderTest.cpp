@@ -349,6 +349,29 @@ TEST(Cmx3600Reader, ASourceOutBeforeItsInIsWarned) {
   EXPECT_NE(read.warnings[1].text.find("event 002: plays in reverse"), std::string::npos);
 }
 
+// A title longer than the EDL's title field is cut, with a warning of its
+// own: no --title was given to blame.
+TEST(Cmx3600Reader, ATitleTooLongIsCutWithAWarning) {
+  const std::string event = "001  TAPE01   V     C        00:00:10:00 00:00:20:00 01:00:00:00 01:00:10:00\n";
+  std::string accents;
+  for (int i = 0; i < 300; ++i) accents += "\xC3\xA9";  // é: two bytes, one character
+  const struct {
+    std::string title;
+    std::string kept;
+  } kCases[] = {
+      {std::string(255, 'T'), std::string(255, 'T')},
+      {std::string(1000, 'T'), std::string(255, 'T')},
+      {accents, accents.substr(0, 510)},
+  };
+  for (const auto& c : kCases) {
+    Read read = ReadList("TITLE: " + c.title + "\n" + event);
+    EXPECT_EQ(read.timeline.name, c.kept);
+    bool cut = c.kept != c.title;
+    EXPECT_EQ(Warned(read, "cmx-title", "cut.edl:1: the title has more than 255 characters"), cut);
+    EXPECT_EQ(read.warnings.size(), cut ? 1u : 0u);
+  }
+}
+
 // A list of more clips than a project holds is refused at the line that
 // passes the limit, before the rest is laid out; one at the limit is read.
 TEST(Cmx3600Reader, MoreClipsThanAProjectHoldsAreRefusedAtTheLine) {
