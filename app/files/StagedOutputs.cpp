@@ -269,12 +269,15 @@ struct Replaced {
 
 /// Keeps the file at `target`, if there is one, under the new name `kept`
 /// (a second link to it; *keptOne tells); 0, or the system's error.
-int KeepOld(FileSystem& system, const std::string& target, const std::string& kept, bool* keptOne) {
+int KeepOld(FileSystem& system, const std::string& target, const std::string& kept, bool* keptOne,
+            mode_t* mode) {
   *keptOne = false;
   struct stat info {};
   if (::lstat(target.c_str(), &info) != 0) return errno == ENOENT ? 0 : errno;
-  if (system.Link(target.c_str(), kept.c_str()) != 0) return errno;
+  // A target another run moved away meanwhile is no old file, and no error.
+  if (system.Link(target.c_str(), kept.c_str()) != 0) return errno == ENOENT ? 0 : errno;
   *keptOne = true;
+  *mode = info.st_mode & 07777;
   return 0;
 }
 
@@ -316,11 +319,15 @@ Result<size_t> StagedOutputs::Commit() {
     std::string target = f->staged.Target();
     std::string kept = std::string(f->staged.Name()) + ".old";
     bool hadOld = false;
-    if (int error = KeepOld(*system_, target, kept, &hadOld); error != 0) {
+    mode_t mode = 0;
+    if (int error = KeepOld(*system_, target, kept, &hadOld, &mode); error != 0) {
       errors_.push_back("cannot replace " + f->path + ": " + Reason(error));
       break;
     }
-    if (int error = f->staged.TakeTargetsPlace(); error != 0) {
+    // The new file keeps the old one's permissions: a private list stays private.
+    int error = hadOld && ::chmod(f->staged.Name(), mode) != 0 ? errno : 0;
+    if (error == 0) error = f->staged.TakeTargetsPlace();
+    if (error != 0) {
       errors_.push_back("cannot replace " + f->path + ": " + Reason(error));
       if (hadOld) system_->Remove(kept.c_str());
       break;

@@ -137,14 +137,21 @@ TEST_F(OutputsTest, AFifoWithoutReaderAndAFolderFailClearly) {
   EXPECT_EQ(errors, "gvedl: cannot create folder: it is a folder\n");
 }
 
-TEST_F(OutputsTest, ANewEdlHasTheModeOfANewFile) {
+// A replaced EDL keeps its permissions (a private list stays private); a
+// new one has those of any new file.
+TEST_F(OutputsTest, AReplacedEdlKeepsItsModeAndANewOneHasTheModeOfANewFile) {
+  auto modeOf = [this](const char* name) {
+    struct stat info {};
+    EXPECT_EQ(::stat((work / name).c_str(), &info), 0);
+    return info.st_mode & 0777;
+  };
   fs::permissions(work / "OUT.EDL", fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_EQ(Run("export p.json -o OUT.EDL --b-roll-inline" + settings), 0) << errors;
+  EXPECT_EQ(modeOf("OUT.EDL"), 0600u);
+  EXPECT_EQ(Run("export p.json -o NEW.EDL --b-roll-inline" + settings), 0) << errors;
   mode_t mask = ::umask(0);
   ::umask(mask);
-  struct stat info {};
-  ASSERT_EQ(::stat((work / "OUT.EDL").c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask);
+  EXPECT_EQ(modeOf("NEW.EDL"), 0666 & ~mask);
 }
 
 // A default name is a file name in the current folder, whatever the project is called.
