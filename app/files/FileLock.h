@@ -22,11 +22,16 @@ class FileLock {
   /// kind kOutput) then names the file, so that a hostile holder cannot stop
   /// a run for ever.
   static Result<FileLock> Take(const std::string& path, int waitSeconds = kDefaultWaitSeconds);
+  /// Holds the lock on the folder `folder` itself, as Take does on a file:
+  /// nothing is made in it.
+  static Result<FileLock> TakeFolder(const std::string& folder, int waitSeconds = kDefaultWaitSeconds);
 
   /// Far longer than any run holds a lock for.
   static constexpr int kDefaultWaitSeconds = 20;
 
  private:
   explicit FileLock(int descriptor) : descriptor_(descriptor) {}
+  /// Waits for the lock on `lock`'s descriptor (of `path`), at most `waitSeconds`.
+  static Result<FileLock> Hold(FileLock lock, const std::string& path, int waitSeconds);
   int descriptor_;
 };

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "app/files/FileLock.h"
 #include "app/files/InterruptCleanup.h"
 
 namespace {
@@ -306,6 +307,18 @@ Result<size_t> StagedOutputs::Commit() {
   std::stable_sort(order.begin(), order.end(), [](const OpenFile* a, const OpenFile* b) {
     return static_cast<unsigned>(a->handOver) < static_cast<unsigned>(b->handOver);
   });
+  if (order.empty()) return committed;
+  // Runs at once that write the same outputs take turns from the first
+  // rename to the last, so that the files all come from one run: the lock
+  // is on the folder of the first target (the same for every such run),
+  // which leaves nothing in it.
+  std::string folder = std::filesystem::path(order.front()->staged.Target()).parent_path().string();
+  Result<FileLock> lock = FileLock::TakeFolder(folder.empty() ? "." : folder);
+  if (!Succeeded(lock)) {
+    errors_.push_back(FailureOf(lock).message);
+    for (OpenFile* f : order) f->staged.Drop();
+    return OutputFailure(errors_.front());
+  }
   InterruptsHeld held;
   // The outputs are replaced all or none: each old file is kept until the
   // last rename has succeeded, and put back when one fails.
