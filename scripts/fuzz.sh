@@ -22,14 +22,20 @@ cmake --build "$dir" --target "$target" -j "${GVEDL_FUZZ_JOBS:-4}" > "$dir.build
 corpus="$dir/corpus/$target"
 crashes="$dir/crashes/$target"
 mkdir -p "$corpus" "$crashes"
-folders=$(awk -v t="$target" '$1 == t { $1 = ""; print }' fuzz/seeds.txt)
-for folder in ${folders:-tests/data}; do
-  find "$folder" -type f -size -1M | while read -r file; do
-    cp "$file" "$corpus/seed-$(echo "$file" | tr '/' '_')"
-  done
+scripts/fuzz-seeds.sh "$target" | while read -r file; do
+  cp "$file" "$corpus/seed-$(echo "$file" | tr '/' '_')"
 done
+echo "fuzz.sh: $(find "$corpus" -type f | wc -l) files in the corpus of $target"
+
+# Each reader its own words: the JSON readers JSON's, the list readers their lists'.
+case "$target" in
+  Cmx3600ReaderFuzz) dictionary=fuzz/cmx3600.dict ;;
+  OtioReaderFuzz) dictionary=fuzz/otio.dict ;;
+  GvgListFuzz) dictionary=fuzz/gvg.dict ;;
+  *) dictionary=fuzz/json.dict ;;
+esac
 
 # GVEDL_FUZZ_SEED fixes libFuzzer's random seed (0, the default, picks one).
-"$dir/fuzz/$target" "$corpus" -dict=fuzz/json.dict -max_total_time="$seconds" -timeout=10 \
+"$dir/fuzz/$target" "$corpus" -dict="$dictionary" -max_total_time="$seconds" -timeout=10 \
   -seed="${GVEDL_FUZZ_SEED:-0}" \
   -rss_limit_mb=2048 -artifact_prefix="$crashes/" -print_final_stats=1 2>&1 | tail -20

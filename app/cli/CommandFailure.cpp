@@ -1,6 +1,7 @@
 #include "app/cli/CommandFailure.h"
 
 #include "app/cli/ExitStatus.h"
+#include "app/text/MessageText.h"
 
 int StatusOf(Failure::Kind kind) {
   switch (kind) {
@@ -15,7 +16,7 @@ int StatusOf(Failure::Kind kind) {
 }
 
 int Fail(std::ostream& err, int status, const std::string& message, const char* prefix) {
-  err << prefix << message << "\n";
+  err << prefix << OneLineForMessage(message) << "\n";
   return status;
 }
 

@@ -29,6 +29,7 @@
 #include "app/project/ProjectLoader.h"
 #include "app/settings/SettingsStore.h"
 #include "app/text/Charset.h"
+#include "app/text/MessageText.h"
 #include "app/text/TimeCodes.h"
 #include "module/export/ExportEntry.h"
 
@@ -129,6 +130,15 @@ int WriteExportReelTable(const std::string& tablePath, const FinishedFile* edl, 
   return failed ? Fail(err, kNotWritten, *failed) : kWritten;
 }
 
+/// Stores the choices of a run that ended well (only such a run's are
+/// remembered); a store that fails is a warning, the files being written.
+int KeepChoices(SettingsStore& settings, std::ostream& err) {
+  if (Result<Done> kept = settings.KeepRecords(); !Succeeded(kept)) {
+    err << "gvedl: warning: " << FailureOf(kept).message << "\n";
+  }
+  return kWritten;
+}
+
 /// What a run that ended well says: what the settings folder, the import and
 /// the dialogs showed, the choices it took from memory, the files written and
 /// their summary; then the reel table and the picture, when asked for. The
@@ -147,10 +157,12 @@ int ReportWritten(const ExportOptions& options, AppHost& host, const ExportInput
   if (!options.quiet) {
     std::string taken = ChoicesTakenFromMemory(options.answers, settings, host.ProjectRate());
     if (!taken.empty())
-      err << "gvedl: remembered choices from " << settings.Folder() << ": " << taken << "\n";
+      err << "gvedl: remembered choices from " << EscapeForMessage(settings.Folder()) << ": " << taken
+          << "\n";
     for (const FinishedFile& file : host.Finished()) {
       bool toOutput = file.path == kStandardOutputName;
-      err << "gvedl: wrote " << (toOutput ? "the EDL to standard output" : file.path) << "\n";
+      err << "gvedl: wrote " << (toOutput ? "the EDL to standard output" : EscapeForMessage(file.path))
+          << "\n";
     }
     PrintExportSummary(edl, bReelList, host.ProjectRate(), err);
     if (edl != nullptr && edl->path != kStandardOutputName) {
@@ -183,7 +195,7 @@ void AddExportOptions(CLI::App& command, ExportOptions& o) {
   static const CLI::Validator kTimecode(
       [](std::string& text) {
         std::string why;
-        return ParseStrictTimecode(text, &why) ? std::string() : "\"" + text + "\": " + why;
+        return ParseStrictTimecode(text, &why) ? std::string() : QuoteForMessage(text) + ": " + why;
       },
       "", "");
   command
@@ -202,7 +214,16 @@ void AddExportOptions(CLI::App& command, ExportOptions& o) {
   AddSettingsFolder(command, o.settingsFolder);
   command.add_flag("--interactive", o.interactive, "the EDL Output dialog in the terminal");
   command.add_flag("--strict", o.strict, "warnings are errors: nothing is written");
-  command.add_option("--max-project-size", o.maxProjectSize, "largest project file read (default 256MB)")
+  command
+      .add_option("--max-project-size", o.maxProjectSize, "largest project file read (default 256MB)")
+      // A negative size would wrap round to the largest and turn the limit off.
+      ->check(CLI::Validator(
+          [](std::string& text) {
+            return text.find('-') == std::string::npos
+                       ? ""
+                       : QuoteForMessage(text) + " is not a size: it is negative";
+          },
+          "SIZE"))
       ->transform(CLI::AsSizeValue(false))
       ->type_name("SIZE");
   command.add_flag("-q,--quiet", o.quiet,
@@ -276,8 +297,12 @@ int RunExport(const ExportOptions& given, const InputOptions& input, AppHost& ho
                   failure.message);
     }
     if (std::get<SplitPlan>(plan).parts.size() > 1) {
-      return WriteSplit(options, std::get<ExportInput>(read), std::get<SplitPlan>(plan), host, warnings.str(),
-                        err);
+      std::optional<EdlOutputChoices> remembered = host.Settings().RememberedChoices();
+      std::string said = options.quiet || audio.line.empty() ? "" : "gvedl: " + audio.line + "\n";
+      int status = WriteSplit(options, std::get<ExportInput>(read), std::get<SplitPlan>(plan), host,
+                              said + warnings.str(), err);
+      KeepRememberedAudio(host.Settings(), audio, remembered);
+      return status == kWritten ? KeepChoices(host.Settings(), err) : status;
     }
   }
 
@@ -298,5 +323,6 @@ int RunExport(const ExportOptions& given, const InputOptions& input, AppHost& ho
   if (status != kWritten) return status;
   if (!options.quiet && !audio.line.empty()) err << "gvedl: " << audio.line << "\n";
   err << warnings.str();
-  return ReportWritten(options, host, std::get<ExportInput>(read), shown.str(), err);
+  status = ReportWritten(options, host, std::get<ExportInput>(read), shown.str(), err);
+  return status == kWritten ? KeepChoices(host.Settings(), err) : status;
 }

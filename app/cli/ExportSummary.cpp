@@ -5,6 +5,7 @@
 #include "app/files/InputFile.h"
 #include "app/host/AppHost.h"
 #include "app/lists/ReadGvgList.h"
+#include "app/text/MessageText.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ void PrintExportSummary(const FinishedFile* edlFile, const FinishedFile* bReelFi
     bReelClips = bReel->main.events;
     where = ", in " + bReel->path;
   }
-  err << "gvedl: " << edl->path << ": " << Counted(edl->main.events, "event", "events")
+  err << "gvedl: " << EscapeForMessage(edl->path) << ": " << Counted(edl->main.events, "event", "events")
       << edl->main.RecordSpan() << "; "
       << (bReelClips == 0 ? "no clips" : Counted(bReelClips, "clip", "clips")) << " to the B-reel"
       << (bReelClips == 0 ? "" : where) << "\n";

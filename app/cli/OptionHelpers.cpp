@@ -1,5 +1,7 @@
 #include "app/cli/OptionHelpers.h"
 
+#include "app/text/MessageText.h"
+
 const CLI::Validator& NotEmptyName() {
   static const CLI::Validator kNotEmpty(
       [](std::string& path) { return path.empty() ? std::string("the name is empty") : std::string(); }, "",
@@ -11,7 +13,8 @@ void AddChoice(CLI::App& command, const std::string& name, std::span<const Choic
                std::optional<int>* target, const std::string& help) {
   auto store = [name, words, target](const std::string& word) {
     std::optional<int> value = ValueOf(words, word);
-    if (!value) throw CLI::ValidationError(name, "\"" + word + "\" is not one of " + JoinWords(words, ", "));
+    if (!value)
+      throw CLI::ValidationError(name, QuoteForMessage(word) + " is not one of " + JoinWords(words, ", "));
     *target = value;
   };
   command.add_option_function<std::string>(name, store, help)->type_name(JoinWords(words, "|"));

@@ -5,6 +5,7 @@
 #include "app/cli/OptionHelpers.h"
 #include "app/files/InputFile.h"
 #include "app/import/ReelMap.h"
+#include "app/text/MessageText.h"
 
 namespace {
 
@@ -21,7 +22,8 @@ ReelPolicy PolicyOf(const std::optional<std::string>& word) {
 std::string HowMade(const ImportedReel& reel) {
   const ChosenReel& chosen = reel.chosen;
   bool fromTape = !reel.source.tape.empty() && chosen.from == reel.source.tape;
-  std::string from = std::string(fromTape ? "from the tape \"" : "from the name \"") + chosen.from + "\"";
+  std::string from =
+      std::string(fromTape ? "from the tape " : "from the name ") + QuoteForMessage(chosen.from);
   switch (chosen.origin) {
     case ReelOrigin::kShortened:
       return from + ", made to fit";

@@ -8,6 +8,7 @@
 #include "app/lists/ReadGvgList.h"
 #include "app/project/ProjectOutline.h"
 #include "app/text/Charset.h"
+#include "app/text/MessageText.h"
 #include "app/text/ShownReel.h"
 
 namespace {
@@ -126,7 +127,8 @@ void PrintReelSummary(const std::string& edlPath, int frameRate, const ImportedR
                       std::ostream& err) {
   std::optional<std::vector<ReelUse>> uses = ReelUses(edlPath, frameRate, nullptr);
   if (!uses) return;
-  err << "gvedl: " << edlPath << ": " << uses->size() << (uses->size() == 1 ? " reel" : " reels");
+  err << "gvedl: " << EscapeForMessage(edlPath) << ": " << uses->size()
+      << (uses->size() == 1 ? " reel" : " reels");
   if (imported) {
     std::set<std::string> derived;
     for (const ImportedReel& reel : imported->files) {

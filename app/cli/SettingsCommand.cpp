@@ -50,7 +50,10 @@ int RunSettings(const SettingsOptions& options, std::ostream& out, std::ostream&
     if (!failure.empty()) return Fail(err, kNotWritten, failure, kPrefix);
   }
   SettingsStore store;
-  if (!store.SetFolder(folder)) return Fail(err, kBadInput, store.Error(), kPrefix);
+  // After --reset the records file is gone, or (a folder in its place) not read.
+  if (!store.SetFolder(folder,
+                       options.reset ? SettingsStore::Afresh::kRecords : SettingsStore::Afresh::kNone))
+    return Fail(err, kBadInput, store.Error(), kPrefix);
   if (!store.Warning().empty()) err << kPrefix << "warning: " << store.Warning() << "\n";
   out << FormatSettings(store);
   return kWritten;

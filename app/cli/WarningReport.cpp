@@ -3,6 +3,8 @@
 #include <set>
 #include <string>
 
+#include "app/text/MessageText.h"
+
 namespace {
 
 constexpr size_t kShownOfAKind = 5;
@@ -17,7 +19,7 @@ bool ReportWarnings(const Warnings& warnings, bool strict, std::ostream& err) {
     size_t ofKind = 0;
     for (const Warning& w : warnings) {
       if (w.kind != first.kind) continue;
-      if (++ofKind <= kShownOfAKind) err << prefix << w.text << "\n";
+      if (++ofKind <= kShownOfAKind) err << prefix << OneLineForMessage(w.text) << "\n";
     }
     if (ofKind > kShownOfAKind) {
       size_t rest = ofKind - kShownOfAKind;

@@ -11,6 +11,7 @@
 #include "app/settings/SettingsStore.h"
 #include "app/settings/WipeCodeTable.h"
 #include "app/text/Charset.h"
+#include "app/text/MessageText.h"
 
 namespace {
 
@@ -41,17 +42,20 @@ Result<Assignments> ParseAll(const std::vector<std::string>& texts) {
 }
 
 /// Resets the table when asked, sets the codes given and keeps the table in
-/// the folder; kWritten, or kNotWritten after one line on `err` when it could not be kept.
+/// the folder, under its lock and over the codes it holds now; kWritten, or
+/// kNotWritten after one line on `err` when it could not be kept.
 int ChangeWipeCodes(SettingsStore& store, bool reset, const Assignments& assignments, std::ostream& err) {
   if (store.Folder().empty()) {
     return Fail(err, kNotWritten,
                 "no settings folder to keep the codes in: give --settings DIR, or set GVEDL_SETTINGS or HOME",
                 kPrefix);
   }
-  if (reset) store.WipeCodes().Reset();
-  for (const auto& assignment : assignments) store.WipeCodes().SetCode(assignment.index, assignment.code);
-  if (store.SaveWipeCodes()) return kWritten;
-  return Fail(err, kNotWritten, store.Error(), kPrefix);
+  Result<Done> changed = store.ChangeWipeCodes(reset, [&assignments](WipeCodeTable& table) {
+    for (const auto& assignment : assignments) table.SetCode(assignment.index, assignment.code);
+  });
+  if (Succeeded(changed)) return kWritten;
+  const Failure& failure = FailureOf(changed);
+  return Fail(err, failure.kind == Failure::Kind::kInput ? kBadInput : kNotWritten, failure.message, kPrefix);
 }
 
 /// The form in the terminal, on the table with the options' changes made:
@@ -81,7 +85,7 @@ void AddWipeCodesOptions(CLI::App& command, WipeCodesOptions& o) {
 }
 
 Result<WipeCodeAssignment> ParseWipeCodeAssignment(const std::string& text) {
-  std::string quoted = "\"" + text + "\"";
+  std::string quoted = QuoteForMessage(text);
   size_t equals = text.find('=');
   if (equals == std::string::npos) return InputFailure(quoted + ": expected INDEX=CODE, such as 2=W000");
   int index = IndexOf(text.substr(0, equals));
@@ -114,7 +118,10 @@ int RunWipeCodes(const WipeCodesOptions& options, std::ostream& out, std::ostrea
                 kPrefix);
   }
   SettingsStore store;
-  if (!store.SetFolder(ResolveSettingsFolder(options.settingsFolder))) {
+  // --reset starts the table afresh: a damaged file need not be read.
+  SettingsStore::Afresh afresh =
+      options.reset ? SettingsStore::Afresh::kWipeCodes : SettingsStore::Afresh::kNone;
+  if (!store.SetFolder(ResolveSettingsFolder(options.settingsFolder), afresh)) {
     return Fail(err, kBadInput, store.Error(), kPrefix);
   }
   if (options.interactive) {
@@ -126,7 +133,7 @@ int RunWipeCodes(const WipeCodesOptions& options, std::ostream& out, std::ostrea
     assignments = std::move(*std::get<std::optional<Assignments>>(typed));
   }
   if (options.reset || !assignments.empty()) {
-    int status = ChangeWipeCodes(store, options.reset && !options.interactive, assignments, err);
+    int status = ChangeWipeCodes(store, options.reset, assignments, err);
     if (status != kWritten) return status;
   }
   out << FormatWipeCodes(store.WipeCodes());

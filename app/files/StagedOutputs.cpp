@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "app/files/FileLock.h"
 #include "app/files/InterruptCleanup.h"
 
 namespace {
@@ -269,12 +270,15 @@ struct Replaced {
 
 /// Keeps the file at `target`, if there is one, under the new name `kept`
 /// (a second link to it; *keptOne tells); 0, or the system's error.
-int KeepOld(FileSystem& system, const std::string& target, const std::string& kept, bool* keptOne) {
+int KeepOld(FileSystem& system, const std::string& target, const std::string& kept, bool* keptOne,
+            mode_t* mode) {
   *keptOne = false;
   struct stat info {};
   if (::lstat(target.c_str(), &info) != 0) return errno == ENOENT ? 0 : errno;
-  if (system.Link(target.c_str(), kept.c_str()) != 0) return errno;
+  // A target another run moved away meanwhile is no old file, and no error.
+  if (system.Link(target.c_str(), kept.c_str()) != 0) return errno == ENOENT ? 0 : errno;
   *keptOne = true;
+  *mode = info.st_mode & 07777;
   return 0;
 }
 
@@ -303,6 +307,18 @@ Result<size_t> StagedOutputs::Commit() {
   std::stable_sort(order.begin(), order.end(), [](const OpenFile* a, const OpenFile* b) {
     return static_cast<unsigned>(a->handOver) < static_cast<unsigned>(b->handOver);
   });
+  if (order.empty()) return committed;
+  // Runs at once that write the same outputs take turns from the first
+  // rename to the last, so that the files all come from one run: the lock
+  // is on the folder of the first target (the same for every such run),
+  // which leaves nothing in it.
+  std::string folder = std::filesystem::path(order.front()->staged.Target()).parent_path().string();
+  Result<FileLock> lock = FileLock::TakeFolder(folder.empty() ? "." : folder);
+  if (!Succeeded(lock)) {
+    errors_.push_back(FailureOf(lock).message);
+    for (OpenFile* f : order) f->staged.Drop();
+    return OutputFailure(errors_.front());
+  }
   InterruptsHeld held;
   // The outputs are replaced all or none: each old file is kept until the
   // last rename has succeeded, and put back when one fails.
@@ -316,11 +332,15 @@ Result<size_t> StagedOutputs::Commit() {
     std::string target = f->staged.Target();
     std::string kept = std::string(f->staged.Name()) + ".old";
     bool hadOld = false;
-    if (int error = KeepOld(*system_, target, kept, &hadOld); error != 0) {
+    mode_t mode = 0;
+    if (int error = KeepOld(*system_, target, kept, &hadOld, &mode); error != 0) {
       errors_.push_back("cannot replace " + f->path + ": " + Reason(error));
       break;
     }
-    if (int error = f->staged.TakeTargetsPlace(); error != 0) {
+    // The new file keeps the old one's permissions: a private list stays private.
+    int error = hadOld && ::chmod(f->staged.Name(), mode) != 0 ? errno : 0;
+    if (error == 0) error = f->staged.TakeTargetsPlace();
+    if (error != 0) {
       errors_.push_back("cannot replace " + f->path + ": " + Reason(error));
       if (hadOld) system_->Remove(kept.c_str());
       break;

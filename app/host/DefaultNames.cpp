@@ -2,10 +2,28 @@
 
 #include <cstring>
 
+#include "app/text/Charset.h"
+
 namespace {
 
 /// The extensions the module adds to a default name, in the order it adds them.
 constexpr const char* kExtensions[] = {".EDL", ".BREEL"};
+
+/// Bytes a file name may have on the common file systems, and what the
+/// outputs add to a stem: both extensions (".EDL.BREEL"), then, while an
+/// output is staged, a dot, a number and ".gvedl-tmp" (24), and ".old" for
+/// the old file kept until the last rename (4).
+constexpr size_t kLongestName = 255;
+constexpr size_t kLongestStem = kLongestName - (sizeof ".EDL.BREEL" - 1) - 24 - 4;
+
+/// `stem` (8-bit) cut to the last character at which its name on the disk
+/// (UTF-8) still fits kLongestStem bytes.
+std::string FittingStem(std::string stem) {
+  // Each 8-bit character is at least one byte of UTF-8.
+  if (stem.size() > kLongestStem) stem.resize(kLongestStem);
+  while (Utf8From1252(stem).size() > kLongestStem) stem.pop_back();
+  return stem;
+}
 
 bool IsRefused(unsigned char c) { return c < 0x20 || c == 0x7F || std::strchr("/\\:*?\"<>|", c) != nullptr; }
 
@@ -38,5 +56,5 @@ std::string SafeDefaultName(const std::string& offered) {
       }
     }
   }
-  return SafeFileStem(stem) + extensions;
+  return FittingStem(SafeFileStem(stem)) + extensions;
 }

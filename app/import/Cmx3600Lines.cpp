@@ -6,6 +6,8 @@
 #include <deque>
 #include <string_view>
 
+#include "app/text/MessageText.h"
+
 namespace {
 
 constexpr size_t kTimecodeLength = 11;
@@ -145,19 +147,21 @@ std::optional<std::string> ReadFieldsAfterReel(std::deque<std::string> tokens, C
   fields.duration.clear();
   auto channels = TakeChannels(tokens);
   if (!channels) {
-    return tokens.empty() ? "the channels are missing" : "unknown channels \"" + tokens.front() + "\"";
+    return tokens.empty() ? "the channels are missing"
+                          : "unknown channels " + QuoteForMessage(tokens.front());
   }
   fields.channels = *channels;
   auto transition = TakeTransition(tokens);
   if (!transition) {
-    return tokens.empty() ? "the transition is missing" : "unknown transition \"" + tokens.front() + "\"";
+    return tokens.empty() ? "the transition is missing"
+                          : "unknown transition " + QuoteForMessage(tokens.front());
   }
   fields.transition = *transition;
   if (!tokens.empty() && AllDigits(tokens.front())) {
     fields.duration = tokens.front();
     tokens.pop_front();
   }
-  if (!tokens.empty()) return "unexpected \"" + tokens.front() + "\" before the time codes";
+  if (!tokens.empty()) return "unexpected " + QuoteForMessage(tokens.front()) + " before the time codes";
   return std::nullopt;
 }
 

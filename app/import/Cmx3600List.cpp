@@ -10,7 +10,9 @@
 
 #include "app/import/Cmx3600Lines.h"
 #include "app/json/Refusal.h"
+#include "app/project/ProjectFormat.h"
 #include "app/text/Charset.h"
+#include "app/text/MessageText.h"
 #include "app/text/TimeCodes.h"
 
 namespace {
@@ -88,7 +90,7 @@ class ListReader {
   void Take(const std::string& text, const CmxLine& line) {
     if (list_.events.empty() && IsHeading(text, line)) {
       Warn("cmx-unknown-line", lineNumber_,
-           "skipped a heading line this reader does not know: \"" + Shortened(Trimmed(text)) + "\"");
+           "skipped a heading line this reader does not know: " + QuoteForMessage(Trimmed(text)));
       return;
     }
     switch (line.kind) {
@@ -96,7 +98,10 @@ class ListReader {
       case CmxLineKind::kNote:
         return;
       case CmxLineKind::kTitle:
-        if (list_.title.empty()) list_.title = line.text;
+        if (list_.title.empty()) {
+          list_.title = line.text;
+          list_.titleLine = lineNumber_;
+        }
         return;
       case CmxLineKind::kFrameCodeMode:
         TakeFrameCodeMode(line.text == "DROP");
@@ -122,7 +127,7 @@ class ListReader {
         return;
       case CmxLineKind::kUnknown:
         Warn("cmx-unknown-line", lineNumber_,
-             "skipped a line this reader does not know: \"" + Shortened(line.text) + "\"");
+             "skipped a line this reader does not know: " + QuoteForMessage(line.text));
         return;
     }
   }
@@ -145,12 +150,6 @@ class ListReader {
     return first == std::string::npos ? "" : text.substr(first, last - first + 1);
   }
 
-  static std::string Shortened(const std::string& text) {
-    std::string shown;
-    for (char c : text.substr(0, 40)) shown += std::isprint(static_cast<unsigned char>(c)) ? c : '?';
-    return text.size() > 40 ? shown + "..." : shown;
-  }
-
   /// Text of the list reaches titles, reels and messages: a control
   /// character there could forge a line, so no line may carry one.
   void RefuseControlCharacters(const std::string& line) const {
@@ -169,7 +168,7 @@ class ListReader {
     int64_t value = 0;
     auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (error != std::errc() || end != digits.data() + digits.size() || value > kLargestCount) {
-      Fail(std::string(what) + " \"" + Shortened(digits) + "\" is not a number of frames");
+      Fail(std::string(what) + " " + QuoteForMessage(digits) + " is not a number of frames");
     }
     return value;
   }
@@ -195,7 +194,7 @@ class ListReader {
   int64_t Frames(const std::string& text) {
     auto fields = ParseTimecode(text);
     if (!fields || fields->minutes >= 60 || fields->seconds >= 60 || fields->hours >= 24) {
-      Fail("\"" + text + "\" is not a time code");
+      Fail(QuoteForMessage(text) + " is not a time code");
     }
     if (fields->frames >= written_) {
       Fail("time code " + text + " has frame " + std::to_string(fields->frames) +
@@ -253,7 +252,18 @@ class ListReader {
     if (line.recordOut < line.recordIn) {
       Fail("record out " + fields.times[3] + " is before record in " + fields.times[2]);
     }
+    CountClip(line);
     StartOrJoinEvent(fields.number, line);
+  }
+
+  /// Every line that plays something over a length makes a clip: a list of
+  /// more than a project holds is refused here, at the line that passes the
+  /// limit, before the rest of a runaway list is read and laid out.
+  void CountClip(const CmxEventLine& line) {
+    if (line.source == CmxSource::kBlack || line.recordOut == line.recordIn) return;
+    if (++clipLines_ > kLargestClipId - 1) {
+      Fail("the list has more clips than a project can hold (" + std::to_string(kLargestClipId - 1) + ")");
+    }
   }
 
   void TakeTransition(const CmxEventFields& fields, CmxEventLine& line) {
@@ -319,7 +329,8 @@ class ListReader {
       // Frames per second of the list's own rate; the project counts `rate_`.
       double speed = std::atof(fields.speed.c_str()) * rate_ / written_;
       if (std::fabs(speed) > kFastestSpeed) {
-        Warn("cmx-speed", lineNumber_, "the M2 speed " + fields.speed + " is beyond any deck; skipped");
+        Warn("cmx-speed", lineNumber_,
+             "the M2 speed " + QuoteForMessage(fields.speed) + " is beyond any deck; skipped");
         return;
       }
       line->speed = speed;
@@ -327,7 +338,7 @@ class ListReader {
       return;
     }
     Warn("cmx-speed", lineNumber_,
-         "the M2 line names reel " + fields.reel + ", which event " + event->number +
+         "the M2 line names reel " + QuoteForMessage(fields.reel) + ", which event " + event->number +
              " does not play; skipped");
   }
 
@@ -380,6 +391,7 @@ class ListReader {
   bool rounded_ = false;      // a time since the last event line fell between two frames
   std::string roundedEvent_;  // the event last warned of so
   int lineNumber_ = 0;
+  int clipLines_ = 0;  // event lines so far that make a clip
   bool dropFrame_ = false;
   bool modeStated_ = false;
   bool dropWarned_ = false;

@@ -54,6 +54,7 @@ struct CmxEvent {
 
 struct CmxList {
   std::string title;
+  int titleLine = 0;              // the line of the title, when there is one
   std::optional<bool> dropFrame;  // the frame-count mode of the first record time, where the list says
   std::vector<CmxEvent> events;
 };

@@ -8,9 +8,13 @@
 #include "app/import/Cmx3600List.h"
 #include "app/import/Cmx3600Tracks.h"
 #include "app/import/ReelNames.h"
+#include "app/text/MessageText.h"
 #include "app/text/TimeCodes.h"
 
 namespace {
+
+/// Characters the EDL Output dialog's title field takes.
+constexpr size_t kLongestTitle = 255;
 
 constexpr int kLargestWipe = 99;  // the project codes a wipe as WI + two digits
 
@@ -49,7 +53,7 @@ class EventLayer {
 
   EditorialTimeline Timeline(const CmxList& list) const {
     EditorialTimeline timeline;
-    timeline.name = list.title.empty() ? std::filesystem::path(fileName_).stem().string() : list.title;
+    timeline.name = list.title.empty() ? std::filesystem::path(fileName_).stem().string() : TitleOf(list);
     timeline.rate = rate_;
     timeline.dropFrame = list.dropFrame;
     int64_t start = FirstRecordIn(list);
@@ -79,6 +83,23 @@ class EventLayer {
 
   std::string Place(int line) const { return fileName_ + ":" + std::to_string(line) + ": "; }
 
+  /// The list's title, cut to what the EDL Output dialog's title field
+  /// takes (a longer one would be refused as though --title had given it).
+  std::string TitleOf(const CmxList& list) const {
+    size_t characters = 0;
+    for (size_t at = 0; at < list.title.size(); ++at) {
+      bool starts = (static_cast<unsigned char>(list.title[at]) & 0xC0) != 0x80;
+      if (starts && characters++ == kLongestTitle) {
+        Warn("cmx-title", list.titleLine,
+             "the title has more than " + std::to_string(kLongestTitle) +
+                 " characters, more than the EDL's title takes; it is cut to " +
+                 std::to_string(kLongestTitle));
+        return list.title.substr(0, at);
+      }
+    }
+    return list.title;
+  }
+
   void Warn(const char* kind, int line, const std::string& what) const {
     if (warnings_) warnings_->push_back({kind, Place(line) + what});
   }
@@ -93,8 +114,8 @@ class EventLayer {
       // What plays before the transition is the event before, at its own speed.
       if (outgoing && line.speed) {
         Warn("cmx-speed", line.speedLine,
-             "the M2 line names the outgoing reel " + line.reel + " of event " + event.number +
-                 ", which plays at the speed of its own event; skipped");
+             "the M2 line names the outgoing reel " + QuoteForMessage(line.reel) + " of event " +
+                 event.number + ", which plays at the speed of its own event; skipped");
       }
       return;
     }
@@ -142,9 +163,10 @@ class EventLayer {
         what =
             "the transition is from black, but " + before->event + " plays up to it; it comes from that clip";
     } else if (!before) {
-      what = "no event before it plays reel " + outgoing.reel + "; the transition comes from black";
+      what = "no event before it plays reel " + QuoteForMessage(outgoing.reel) +
+             "; the transition comes from black";
     } else if (before->clip.media.identity != outgoing.reel && outgoing.source == CmxSource::kReel) {
-      what = "the outgoing reel " + outgoing.reel + " is not that of " + before->event +
+      what = "the outgoing reel " + QuoteForMessage(outgoing.reel) + " is not that of " + before->event +
              ", which plays up to it; the transition comes from that clip";
     } else if (outgoing.source == CmxSource::kReel &&
                !ContinuesAt(*before, SourceAtEnd(outgoing), incoming.recordIn)) {
@@ -233,6 +255,14 @@ class EventLayer {
   }
 
   void CheckLengths(const CmxEvent& event, const CmxEventLine& line) const {
+    // Out before in is how some lists write a clip played backwards; only
+    // an M2 line with a negative speed says so here.
+    if (line.sourceOut < line.sourceIn && !(line.speed && *line.speed < 0)) {
+      Warn("cmx-reverse", line.line,
+           "event " + event.number +
+               ": the source out is before the source in; the clip plays forward from the source in "
+               "(an M2 line with a negative speed plays it in reverse)");
+    }
     if (line.speed && *line.speed == 0) return;
     double speed = line.speed ? *line.speed / rate_ : 1.0;
     double expected = static_cast<double>(line.recordOut - line.recordIn) * std::abs(speed);

@@ -14,17 +14,60 @@ void StartAt(CmxPlacement& placement, int64_t recordTime) {
   placement.transitionIn.reset();
 }
 
+/// Of the placements (by record start, never overlapping but for one
+/// without length), the first that may reach `recordTime`: of those that
+/// start before it, only the last with length can, and the one without
+/// length, if any, may stand between.
+template <typename Placements>
+auto FirstReaching(Placements& placements, int64_t recordTime) -> decltype(placements.begin()) {
+  auto first = placements.lower_bound({recordTime, 0});
+  while (first != placements.begin()) {
+    const CmxPlacement& before = std::prev(first)->second;
+    bool empty = before.recordOut <= before.recordIn;
+    if (!empty && before.recordOut < recordTime) break;
+    --first;
+    if (!empty) break;
+  }
+  return first;
+}
+
 }  // namespace
 
 void CmxTrack::Place(CmxPlacement placement, Warnings* warnings) {
   std::vector<CmxPlacement> parts;
-  for (CmxPlacement& earlier : placements_) {
-    bool overlaps = earlier.recordIn < placement.recordOut && earlier.recordOut > placement.recordIn;
-    if (overlaps) CutUnder(earlier, placement, parts, warnings);
+  for (Placements::iterator earlier : Overlapped(placement)) {
+    // Cutting may move its start: it goes back in under its new key.
+    auto node = placements_.extract(earlier);
+    CutUnder(node.mapped(), placement, parts, warnings);
+    if (node.mapped().recordOut > node.mapped().recordIn) {
+      node.key().first = node.mapped().recordIn;
+      placements_.insert(std::move(node));
+    } else if (emptyOne_ == node.key()) {
+      emptyOne_.reset();
+    }
   }
-  std::erase_if(placements_, [](const CmxPlacement& p) { return p.recordOut <= p.recordIn; });
-  for (CmxPlacement& part : parts) placements_.push_back(std::move(part));
-  placements_.push_back(std::move(placement));
+  // A placement without length stays only until the next is laid.
+  if (emptyOne_) placements_.erase(*emptyOne_);
+  emptyOne_.reset();
+  for (CmxPlacement& part : parts) Add(std::move(part));
+  Add(std::move(placement));
+}
+
+void CmxTrack::Add(CmxPlacement placement) {
+  Key key{placement.recordIn, placed_++};
+  if (placement.recordOut <= placement.recordIn) emptyOne_ = key;
+  placements_.emplace(key, std::move(placement));
+}
+
+std::vector<CmxTrack::Placements::iterator> CmxTrack::Overlapped(const CmxPlacement& placement) {
+  std::vector<Placements::iterator> found;
+  for (auto p = FirstReaching(placements_, placement.recordIn);
+       p != placements_.end() && p->first.first < placement.recordOut; ++p) {
+    const CmxPlacement& earlier = p->second;
+    if (earlier.recordIn < placement.recordOut && earlier.recordOut > placement.recordIn) found.push_back(p);
+  }
+  std::sort(found.begin(), found.end(), [](auto a, auto b) { return a->first.second < b->first.second; });
+  return found;
 }
 
 void CmxTrack::CutUnder(CmxPlacement& earlier, const CmxPlacement& later, std::vector<CmxPlacement>& parts,
@@ -63,26 +106,33 @@ void CmxTrack::RunOn(int64_t recordTime, int64_t frames) {
   // EndingAt hands out one of our own placements, which we may change.
   auto* before = const_cast<CmxPlacement*>(EndingAt(recordTime));
   if (!before) return;
+  if (emptyOne_ && &placements_.at(*emptyOne_) == before) emptyOne_.reset();
   before->recordOut += frames;
   before->fadeOut = 0;
 }
 
 const CmxPlacement* CmxTrack::EndingAt(int64_t recordTime) const {
-  for (auto p = placements_.rbegin(); p != placements_.rend(); ++p) {
-    if (p->recordOut == recordTime) return &*p;
+  // The latest placed of those that end there: one with length, and the
+  // one without, when it stands there.
+  const std::pair<const Key, CmxPlacement>* latest = nullptr;
+  auto consider = [&](const std::pair<const Key, CmxPlacement>& entry) {
+    if (entry.second.recordOut == recordTime && (!latest || entry.first.second > latest->first.second))
+      latest = &entry;
+  };
+  for (auto p = FirstReaching(placements_, recordTime);
+       p != placements_.end() && p->first.first <= recordTime; ++p) {
+    consider(*p);
   }
-  return nullptr;
+  if (emptyOne_) consider(*placements_.find(*emptyOne_));
+  return latest ? &latest->second : nullptr;
 }
 
 EditorialTrack CmxTrack::Items(int64_t start) const {
-  std::vector<const CmxPlacement*> ordered;
-  for (const CmxPlacement& p : placements_) ordered.push_back(&p);
-  std::stable_sort(ordered.begin(), ordered.end(),
-                   [](const CmxPlacement* a, const CmxPlacement* b) { return a->recordIn < b->recordIn; });
   EditorialTrack track;
   track.name = name_;
   int64_t cursor = start;
-  for (const CmxPlacement* p : ordered) {
+  for (const auto& [key, placement] : placements_) {
+    const CmxPlacement* p = &placement;
     if (p->recordIn > cursor) {
       EditorialItem gap;
       gap.kind = EditorialItemKind::kGap;

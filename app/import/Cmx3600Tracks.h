@@ -5,6 +5,7 @@
 // transitions standing between the items they join.
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,14 +47,26 @@ class CmxTrack {
   EditorialTrack Items(int64_t start) const;
 
  private:
+  /// A placement's place in the track: its record start, then the order it
+  /// was placed in. Placements never overlap once laid (the later cuts the
+  /// earlier back), so this order is also their order of ends, and the few
+  /// that a new placement overlaps are found in a logarithmic step.
+  using Key = std::pair<int64_t, uint64_t>;
+  using Placements = std::map<Key, CmxPlacement>;
+
+  /// The placements `placement` overlaps, in the order they were placed.
+  std::vector<Placements::iterator> Overlapped(const CmxPlacement& placement);
   /// Cuts `earlier` where `later` covers it; appends a second part to `parts`.
   void CutUnder(CmxPlacement& earlier, const CmxPlacement& later, std::vector<CmxPlacement>& parts,
                 Warnings* warnings) const;
+  void Add(CmxPlacement placement);
   EditorialTime Frames(int64_t frames) const {
     return {static_cast<double>(frames), static_cast<double>(rate_)};
   }
 
   std::string name_;
   int rate_;
-  std::vector<CmxPlacement> placements_;  // in the order they were placed
+  Placements placements_;
+  uint64_t placed_ = 0;          // placements made so far, which orders them
+  std::optional<Key> emptyOne_;  // the latest placement, when it has no length; removed by the next
 };

@@ -8,6 +8,7 @@
 #include "app/import/OtioJson.h"
 #include "app/import/OtioTapeNames.h"
 #include "app/import/ReelNames.h"
+#include "app/text/MessageText.h"
 
 namespace {
 
@@ -83,19 +84,19 @@ class Reader {
     std::string schema = OtioSchemaName(root);
     if (schema == "Timeline") {
       if (options_.timelineName && OtioText(root, "name") != *options_.timelineName) {
-        root.Refuse("the file holds no timeline named \"" + *options_.timelineName + "\"");
+        root.Refuse("the file holds no timeline named " + QuoteForMessage(*options_.timelineName));
       }
       return ReadTimeline(root);
     }
     if (schema != "SerializableCollection") {
       root.Refuse("expected a Timeline or a SerializableCollection, found " +
-                  (schema.empty() ? std::string("no OTIO_SCHEMA") : "the schema " + schema));
+                  (schema.empty() ? std::string("no OTIO_SCHEMA") : "the schema " + QuoteForMessage(schema)));
     }
     std::vector<size_t> way;
     Collect(root, way);
     if (!found_) {
       root.Refuse(options_.timelineName
-                      ? "the collection holds no timeline named \"" + *options_.timelineName + "\""
+                      ? "the collection holds no timeline named " + QuoteForMessage(*options_.timelineName)
                       : "the collection holds no timeline");
     }
     return ReadTimelineAt(root, 0);
@@ -207,11 +208,13 @@ class Reader {
     } else if (std::optional<OtioNode> duration = OtioField(node, "duration")) {
       gap.duration = OtioTime(*duration);
     } else {
-      node.Refuse((schema.empty() ? std::string("an object without OTIO_SCHEMA") : "the schema " + schema) +
+      node.Refuse((schema.empty() ? std::string("an object without OTIO_SCHEMA")
+                                  : "the schema " + QuoteForMessage(schema)) +
                   " has no duration; it cannot be placed");
     }
     if (schema != "Gap") {
-      Warn("unknown-schema", node.Place() + ": the schema " + schema + " is not known; it becomes a gap");
+      Warn("unknown-schema",
+           node.Place() + ": the schema " + QuoteForMessage(schema) + " is not known; it becomes a gap");
     }
     return gap;
   }
@@ -277,8 +280,9 @@ class Reader {
         kind.find("black") != std::string::npos || (kind.find("solid") != std::string::npos && blackColour);
     clip->kind = black ? EditorialClipKind::kBlack : EditorialClipKind::kAux;
     if (!black) {
-      clip->notCarried.push_back({"generator", "the generator \"" + OtioText(reference, "generator_kind") +
-                                                   "\" plays from the auxiliary source (AUX)"});
+      clip->notCarried.push_back({"generator", "the generator " +
+                                                   QuoteForMessage(OtioText(reference, "generator_kind")) +
+                                                   " plays from the auxiliary source (AUX)"});
     }
   }
 
@@ -297,7 +301,7 @@ class Reader {
       }
       std::string name = OtioText(effect, "effect_name", schema);
       clip->notCarried.push_back(
-          {"effect", "the effect \"" + (name.empty() ? schema : name) + "\" is not carried"});
+          {"effect", "the effect " + QuoteForMessage(name.empty() ? schema : name) + " is not carried"});
     });
   }
 

@@ -10,6 +10,7 @@
 #include "app/import/TrackPlacement.h"
 #include "app/project/ProjectFormat.h"
 #include "app/text/Charset.h"
+#include "app/text/MessageText.h"
 #include "app/text/TimeCodes.h"
 
 namespace {
@@ -68,7 +69,8 @@ class ProjectBuilder {
     const PlacedSegment& segment = track.segments[placement.segment];
     const EditorialClip& clip = segment.item->clip;
     int id = nextClipId_++;
-    std::string where = trackName + " clip \"" + clip.name + "\" at " + clock_.RecordTime(segment.start);
+    std::string where =
+        trackName + " clip " + QuoteForMessage(clip.name) + " at " + clock_.RecordTime(segment.start);
     for (const Warning& lost : clip.notCarried) Warn(warnings_, lost.kind, where + ": " + lost.text);
     if (clip.kind == EditorialClipKind::kAux) {
       // A generator plays from the auxiliary source: a file of reel AUX, so
@@ -227,7 +229,7 @@ std::string EffectCode(const EditorialTransition& transition, const std::string&
       break;
   }
   Warn(warnings, "transition-kind",
-       trackName + ": the transition \"" + transition.name + "\" becomes a dissolve");
+       trackName + ": the transition " + QuoteForMessage(transition.name) + " becomes a dissolve");
   return "DISS";
 }
 

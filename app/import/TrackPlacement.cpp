@@ -4,6 +4,8 @@
 #include <cmath>
 #include <optional>
 
+#include "app/text/MessageText.h"
+
 namespace {
 
 std::string ItemName(const EditorialTrack& track, size_t index) {
@@ -52,7 +54,7 @@ Result<Segmented> Segment(const EditorialTrack& track, const FrameClock& clock, 
     if (end <= start) {
       if (item.kind == EditorialItemKind::kClip) {
         Warn(warnings, "empty-clip",
-             track.name + " clip \"" + item.clip.name + "\" at " + clock.RecordTime(start) +
+             track.name + " clip " + QuoteForMessage(item.clip.name) + " at " + clock.RecordTime(start) +
                  ": a clip without length is left out");
       }
       continue;
@@ -196,7 +198,7 @@ class Placer {
 
   std::string Name(size_t segment) const {
     const EditorialItem* item = placed_.segments[segment].item;
-    return track_.name + " clip \"" + item->clip.name + "\" at " +
+    return track_.name + " clip " + QuoteForMessage(item->clip.name) + " at " +
            clock_.RecordTime(placed_.segments[segment].start);
   }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "app/text/MessageText.h"
 #include "app/text/TimeCodes.h"
 
 namespace {
@@ -23,7 +24,7 @@ int32_t NumberOf(std::string_view digits) {
   return value;
 }
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string Quoted(std::string_view text) { return QuoteForMessage(text); }
 
 /// The line padded with blanks to `width`, so that a record whose trailing
 /// blanks were left off reads the same as a full one.

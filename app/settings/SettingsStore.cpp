@@ -11,6 +11,8 @@
 #include <nlohmann/json.hpp>
 #include <span>
 
+#include "app/files/FileLock.h"
+#include "app/files/InputFile.h"
 #include "app/files/StagedFile.h"
 #include "app/json/JsonNode.h"
 #include "app/json/JsonSyntax.h"
@@ -37,28 +39,22 @@ std::string FileFailure(const char* doing, const std::string& path, int error) {
 
 // --- files ------------------------------------------------------------------
 
-/// The whole file at `path`; nothing when it does not exist, or, with
-/// *error set, when it cannot be read.
-std::optional<std::string> ReadWholeFile(const std::string& path, std::string* error) {
-  int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (descriptor < 0) {
-    if (errno != ENOENT) *error = FileFailure("cannot read", path, errno);
-    return std::nullopt;
-  }
-  std::string text;
-  char buffer[4096];
-  ssize_t n;
-  while ((n = ::read(descriptor, buffer, sizeof buffer)) != 0) {
-    if (n > 0) {
-      text.append(buffer, static_cast<size_t>(n));
-    } else if (errno != EINTR) {
-      *error = FileFailure("cannot read", path, errno);
-      break;
-    }
-  }
-  ::close(descriptor);
-  if (!error->empty()) return std::nullopt;
-  return text;
+/// Every settings file is small: a file far larger is no settings file, and
+/// is refused before it is read.
+constexpr uint64_t kMaxSettingsFileBytes = uint64_t{1} << 20;
+
+/// The whole file at `path`, read as inputs are (a regular file only, of at
+/// most kMaxSettingsFileBytes, opened without waiting on a pipe); nothing
+/// when it does not exist, or, with *error set to why (in words that follow
+/// its path), when it cannot be read.
+std::optional<std::string> ReadSettingsFile(const std::string& path, std::string* error) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0 && errno == ENOENT) return std::nullopt;
+  Result<std::string> text =
+      ReadInputText(path, kMaxSettingsFileBytes, InputKind{"settings file", nullptr, true});
+  if (Succeeded(text)) return std::move(std::get<std::string>(text));
+  *error = FailureOf(text).message;
+  return std::nullopt;
 }
 
 /// The JSON of a settings file's text, parsed by `parser`; text that is not
@@ -279,7 +275,8 @@ json WipeCodesToJson(const WipeCodeTable& table) {
 template <typename Value, typename Convert>
 Value LoadFile(const std::string& path, Value fallback, Convert convert, const char* recovery,
                std::string* error) {
-  std::optional<std::string> text = ReadWholeFile(path, error);
+  std::optional<std::string> text = ReadSettingsFile(path, error);
+  if (!error->empty()) *error = path + " " + *error + " (" + recovery + " starts it afresh)";
   if (!text) return fallback;
   Result<Value> read = CatchRefusal<Value>(
       [&] {
@@ -316,20 +313,51 @@ std::string ForgetRememberedChoices(const std::string& folder) {
 
 SettingsStore::SettingsStore(const std::string& folder) { SetFolder(folder); }
 
-bool SettingsStore::SetFolder(const std::string& folder) {
+namespace {
+
+constexpr const char* kRecordsRecovery = "gvedl settings --reset";
+constexpr const char* kWipeCodesRecovery = "gvedl wipe-codes --reset";
+
+RecordsFile LoadRecords(const std::string& folder, std::string* error) {
+  return LoadFile(PathIn(folder, SettingsStore::kRecordsFile), RecordsFile{}, RecordsFromJson,
+                  kRecordsRecovery, error);
+}
+
+WipeCodeTable LoadWipeCodes(const std::string& folder, std::string* error) {
+  return LoadFile(PathIn(folder, SettingsStore::kWipeCodesFile), WipeCodeTable(), WipeCodesFromJson,
+                  kWipeCodesRecovery, error);
+}
+
+/// All records of `file`, the remembered choices among them as bytes.
+Records AllRecords(RecordsFile file) {
+  if (file.choices) file.records[kChoicesKey] = EncodeChoices(*file.choices);
+  return std::move(file.records);
+}
+
+std::string RecordsText(const Records& records) {
+  RecordsFile file{records, std::nullopt, ""};
+  auto found = file.records.find(kChoicesKey);
+  std::string why;
+  // The choices go by name; a record of the choices' key that does not
+  // decode stays with the others, as bytes.
+  if (found != file.records.end()) file.choices = DecodeChoices(found->second, &why);
+  if (file.choices) file.records.erase(kChoicesKey);
+  return RecordsToJson(file).dump(2) + "\n";
+}
+
+}  // namespace
+
+bool SettingsStore::SetFolder(const std::string& folder, Afresh afresh) {
   warning_.clear();
   std::string error;
   RecordsFile records;
   WipeCodeTable table;
   if (!folder.empty()) {
-    std::string path = PathIn(folder, kRecordsFile);
-    records = LoadFile(path, RecordsFile{}, RecordsFromJson, "gvedl settings --reset", &error);
-    if (error.empty()) {
-      table = LoadFile(PathIn(folder, kWipeCodesFile), table, WipeCodesFromJson, "gvedl wipe-codes --reset",
-                       &error);
-    }
+    if (afresh != Afresh::kRecords) records = LoadRecords(folder, &error);
+    if (error.empty() && afresh != Afresh::kWipeCodes) table = LoadWipeCodes(folder, &error);
     if (!records.why.empty()) {
-      warning_ = path + ": the remembered choices are ignored (" + records.why + "); the defaults apply";
+      warning_ = PathIn(folder, kRecordsFile) + ": the remembered choices are ignored (" + records.why +
+                 "); the defaults apply";
     }
   }
   if (!error.empty()) {
@@ -337,8 +365,8 @@ bool SettingsStore::SetFolder(const std::string& folder) {
     return false;
   }
   folder_ = folder;
-  records_ = std::move(records.records);
-  if (records.choices) records_[kChoicesKey] = EncodeChoices(*records.choices);
+  records_ = AllRecords(std::move(records));
+  written_.clear();
   wipeCodes_ = table;
   error_.clear();
   choicesRead_.reset();
@@ -351,34 +379,59 @@ std::optional<EdlOutputChoices> SettingsStore::RememberedChoices() const {
   return found == records_.end() ? std::nullopt : DecodeChoices(found->second, &why);
 }
 
-bool SettingsStore::Save(const char* file, const std::string& text) {
-  if (folder_.empty()) return true;
+Result<Done> SettingsStore::UnderLock(const std::function<Result<Done>()>& change) const {
+  if (folder_.empty()) return change();
   std::error_code failed;
   std::filesystem::create_directories(folder_, failed);
-  if (failed) {
-    error_ = "cannot create the settings folder " + folder_ + ": " + failed.message();
-    return false;
-  }
+  if (failed) return OutputFailure("cannot create the settings folder " + folder_ + ": " + failed.message());
+  Result<FileLock> lock = FileLock::Take(PathIn(folder_, kLockFile));
+  if (!Succeeded(lock)) return FailureOf(lock);
+  return change();
+}
+
+Result<Done> SettingsStore::Save(const char* file, const std::string& text) const {
+  if (folder_.empty()) return Done{};
   // Through a new file beside the old one, which keeps its place until the
-  // new one is whole. The new file's name is this run's own, so runs at once
-  // never trip over each other: the last rename wins, and each file there
-  // is whole.
+  // new one is whole: a run killed while it writes leaves the old file.
   Result<size_t> written = ReplaceFile(PathIn(folder_, file), text);
-  if (Succeeded(written)) return true;
-  error_ = FailureOf(written).message;
-  return false;
+  if (!Succeeded(written)) return FailureOf(written);
+  return Done{};
+}
+
+Result<Done> SettingsStore::ChangeWipeCodes(bool fromDefaults,
+                                            const std::function<void(WipeCodeTable&)>& change) {
+  return UnderLock([&]() -> Result<Done> {
+    std::string error;
+    WipeCodeTable table = fromDefaults      ? WipeCodeTable()
+                          : folder_.empty() ? wipeCodes_
+                                            : LoadWipeCodes(folder_, &error);
+    if (!error.empty()) return InputFailure(error);
+    change(table);
+    Result<Done> saved = Save(kWipeCodesFile, WipeCodesToJson(table).dump(2) + "\n");
+    if (Succeeded(saved)) wipeCodes_ = table;
+    return saved;
+  });
 }
 
 bool SettingsStore::SaveWipeCodes() {
-  return Save(kWipeCodesFile, WipeCodesToJson(wipeCodes_).dump(2) + "\n");
+  WipeCodeTable edited = wipeCodes_;
+  Result<Done> saved = ChangeWipeCodes(true, [&edited](WipeCodeTable& table) { table = edited; });
+  if (Succeeded(saved)) return true;
+  error_ = FailureOf(saved).message;
+  return false;
 }
 
-bool SettingsStore::SaveRecords() {
-  RecordsFile file{records_, RememberedChoices(), ""};
-  // The choices go by name; a record of the choices' key that does not
-  // decode stays with the others, as bytes.
-  if (file.choices) file.records.erase(kChoicesKey);
-  return Save(kRecordsFile, RecordsToJson(file).dump(2) + "\n");
+Result<Done> SettingsStore::KeepRecords() {
+  if (written_.empty()) return Done{};
+  Result<Done> kept = UnderLock([&]() -> Result<Done> {
+    std::string error;
+    Records records = folder_.empty() ? Records() : AllRecords(LoadRecords(folder_, &error));
+    if (!error.empty()) return InputFailure(error);
+    for (const auto& key : written_) records[key] = records_.at(key);
+    return Save(kRecordsFile, RecordsText(records));
+  });
+  if (Succeeded(kept)) written_.clear();
+  return kept;
 }
 
 bool SettingsStore::ReadRecord(uint32_t code, uint32_t type, int32_t number, void* buffer, int32_t size) {
@@ -394,5 +447,6 @@ bool SettingsStore::WriteRecord(uint32_t code, uint32_t type, int32_t number, co
   if (size < 0) return false;
   const auto* bytes = static_cast<const uint8_t*>(buffer);
   records_[{code, type, number}] = std::vector<uint8_t>(bytes, bytes + size);
-  return SaveRecords();
+  written_.insert({code, type, number});
+  return true;
 }

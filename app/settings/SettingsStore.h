@@ -6,14 +6,17 @@
 // choices.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "app/settings/EdlOutputChoices.h"
 #include "app/settings/WipeCodeTable.h"
+#include "app/text/Result.h"
 
 /// The settings folder: `option` when given, else $GVEDL_SETTINGS, else
 /// $XDG_CONFIG_HOME/gvedl, else $HOME/.config/gvedl; empty when none of these
@@ -31,14 +34,24 @@ class SettingsStore {
   /// File of the folder that holds the wipe-code table; without it, the defaults.
   static constexpr const char* kWipeCodesFile = "wipe-codes.json";
 
+  /// File of the folder whose advisory lock every change of the folder
+  /// holds, so that runs at once take turns and every change lands.
+  static constexpr const char* kLockFile = "settings.lock";
+
+  /// A file of the folder that SetFolder starts afresh instead of reading:
+  /// what --reset does, so that a damaged or foreign file is no obstacle.
+  enum class Afresh { kNone, kRecords, kWipeCodes };
+
   /// A store in `folder` (see SetFolder); an empty folder keeps everything in memory only.
   explicit SettingsStore(const std::string& folder = "");
 
   /// Uses `folder` from now on and loads what it holds (a missing folder or
-  /// file means nothing kept and the default table). False, with Error()
-  /// saying why and the store left as it was, when a file there cannot be
-  /// read or is damaged.
-  bool SetFolder(const std::string& folder);
+  /// file means nothing kept and the default table; the `afresh` file is not
+  /// read). Each file is read as an input is: a regular file of at most a
+  /// megabyte, never waited on. False, with Error() saying why (naming the
+  /// file and the command that starts it afresh) and the store left as it
+  /// was, when a file there cannot be read or is damaged.
+  bool SetFolder(const std::string& folder, Afresh afresh = Afresh::kNone);
   const std::string& Folder() const { return folder_; }
 
   /// The table the module reads; after changing it, SaveWipeCodes() keeps the change.
@@ -47,12 +60,22 @@ class SettingsStore {
   /// Writes the table to the folder, creating the folder if needed; false
   /// (see Error()) when it could not be written.
   bool SaveWipeCodes();
+  /// Changes the folder's table under the folder's lock: `change` is made to
+  /// the table as the folder holds it now (the defaults when `fromDefaults`,
+  /// which does not read the file), and the result written and used from
+  /// now on. Runs that change different codes at once all keep theirs.
+  Result<Done> ChangeWipeCodes(bool fromDefaults, const std::function<void(WipeCodeTable&)>& change);
 
   /// Copies a kept record into `buffer`; false when none of that size is kept.
   bool ReadRecord(uint32_t code, uint32_t type, int32_t number, void* buffer, int32_t size);
-  /// Keeps a record and writes all records to the folder, creating the folder
-  /// if needed; false (see Error()) when it could not be stored.
+  /// Keeps a record in memory until KeepRecords(); false when `size` is negative.
   bool WriteRecord(uint32_t code, uint32_t type, int32_t number, const void* buffer, int32_t size);
+  /// Writes the records kept since the folder was set into the folder's
+  /// records file, under the folder's lock and over what the file holds
+  /// now (so that another run's records stay), creating the folder if
+  /// needed. Only a run that ended well calls it: a failed run leaves the
+  /// remembered choices as they were.
+  Result<Done> KeepRecords();
 
   /// The latest failure to read or write the folder, one line naming the
   /// file; empty when there was none since the folder was set.
@@ -75,12 +98,14 @@ class SettingsStore {
   using Records = std::map<std::tuple<uint32_t, uint32_t, int32_t>, std::vector<uint8_t>>;
 
  private:
-  bool Save(const char* file, const std::string& text);
-  bool SaveRecords();
+  /// Runs `change` holding the folder's lock, the folder made first.
+  Result<Done> UnderLock(const std::function<Result<Done>()>& change) const;
+  Result<Done> Save(const char* file, const std::string& text) const;
 
   std::string folder_;
   WipeCodeTable wipeCodes_;
   Records records_;
+  std::set<Records::key_type> written_;  // the records written since the folder was set
   std::string error_;
   std::string warning_;
   std::optional<EdlOutputChoices> choicesRead_;

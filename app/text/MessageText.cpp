@@ -66,17 +66,43 @@ std::string EscapedBounded(std::string_view utf8, size_t limit, bool* cut) {
   return out;
 }
 
+/// 5000000 as "5,000,000".
+std::string WithThousands(size_t number) {
+  std::string digits = std::to_string(number);
+  for (size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+  return digits;
+}
+
 }  // namespace
 
 std::string QuoteForMessage(std::string_view utf8) {
   bool cut = false;
   std::string text = EscapedBounded(utf8, kQuotedCharacters, &cut);
-  return "\"" + text + (cut ? "...\"" : "\"");
+  if (!cut) return "\"" + text + "\"";
+  size_t count = 0;
+  ForEachCharacter(utf8, [&count](std::string_view, bool) { return ++count != 0; });
+  return "\"" + text + "...\" (" + WithThousands(count) + " characters)";
 }
 
 std::string EscapeForMessage(std::string_view utf8) {
   bool cut = false;
   return EscapedBounded(utf8, SIZE_MAX, &cut);
+}
+
+std::string OneLineForMessage(std::string_view message) {
+  std::string out;
+  out.reserve(message.size());
+  ForEachCharacter(message, [&out](std::string_view character, bool valid) {
+    if (!valid) {
+      out += Hex("\\x%02X", static_cast<uint8_t>(character[0]));
+    } else if (IsControl(CodeOf(character))) {
+      out += Escaped(character);
+    } else {
+      out += character;
+    }
+    return true;
+  });
+  return out;
 }
 
 std::optional<std::string> FirstControlCharacter(std::string_view utf8) {

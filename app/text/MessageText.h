@@ -12,14 +12,24 @@
 inline constexpr size_t kQuotedCharacters = 40;
 
 /// `utf8` in double quotes, cut after kQuotedCharacters characters (marked
-/// "..."), with quotes, backslashes and control characters escaped ("\n",
-/// "\x01"), so that the message stays one line. Bytes that are not UTF-8
-/// are escaped too.
+/// "..." and followed by how many it has: "RRR..." (5,000,000 characters)),
+/// with quotes, backslashes and control characters (ESC among them)
+/// escaped ("\n", "\x1B"), so that the message stays one short line. Bytes
+/// that are not UTF-8 are escaped too. Every message that quotes text from
+/// an input or the command line quotes it through this.
 std::string QuoteForMessage(std::string_view utf8);
 
-/// The same escapes without the quotes and the cut, for a single character
-/// or a short key.
+/// The same escapes without the quotes and the cut, for a single character,
+/// a short key or a path (only of use whole, and held by the system to a few
+/// thousand bytes).
 std::string EscapeForMessage(std::string_view utf8);
+
+/// A whole message line as it may reach the terminal: control characters
+/// and bytes that are not UTF-8 escaped as QuoteForMessage escapes them,
+/// the rest (quotes already made among it) as it is. The last guard of the
+/// command's output: a path or a value that slipped through unquoted can
+/// still neither split the line nor steer the terminal.
+std::string OneLineForMessage(std::string_view message);
 
 /// The first control character of UTF-8 `utf8` (U+0000 to U+001F, U+007F,
 /// U+0080 to U+009F) as a message names it ("\n", "\x00"); nothing when

@@ -28,11 +28,12 @@ class CommandFolder : public testing::Test {
   void Put(const std::string& name, const std::string& text) const { std::ofstream(work / name) << text; }
   std::string Read(const std::string& name) const { return ReadWholeFile(work / name); }
 
-  /// Runs `gvedl ARGS` in the work folder, standard output to stdout.txt; its
-  /// exit status. Standard error is kept in `errors`.
-  int Run(const std::string& args) {
-    std::string command =
-        "cd '" + work.string() + "' && '" + GVEDL_BINARY + "' " + args + " > stdout.txt 2> stderr.txt";
+  /// Runs `gvedl ARGS` in the work folder, after the shell commands
+  /// `before`, standard output to stdout.txt; its exit status. Standard
+  /// error is kept in `errors`.
+  int Run(const std::string& args, const std::string& before = "") {
+    std::string command = "cd '" + work.string() + "' && " + before + "'" + GVEDL_BINARY + "' " + args +
+                          " > stdout.txt 2> stderr.txt";
     int raw = std::system(command.c_str());
     errors = Read("stderr.txt");
     output = Read("stdout.txt");

@@ -112,6 +112,9 @@ TEST_F(CommandTest, RefusedInputHasOneClearMessage) {
       {tenTracks + "7,7", "track 7 is named twice"},
       {tenTracks + "7,", "one to four track numbers"},
       {tenTracks + "11", "there is no audio track 11; the timeline has 10"},
+      // A negative size would wrap round to no limit at all.
+      {"export proj1.json -o P.EDL --max-project-size -1", "--max-project-size: \"-1\" is not a size"},
+      {"export proj1.json -o P.EDL --max-project-size -5MB", "--max-project-size"},
   };
   for (const auto& c : kCases) {
     EXPECT_EQ(Run(c.args), 2) << c.args << "\n" << errors;

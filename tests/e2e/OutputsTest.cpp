@@ -71,8 +71,45 @@ TEST_F(OutputsTest, AFailedRunLeavesEveryFileAsItWas) {
   for (const auto& c : kCases) {
     EXPECT_EQ(Run(std::string(c.args) + " -q" + settings), c.status) << c.args << "\n" << errors;
     EXPECT_EQ(Lines(errors), 1) << c.args << "\n" << errors;
-    ExpectOldFilesOnly({"long.json", "p.json", "settings"});
+    ExpectOldFilesOnly({"long.json", "p.json"});  // not even the settings folder
   }
+}
+
+// Runs at once that write one EDL and one B-reel file take turns from
+// their first rename to their last: both files always come from one run.
+TEST_F(OutputsTest, RunsAtOnceNeverMixTheirEdlAndBReelFile) {
+  // A dissolve between two clips of one reel: the B-reel list has an event.
+  Put("one-reel.json", R"({"name": "one reel", "frameRate": 30,
+      "files": [{"id": 1, "reel": "TAPE1", "timecode": "00:10:00:00"}],
+      "clips": [{"id": 1, "file": 1, "in": 0}, {"id": 2, "file": 1, "in": 900}, {"id": 9, "file": 50, "in": 0}],
+      "tracks": [{"id": 0, "type": "video", "items": [{"clip": 1, "start": 0, "end": 130}]},
+                 {"id": 1, "type": "video", "items": [{"clip": 2, "start": 100, "end": 250}]},
+                 {"id": 3, "type": "transition", "items": [{"clip": 9, "start": 100, "end": 130,
+                   "effect": {"code": "DISS", "toVideoA": false}}]}]})");
+  constexpr int kRuns = 8;
+  for (int round = 0; round < 8; ++round) {
+    std::vector<std::thread> runs;
+    for (int i = 0; i < kRuns; ++i) {
+      runs.emplace_back([this, i] {
+        std::string command = "cd '" + work.string() + "' && '" + GVEDL_BINARY +
+                              "' export one-reel.json -o NEW.EDL --b-reel-output NEW.BREEL --b-roll-file -q "
+                              "--title RUN" +
+                              std::to_string(i) + settings + " 2> /dev/null";
+        EXPECT_EQ(std::system(command.c_str()), 0);
+      });
+    }
+    for (std::thread& run : runs) run.join();
+    std::string edl = Read("NEW.EDL");
+    std::string bReel = Read("NEW.BREEL");
+    size_t at = edl.find("RUN");
+    ASSERT_NE(at, std::string::npos) << edl;
+    std::string run = edl.substr(at, 4);
+    EXPECT_NE(bReel.find(run + "  B-REEL"), std::string::npos) << round << ": " << run << "\n" << bReel;
+    fs::remove(work / "NEW.EDL");  // the next round starts with no output, as the race first did
+    fs::remove(work / "NEW.BREEL");
+  }
+  EXPECT_EQ(Names(),
+            (std::vector<std::string>{"OUT.BREEL", "OUT.EDL", "one-reel.json", "p.json", "settings"}));
 }
 
 // The same file under two names, by path, link or hard link, is refused
@@ -137,14 +174,21 @@ TEST_F(OutputsTest, AFifoWithoutReaderAndAFolderFailClearly) {
   EXPECT_EQ(errors, "gvedl: cannot create folder: it is a folder\n");
 }
 
-TEST_F(OutputsTest, ANewEdlHasTheModeOfANewFile) {
+// A replaced EDL keeps its permissions (a private list stays private); a
+// new one has those of any new file.
+TEST_F(OutputsTest, AReplacedEdlKeepsItsModeAndANewOneHasTheModeOfANewFile) {
+  auto modeOf = [this](const char* name) {
+    struct stat info {};
+    EXPECT_EQ(::stat((work / name).c_str(), &info), 0);
+    return info.st_mode & 0777;
+  };
   fs::permissions(work / "OUT.EDL", fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_EQ(Run("export p.json -o OUT.EDL --b-roll-inline" + settings), 0) << errors;
+  EXPECT_EQ(modeOf("OUT.EDL"), 0600u);
+  EXPECT_EQ(Run("export p.json -o NEW.EDL --b-roll-inline" + settings), 0) << errors;
   mode_t mask = ::umask(0);
   ::umask(mask);
-  struct stat info {};
-  ASSERT_EQ(::stat((work / "OUT.EDL").c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask);
+  EXPECT_EQ(modeOf("NEW.EDL"), 0666 & ~mask);
 }
 
 // A default name is a file name in the current folder, whatever the project is called.
@@ -277,7 +321,7 @@ TEST_F(OutputsTest, ASignalDuringAConversionLeavesEveryFileAsItWas) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 128 + signal);
-    ExpectOldFilesOnly({"large.json", "p.json", "settings"});
+    ExpectOldFilesOnly({"large.json", "p.json"});
   }
 }
 

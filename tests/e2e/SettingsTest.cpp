@@ -1,5 +1,7 @@
 // The remembered choices as a user meets them: checked when read, named when
 // taken, shown and forgotten by `gvedl settings`, and safe with runs at once.
+#include <sys/stat.h>
+
 #include <thread>
 
 #include "tests/e2e/CommandFolder.h"
@@ -127,7 +129,95 @@ TEST_F(SettingsTest, ExportsAtOnceNeverFailOrDamageTheFile) {
                 output.find("--audio at-end") != std::string::npos)
         << output;
   }
-  EXPECT_EQ(std::distance(fs::directory_iterator(work / "settings"), fs::directory_iterator()), 1);
+  // The records file and the lock the runs took turns on: no new file left behind.
+  EXPECT_EQ(std::distance(fs::directory_iterator(work / "settings"), fs::directory_iterator()), 2);
+}
+
+// A settings file is read as an input is: whatever sits in its place (a
+// pipe, a link to a device, a file far too large) is one line naming the
+// file and the command that starts it afresh, and that command works
+// without reading it.
+TEST_F(SettingsTest, WhatIsNoSettingsFileIsRefusedAndResetStartsItAfresh) {
+  enum class Kind { kPipe, kDevice, kHuge, kDamaged };
+  const struct {
+    const char* file;
+    Kind kind;
+    const char* says;
+    const char* reset;
+  } kCases[] = {
+      {"records.json", Kind::kPipe, "is a pipe, not a settings file", "settings --reset"},
+      {"records.json", Kind::kDevice, "is a device, not a settings file", "settings --reset"},
+      {"records.json", Kind::kHuge, "is 2097152 bytes, more than the 1048576 a settings file may have",
+       "settings --reset"},
+      {"wipe-codes.json", Kind::kPipe, "is a pipe, not a settings file", "wipe-codes --reset"},
+      {"wipe-codes.json", Kind::kDevice, "is a device, not a settings file", "wipe-codes --reset"},
+      {"wipe-codes.json", Kind::kHuge, "is 2097152 bytes", "wipe-codes --reset"},
+      {"wipe-codes.json", Kind::kDamaged, "is damaged", "wipe-codes --reset"},
+  };
+  for (const auto& c : kCases) {
+    fs::remove_all(work / "settings");
+    fs::create_directories(work / "settings");
+    fs::path path = work / "settings" / c.file;
+    if (c.kind == Kind::kPipe) {
+      ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    }
+    if (c.kind == Kind::kDevice) fs::create_symlink("/dev/zero", path);
+    if (c.kind == Kind::kHuge) Put(std::string("settings/") + c.file, std::string(2 << 20, ' '));
+    if (c.kind == Kind::kDamaged) Put(std::string("settings/") + c.file, "[\"D\", ");
+    std::string recovery = std::string("(gvedl ") + c.reset + " starts it afresh)";
+    for (const char* command :
+         {"settings --settings settings", "export p.json -o A.EDL --settings settings"}) {
+      EXPECT_EQ(Run(command), 2) << c.file << " " << c.says;
+      EXPECT_EQ(Lines(errors), 1) << errors;
+      EXPECT_NE(errors.find(std::string("settings/") + c.file + " " + c.says), std::string::npos) << errors;
+      EXPECT_NE(errors.find(recovery), std::string::npos) << errors;
+    }
+    EXPECT_EQ(Run(std::string(c.reset) + " --settings settings"), 0) << c.file << " " << c.says << errors;
+    EXPECT_EQ(Run("export p.json -o A.EDL --settings settings"), 0) << c.file << " " << c.says << errors;
+  }
+}
+
+// Edits at once each change the codes the folder holds at their turn: every
+// one of them lands.
+TEST_F(SettingsTest, WipeCodeEditsAtOnceAllLand) {
+  constexpr int kEdits = 8;
+  std::vector<std::thread> edits;
+  int status[kEdits];
+  for (int i = 0; i < kEdits; ++i) {
+    edits.emplace_back([this, i, &status] {
+      std::string command = "cd '" + work.string() + "' && '" + GVEDL_BINARY +
+                            "' wipe-codes --settings settings " + std::to_string(2 + i) + "=X" +
+                            std::to_string(i) + " > /dev/null 2>&1";
+      int raw = std::system(command.c_str());
+      status[i] = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    });
+  }
+  for (std::thread& edit : edits) edit.join();
+  ASSERT_EQ(Run("settings --settings settings"), 0) << errors;
+  for (int i = 0; i < kEdits; ++i) {
+    EXPECT_EQ(status[i], 0);
+    char line[32];
+    std::snprintf(line, sizeof line, "%2d  X%d    wipe %d\n", 2 + i, i, i);
+    EXPECT_NE(output.find(line), std::string::npos) << line << output;
+  }
+}
+
+// A run that fails keeps the remembered choices as they were: only a run
+// that ends with every output written stores what it chose.
+TEST_F(SettingsTest, OnlyARunThatEndsWellRemembersItsChoices) {
+  std::string items;
+  for (int i = 0; i < 10000; ++i)
+    items += (i ? "," : "") + std::string(R"({"clip": 1, "start": )") + std::to_string(i) +
+             ", \"end\": " + std::to_string(i + 1) + "}";
+  Put("long.json", R"({"name": "long", "frameRate": 30, "files": [{"id": 1, "reel": "R"}],
+      "clips": [{"id": 1, "file": 1, "in": 0}], "tracks": [{"id": 1, "type": "video", "items": [)" +
+                       items + "]}]}");
+  EXPECT_EQ(Run("export p.json -o A.EDL --audio at-end --settings settings"), 0) << errors;
+  std::string kept = Records();
+  EXPECT_EQ(Run("export long.json -o L.EDL --audio separately --settings settings"), 4) << errors;
+  EXPECT_EQ(Records(), kept);
+  EXPECT_EQ(Run("export p.json -o A.EDL --audio separately --settings settings"), 0) << errors;
+  EXPECT_NE(Records(), kept);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "app/cli/WipeCodesCommand.h"
 #include "app/settings/SettingsStore.h"
 #include "app/settings/WipeCodeTable.h"
+#include "app/text/MessageText.h"
 #include "tests/support/TestFolder.h"
 
 namespace fs = std::filesystem;
@@ -43,7 +44,7 @@ TEST(WipeCodesCommand, ParseWipeCodeAssignment) {
     if (c.index < 0) {
       ASSERT_FALSE(Succeeded(assignment)) << c.text;
       const std::string& error = FailureOf(assignment).message;
-      EXPECT_EQ(error.rfind(std::string("\"") + c.text + "\": ", 0), 0u) << c.text << " -> " << error;
+      EXPECT_EQ(error.rfind(QuoteForMessage(c.text) + ": ", 0), 0u) << c.text << " -> " << error;
     } else {
       ASSERT_TRUE(Succeeded(assignment)) << c.text << " -> " << FailureOf(assignment).message;
       EXPECT_EQ(std::get<WipeCodeAssignment>(assignment).index, c.index) << c.text;

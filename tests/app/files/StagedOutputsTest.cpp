@@ -38,9 +38,10 @@ class StagedOutputsTest : public testing::Test {
     std::sort(names.begin(), names.end());
     return names;
   }
-  void WriteText(FileRef file, const std::string& text) {
+  void WriteText(FileRef file, const std::string& text) { WriteTo(files, file, text); }
+  static void WriteTo(StagedOutputs& outputs, FileRef file, const std::string& text) {
     auto count = static_cast<int32_t>(text.size());
-    files.Write(file, &count, text.data());
+    outputs.Write(file, &count, text.data());
   }
 
   fs::path folder;
@@ -89,18 +90,32 @@ TEST_F(StagedOutputsTest, WithoutCommitNothingChanges) {
 }
 
 // A new file gets 0666 less the umask, whatever the target had.
-TEST_F(StagedOutputsTest, AReplacedFileHasTheModeOfANewFile) {
-  std::string path = Path("OUT.EDL");
-  Touch(path, "old");
-  fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+// A replaced file keeps its permissions whatever the umask; a new one has
+// those of any new file.
+TEST_F(StagedOutputsTest, AReplacedFileKeepsItsPermissions) {
+  auto modeOf = [](const std::string& path) {
+    struct stat info {};
+    EXPECT_EQ(::stat(path.c_str(), &info), 0);
+    return info.st_mode & 07777;
+  };
   for (mode_t mask : {mode_t{022}, mode_t{027}}) {
+    for (mode_t old : {mode_t{0600}, mode_t{0640}, mode_t{0664}}) {
+      std::string path = Path("OUT.EDL");
+      Touch(path, "old");
+      ASSERT_EQ(::chmod(path.c_str(), old), 0);
+      mode_t before = ::umask(mask);
+      files.Close(files.Create(path));
+      ::umask(before);
+      ASSERT_TRUE(Succeeded(files.Commit()));
+      EXPECT_EQ(modeOf(path), old) << std::oct << mask << " " << old;
+    }
+    std::string fresh = Path("NEW.EDL");
+    fs::remove(fresh);
     mode_t before = ::umask(mask);
-    files.Close(files.Create(path));
+    files.Close(files.Create(fresh));
     ::umask(before);
     ASSERT_TRUE(Succeeded(files.Commit()));
-    struct stat info {};
-    ASSERT_EQ(::stat(path.c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask) << std::oct << mask;
+    EXPECT_EQ(modeOf(fresh), 0666 & ~mask) << std::oct << mask;
   }
 }
 
@@ -242,6 +257,21 @@ TEST_F(StagedOutputsTest, AFailedCommitPutsEveryTargetBack) {
     EXPECT_EQ(Contents(Path("OUT.BREEL")), "old B-reel") << expected;
     EXPECT_EQ(Names(), (std::vector<std::string>{"OUT.BREEL", "OUT.EDL"})) << expected;
   }
+}
+
+// A target that another run moves away between the check and the rename
+// (the old file's link finds nothing) is a new output, not an error.
+TEST_F(StagedOutputsTest, ATargetThatVanishesBeforeTheRenameIsNoError) {
+  Touch(Path("OUT.EDL"), "old list");
+  FailingFileSystem system;
+  StagedOutputs racing(system);
+  FileRef file = racing.Create(Path("OUT.EDL"));
+  WriteTo(racing, file, "NEW");
+  racing.Close(file);
+  system.Fail(FailingFileSystem::Call::kLink, 1, ENOENT);
+  ASSERT_TRUE(Succeeded(racing.Commit())) << racing.Errors().front();
+  EXPECT_EQ(Contents(Path("OUT.EDL")), "NEW");
+  EXPECT_EQ(Names(), std::vector<std::string>{"OUT.EDL"});
 }
 
 TEST_F(StagedOutputsTest, WriteToAFileNotOpenIsRecorded) {

@@ -31,4 +31,22 @@ TEST(DefaultNames, SafeDefaultName) {
   for (const auto& c : kCases) EXPECT_EQ(SafeDefaultName(c.offered), c.safe) << c.offered;
 }
 
+// A long name is cut so that the B-reel file's name, staged and kept
+// beside the old one, still fits the file system's 255 bytes; the cut
+// counts the bytes of the name on the disk, where an 8-bit letter may be
+// two or three.
+TEST(DefaultNames, ALongNameIsCutKeepingItsExtensions) {
+  const struct {
+    std::string offered;
+    std::string safe;
+  } kCases[] = {
+      {std::string(217, 'P') + ".EDL", std::string(217, 'P') + ".EDL"},
+      {std::string(300, 'P') + ".EDL", std::string(217, 'P') + ".EDL"},
+      {std::string(300, 'P') + ".EDL.BREEL", std::string(217, 'P') + ".EDL.BREEL"},
+      {std::string(300, '\x80') + ".EDL", std::string(72, '\x80') + ".EDL"},  // the euro sign: 3 bytes
+      {std::string(5'000'000, 'P') + ".EDL", std::string(217, 'P') + ".EDL"},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(SafeDefaultName(c.offered), c.safe) << c.offered.size();
+}
+
 }  // namespace

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "app/import/Cmx3600Reader.h"
 #include "app/import/TimelineLayout.h"
+#include "app/project/ProjectFormat.h"
+#include "app/text/TimeCodes.h"
 
 namespace {
 
@@ -264,10 +267,10 @@ TEST(Cmx3600Reader, SpeedsAndFreeze) {
             "C TAPE01 86400+120@240x0.50, C TAPE02 86520+120@480x2.00, C TAPE03 86640+24@720, C TAPE04 "
             "86664+24@960, C TAPE05 86688+24@1200x-1.0, T0/10, C TAPE06 86712+24@1440");
   EXPECT_TRUE(Warned(read, "cmx-freeze", "cut.edl:6: event 003"));
-  EXPECT_TRUE(Warned(read, "cmx-speed", "cut.edl:8: the M2 line names reel OTHER"));
+  EXPECT_TRUE(Warned(read, "cmx-speed", "cut.edl:8: the M2 line names reel \"OTHER\""));
   EXPECT_TRUE(Warned(read, "cmx-reverse", "cut.edl:10: event 005"));
   EXPECT_TRUE(
-      Warned(read, "cmx-speed", "cut.edl:13: the M2 line names the outgoing reel TAPE05 of event 006"));
+      Warned(read, "cmx-speed", "cut.edl:13: the M2 line names the outgoing reel \"TAPE05\" of event 006"));
   EXPECT_EQ(read.warnings.size(), 4u);
 }
 
@@ -308,6 +311,84 @@ TEST(Cmx3600Reader, OverlapsLaterWins) {
   EXPECT_EQ(covered.timeline.globalStart->value, 108060);
   EXPECT_EQ(Shape(covered.timeline.videoTracks[0]), "C TAPE02 108060+120@900, C TAPE03 108180+120@1200");
   EXPECT_EQ(covered.warnings.size(), 2u);
+}
+
+// Events out of record order, and one laid over several at once: each it
+// overlaps is cut where it covers it, warned of in the order the events
+// were laid.
+TEST(Cmx3600Reader, ALaterEventOverSeveralCutsEachInTheOrderLaid) {
+  Read read = ReadList(
+      "001  TAPE01   V     C        00:00:10:00 00:00:12:00 01:00:06:00 01:00:08:00\n"
+      "002  TAPE02   V     C        00:00:20:00 00:00:22:00 01:00:00:00 01:00:02:00\n"
+      "003  TAPE03   V     C        00:00:30:00 00:00:31:00 01:00:03:00 01:00:04:00\n"
+      "004  TAPE04   V     C        00:00:40:00 00:00:46:00 01:00:01:00 01:00:07:00\n");
+  EXPECT_EQ(Shape(read.timeline.videoTracks[0]),
+            "C TAPE02 108000+30@600, C TAPE04 108030+180@1200, C TAPE01 108210+30@330");
+  std::vector<std::string> overlapped;
+  for (const Warning& w : read.warnings) {
+    if (w.kind == "cmx-overlap") overlapped.push_back(w.text.substr(w.text.find("overlaps"), 18));
+  }
+  EXPECT_EQ(overlapped,
+            (std::vector<std::string>{"overlaps event 001", "overlaps event 002", "overlaps event 003"}));
+}
+
+// A source out before its source in is warned of; the clip plays forward
+// from its source in over the record length, and only a negative M2 speed
+// plays it backwards (warned of as such).
+TEST(Cmx3600Reader, ASourceOutBeforeItsInIsWarned) {
+  Read read = ReadList(
+      "001  TAPE01   V     C        00:00:20:00 00:00:10:00 01:00:00:00 01:00:10:00\n"
+      "002  TAPE02   V     C        00:00:40:00 00:00:30:00 01:00:10:00 01:00:20:00\n"
+      "M2   TAPE02       -030.0                00:00:40:00\n");
+  EXPECT_EQ(Shape(read.timeline.videoTracks[0]), "C TAPE01 108000+300@600, C TAPE02 108300+300@1200x-1.0");
+  ASSERT_EQ(read.warnings.size(), 2u);
+  EXPECT_EQ(read.warnings[0].text,
+            "cut.edl:1: event 001: the source out is before the source in; the clip plays forward from the "
+            "source in (an M2 line with a negative speed plays it in reverse)");
+  EXPECT_EQ(read.warnings[1].kind, "cmx-reverse");
+  EXPECT_NE(read.warnings[1].text.find("event 002: plays in reverse"), std::string::npos);
+}
+
+// A title longer than the EDL's title field is cut, with a warning of its
+// own: no --title was given to blame.
+TEST(Cmx3600Reader, ATitleTooLongIsCutWithAWarning) {
+  const std::string event = "001  TAPE01   V     C        00:00:10:00 00:00:20:00 01:00:00:00 01:00:10:00\n";
+  std::string accents;
+  for (int i = 0; i < 300; ++i) accents += "\xC3\xA9";  // é: two bytes, one character
+  const struct {
+    std::string title;
+    std::string kept;
+  } kCases[] = {
+      {std::string(255, 'T'), std::string(255, 'T')},
+      {std::string(1000, 'T'), std::string(255, 'T')},
+      {accents, accents.substr(0, 510)},
+  };
+  for (const auto& c : kCases) {
+    Read read = ReadList("TITLE: " + c.title + "\n" + event);
+    EXPECT_EQ(read.timeline.name, c.kept);
+    bool cut = c.kept != c.title;
+    EXPECT_EQ(Warned(read, "cmx-title", "cut.edl:1: the title has more than 255 characters"), cut);
+    EXPECT_EQ(read.warnings.size(), cut ? 1u : 0u);
+  }
+}
+
+// A list of more clips than a project holds is refused at the line that
+// passes the limit, before the rest is laid out; one at the limit is read.
+TEST(Cmx3600Reader, MoreClipsThanAProjectHoldsAreRefusedAtTheLine) {
+  auto list = [](int events) {
+    std::string text;
+    for (int i = 0; i < events; ++i) {
+      char number[8];
+      std::snprintf(number, sizeof number, "%03d", i % 1000);  // events numbered apart
+      text += std::string(number) + "  TAPE01   V     C        " + FormatFrames(i, 30, false) + " " +
+              FormatFrames(i + 1, 30, false) + " " + FormatFrames(108000 + i, 30, false) + " " +
+              FormatFrames(108001 + i, 30, false) + "\n";
+    }
+    return text;
+  };
+  EXPECT_EQ(Refusal(list(kLargestClipId)),
+            "cut.edl:32767: the list has more clips than a project can hold (32766)");
+  EXPECT_EQ(Refusal(list(kLargestClipId - 1)), "(read)");
 }
 
 TEST(Cmx3600Reader, SplitEditsLetWhatPlaysBeforeRunOn) {

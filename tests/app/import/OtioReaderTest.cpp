@@ -45,7 +45,7 @@ TEST(ReadOtio, RefusesWithTheJsonPath) {
   } kCases[] = {
       {"[]", "t.otio: the file: expected a Timeline or a SerializableCollection, found no OTIO_SCHEMA"},
       {R"({"OTIO_SCHEMA": "Track.1"})",
-       "t.otio: the file: expected a Timeline or a SerializableCollection, found the schema Track"},
+       "t.otio: the file: expected a Timeline or a SerializableCollection, found the schema \"Track\""},
       {Timeline(R"({"OTIO_SCHEMA": "Clip.1", "source_range": )" + Range("0", "NaN") + "}"),
        kItem + ".source_range.duration.value: a time or rate cannot be NaN or infinite"},
       {Timeline(R"({"OTIO_SCHEMA": "Gap.1", "source_range": )" + Range("-Infinity", "3") + "}"),
@@ -62,7 +62,7 @@ TEST(ReadOtio, RefusesWithTheJsonPath) {
       {Timeline(R"({"OTIO_SCHEMA": "Clip.1", "name": "c"})"),
        kItem + ": the clip has no source_range and its media no available_range"},
       {Timeline(R"({"OTIO_SCHEMA": "Wobble.1"})"),
-       kItem + ": the schema Wobble has no duration; it cannot be placed"},
+       kItem + ": the schema \"Wobble\" has no duration; it cannot be placed"},
       {Timeline(Clip("c", R"(, "effects": [{"OTIO_SCHEMA": "LinearTimeWarp.1", "time_scalar": Inf}])")),
        kItem + ".effects[0].time_scalar: a time or rate cannot be NaN or infinite"},
       {R"({"OTIO_SCHEMA": "Timeline.1", "tracks": {"OTIO_SCHEMA": "Track.1"}})",

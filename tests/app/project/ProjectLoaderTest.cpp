@@ -372,7 +372,8 @@ TEST(LoadProjectText, RefusesTextThatWouldForgeOrLoseAndQuotesItShort) {
       {"a key with a line end", R"({"frameRate": 30, "a\nb": 1})", R"(a\nb: unknown field)"},
       {"a long value",
        R"({"frameRate": 30, "files": [{"id": 1, "timecode": ")" + std::string(5000, '1') + "\"}]}",
-       "files[0].timecode: \"" + std::string(40, '1') + "...\" is not a time code of the form HH:MM:SS:FF"},
+       "files[0].timecode: \"" + std::string(40, '1') +
+           "...\" (5,000 characters) is not a time code of the form HH:MM:SS:FF"},
       {"a long curve point",
        OneTrack("audio", R"({"clip": 1, "start": 0, "end": 5, "curve": {"max": 1, "points": [[)" +
                              std::string(20000, '[') + std::string(20000, ']') + "]]}})"),
@@ -380,7 +381,8 @@ TEST(LoadProjectText, RefusesTextThatWouldForgeOrLoseAndQuotesItShort) {
       {"a wide curve point",
        OneTrack("audio", R"({"clip": 1, "start": 0, "end": 5, "curve": {"max": 1, "points": [[)" +
                              std::string(9999, '1') + "]]}})"),
-       "line 1, column 10131: invalid JSON: number overflow parsing \"" + std::string(40, '1') + "...\""},
+       "line 1, column 10131: invalid JSON: number overflow parsing \"" + std::string(40, '1') +
+           "...\" (9,999 characters)"},
       {"a point of many strings", OneTrack("audio", R"({"clip": 1, "start": 0, "end": 5, "curve": {"max": 1,
            "points": [[0, "x\ny", "abcdefghijklmnopqrstuvwxyz", 4, 5, 6], [5, 0]]}})"),
        R"(tracks[0].items[0].curve.points[0]: a curve point is a pair of integers [time, level], found [0,"x\ny","abcdefghijklmnopqrstuvwxyz",4...)"},
@@ -391,7 +393,7 @@ TEST(LoadProjectText, RefusesTextThatWouldForgeOrLoseAndQuotesItShort) {
        "line 1, column 1025: invalid JSON: syntax error while parsing value - invalid string: ill-formed "
        "UTF-8 "
        "byte; last read: \"\\\"" +
-           std::string(39, 'a') + "...\""},
+           std::string(39, 'a') + "...\" (1,002 characters)"},
       // Found by the fuzzer: the token itself holds "'; expected", which once
       // ended the quote early and left the rest of the token uncut.
       {"a syntax error whose token holds the parser's own words",
@@ -403,7 +405,7 @@ TEST(LoadProjectText, RefusesTextThatWouldForgeOrLoseAndQuotesItShort) {
     std::string message = Refusal(c.json);
     EXPECT_EQ(message.rfind("p.json: " + c.message, 0), 0u) << c.rule << "\n  got: " << message;
     EXPECT_EQ(message.find('\n'), std::string::npos) << c.rule;
-    EXPECT_LT(message.size(), 250u) << c.rule;
+    EXPECT_LT(message.size(), 280u) << c.rule;
   }
 }
 

@@ -44,7 +44,10 @@ class SettingsStoreTest : public testing::Test {
 TEST_F(SettingsStoreTest, RecordsPersistInTheFolder) {
   SettingsStore first(folder);
   EXPECT_TRUE(first.Error().empty());
-  ASSERT_TRUE(first.WriteRecord(kCodeHIDE, kCodeEDLG, 1000, kChoices, 10)) << first.Error();
+  ASSERT_TRUE(first.WriteRecord(kCodeHIDE, kCodeEDLG, 1000, kChoices, 10));
+  // Written records stay in memory until the run keeps them.
+  EXPECT_FALSE(fs::exists(File(SettingsStore::kRecordsFile)));
+  ASSERT_TRUE(Succeeded(first.KeepRecords()));
 
   SettingsStore second(folder);
   uint8_t read[10] = {};
@@ -62,6 +65,7 @@ TEST_F(SettingsStoreTest, RecordsFileNamesTheChoices) {
   SettingsStore store(folder);
   ASSERT_TRUE(store.WriteRecord(kCodeHIDE, kCodeEDLG, 1000, kChoices, 10));
   ASSERT_TRUE(store.WriteRecord(0x01020304, 7, -3, "ab", 2));
+  ASSERT_TRUE(Succeeded(store.KeepRecords()));
   auto written = nlohmann::json::parse(Contents(File(SettingsStore::kRecordsFile)));
   EXPECT_EQ(written, nlohmann::json::parse(R"({
       "edl-output": {"audio": "separately", "level-notes": "keys", "drop-frame": true, "b-roll": false,
@@ -231,12 +235,14 @@ TEST_F(SettingsStoreTest, UnreadableFilesAreReported) {
   fs::create_directories(File(SettingsStore::kRecordsFile));
   SettingsStore store;
   EXPECT_FALSE(store.SetFolder(folder));
-  EXPECT_EQ(store.Error(), "cannot read " + File(SettingsStore::kRecordsFile) + ": Is a directory");
+  EXPECT_EQ(store.Error(), File(SettingsStore::kRecordsFile) +
+                               " is a folder, not a settings file (gvedl settings --reset starts it afresh)");
   // A file where the folder should be.
   std::string file = (root / "file").string();
   std::ofstream(file) << "x";
   EXPECT_FALSE(store.SetFolder(file));
-  EXPECT_EQ(store.Error(), "cannot read " + file + "/" + SettingsStore::kRecordsFile + ": Not a directory");
+  EXPECT_EQ(store.Error(), file + "/" + SettingsStore::kRecordsFile +
+                               " cannot be read (Not a directory) (gvedl settings --reset starts it afresh)");
 }
 
 TEST_F(SettingsStoreTest, WriteFailuresAreReported) {
@@ -246,8 +252,10 @@ TEST_F(SettingsStoreTest, WriteFailuresAreReported) {
   fs::create_symlink(root / "nowhere" / "gvedl", taken);
   SettingsStore blocked;
   ASSERT_TRUE(blocked.SetFolder(taken)) << blocked.Error();
-  EXPECT_FALSE(blocked.WriteRecord(kCodeHIDE, kCodeEDLG, 1000, kChoices, 10));
-  EXPECT_EQ(blocked.Error(), "cannot create the settings folder " + taken + ": File exists");
+  EXPECT_TRUE(blocked.WriteRecord(kCodeHIDE, kCodeEDLG, 1000, kChoices, 10));
+  Result<Done> kept = blocked.KeepRecords();
+  ASSERT_FALSE(Succeeded(kept));
+  EXPECT_EQ(FailureOf(kept).message, "cannot create the settings folder " + taken + ": File exists");
   EXPECT_FALSE(blocked.SaveWipeCodes());
 
   // A file's place is taken by a folder.
@@ -257,7 +265,8 @@ TEST_F(SettingsStoreTest, WriteFailuresAreReported) {
   EXPECT_EQ(store.Error(), "cannot write " + File(SettingsStore::kWipeCodesFile) + ": Is a directory");
   EXPECT_TRUE(fs::exists(File(SettingsStore::kWipeCodesFile) + "/inside"));
   EXPECT_FALSE(fs::exists(File(SettingsStore::kWipeCodesFile) + ".new"));
-  EXPECT_TRUE(store.WriteRecord(kCodeHIDE, kCodeEDLG, 1000, kChoices, 10));  // the other file is fine
+  EXPECT_TRUE(store.WriteRecord(kCodeHIDE, kCodeEDLG, 1000, kChoices, 10));
+  EXPECT_TRUE(Succeeded(store.KeepRecords()));  // the other file is fine
 }
 
 // The module's remembered choices go through the host's SavedRecordIO.
@@ -270,6 +279,7 @@ TEST_F(SettingsStoreTest, SavedRecordIOThroughTheHost) {
     uint8_t choices[10];
     std::memcpy(choices, kChoices, 10);
     EXPECT_EQ(host.SavedRecordIO(kCodeHIDE, kSavedRecordWrite, kCodeEDLG, 1000, choices, 10), 0);
+    ASSERT_TRUE(Succeeded(host.Settings().KeepRecords()));
   }
   AppHost host;
   ASSERT_TRUE(host.Settings().SetFolder(folder));

@@ -16,7 +16,9 @@ TEST(QuoteForMessage, KeepsTheMessageOnOneShortLine) {
       {"\xC2\x85", R"("\u0085")"},
       {"\xff\xfe", R"("\xFF\xFE")"},
       {std::string(40, 'R'), "\"" + std::string(40, 'R') + "\""},
-      {std::string(10 << 20, 'R'), "\"" + std::string(40, 'R') + "...\""},
+      {std::string(10 << 20, 'R'), "\"" + std::string(40, 'R') + "...\" (10,485,760 characters)"},
+      {"\x1B[2J" + std::string(5'000'000, 'x'),
+       "\"\\x1B[2J" + std::string(36, 'x') + "...\" (5,000,004 characters)"},
   };
   for (const auto& c : kCases) {
     EXPECT_EQ(QuoteForMessage(c.text), c.quoted) << c.text.substr(0, 50);
@@ -24,7 +26,7 @@ TEST(QuoteForMessage, KeepsTheMessageOnOneShortLine) {
   // Characters, not bytes, are counted, and none is cut in two.
   std::string umlauts;
   for (int i = 0; i < 41; ++i) umlauts += "\xC3\x84";
-  EXPECT_EQ(QuoteForMessage(umlauts), "\"" + umlauts.substr(0, 80) + "...\"");
+  EXPECT_EQ(QuoteForMessage(umlauts), "\"" + umlauts.substr(0, 80) + "...\" (41 characters)");
 }
 
 TEST(FirstControlCharacter, FindsWhatWouldEndOrSplitAnEdlLine) {

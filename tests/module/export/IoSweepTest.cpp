@@ -100,9 +100,11 @@ TEST_P(IoSweep, EveryFailedFileOperationIsExit3AndChangesNothing) {
     // Remembered choices that cannot be saved cost the next run its
     // defaults, not this run its EDL: a warning, the outputs as written.
     if (operation.find(settings) != std::string::npos && run.status == 0) {
-      EXPECT_NE(run.messages.find("gvedl: warning: cannot write " + settings), std::string::npos)
-          << where << ":\n"
-          << run.messages;
+      // Letting the folder's lock go cannot undo the change it guarded.
+      bool lockLetGo = operation == "close " + settings + "/settings.lock";
+      bool warned = run.messages.find("gvedl: warning: cannot write " + settings) != std::string::npos ||
+                    run.messages.find("gvedl: warning: cannot lock " + settings) != std::string::npos;
+      EXPECT_TRUE(warned || lockLetGo) << where << ":\n" << run.messages;
       EXPECT_TRUE(StateOf(work) == written) << where << ": not the files of a run that saved its choices";
       continue;
     }

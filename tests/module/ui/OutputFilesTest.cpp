@@ -155,8 +155,10 @@ TEST_F(OutputFilesTest, DefaultNamesOfLongNamesStillFitWithTheirExtensions) {
   user.saveAnswers = {PathOf("a.edl"), std::nullopt};
   ChooseOutputFiles(&settings);
   ASSERT_EQ(user.messages.size(), 3u);
-  EXPECT_EQ(user.messages[0], kAskEdl + std::string(255, 'P') + ".EDL");
-  EXPECT_EQ(user.messages[2], kAskBReel + std::string(249, 'P') + ".EDL.BREEL");
+  // The module offers 255 and 249 characters; the host cuts the name
+  // further, to what the file system holds once staged.
+  EXPECT_EQ(user.messages[0], kAskEdl + std::string(217, 'P') + ".EDL");
+  EXPECT_EQ(user.messages[2], kAskBReel + std::string(217, 'P') + ".EDL.BREEL");
 }
 
 TEST_F(OutputFilesTest, AnAnswerTheModuleCannotHoldIsRefused) {
