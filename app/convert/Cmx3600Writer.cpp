@@ -310,12 +310,13 @@ class ListWriter {
 
   std::string Line(const std::string& reel, int channels, const std::string& code, int64_t duration,
                    int64_t sourceIn, int64_t sourceOut, int64_t recordIn, int64_t recordOut) {
-    char number[8];
+    char number[16];
     std::snprintf(number, sizeof number, "%03d", number_);
-    char length[8] = "   ";
-    if (code != "C" && code != "K B")
-      std::snprintf(length, sizeof length, "%03lld",
-                    static_cast<long long>(std::min<int64_t>(duration, 999)));
+    // The length field holds three digits: a longer transition shows 999.
+    char length[16] = "   ";
+    if (code != "C" && code != "K B") {
+      std::snprintf(length, sizeof length, "%03d", static_cast<int>(std::clamp<int64_t>(duration, 0, 999)));
+    }
     return std::string(number) + "  " + Padded(reel, kReelWidth) + " " + Padded(ChannelText(channels), 5) +
            " " + Padded(code, 4) + " " + length + " " + Time(sourceIn) + " " + Time(sourceOut) + " " +
            Time(recordIn) + " " + Time(recordOut) + "\r\n";
