@@ -179,7 +179,7 @@ class Reader {
     double cursor = 0;
     for (const TrackEntry& entry : Entries(track)) {
       std::string name = entry.node.name();
-      std::string where = place + " / " + name + " \"" + ChildText(entry.node, "name") + "\"";
+      std::string where = ElementPlace(place, name, ChildText(entry.node, "name"));
       bool transition = name == "transitionitem";
       double from = transition ? entry.cut : entry.start;
       if (from < 0 || (!transition && entry.end < entry.start))

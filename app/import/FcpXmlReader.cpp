@@ -167,7 +167,7 @@ class Reader {
     bool any = false;
     for (pugi::xml_node node : spine.children()) {
       std::string name = node.name();
-      std::string where = place + " / " + name + " \"" + node.attribute("name").value() + "\"";
+      std::string where = ElementPlace(place, name, node.attribute("name").value());
       if (name == "transition") {
         items.push_back(
             ReadTransition(node, any ? cursor : Seconds(node, "offset", start, where) - start, start, where));
@@ -314,6 +314,7 @@ class Reader {
     rate_ = outerRate;
     --depth_;
     std::vector<std::vector<TimedPiece>> layers;
+    layers.reserve(video.size());
     for (const EditorialTrack& track : video) layers.push_back(Sequence(track.items));
     double start = Seconds(node, "start", sequenceStart, where) - sequenceStart;
     std::vector<TimedPiece> pieces = Trim(Overlay(layers), start, duration);

@@ -92,6 +92,16 @@ std::string ChildText(const pugi::xml_node& node, const char* name) {
   return Trimmed(node.child(name).text().get());
 }
 
+std::string ElementPlace(const std::string& place, const std::string& element, const std::string& label) {
+  std::string text = place;
+  text += " / ";
+  text += element;
+  text += " \"";
+  text += label;
+  text += '"';
+  return text;
+}
+
 std::optional<long long> ChildInteger(const pugi::xml_node& node, const char* name) {
   std::string text = ChildText(node, name);
   long long value = 0;

@@ -25,6 +25,9 @@ std::unique_ptr<pugi::xml_document> ParseXml(std::string_view text);
 /// The trimmed text of the child element `name`, or "".
 std::string ChildText(const pugi::xml_node& node, const char* name);
 
+/// The place of an element in messages: `place / element "label"`.
+std::string ElementPlace(const std::string& place, const std::string& element, const std::string& label);
+
 /// The child element `name` as a whole number, or nothing when it is
 /// missing or no number.
 std::optional<long long> ChildInteger(const pugi::xml_node& node, const char* name);
