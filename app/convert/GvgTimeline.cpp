@@ -78,11 +78,7 @@ class ListLayer {
     for (CmxPlacement& key : keyPlacements_) keys_.Place(std::move(key), warnings_);
     timeline.videoTracks.push_back(video_.Items(start));
     if (!keys_.Empty()) timeline.videoTracks.push_back(keys_.Items(start));
-    size_t used = 0;
-    for (size_t k = 0; k < 4; ++k) {
-      if (!audio_[k].Empty()) used = k + 1;
-    }
-    for (size_t k = 0; k < used; ++k) timeline.audioTracks.push_back(audio_[k].Items(start));
+    AppendAudioTracks(audio_, start, &timeline.audioTracks);
     return timeline;
   }
 

@@ -60,11 +60,7 @@ class EventLayer {
     if (!list.events.empty()) timeline.globalStart = Frames(start);
     timeline.videoTracks.push_back(video_[0].Items(start));
     if (!video_[1].Empty()) timeline.videoTracks.push_back(video_[1].Items(start));
-    size_t used = 0;
-    for (size_t k = 0; k < 4; ++k) {
-      if (!audio_[k].Empty()) used = k + 1;
-    }
-    for (size_t k = 0; k < used; ++k) timeline.audioTracks.push_back(audio_[k].Items(start));
+    AppendAudioTracks(audio_, start, &timeline.audioTracks);
     return timeline;
   }
 

@@ -165,3 +165,11 @@ EditorialTrack CmxTrack::Items(int64_t start) const {
   }
   return track;
 }
+
+void AppendAudioTracks(const CmxTrack (&audio)[4], int64_t start, std::vector<EditorialTrack>* tracks) {
+  size_t used = 0;
+  for (size_t k = 0; k < 4; ++k) {
+    if (!audio[k].Empty()) used = k + 1;
+  }
+  for (size_t k = 0; k < used; ++k) tracks->push_back(audio[k].Items(start));
+}

@@ -25,6 +25,13 @@ struct CmxPlacement {
   std::string place;    // "FILE:LINE: ", for warnings
 };
 
+class CmxTrack;
+
+/// Appends the audio tracks of channels 1 to 4 from `start` on to
+/// `tracks`, up to the last that holds something (earlier empty ones too, so
+/// that each keeps its channel).
+void AppendAudioTracks(const CmxTrack (&audio)[4], int64_t start, std::vector<EditorialTrack>* tracks);
+
 class CmxTrack {
  public:
   CmxTrack(std::string name, int rate) : name_(std::move(name)), rate_(rate) {}
