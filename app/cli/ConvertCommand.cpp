@@ -9,6 +9,7 @@
 #include "app/cli/CommandFailure.h"
 #include "app/cli/ExitStatus.h"
 #include "app/cli/OptionHelpers.h"
+#include "app/cli/OutputNotInput.h"
 #include "app/cli/ReelOptions.h"
 #include "app/cli/WarningReport.h"
 #include "app/convert/Cmx3600Writer.h"
@@ -43,13 +44,6 @@ Result<OutputFormat> OutputFormatOf(const ConvertOptions& options) {
   }
   if (word == "otio") return OutputFormat::kOtio;
   return word == "json" ? OutputFormat::kJson : OutputFormat::kCmx3600;
-}
-
-/// True when `output` names the file `input` (through links or other spellings).
-bool NamesInput(const std::string& output, const std::string& input) {
-  if (output == kStandardOutputName) return false;
-  std::error_code error;
-  return fs::equivalent(output, input, error);
 }
 
 /// A file read whole, its message naming the file.
@@ -124,8 +118,8 @@ int RunConvert(const ConvertOptions& options, std::ostream& out, std::ostream& e
   InterruptCleanup cleanup;
   Result<OutputFormat> format = OutputFormatOf(options);
   if (!Succeeded(format)) return Fail(err, FailureOf(format));
-  if (NamesInput(options.output, options.input)) {
-    return Fail(err, kBadInput, options.output + ": is the input; give another output");
+  if (Result<Done> apart = CheckOutputNotInput("-o", options.output, options.input); !Succeeded(apart)) {
+    return Fail(err, FailureOf(apart));
   }
   Warnings warnings;
   std::string note;

@@ -13,6 +13,7 @@
 #include "app/cli/ExportSummary.h"
 #include "app/cli/ModuleRun.h"
 #include "app/cli/OptionHelpers.h"
+#include "app/cli/OutputNotInput.h"
 #include "app/cli/PictureCommand.h"
 #include "app/cli/ReelOptions.h"
 #include "app/cli/ReelTable.h"
@@ -47,6 +48,17 @@ Result<Done> CheckOutputs(const ExportOptions& options) {
   if (options.output && options.bReelOutput && NameSameFile(*options.output, *options.bReelOutput)) {
     return InputFailure("-o " + *options.output + " and --b-reel-output " + *options.bReelOutput +
                         " name the same file; the B-reel list needs a file of its own");
+  }
+  if (!options.picture) return Done{};
+  const std::string& picture = *options.picture;
+  if (Result<Done> apart = CheckOutputNotInput("--picture", picture, options.project); !Succeeded(apart)) {
+    return apart;
+  }
+  for (const auto* output : {&options.output, &options.bReelOutput}) {
+    if (*output && **output != kStandardOutputName && NameSameFile(**output, picture)) {
+      return InputFailure("--picture " + picture +
+                          " names an EDL output; the picture needs a file of its own");
+    }
   }
   return Done{};
 }

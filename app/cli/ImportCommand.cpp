@@ -9,6 +9,7 @@
 #include "app/cli/CommandFailure.h"
 #include "app/cli/ExitStatus.h"
 #include "app/cli/OptionHelpers.h"
+#include "app/cli/OutputNotInput.h"
 #include "app/cli/ReelOptions.h"
 #include "app/cli/StandardInput.h"
 #include "app/cli/WarningReport.h"
@@ -59,6 +60,9 @@ Result<LaidOutTimeline> ReadImportInput(const ImportOptions& options, Warnings* 
 int RunImport(const ImportOptions& options, std::ostream& out, std::ostream& err) {
   // From here on an interrupt removes the staged project before the command ends.
   InterruptCleanup cleanup;
+  if (Result<Done> apart = CheckOutputNotInput("-o", options.output, options.input); !Succeeded(apart)) {
+    return Fail(err, FailureOf(apart));
+  }
   Warnings warnings;
   std::string note;
   Result<LaidOutTimeline> laid = ReadImportInput(options, &warnings, &note, err);

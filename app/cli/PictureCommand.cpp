@@ -4,9 +4,11 @@
 
 #include "app/cli/CommandFailure.h"
 #include "app/cli/ExitStatus.h"
+#include "app/cli/OutputNotInput.h"
 #include "app/cli/StandardInput.h"
 #include "app/files/InputFile.h"
 #include "app/files/InterruptCleanup.h"
+#include "app/files/StagedOutputs.h"
 #include "app/files/WholeFileOutput.h"
 #include "app/host/AppHost.h"
 #include "app/lists/ListPicture.h"
@@ -32,6 +34,21 @@ void AddPictureOptions(CLI::App& command, PictureOptions& o) {
 }
 
 namespace {
+
+/// Refuses a picture or page that would replace the list drawn, or each other.
+Result<Done> CheckPictureOutputs(const PictureOptions& options) {
+  if (Result<Done> apart = CheckOutputNotInput("-o", options.output, options.list); !Succeeded(apart))
+    return apart;
+  if (!options.html) return Done{};
+  if (Result<Done> apart = CheckOutputNotInput("--html", *options.html, options.list); !Succeeded(apart)) {
+    return apart;
+  }
+  if (options.output != kStandardOutputName && NameSameFile(*options.html, options.output)) {
+    return InputFailure("--html " + *options.html + " and -o " + options.output +
+                        " name the same file; the page needs a file of its own");
+  }
+  return Done{};
+}
 
 /// The bytes of the list in `path`, or why the file cannot be read.
 Result<std::string> ReadListBytes(const std::string& path) {
@@ -67,6 +84,8 @@ int WritePicture(const Result<GvgList>& list, const std::string& output, std::os
 int RunPicture(const PictureOptions& options, std::ostream& out, std::ostream& err) {
   // An interrupt removes the staged picture before the command ends.
   InterruptCleanup cleanup;
+  if (Result<Done> apart = CheckPictureOutputs(options); !Succeeded(apart))
+    return Fail(err, FailureOf(apart));
   Result<PictureView> view = ReadPictureView(options.range, options.row, options.frameRate);
   if (!Succeeded(view)) return Fail(err, FailureOf(view));
   Result<std::string> bytes = ReadListBytes(options.list);

@@ -76,7 +76,8 @@ TEST_F(ConvertCommandTest, RefusalsNameTheirCauseAndLeaveTheOutput) {
       {List() + " -o out.edl --b-reel missing.edl", "gvedl: cannot read missing.edl: "},
       {List() + " -o out.txt",
        "gvedl: out.txt: the extension does not tell what to write (.otio, .edl, .json); give --to\n"},
-      {"out.edl -o out.edl --to json", "gvedl: out.edl: is the input; give another output\n"},
+      {"out.edl -o out.edl --to json",
+       "gvedl: -o out.edl names the input out.edl; the output needs a file of its own\n"},
       {"project.json -o out.edl",
        "gvedl: project.json: is a project already; convert reads GVG lists, .otio and .edl files\n"},
   };
