@@ -118,6 +118,35 @@ void AddInputOptions(CLI::App& command, InputOptions& o) {
   AddReelOptions(command, o);
 }
 
+namespace {
+
+/// Each format gvedl reads, once: the word --from takes and what it is.
+struct FormatName {
+  InputFormat format;
+  const char* word;
+  const char* description;
+};
+constexpr FormatName kFormatNames[] = {
+    {InputFormat::kProject, "json", "a project"},
+    {InputFormat::kOtio, "otio", "an OTIO timeline"},
+    {InputFormat::kCmx3600, "cmx3600", "a CMX 3600 list"},
+    {InputFormat::kFcp7Xml, "fcp7xml", "an FCP 7 XML timeline"},
+    {InputFormat::kFcpXml, "fcpxml", "an FCPXML timeline"},
+};
+
+const FormatName& NameOf(InputFormat format) {
+  for (const FormatName& name : kFormatNames) {
+    if (name.format == format) return name;
+  }
+  return kFormatNames[0];
+}
+
+}  // namespace
+
+const char* FormatWord(InputFormat format) { return NameOf(format).word; }
+
+const char* FormatDescription(InputFormat format) { return NameOf(format).description; }
+
 Result<InputFormat> FormatOf(const std::string& path, const std::optional<std::string>& from) {
   std::string word = from.value_or("");
   if (!from) {
@@ -135,11 +164,9 @@ Result<InputFormat> FormatOf(const std::string& path, const std::optional<std::s
                           ".fcpxml, .fcpxmld); give --from");
     }
   }
-  if (word == "json") return InputFormat::kProject;
-  if (word == "otio") return InputFormat::kOtio;
-  if (word == "cmx3600") return InputFormat::kCmx3600;
-  if (word == "fcp7xml") return InputFormat::kFcp7Xml;
-  if (word == "fcpxml") return InputFormat::kFcpXml;
+  for (const FormatName& name : kFormatNames) {
+    if (word == name.word) return name.format;
+  }
   return InputFailure("--from: \"" + word + "\" is not one of json, otio, cmx3600, fcp7xml, fcpxml");
 }
 

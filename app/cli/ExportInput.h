@@ -35,6 +35,12 @@ void AddInputOptions(CLI::App& command, InputOptions& options);
 
 enum class InputFormat { kProject, kOtio, kCmx3600, kFcp7Xml, kFcpXml };
 
+/// The word --from takes for `format` ("otio").
+const char* FormatWord(InputFormat format);
+
+/// What `format` is, for a sentence ("an OTIO timeline").
+const char* FormatDescription(InputFormat format);
+
 /// What the input at `path` holds: as --from says, else by its extension.
 Result<InputFormat> FormatOf(const std::string& path, const std::optional<std::string>& from);
 

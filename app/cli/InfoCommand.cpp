@@ -22,22 +22,6 @@ namespace {
 /// The module's start of a list when neither the timeline nor --start gives one.
 constexpr int64_t kDefaultStartHours = 1;
 
-const char* FormatName(InputFormat format) {
-  switch (format) {
-    case InputFormat::kOtio:
-      return "otio";
-    case InputFormat::kCmx3600:
-      return "cmx3600";
-    case InputFormat::kFcp7Xml:
-      return "fcp7xml";
-    case InputFormat::kFcpXml:
-      return "fcpxml";
-    case InputFormat::kProject:
-      break;
-  }
-  return "json";
-}
-
 /// The clips of the project: the CLIP chunks of its clip block.
 int32_t CountClips(const ChunkStore& store) {
   ChunkRef clpb = store.Find(MakeTag("CLPB"), 0, -1, store.Root());
@@ -113,7 +97,7 @@ json Describe(const ExportInput& input) {
   }
   json byCode = json::object();
   for (const auto& [code, count] : codes) byCode[code] = count;
-  return {{"format", FormatName(input.format)},
+  return {{"format", FormatWord(input.format)},
           {"formatNote", input.formatNote},
           {"frameRate", rate},
           {"rateNote", input.rateNote},

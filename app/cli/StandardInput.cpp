@@ -29,22 +29,6 @@ bool HasCmxLine(std::string_view text) {
   return false;
 }
 
-const char* Described(InputFormat format) {
-  switch (format) {
-    case InputFormat::kOtio:
-      return "an OTIO timeline";
-    case InputFormat::kCmx3600:
-      return "a CMX 3600 list";
-    case InputFormat::kFcp7Xml:
-      return "an FCP 7 XML timeline";
-    case InputFormat::kFcpXml:
-      return "an FCPXML timeline";
-    case InputFormat::kProject:
-      break;
-  }
-  return "a project";
-}
-
 }  // namespace
 
 std::optional<InputFormat> SniffFormat(std::string_view text) {
@@ -101,6 +85,6 @@ Result<StandardInputText> ReadStandardInput(std::istream& in, const std::optiona
                         ": the bytes do not tell what it holds (project JSON, OTIO, CMX 3600); give --from");
   }
   read.format = *sniffed;
-  read.found = std::string(kStandardInputLabel) + " holds " + Described(*sniffed);
+  read.found = std::string(kStandardInputLabel) + " holds " + FormatDescription(*sniffed);
   return read;
 }
