@@ -27,11 +27,13 @@ scripts/fuzz-seeds.sh "$target" | while read -r file; do
 done
 echo "fuzz.sh: $(find "$corpus" -type f | wc -l) files in the corpus of $target"
 
-# Each reader its own words: the JSON readers JSON's, the list readers their lists'.
+# Each reader its own words: the JSON readers JSON's, the list and XML readers their formats'.
 case "$target" in
   Cmx3600ReaderFuzz) dictionary=fuzz/cmx3600.dict ;;
   OtioReaderFuzz) dictionary=fuzz/otio.dict ;;
   GvgListFuzz) dictionary=fuzz/gvg.dict ;;
+  Fcp7XmlReaderFuzz) dictionary=fuzz/fcp7xml.dict ;;
+  FcpXmlReaderFuzz) dictionary=fuzz/fcpxml.dict ;;
   *) dictionary=fuzz/json.dict ;;
 esac
 

@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "app/import/NestedFlattening.h"
 #include "app/json/Refusal.h"
+#include "app/text/MessageText.h"
 
 namespace {
 
@@ -29,6 +33,10 @@ std::optional<double> RateOf(const pugi::xml_node& node) {
   double base = static_cast<double>(*timebase);
   return ChildFlag(rate, "ntsc", false) ? base * 1000 / 1001 : base;
 }
+
+/// The audio channels a sequence may name: far more than an EDL's four, and
+/// a bound on the tracks a hostile channel number makes.
+constexpr long long kMaxChannel = 64;
 
 /// A <file> as the clips that name it play it.
 struct FileMedia {
@@ -116,7 +124,7 @@ class Reader {
   EditorialTimeline ReadSequence(const pugi::xml_node& sequence) {
     EditorialTimeline timeline;
     timeline.name = ChildText(sequence, "name");
-    std::string place = "sequence \"" + timeline.name + "\"";
+    std::string place = ElementNamed("sequence", timeline.name);
     std::optional<double> rate = RateOf(sequence);
     if (!rate) Refuse(place, "the sequence has no <rate> with a <timebase>");
     rate_ = *rate;
@@ -127,21 +135,50 @@ class Reader {
     std::string format = ChildText(timecode, "displayformat");
     if (format == "DF" || format == "NDF") timeline.dropFrame = format == "DF";
     markers_ += sequence.select_nodes(".//marker").size();
-    timeline.videoTracks = ReadTracks(sequence.child("media").child("video"), "V", place + " / video track ");
-    timeline.audioTracks = ReadTracks(sequence.child("media").child("audio"), "A", place + " / audio track ");
+    timeline.videoTracks = ReadTracks(sequence.child("media").child("video"), place + " / video track ");
+    timeline.audioTracks = ReadAudioTracks(sequence.child("media").child("audio"), place + " / audio track ");
     return timeline;
   }
 
-  std::vector<EditorialTrack> ReadTracks(const pugi::xml_node& media, const char* prefix,
-                                         const std::string& place) {
+  std::vector<EditorialTrack> ReadTracks(const pugi::xml_node& media, const std::string& place) {
     std::vector<EditorialTrack> tracks;
     for (pugi::xml_node track : media.children("track")) {
+      // Warnings name a track by its place in the file, as the editor shows it.
       EditorialTrack read;
-      read.name = prefix + std::to_string(tracks.size() + 1);
-      if (ChildFlag(track, "enabled", true))
-        read.items = ReadItems(track, place + std::to_string(tracks.size() + 1));
+      read.name = place + std::to_string(tracks.size() + 1);
+      if (ChildFlag(track, "enabled", true)) read.items = ReadItems(track, read.name);
       tracks.push_back(std::move(read));
     }
+    return tracks;
+  }
+
+  /// Audio tracks on the channels their <outputchannelindex> names (in
+  /// order where they name none): a track whose channel an earlier one
+  /// takes goes to the next free one, with a warning, and a channel no
+  /// track names stays empty. Clips learn their channel while they are read.
+  std::vector<EditorialTrack> ReadAudioTracks(const pugi::xml_node& media, const std::string& place) {
+    std::vector<std::optional<EditorialTrack>> channels;
+    size_t position = 0;
+    for (pugi::xml_node track : media.children("track")) {
+      std::string name = place + std::to_string(++position);
+      std::optional<long long> index = ChildInteger(track, "outputchannelindex");
+      bool named = index && *index >= 1 && *index <= kMaxChannel;
+      size_t wanted = named ? static_cast<size_t>(*index - 1) : position - 1;
+      size_t slot = wanted;
+      while (slot < channels.size() && channels[slot]) ++slot;
+      if (slot != wanted)
+        Warn("output-channel", name + ": audio channel " + std::to_string(wanted + 1) +
+                                   " is an earlier track's; it goes to channel " + std::to_string(slot + 1));
+      if (channels.size() <= slot) channels.resize(slot + 1);
+      channel_ = static_cast<long long>(slot + 1);
+      channels[slot] = EditorialTrack{name, {}};
+      if (ChildFlag(track, "enabled", true)) channels[slot]->items = ReadItems(track, name);
+    }
+    channel_ = 0;
+    std::vector<EditorialTrack> tracks;
+    for (size_t slot = 0; slot < channels.size(); ++slot)
+      tracks.push_back(channels[slot] ? std::move(*channels[slot])
+                                      : EditorialTrack{"audio channel " + std::to_string(slot + 1), {}});
     return tracks;
   }
 
@@ -188,7 +225,7 @@ class Reader {
       if (from > cursor) items.push_back(GapOf(from - cursor));
       cursor = from;
       if (transition) {
-        items.push_back(ReadTransition(entry));
+        items.push_back(ReadTransition(entry, where));
         continue;
       }
       if (!ChildFlag(entry.node, "enabled", true)) {
@@ -234,9 +271,22 @@ class Reader {
     double origin = clip.media.timecodeOrigin.value * rate / clip.media.timecodeOrigin.rate;
     clip.sourceStart = {origin + static_cast<double>(ChildInteger(entry.node, "in").value_or(0)), rate};
     ReadFilters(entry.node, &clip);
+    WarnSourceChannel(entry.node, &clip);
     links_ += static_cast<size_t>(
         std::distance(entry.node.children("link").begin(), entry.node.children("link").end()));
     return item;
+  }
+
+  /// A list's audio event names only the channels it records, so a clip
+  /// whose <sourcetrack> plays another channel of its media than the one
+  /// its track reaches is said.
+  void WarnSourceChannel(const pugi::xml_node& node, EditorialClip* clip) const {
+    pugi::xml_node source = node.child("sourcetrack");
+    std::optional<long long> played = ChildInteger(source, "trackindex");
+    if (channel_ == 0 || !played || *played == channel_ || ChildText(source, "mediatype") != "audio") return;
+    clip->notCarried.push_back({"source-channel", "it plays channel " + std::to_string(*played) +
+                                                      " of its media on audio channel " + std::to_string(channel_) +
+                                                      "; the EDL does not say which channel of the source plays"});
   }
 
   /// Speed from the time remap filter; every other filter is counted.
@@ -277,23 +327,20 @@ class Reader {
     clip.kind = black ? EditorialClipKind::kBlack : EditorialClipKind::kAux;
     if (!black)
       clip.notCarried.push_back(
-          {"generator", "the generator \"" + kind + "\" plays from the auxiliary source (AUX)"});
+          {"generator", "the generator " + QuoteForMessage(kind) + " plays from the auxiliary source (AUX)"});
     return item;
   }
 
-  /// Wipe code of a transition: a parameter "wipecode" or "smpte" from 0 to
-  /// 999; -1 when it has none.
+  /// The wipe number a transition's parameters give; -1 when they give none.
   static int WipeCode(const pugi::xml_node& effect) {
     for (pugi::xml_node parameter : effect.children("parameter")) {
-      std::string id = Lower(ChildText(parameter, "parameterid"));
-      std::optional<long long> value = ChildInteger(parameter, "value");
-      if ((id == "wipecode" || id == "smpte" || id == "wipe") && value && *value >= 0 && *value <= 999)
-        return static_cast<int>(*value);
+      if (std::optional<int> wipe = WipeNumber(ChildText(parameter, "parameterid"), ChildText(parameter, "value")))
+        return *wipe;
     }
     return -1;
   }
 
-  EditorialItem ReadTransition(const TrackEntry& entry) const {
+  EditorialItem ReadTransition(const TrackEntry& entry, const std::string& where) const {
     EditorialItem item;
     item.kind = EditorialItemKind::kTransition;
     EditorialTransition& transition = item.transition;
@@ -302,7 +349,7 @@ class Reader {
     transition.inOffset = {entry.cut - entry.start, rate_};
     transition.outOffset = {entry.end - entry.cut, rate_};
     if (transition.inOffset.value < 0 || transition.outOffset.value < 0)
-      Refuse("transitionitem \"" + transition.name + "\"", "its end comes before its start");
+      Refuse(where, "its end comes before its start");
     std::string category = ChildText(effect, "effectcategory");
     int wipe = WipeCode(effect);
     if (wipe >= 0) {
@@ -323,6 +370,7 @@ class Reader {
                                      const std::string& kind, const std::string& where) {
     if (++depth_ > 16) Refuse(where, "nested sequences nest more than 16 deep");
     double outerRate = rate_;
+    long long outerChannel = std::exchange(channel_, 0);
     std::optional<double> rate = RateOf(nested);
     if (!rate) Refuse(where, "the nested sequence has no <rate> with a <timebase>");
     rate_ = *rate;
@@ -337,6 +385,7 @@ class Reader {
       layers.push_back(Sequence(items));
     }
     rate_ = outerRate;
+    channel_ = outerChannel;
     --depth_;
     double in = static_cast<double>(ChildInteger(entry.node, "in").value_or(0)) / *rate;
     double duration = (entry.end - entry.start) / outerRate;
@@ -353,6 +402,7 @@ class Reader {
   std::map<std::string, pugi::xml_node> sequences_;
   double rate_ = 30;  // the rate of the sequence being read
   int depth_ = 0;
+  long long channel_ = 0;  // the audio channel of the track being read; 0 for video and nested sequences
   size_t markers_ = 0, filters_ = 0, links_ = 0;
 };
 

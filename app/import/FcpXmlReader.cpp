@@ -2,12 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/import/FrameClock.h"
 #include "app/import/NestedFlattening.h"
 #include "app/json/Refusal.h"
+#include "app/text/MessageText.h"
 
 namespace {
 
@@ -15,6 +20,7 @@ namespace {
 struct Asset {
   EditorialMedia media;
   double start = 0;  // seconds: the media time of its first frame
+  double rate = 0;   // frames per second of its format; 0 when it names none
   bool video = true, audio = false;
 };
 
@@ -24,13 +30,17 @@ double SecondsOf(const pugi::xml_node& node, const char* name, double fallback, 
   pugi::xml_attribute attribute = node.attribute(name);
   if (!attribute) return fallback;
   std::optional<double> seconds = RationalSeconds(attribute.value());
-  if (!seconds) Refuse(place, std::string("the ") + name + " \"" + attribute.value() + "\" is no time");
+  if (!seconds) Refuse(place, std::string("the ") + name + " " + QuoteForMessage(attribute.value()) + " is no time");
   return *seconds;
 }
 
 /// Lanes above and below the spine a timeline may have: far more than an
 /// EDL's tracks, and a bound on the tracks a hostile lane number makes.
 constexpr int kMaxLane = 64;
+
+/// The role key of connected audio without a role: its lane (a role has no
+/// '\x01', so none can take its place).
+constexpr std::string_view kLaneRole = "\x01lane ";
 
 /// The items of one track, placed by their start in seconds.
 using Placed = std::vector<TimedPiece>;
@@ -75,11 +85,15 @@ class Reader {
     for (pugi::xml_node asset : resources.children("asset"))
       assets_[asset.attribute("id").value()] = AssetOf(asset);
     for (pugi::xml_node media : resources.children("media")) media_[media.attribute("id").value()] = media;
+    for (pugi::xml_node effect : resources.children("effect"))
+      effects_[effect.attribute("id").value()] = effect.attribute("name").value();
   }
 
-  static Asset AssetOf(const pugi::xml_node& node) {
+  Asset AssetOf(const pugi::xml_node& node) const {
     Asset asset;
-    std::string place = "asset \"" + std::string(node.attribute("name").value()) + "\"";
+    if (auto rate = rates_.find(node.attribute("format").value()); rate != rates_.end())
+      asset.rate = rate->second;
+    std::string place = ElementNamed("asset", node.attribute("name").value());
     asset.start = SecondsOf(node, "start", 0, place);
     asset.video = node.attribute("hasVideo").as_bool(true);
     asset.audio = node.attribute("hasAudio").as_bool(false);
@@ -120,7 +134,7 @@ class Reader {
   EditorialTimeline ReadProject(const pugi::xml_node& project) {
     EditorialTimeline timeline;
     timeline.name = project.attribute("name").value();
-    std::string place = "project \"" + timeline.name + "\"";
+    std::string place = ElementNamed("project", timeline.name);
     pugi::xml_node sequence = project.child("sequence");
     rate_ = RateOfFormat(sequence, place);
     timeline.rate = rate_;
@@ -141,14 +155,25 @@ class Reader {
     std::vector<Placed> lanes(1);
     std::map<std::string, size_t> roles;
     std::vector<Placed> sounds;
+    // Warnings name a track by where the editor shows it: the spine, a lane,
+    // an audio role.
     EditorialTrack spine;
-    spine.name = "V1";
-    spine.items = ReadSpine(sequence.child("spine"), start, place + " / spine", &lanes, &sounds, &roles);
+    spine.name = place + " / spine";
+    spine.items = ReadSpine(sequence.child("spine"), start, spine.name, &lanes, &sounds, &roles);
     video->push_back(std::move(spine));
     for (size_t lane = 1; lane < lanes.size(); ++lane)
-      video->push_back({"V" + std::to_string(lane + 1), ItemsOf(Sorted(lanes[lane]))});
-    for (size_t i = 0; i < sounds.size(); ++i)
-      audio->push_back({"A" + std::to_string(i + 1), ItemsOf(Sorted(sounds[i]))});
+      video->push_back({place + " / lane " + std::to_string(lane), ItemsOf(Sorted(lanes[lane]))});
+    std::vector<std::string> names(sounds.size());
+    for (const auto& [role, index] : roles) names[index] = place + " / " + SoundName(role);
+    for (size_t i = 0; i < sounds.size(); ++i) audio->push_back({names[i], ItemsOf(Sorted(sounds[i]))});
+  }
+
+  /// An audio track by what gathers its clips: their role, a lane without
+  /// one, or the spine's audio.
+  static std::string SoundName(const std::string& role) {
+    if (role.empty()) return "spine audio";
+    if (role.rfind(kLaneRole, 0) == 0) return role.substr(1);
+    return ElementNamed("audio role", role);
   }
 
   static Placed Sorted(Placed placed) {
@@ -211,7 +236,7 @@ class Reader {
     for (pugi::xml_node child : parent.children()) {
       if (!child.attribute("lane")) continue;
       int lane = child.attribute("lane").as_int();
-      std::string where = place + " / " + child.name() + " \"" + child.attribute("name").value() + "\"";
+      std::string where = ElementPlace(place, child.name(), child.attribute("name").value());
       if (lane > kMaxLane || lane < -kMaxLane)
         Refuse(where, "its lane is beyond the " + std::to_string(kMaxLane) + " a timeline may have");
       double duration = Seconds(child, "duration", 0, where);
@@ -222,7 +247,7 @@ class Reader {
       bool audioOnly = lane < 0 || std::string(child.name()) == "audio" || (asset && !asset->video);
       if (audioOnly) {
         std::string role = child.attribute("audioRole").value();
-        Sound(sounds, roles, role.empty() ? "lane " + std::to_string(lane) : role)
+        Sound(sounds, roles, role.empty() ? std::string(kLaneRole) + std::to_string(lane) : role)
             .push_back({from, from + duration, read[0]});
         continue;
       }
@@ -261,7 +286,7 @@ class Reader {
       clip.kind = EditorialClipKind::kAux;
       clip.sourceStart = {0, rate_};
       clip.notCarried.push_back(
-          {"generator", "the " + name + " \"" + clip.name + "\" plays from the auxiliary source (AUX)"});
+          {"generator", "the " + ElementNamed(name, clip.name) + " plays from the auxiliary source (AUX)"});
       return {item};
     }
     clip.media = asset->media;
@@ -274,29 +299,88 @@ class Reader {
       start = Seconds(inner, "start", asset->start * Scale(), where) +
               Seconds(node, "start", innerOffset, where) - innerOffset;
     }
-    clip.sourceStart = {ReadSpeed(node, start, &clip, where) * CountedRate(rate_), rate_};
+    double media = ReadSpeed(node, start, duration, &clip, where);
+    double conform = ConformFactor(node, *asset, &clip);
+    clip.media.timecodeOrigin.value *= conform;
+    clip.sourceStart = {media * CountedRate(rate_) * conform, rate_};
     return {item};
   }
 
-  /// The clip's speed from its timeMap (constant: the first segment, a ramp
-  /// warned); the media time shown at `start` is returned.
-  double ReadSpeed(const pugi::xml_node& node, double start, EditorialClip* clip, const std::string& where) {
-    pugi::xml_node map = node.child("timeMap");
+  /// The clip's speed from its timeMap: the media time shown at `start` is
+  /// returned. A ramp plays at its average speed over the clip's
+  /// `duration`, so that the list's first and last frames are the clip's,
+  /// with a warning.
+  double ReadSpeed(const pugi::xml_node& node, double start, double duration, EditorialClip* clip,
+                   const std::string& where) {
     std::vector<std::pair<double, double>> points;
-    for (pugi::xml_node point : map.children("timept"))
+    for (pugi::xml_node point : node.child("timeMap").children("timept"))
       points.emplace_back(Seconds(point, "time", 0, where), Seconds(point, "value", 0, where));
-    if (points.size() < 2 || points[1].first <= points[0].first) return start;
-    double speed = (points[1].second - points[0].second) / (points[1].first - points[0].first);
+    for (size_t i = 1; i < points.size(); ++i) {
+      if (points[i].first <= points[i - 1].first) Refuse(where, "the times of its timeMap do not increase");
+    }
+    if (points.size() < 2) return start;
+    auto slope = [&](size_t i) {
+      return (points[i].second - points[i - 1].second) / (points[i].first - points[i - 1].first);
+    };
+    // Media time at clip time `t`: between points on their line, beyond
+    // them on the line of the nearest segment.
+    auto media = [&](double t) {
+      size_t i = 1;
+      while (i + 1 < points.size() && t > points[i].first) ++i;
+      return points[i - 1].second + (t - points[i - 1].first) * slope(i);
+    };
+    double first = media(start);
+    double speed = duration > 0 ? (media(start + duration) - first) / duration : slope(1);
     for (size_t i = 2; i < points.size(); ++i) {
-      double segment = (points[i].second - points[i - 1].second) / (points[i].first - points[i - 1].first);
-      if (std::fabs(segment - speed) > 1e-9) {
-        clip->notCarried.push_back({"speed-ramp", "its speed changes; the EDL plays it at its first speed"});
+      if (std::fabs(slope(i) - slope(1)) > 1e-9) {
+        clip->notCarried.push_back({"speed-ramp",
+                                    "its speed changes (a ramp); the EDL plays it at its average speed, from "
+                                    "the frame it starts on to the one it ends on"});
         break;
       }
     }
     if (speed < 0) clip->notCarried.push_back({"reverse", "it plays backwards"});
     if (speed != 0) clip->speed = speed;
-    return points[0].second + (start - points[0].first) * speed;
+    return first;
+  }
+
+  /// Media frames per sequence frame of a clip whose <conform-rate> plays
+  /// its media frame for frame at the sequence's rate (1 for any other):
+  /// its source times then count the media's own frames at the sequence's
+  /// rate, with a warning, since its time code runs at another.
+  double ConformFactor(const pugi::xml_node& node, const Asset& asset, EditorialClip* clip) const {
+    pugi::xml_node conform = node.child("conform-rate");
+    if (!conform && std::string(node.name()) == "clip") conform = node.child("video").child("conform-rate");
+    if (!conform || !conform.attribute("scaleEnabled").as_bool(true)) return 1;
+    double source = SourceFrameRate(conform.attribute("srcFrameRate").value()).value_or(asset.rate);
+    if (source <= 0 || std::fabs(source - rate_) < 1e-6) return 1;
+    clip->notCarried.push_back(
+        {"conform-rate", "it is conformed from " + RateName(source) + " to " + RateName(rate_) +
+                             " frames a second: its source times count its frames at " + RateName(rate_)});
+    return source / rate_;
+  }
+
+  /// The rate a <conform-rate srcFrameRate> names: its NTSC rates are the
+  /// whole rates' 1000/1001.
+  static std::optional<double> SourceFrameRate(const std::string& text) {
+    static const std::map<std::string, double> kNtsc = {
+        {"23.98", 24000.0 / 1001}, {"29.97", 30000.0 / 1001}, {"47.95", 48000.0 / 1001},
+        {"59.94", 60000.0 / 1001}, {"119.88", 120000.0 / 1001}};
+    if (auto ntsc = kNtsc.find(text); ntsc != kNtsc.end()) return ntsc->second;
+    char* end = nullptr;
+    double rate = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end != '\0' || !(rate > 0 && rate <= 1000)) return std::nullopt;
+    return rate;
+  }
+
+  /// A rate as people say it: 24, 25, 23.976, 29.97.
+  static std::string RateName(double rate) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%.3f", rate);
+    std::string name = text;
+    while (name.back() == '0') name.pop_back();
+    if (name.back() == '.') name.pop_back();
+    return name;
   }
 
   /// A compound clip as what its media's sequence shows over the clip's
@@ -339,10 +423,26 @@ class Reader {
     double counted = CountedRate(rate_);
     transition.inOffset = {std::max(0.0, cut - from) * counted, rate_};
     transition.outOffset = {std::max(0.0, to - cut) * counted, rate_};
-    std::string name = transition.name;
-    std::transform(name.begin(), name.end(), name.begin(),
+    // Its kind from its name and those of the effects it applies; a wipe's
+    // number from their parameters.
+    std::string names = transition.name;
+    for (pugi::xml_node filter : node.children("filter-video")) {
+      names += ' ';
+      names += filter.attribute("name").value();
+      if (auto effect = effects_.find(filter.attribute("ref").value()); effect != effects_.end())
+        names += ' ' + effect->second;
+      for (pugi::xml_node param : filter.children("param")) {
+        if (std::optional<int> wipe = WipeNumber(param.attribute("name").value(), param.attribute("value").value());
+            wipe && transition.kind != EditorialTransitionKind::kWipe) {
+          transition.kind = EditorialTransitionKind::kWipe;
+          transition.wipeNumber = *wipe;
+        }
+      }
+    }
+    if (transition.kind == EditorialTransitionKind::kWipe) return item;
+    std::transform(names.begin(), names.end(), names.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    transition.kind = name.find("dissolve") != std::string::npos || name.find("fade") != std::string::npos
+    transition.kind = names.find("dissolve") != std::string::npos || names.find("fade") != std::string::npos
                           ? EditorialTransitionKind::kDissolve
                           : EditorialTransitionKind::kOther;
     return item;
@@ -353,6 +453,7 @@ class Reader {
   std::map<std::string, double> rates_;  // format id -> frames per second
   std::map<std::string, Asset> assets_;
   std::map<std::string, pugi::xml_node> media_;
+  std::map<std::string, std::string> effects_;  // effect id -> its name
   double rate_ = 30;  // the rate of the sequence being read
   int depth_ = 0;
   size_t markers_ = 0, filters_ = 0;

@@ -7,6 +7,7 @@
 
 #include "app/json/Refusal.h"
 #include "app/text/Charset.h"
+#include "app/text/MessageText.h"
 
 namespace {
 
@@ -92,13 +93,17 @@ std::string ChildText(const pugi::xml_node& node, const char* name) {
   return Trimmed(node.child(name).text().get());
 }
 
+std::string ElementNamed(const std::string& element, const std::string& label) {
+  std::string text = element;
+  text += ' ';
+  text += QuoteForMessage(label);
+  return text;
+}
+
 std::string ElementPlace(const std::string& place, const std::string& element, const std::string& label) {
   std::string text = place;
-  text += " / ";
-  text += element;
-  text += " \"";
-  text += label;
-  text += '"';
+  if (!text.empty()) text += " / ";
+  text += ElementNamed(element, label);
   return text;
 }
 
@@ -137,11 +142,24 @@ std::optional<double> RationalSeconds(std::string_view text) {
   return static_cast<double>(numerator) / static_cast<double>(denominator);
 }
 
+std::optional<int> WipeNumber(const std::string& parameter, const std::string& value) {
+  std::string name = parameter;
+  std::transform(name.begin(), name.end(), name.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (name != "wipecode" && name != "smpte" && name != "wipe") return std::nullopt;
+  std::string text = Trimmed(value);
+  int number = -1;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() || number < 0 || number > 999)
+    return std::nullopt;
+  return number;
+}
+
 std::string NoTimelineNamed(const std::string& wanted, const char* what,
                             const std::vector<std::string>& names) {
-  std::string message = std::string("the file holds no ") + what + " named \"" + wanted + "\"; it holds";
+  std::string message = std::string("the file holds no ") + what + " named " + QuoteForMessage(wanted) + "; it holds";
   if (names.empty()) return message + " none";
-  for (size_t i = 0; i < names.size(); ++i) message += (i == 0 ? " \"" : ", \"") + names[i] + "\"";
+  for (size_t i = 0; i < names.size(); ++i) message += (i == 0 ? " " : ", ") + QuoteForMessage(names[i]);
   return message;
 }
 

@@ -25,7 +25,12 @@ std::unique_ptr<pugi::xml_document> ParseXml(std::string_view text);
 /// The trimmed text of the child element `name`, or "".
 std::string ChildText(const pugi::xml_node& node, const char* name);
 
-/// The place of an element in messages: `place / element "label"`.
+/// An element in messages: `element "label"`, the label quoted as messages
+/// quote text.
+std::string ElementNamed(const std::string& element, const std::string& label);
+
+/// The place of an element in messages: `place / element "label"` (without
+/// the `place / ` when `place` is empty).
 std::string ElementPlace(const std::string& place, const std::string& element, const std::string& label);
 
 /// The child element `name` as a whole number, or nothing when it is
@@ -39,6 +44,11 @@ bool ChildFlag(const pugi::xml_node& node, const char* name, bool fallback);
 /// Seconds written as "N/Ds", "Ns" or "N" (a rational time of FCPXML), or
 /// nothing when the text is none of these.
 std::optional<double> RationalSeconds(std::string_view text);
+
+/// The wipe number a transition's parameter gives: one named "wipecode",
+/// "smpte" or "wipe" (in any case) whose value is a whole number from 0 to
+/// 999; nothing for any other.
+std::optional<int> WipeNumber(const std::string& parameter, const std::string& value);
 
 /// "2 markers are not carried into the EDL": what a reader counts of what it
 /// leaves out, said once; nothing when `count` is 0.

@@ -133,10 +133,12 @@ TEST(XmlReaders, ReverseAndRampedSpeedsAreSaid) {
   ASSERT_TRUE(Succeeded(x)) << FailureOf(x).message;
   std::vector<EditorialClip> clips = VideoClips(std::get<EditorialTimeline>(x));
   ASSERT_EQ(clips.size(), 2u);
-  EXPECT_EQ(clips[0].speed, 2);
+  EXPECT_EQ(clips[0].speed, 1);               // 3 s of media, 4 s to 7 s, over 3 s: 200 % then 50 %
   EXPECT_EQ(clips[0].sourceStart.value, 100);  // 4 s at 25 fps
   ASSERT_EQ(clips[0].notCarried.size(), 1u);
-  EXPECT_EQ(clips[0].notCarried[0].text, "its speed changes; the EDL plays it at its first speed");
+  EXPECT_EQ(clips[0].notCarried[0].text,
+            "its speed changes (a ramp); the EDL plays it at its average speed, from the frame it starts on to "
+            "the one it ends on");
   EXPECT_EQ(clips[1].kind, EditorialClipKind::kAux);
   ASSERT_EQ(clips[1].notCarried.size(), 1u);
   EXPECT_EQ(clips[1].notCarried[0].text, "the title \"Lower third\" plays from the auxiliary source (AUX)");
