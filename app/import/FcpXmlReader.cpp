@@ -182,13 +182,16 @@ class Reader {
     return placed;
   }
 
-  /// The spine's items end to end; connected clips go to `lanes` (video)
-  /// and `sounds` (audio, by role), the spine's own audio to the first role.
+  /// The spine's items end to end from `origin` seconds of the sequence;
+  /// connected clips go to `lanes` (video) and `sounds` (audio, by role),
+  /// the audio of the spine's own clips to their role unless the spine is
+  /// itself audio (`picture` false: a storyline below the primary).
   std::vector<EditorialItem> ReadSpine(const pugi::xml_node& spine, double start, const std::string& place,
                                        std::vector<Placed>* lanes, std::vector<Placed>* sounds,
-                                       std::map<std::string, size_t>* roles) {
+                                       std::map<std::string, size_t>* roles, double origin = 0,
+                                       bool picture = true) {
     std::vector<EditorialItem> items;
-    double cursor = 0;  // seconds from the sequence's start
+    double cursor = 0;  // seconds from the spine's start
     bool any = false;
     for (pugi::xml_node node : spine.children()) {
       std::string name = node.name();
@@ -198,22 +201,34 @@ class Reader {
             ReadTransition(node, any ? cursor : Seconds(node, "offset", start, where) - start, start, where));
         continue;
       }
-      if (name != "asset-clip" && name != "clip" && name != "ref-clip" && name != "gap" && name != "title" &&
-          name != "video" && name != "audio" && name != "sync-clip" && name != "mc-clip") {
-        continue;
-      }
+      if (!IsStoryElement(name)) continue;
       double duration = Seconds(node, "duration", 0, where);
       std::vector<EditorialItem> read = ReadElement(node, duration, where);
       if (std::optional<Asset> asset = AssetFor(node);
-          asset && asset->audio && read.size() == 1 && read[0].kind == EditorialItemKind::kClip)
+          picture && asset && asset->audio && read.size() == 1 && read[0].kind == EditorialItemKind::kClip)
         Sound(sounds, roles, node.attribute("audioRole").value())
-            .push_back({cursor, cursor + duration, read[0]});
-      ReadConnected(node, cursor, where, lanes, sounds, roles);
+            .push_back({origin + cursor, origin + cursor + duration, read[0]});
+      ReadConnected(node, origin + cursor, where, lanes, sounds, roles);
       items.insert(items.end(), read.begin(), read.end());
       cursor += duration;
       any = true;
     }
     return items;
+  }
+
+  static bool IsStoryElement(const std::string& name) {
+    return name == "asset-clip" || name == "clip" || name == "ref-clip" || name == "gap" || name == "title" ||
+           name == "video" || name == "audio" || name == "sync-clip" || name == "mc-clip";
+  }
+
+  /// `items` laid end to end on `track` from `from` seconds; a transition
+  /// takes no time, standing between the items around it.
+  static void Lay(const std::vector<EditorialItem>& items, double from, Placed* track) {
+    for (const EditorialItem& item : items) {
+      double length = item.kind == EditorialItemKind::kTransition ? 0 : CountedSeconds(item.duration);
+      track->push_back({from, from + length, item});
+      from += length;
+    }
   }
 
   /// The audio track of a role, made in order of appearance.
@@ -239,20 +254,26 @@ class Reader {
       std::string where = ElementPlace(place, child.name(), child.attribute("name").value());
       if (lane > kMaxLane || lane < -kMaxLane)
         Refuse(where, "its lane is beyond the " + std::to_string(kMaxLane) + " a timeline may have");
-      double duration = Seconds(child, "duration", 0, where);
       double from = at + Seconds(child, "offset", parentStart, where) - parentStart;
-      std::vector<EditorialItem> read = ReadElement(child, duration, where);
-      if (read.size() != 1) continue;
+      std::vector<EditorialItem> read;
+      if (std::string(child.name()) == "spine") {
+        // A connected storyline: its elements and transitions end to end.
+        pugi::xml_node first = child.find_child([](const pugi::xml_node& node) { return IsStoryElement(node.name()); });
+        read = ReadSpine(child, Seconds(first, "offset", 0, where), where, lanes, sounds, roles, from, lane > 0);
+      } else if (IsStoryElement(child.name())) {
+        read = ReadElement(child, Seconds(child, "duration", 0, where), where);
+      } else {
+        continue;
+      }
       std::optional<Asset> asset = AssetFor(child);
       bool audioOnly = lane < 0 || std::string(child.name()) == "audio" || (asset && !asset->video);
       if (audioOnly) {
         std::string role = child.attribute("audioRole").value();
-        Sound(sounds, roles, role.empty() ? std::string(kLaneRole) + std::to_string(lane) : role)
-            .push_back({from, from + duration, read[0]});
+        Lay(read, from, &Sound(sounds, roles, role.empty() ? std::string(kLaneRole) + std::to_string(lane) : role));
         continue;
       }
       if (lanes->size() <= static_cast<size_t>(lane)) lanes->resize(static_cast<size_t>(lane) + 1);
-      (*lanes)[static_cast<size_t>(lane)].push_back({from, from + duration, read[0]});
+      Lay(read, from, &(*lanes)[static_cast<size_t>(lane)]);
     }
   }
 
@@ -278,6 +299,8 @@ class Reader {
     item.duration = {duration * CountedRate(rate_), rate_};
     if (name == "gap" || !node.attribute("enabled").as_bool(true)) return {item};
     if (name == "ref-clip") return Flatten(node, duration, where);
+    if (name == "sync-clip") return FlattenSync(node, duration, where);
+    if (name == "mc-clip") return FlattenMulticam(node, duration, where);
     item.kind = EditorialItemKind::kClip;
     EditorialClip& clip = item.clip;
     clip.name = node.attribute("name").value();
@@ -400,7 +423,12 @@ class Reader {
     std::vector<std::vector<TimedPiece>> layers;
     layers.reserve(video.size());
     for (const EditorialTrack& track : video) layers.push_back(Sequence(track.items));
-    double start = Seconds(node, "start", sequenceStart, where) - sequenceStart;
+    return Shown(layers, Seconds(node, "start", sequenceStart, where) - sequenceStart, duration);
+  }
+
+  /// What `layers` show over [start, start + duration) seconds of their
+  /// time: the top-most at each time, a gap where none shows.
+  std::vector<EditorialItem> Shown(const std::vector<Placed>& layers, double start, double duration) const {
     std::vector<TimedPiece> pieces = Trim(Overlay(layers), start, duration);
     double shown = pieces.empty() ? 0 : pieces.back().end;
     if (shown < duration - 1e-9) {
@@ -409,6 +437,87 @@ class Reader {
       pieces.push_back(tail);
     }
     return ItemsOf(pieces);
+  }
+
+  /// What the story elements among `parent`'s children that have no lane
+  /// show, each at its offset (else where the one before it ends), counted
+  /// from `origin` seconds. What of them the list cannot show is said once
+  /// for `where`: their transitions, their audio (connected audio in lanes
+  /// is carried).
+  Placed LaidByOffset(const pugi::xml_node& parent, double origin, const std::string& where) {
+    Placed laid;
+    bool transitions = false, audio = false;
+    LayChildren(parent, origin, where, &laid, &transitions, &audio);
+    if (transitions) Warn("inner-transition", where + ": the transitions inside it are not carried");
+    if (audio) Warn("inner-audio", where + ": the audio of the clips inside it is not carried");
+    return Sorted(laid);
+  }
+
+  void LayChildren(const pugi::xml_node& parent, double origin, const std::string& place, Placed* laid,
+                   bool* transitions, bool* audio) {
+    double cursor = origin;
+    for (pugi::xml_node child : parent.children()) {
+      std::string name = child.name();
+      if (child.attribute("lane")) continue;
+      std::string where = ElementPlace(place, name, child.attribute("name").value());
+      *transitions = *transitions || name == "transition";
+      if (name == "spine") LayChildren(child, origin, where, laid, transitions, audio);
+      if (!IsStoryElement(name)) continue;
+      std::optional<Asset> asset = AssetFor(child);
+      *audio = *audio || name == "audio" || (asset && asset->audio);
+      double from = Seconds(child, "offset", cursor, where);
+      double duration = Seconds(child, "duration", 0, where);
+      cursor = from + duration;
+      if (name == "audio" || (asset && !asset->video)) continue;
+      Lay(ReadElement(child, duration, where), from - origin, laid);
+    }
+  }
+
+  /// A clip of clips that play in sync (picture and its sound): what its
+  /// elements without a lane show over its start and duration; its lanes
+  /// are connected clips.
+  std::vector<EditorialItem> FlattenSync(const pugi::xml_node& node, double duration, const std::string& where) {
+    if (++depth_ > 16) Refuse(where, "clips nest more than 16 deep");
+    std::vector<Placed> layers = {LaidByOffset(node, 0, where)};
+    --depth_;
+    return Shown(layers, Seconds(node, "start", 0, where), duration);
+  }
+
+  /// A multicam clip: what its active video angle shows over its start and
+  /// duration; its audio angle is said not to be carried.
+  std::vector<EditorialItem> FlattenMulticam(const pugi::xml_node& node, double duration,
+                                             const std::string& where) {
+    auto media = media_.find(node.attribute("ref").value());
+    if (media == media_.end()) Refuse(where, "it names no media of the resources");
+    pugi::xml_node multicam = media->second.child("multicam");
+    if (!multicam) Refuse(where, "its media holds no multicam");
+    std::string videoAngle, audioAngle;
+    for (pugi::xml_node source : node.children("mc-source")) {
+      std::string enabled = source.attribute("srcEnable").as_string("all");
+      if (videoAngle.empty() && (enabled == "all" || enabled == "video")) videoAngle = source.attribute("angleID").value();
+      if (audioAngle.empty() && (enabled == "all" || enabled == "audio")) audioAngle = source.attribute("angleID").value();
+    }
+    auto angleOf = [&](const std::string& id) {
+      return multicam.find_child_by_attribute("mc-angle", "angleID", id.c_str());
+    };
+    if (!audioAngle.empty())
+      Warn("multicam-audio", where + ": the audio of its angle " +
+                                 QuoteForMessage(angleOf(audioAngle).attribute("name").as_string(audioAngle.c_str())) +
+                                 " is not carried");
+    pugi::xml_node angle = videoAngle.empty() ? pugi::xml_node() : angleOf(videoAngle);
+    if (!angle) {
+      Warn("multicam-video", where + ": no angle of it is active for its video; it is left as a gap");
+      return Shown({}, 0, duration);
+    }
+    if (++depth_ > 16) Refuse(where, "clips nest more than 16 deep");
+    double outerRate = rate_;
+    rate_ = RateOfFormat(multicam, where);
+    double multicamStart = Seconds(multicam, "tcStart", 0, where);
+    std::vector<Placed> layers = {
+        LaidByOffset(angle, multicamStart, ElementPlace(where, "mc-angle", angle.attribute("name").value()))};
+    rate_ = outerRate;
+    --depth_;
+    return Shown(layers, Seconds(node, "start", multicamStart, where) - multicamStart, duration);
   }
 
   /// A transition over the cut at `cut` seconds of the sequence.
