@@ -500,10 +500,9 @@ class Reader {
     auto angleOf = [&](const std::string& id) {
       return multicam.find_child_by_attribute("mc-angle", "angleID", id.c_str());
     };
-    if (!audioAngle.empty())
-      Warn("multicam-audio", where + ": the audio of its angle " +
-                                 QuoteForMessage(angleOf(audioAngle).attribute("name").as_string(audioAngle.c_str())) +
-                                 " is not carried");
+    if (pugi::xml_node sound = audioAngle.empty() ? pugi::xml_node() : angleOf(audioAngle))
+      Warn("multicam-audio",
+           where + ": the audio of its angle " + QuoteForMessage(sound.attribute("name").value()) + " is not carried");
     pugi::xml_node angle = videoAngle.empty() ? pugi::xml_node() : angleOf(videoAngle);
     if (!angle) {
       Warn("multicam-video", where + ": no angle of it is active for its video; it is left as a gap");

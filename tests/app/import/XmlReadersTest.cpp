@@ -163,4 +163,46 @@ TEST(XmlReaders, AClipElementPlaysItsVideosAsset) {
   EXPECT_EQ(clip.sourceStart.value, 325);  // 12 s + (2 s - 1 s) at 25 fps
 }
 
+// A connected storyline of video keeps its transition between its clips on
+// its lane; a sync-clip shows its picture and says that the sound inside it
+// (not in a lane) is left; an mc-clip with no active video angle is a gap.
+TEST(XmlReaders, StorylinesSyncClipsAndMulticamClipsAreRead) {
+  std::string fcpxml =
+      "<fcpxml><resources><format id=\"r1\" frameDuration=\"1/25s\"/>"
+      "<asset id=\"a\" name=\"A\" start=\"0s\" hasAudio=\"1\"/><asset id=\"b\" name=\"B\" start=\"0s\"/>"
+      "<media id=\"m\"><multicam format=\"r1\"><mc-angle name=\"One\" angleID=\"1\">"
+      "<asset-clip ref=\"b\" offset=\"0s\" duration=\"9s\"/></mc-angle></multicam></media></resources>"
+      "<project name=\"P\"><sequence format=\"r1\"><spine>"
+      "<gap name=\"g\" offset=\"0s\" start=\"0s\" duration=\"4s\">"
+      "<spine lane=\"1\" offset=\"1s\"><asset-clip ref=\"b\" name=\"k1\" offset=\"1s\" start=\"0s\" "
+      "duration=\"1s\"/><transition name=\"Cross Dissolve\" offset=\"3/2s\" duration=\"1s\"/>"
+      "<asset-clip ref=\"b\" name=\"k2\" offset=\"2s\" start=\"5s\" duration=\"1s\"/></spine></gap>"
+      "<sync-clip name=\"s\" offset=\"4s\" start=\"1s\" duration=\"1s\">"
+      "<asset-clip ref=\"a\" name=\"pic\" offset=\"0s\" start=\"3s\" duration=\"2s\"/></sync-clip>"
+      "<mc-clip ref=\"m\" name=\"mc\" offset=\"5s\" duration=\"1s\"><mc-source angleID=\"2\"/></mc-clip>"
+      "</spine></sequence></project></fcpxml>";
+  Warnings warnings;
+  Result<EditorialTimeline> read = ReadFcpXml(fcpxml, "cut", {}, &warnings);
+  ASSERT_TRUE(Succeeded(read)) << FailureOf(read).message;
+  const EditorialTimeline& timeline = std::get<EditorialTimeline>(read);
+  ASSERT_EQ(timeline.videoTracks.size(), 2u);
+  EXPECT_EQ(timeline.videoTracks[1].name, "project \"P\" / lane 1");
+  std::vector<EditorialItemKind> kinds;
+  for (const EditorialItem& item : timeline.videoTracks[1].items) kinds.push_back(item.kind);
+  EXPECT_EQ(kinds, (std::vector<EditorialItemKind>{EditorialItemKind::kGap, EditorialItemKind::kClip,
+                                                    EditorialItemKind::kTransition, EditorialItemKind::kClip}));
+  EXPECT_EQ(timeline.videoTracks[1].items[2].transition.inOffset.value, 12.5);  // half a second at 25 fps
+  const std::vector<EditorialItem>& spine = timeline.videoTracks[0].items;
+  ASSERT_EQ(spine.size(), 3u);
+  EXPECT_EQ(spine[1].clip.name, "pic");
+  EXPECT_EQ(spine[1].clip.sourceStart.value, 100);  // 3 s + 1 s into the sync-clip's time
+  EXPECT_EQ(spine[2].kind, EditorialItemKind::kGap);
+  std::vector<std::string> texts;
+  for (const Warning& warning : warnings) texts.push_back(warning.text);
+  EXPECT_EQ(texts, (std::vector<std::string>{
+                       "project \"P\" / spine / sync-clip \"s\": the audio of the clips inside it is not carried",
+                       "project \"P\" / spine / mc-clip \"mc\": no angle of it is active for its video; it is "
+                       "left as a gap"}));
+}
+
 }  // namespace
