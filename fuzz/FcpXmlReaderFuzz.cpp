@@ -1,9 +1,8 @@
 // Any bytes as an FCPXML timeline: the reader and the layout into our
 // project take whatever they are given, never crash, hang or read past the
 // text, and whatever they lay out the loader accepts or refuses cleanly.
-#include "fuzz/XmlReaderFuzzing.h"
-
 #include "app/import/FcpXmlReader.h"
+#include "fuzz/XmlReaderFuzzing.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   return FuzzXmlReader(ReadFcpXml, data, size);

@@ -12,7 +12,7 @@
 #include "app/project/ProjectLoader.h"
 
 using XmlReader = Result<EditorialTimeline> (*)(const std::string&, const std::string&, const XmlReadOptions&,
-                                               Warnings*);
+                                                Warnings*);
 
 inline int FuzzXmlReader(XmlReader read, const uint8_t* data, size_t size) {
   std::string text(reinterpret_cast<const char*>(data), size);
@@ -20,7 +20,8 @@ inline int FuzzXmlReader(XmlReader read, const uint8_t* data, size_t size) {
   auto timeline = read(text, "fuzz.xml", {}, &warnings);
   if (auto* timelineRead = std::get_if<EditorialTimeline>(&timeline)) {
     auto laid = LayOutTimeline(*timelineRead, {}, &warnings);
-    if (auto* project = std::get_if<LaidOutTimeline>(&laid)) (void)LoadProjectText(project->project.dump(), "fuzz");
+    if (auto* project = std::get_if<LaidOutTimeline>(&laid))
+      (void)LoadProjectText(project->project.dump(), "fuzz");
   }
   return 0;
 }

@@ -284,9 +284,10 @@ class Reader {
     pugi::xml_node source = node.child("sourcetrack");
     std::optional<long long> played = ChildInteger(source, "trackindex");
     if (channel_ == 0 || !played || *played == channel_ || ChildText(source, "mediatype") != "audio") return;
-    clip->notCarried.push_back({"source-channel", "it plays channel " + std::to_string(*played) +
-                                                      " of its media on audio channel " + std::to_string(channel_) +
-                                                      "; the EDL does not say which channel of the source plays"});
+    clip->notCarried.push_back(
+        {"source-channel", "it plays channel " + std::to_string(*played) + " of its media on audio channel " +
+                               std::to_string(channel_) +
+                               "; the EDL does not say which channel of the source plays"});
   }
 
   /// Speed from the time remap filter; every other filter is counted.
@@ -334,7 +335,8 @@ class Reader {
   /// The wipe number a transition's parameters give; -1 when they give none.
   static int WipeCode(const pugi::xml_node& effect) {
     for (pugi::xml_node parameter : effect.children("parameter")) {
-      if (std::optional<int> wipe = WipeNumber(ChildText(parameter, "parameterid"), ChildText(parameter, "value")))
+      if (std::optional<int> wipe =
+              WipeNumber(ChildText(parameter, "parameterid"), ChildText(parameter, "value")))
         return *wipe;
     }
     return -1;

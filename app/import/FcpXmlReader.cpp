@@ -30,7 +30,8 @@ double SecondsOf(const pugi::xml_node& node, const char* name, double fallback, 
   pugi::xml_attribute attribute = node.attribute(name);
   if (!attribute) return fallback;
   std::optional<double> seconds = RationalSeconds(attribute.value());
-  if (!seconds) Refuse(place, std::string("the ") + name + " " + QuoteForMessage(attribute.value()) + " is no time");
+  if (!seconds)
+    Refuse(place, std::string("the ") + name + " " + QuoteForMessage(attribute.value()) + " is no time");
   return *seconds;
 }
 
@@ -258,8 +259,10 @@ class Reader {
       std::vector<EditorialItem> read;
       if (std::string(child.name()) == "spine") {
         // A connected storyline: its elements and transitions end to end.
-        pugi::xml_node first = child.find_child([](const pugi::xml_node& node) { return IsStoryElement(node.name()); });
-        read = ReadSpine(child, Seconds(first, "offset", 0, where), where, lanes, sounds, roles, from, lane > 0);
+        pugi::xml_node first =
+            child.find_child([](const pugi::xml_node& node) { return IsStoryElement(node.name()); });
+        read =
+            ReadSpine(child, Seconds(first, "offset", 0, where), where, lanes, sounds, roles, from, lane > 0);
       } else if (IsStoryElement(child.name())) {
         read = ReadElement(child, Seconds(child, "duration", 0, where), where);
       } else {
@@ -269,7 +272,8 @@ class Reader {
       bool audioOnly = lane < 0 || std::string(child.name()) == "audio" || (asset && !asset->video);
       if (audioOnly) {
         std::string role = child.attribute("audioRole").value();
-        Lay(read, from, &Sound(sounds, roles, role.empty() ? std::string(kLaneRole) + std::to_string(lane) : role));
+        Lay(read, from,
+            &Sound(sounds, roles, role.empty() ? std::string(kLaneRole) + std::to_string(lane) : role));
         continue;
       }
       if (lanes->size() <= static_cast<size_t>(lane)) lanes->resize(static_cast<size_t>(lane) + 1);
@@ -386,9 +390,11 @@ class Reader {
   /// The rate a <conform-rate srcFrameRate> names: its NTSC rates are the
   /// whole rates' 1000/1001.
   static std::optional<double> SourceFrameRate(const std::string& text) {
-    static const std::map<std::string, double> kNtsc = {
-        {"23.98", 24000.0 / 1001}, {"29.97", 30000.0 / 1001}, {"47.95", 48000.0 / 1001},
-        {"59.94", 60000.0 / 1001}, {"119.88", 120000.0 / 1001}};
+    static const std::map<std::string, double> kNtsc = {{"23.98", 24000.0 / 1001},
+                                                        {"29.97", 30000.0 / 1001},
+                                                        {"47.95", 48000.0 / 1001},
+                                                        {"59.94", 60000.0 / 1001},
+                                                        {"119.88", 120000.0 / 1001}};
     if (auto ntsc = kNtsc.find(text); ntsc != kNtsc.end()) return ntsc->second;
     char* end = nullptr;
     double rate = std::strtod(text.c_str(), &end);
@@ -476,7 +482,8 @@ class Reader {
   /// A clip of clips that play in sync (picture and its sound): what its
   /// elements without a lane show over its start and duration; its lanes
   /// are connected clips.
-  std::vector<EditorialItem> FlattenSync(const pugi::xml_node& node, double duration, const std::string& where) {
+  std::vector<EditorialItem> FlattenSync(const pugi::xml_node& node, double duration,
+                                         const std::string& where) {
     if (++depth_ > 16) Refuse(where, "clips nest more than 16 deep");
     std::vector<Placed> layers = {LaidByOffset(node, 0, where)};
     --depth_;
@@ -494,15 +501,17 @@ class Reader {
     std::string videoAngle, audioAngle;
     for (pugi::xml_node source : node.children("mc-source")) {
       std::string enabled = source.attribute("srcEnable").as_string("all");
-      if (videoAngle.empty() && (enabled == "all" || enabled == "video")) videoAngle = source.attribute("angleID").value();
-      if (audioAngle.empty() && (enabled == "all" || enabled == "audio")) audioAngle = source.attribute("angleID").value();
+      if (videoAngle.empty() && (enabled == "all" || enabled == "video"))
+        videoAngle = source.attribute("angleID").value();
+      if (audioAngle.empty() && (enabled == "all" || enabled == "audio"))
+        audioAngle = source.attribute("angleID").value();
     }
     auto angleOf = [&](const std::string& id) {
       return multicam.find_child_by_attribute("mc-angle", "angleID", id.c_str());
     };
     if (pugi::xml_node sound = audioAngle.empty() ? pugi::xml_node() : angleOf(audioAngle))
-      Warn("multicam-audio",
-           where + ": the audio of its angle " + QuoteForMessage(sound.attribute("name").value()) + " is not carried");
+      Warn("multicam-audio", where + ": the audio of its angle " +
+                                 QuoteForMessage(sound.attribute("name").value()) + " is not carried");
     pugi::xml_node angle = videoAngle.empty() ? pugi::xml_node() : angleOf(videoAngle);
     if (!angle) {
       Warn("multicam-video", where + ": no angle of it is active for its video; it is left as a gap");
@@ -540,7 +549,8 @@ class Reader {
       if (auto effect = effects_.find(filter.attribute("ref").value()); effect != effects_.end())
         names += ' ' + effect->second;
       for (pugi::xml_node param : filter.children("param")) {
-        if (std::optional<int> wipe = WipeNumber(param.attribute("name").value(), param.attribute("value").value());
+        if (std::optional<int> wipe =
+                WipeNumber(param.attribute("name").value(), param.attribute("value").value());
             wipe && transition.kind != EditorialTransitionKind::kWipe) {
           transition.kind = EditorialTransitionKind::kWipe;
           transition.wipeNumber = *wipe;
@@ -562,7 +572,7 @@ class Reader {
   std::map<std::string, Asset> assets_;
   std::map<std::string, pugi::xml_node> media_;
   std::map<std::string, std::string> effects_;  // effect id -> its name
-  double rate_ = 30;  // the rate of the sequence being read
+  double rate_ = 30;                            // the rate of the sequence being read
   int depth_ = 0;
   size_t markers_ = 0, filters_ = 0;
 };

@@ -157,7 +157,8 @@ std::optional<int> WipeNumber(const std::string& parameter, const std::string& v
 
 std::string NoTimelineNamed(const std::string& wanted, const char* what,
                             const std::vector<std::string>& names) {
-  std::string message = std::string("the file holds no ") + what + " named " + QuoteForMessage(wanted) + "; it holds";
+  std::string message =
+      std::string("the file holds no ") + what + " named " + QuoteForMessage(wanted) + "; it holds";
   if (names.empty()) return message + " none";
   for (size_t i = 0; i < names.size(); ++i) message += (i == 0 ? " " : ", ") + QuoteForMessage(names[i]);
   return message;

@@ -133,12 +133,13 @@ TEST(XmlReaders, ReverseAndRampedSpeedsAreSaid) {
   ASSERT_TRUE(Succeeded(x)) << FailureOf(x).message;
   std::vector<EditorialClip> clips = VideoClips(std::get<EditorialTimeline>(x));
   ASSERT_EQ(clips.size(), 2u);
-  EXPECT_EQ(clips[0].speed, 1);               // 3 s of media, 4 s to 7 s, over 3 s: 200 % then 50 %
+  EXPECT_EQ(clips[0].speed, 1);                // 3 s of media, 4 s to 7 s, over 3 s: 200 % then 50 %
   EXPECT_EQ(clips[0].sourceStart.value, 100);  // 4 s at 25 fps
   ASSERT_EQ(clips[0].notCarried.size(), 1u);
-  EXPECT_EQ(clips[0].notCarried[0].text,
-            "its speed changes (a ramp); the EDL plays it at its average speed, from the frame it starts on to "
-            "the one it ends on");
+  EXPECT_EQ(
+      clips[0].notCarried[0].text,
+      "its speed changes (a ramp); the EDL plays it at its average speed, from the frame it starts on to "
+      "the one it ends on");
   EXPECT_EQ(clips[1].kind, EditorialClipKind::kAux);
   ASSERT_EQ(clips[1].notCarried.size(), 1u);
   EXPECT_EQ(clips[1].notCarried[0].text, "the title \"Lower third\" plays from the auxiliary source (AUX)");
@@ -189,8 +190,9 @@ TEST(XmlReaders, StorylinesSyncClipsAndMulticamClipsAreRead) {
   EXPECT_EQ(timeline.videoTracks[1].name, "project \"P\" / lane 1");
   std::vector<EditorialItemKind> kinds;
   for (const EditorialItem& item : timeline.videoTracks[1].items) kinds.push_back(item.kind);
-  EXPECT_EQ(kinds, (std::vector<EditorialItemKind>{EditorialItemKind::kGap, EditorialItemKind::kClip,
-                                                    EditorialItemKind::kTransition, EditorialItemKind::kClip}));
+  EXPECT_EQ(kinds,
+            (std::vector<EditorialItemKind>{EditorialItemKind::kGap, EditorialItemKind::kClip,
+                                            EditorialItemKind::kTransition, EditorialItemKind::kClip}));
   EXPECT_EQ(timeline.videoTracks[1].items[2].transition.inOffset.value, 12.5);  // half a second at 25 fps
   const std::vector<EditorialItem>& spine = timeline.videoTracks[0].items;
   ASSERT_EQ(spine.size(), 3u);
@@ -199,10 +201,11 @@ TEST(XmlReaders, StorylinesSyncClipsAndMulticamClipsAreRead) {
   EXPECT_EQ(spine[2].kind, EditorialItemKind::kGap);
   std::vector<std::string> texts;
   for (const Warning& warning : warnings) texts.push_back(warning.text);
-  EXPECT_EQ(texts, (std::vector<std::string>{
-                       "project \"P\" / spine / sync-clip \"s\": the audio of the clips inside it is not carried",
-                       "project \"P\" / spine / mc-clip \"mc\": no angle of it is active for its video; it is "
-                       "left as a gap"}));
+  EXPECT_EQ(texts,
+            (std::vector<std::string>{
+                "project \"P\" / spine / sync-clip \"s\": the audio of the clips inside it is not carried",
+                "project \"P\" / spine / mc-clip \"mc\": no angle of it is active for its video; it is "
+                "left as a gap"}));
 }
 
 }  // namespace
