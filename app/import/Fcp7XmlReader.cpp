@@ -170,7 +170,7 @@ class Reader {
         Warn("output-channel", name + ": audio channel " + std::to_string(wanted + 1) +
                                    " is an earlier track's; it goes to channel " + std::to_string(slot + 1));
       if (channels.size() <= slot) channels.resize(slot + 1);
-      channel_ = static_cast<long long>(slot + 1);
+      channel_ = static_cast<long long>(slot) + 1;
       channels[slot] = EditorialTrack{name, {}};
       if (ChildFlag(track, "enabled", true)) channels[slot]->items = ReadItems(track, name);
     }
