@@ -261,8 +261,10 @@ class Reader {
         // A connected storyline: its elements and transitions end to end.
         pugi::xml_node first =
             child.find_child([](const pugi::xml_node& node) { return IsStoryElement(node.name()); });
+        if (++depth_ > 16) Refuse(where, "storylines nest more than 16 deep");
         read =
             ReadSpine(child, Seconds(first, "offset", 0, where), where, lanes, sounds, roles, from, lane > 0);
+        --depth_;
       } else if (IsStoryElement(child.name())) {
         read = ReadElement(child, Seconds(child, "duration", 0, where), where);
       } else {
@@ -467,7 +469,11 @@ class Reader {
       if (child.attribute("lane")) continue;
       std::string where = ElementPlace(place, name, child.attribute("name").value());
       *transitions = *transitions || name == "transition";
-      if (name == "spine") LayChildren(child, origin, where, laid, transitions, audio);
+      if (name == "spine") {
+        if (++depth_ > 16) Refuse(where, "storylines nest more than 16 deep");
+        LayChildren(child, origin, where, laid, transitions, audio);
+        --depth_;
+      }
       if (!IsStoryElement(name)) continue;
       std::optional<Asset> asset = AssetFor(child);
       *audio = *audio || name == "audio" || (asset && asset->audio);

@@ -39,6 +39,17 @@ std::string Sequence(const std::string& name) {
   return text.replace(text.find("%s"), 2, name);
 }
 
+/// Connected storylines inside storylines, far deeper than any cut: a
+/// hostile document's way to run the reader's stack out.
+std::string DeepStorylines() {
+  std::string nested;
+  for (int i = 0; i < 10000; ++i) nested += "<spine lane=\"1\"><gap duration=\"1s\">";
+  for (int i = 0; i < 10000; ++i) nested += "</gap></spine>";
+  return "<fcpxml><resources><format id=\"r1\" frameDuration=\"1/25s\"/></resources><project name=\"P\">"
+         "<sequence format=\"r1\"><spine><gap name=\"g\" duration=\"1s\">" +
+         nested + "</gap></spine></sequence></project></fcpxml>";
+}
+
 TEST(XmlReaders, RefuseWhatIsNoTimelineTheyRead) {
   const struct {
     Reader read;
@@ -78,6 +89,13 @@ TEST(XmlReaders, RefuseWhatIsNoTimelineTheyRead) {
        "cut: project \"P\" / spine / gap \"g\" / title \"t\": its lane is beyond the 64 a timeline may have"},
   };
   for (const auto& c : kCases) EXPECT_EQ(Refusal(c.read, c.text), c.refusal) << c.text;
+}
+
+TEST(XmlReaders, RefuseStorylinesNestedBeyondAnyCut) {
+  std::string refusal = Refusal(ReadFcpXml, DeepStorylines());
+  std::string place = "project \"P\" / spine / gap \"g\"";
+  for (int level = 0; level < 17; ++level) place += level < 16 ? " / spine \"\" / gap \"\"" : " / spine \"\"";
+  EXPECT_EQ(refusal, "cut: " + place + ": storylines nest more than 16 deep");
 }
 
 TEST(XmlReaders, TimelineChoosesASequenceAndNamesThemWhenNoneMatches) {
