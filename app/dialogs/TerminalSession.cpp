@@ -89,8 +89,11 @@ Result<bool> TerminalSession::EditWipeCodes(WipeCodeTable& table) {
       auto id = static_cast<int16_t>(kFormField + i);
       const DialogControl* field = dialog.Control(id);
       std::string code = field != nullptr ? field->text : "";
-      if (code.find_first_not_of(' ') != std::string::npos && typed.SetCode(i, code)) continue;
-      Alert("Wipe Codes", "The " + WipeCodeMeaning(i) + " code needs 1 to 4 characters.", 1);
+      if (typed.SetCode(i, code)) continue;
+      Alert("Wipe Codes",
+            "The " + WipeCodeMeaning(i) +
+                " code needs 1 to 4 characters of 7-bit ASCII, the first not a blank.",
+            1);
       Apply(dialog, FocusStep(dialog, IndexOf(dialog, id)));
       return false;
     }

@@ -390,7 +390,7 @@ TEST_F(InteractiveTest, TheWipeCodesButtonEditsTheTableTheEdlUses) {
   expected.replace(wipe, 6, " W103 ");
   EXPECT_EQ(ReadWholeFile(work / "OUT.EDL"), expected);
   ASSERT_EQ(RunHeadless("wipe-codes"), 0) << errors;
-  EXPECT_NE(ReadWholeFile(work / "stdout.txt").find(" 5  W103  wipe 3\n"), std::string::npos);
+  EXPECT_NE(ReadWholeFile(work / "stdout.txt").find("\nwipe3     W103\n"), std::string::npos);
 }
 
 TEST_F(InteractiveTest, WipeCodesInteractiveKeepsTheFormOnOkOnly) {
@@ -410,7 +410,7 @@ TEST_F(InteractiveTest, WipeCodesInteractiveKeepsTheFormOnOkOnly) {
   Keys("Enter");
   EXPECT_EQ(WaitForExit(), 0) << errors;
   ASSERT_EQ(RunHeadless("wipe-codes"), 0) << errors;
-  EXPECT_NE(ReadWholeFile(work / "stdout.txt").find(" 1  K     cut\n"), std::string::npos)
+  EXPECT_NE(ReadWholeFile(work / "stdout.txt").find("\ncut       K\n"), std::string::npos)
       << ReadWholeFile(work / "stdout.txt");
 }
 
