@@ -88,7 +88,9 @@ TEST_F(CheckCommandTest, ACleanListExitsZero) {
   std::string file = (kLists / "clean.edl").string();
   GvedlRun run = Run("check '" + file + "'");
   EXPECT_EQ(run.status, 0) << run.out << run.err;
-  EXPECT_EQ(run.out, file + ": no problems in 3 events\n");
+  EXPECT_EQ(run.out, file +
+                         ": no problems in 3 events at 30 frames per second (the default: the list fits more "
+                         "than one rate)\n");
   EXPECT_EQ(run.err, "");
 }
 
