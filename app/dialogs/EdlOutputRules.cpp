@@ -45,7 +45,8 @@ std::optional<std::string> StartTimeRefusal(const ModalDialog& dialog) {
   std::string quoted = QuoteForMessage(Utf8From1252(typed));
   std::optional<TimecodeFields> fields = ParseTimecode(typed);
   if (!fields) {
-    return "The start time code " + quoted + " is no time code: type hours, minutes, seconds and frames, "
+    return "The start time code " + quoted +
+           " is no time code: type hours, minutes, seconds and frames, "
            "such as 01:00:00:00.";
   }
   std::string problem = RangeProblem(*fields, dialog);
@@ -69,7 +70,8 @@ DialogRules EdlOutputRules() {
     if (!why) return std::nullopt;
     return DialogRules::Refusal{*why, kStartTimeEdit};
   };
-  rules.shownText = [](const ModalDialog& dialog, const DialogControl& control) -> std::optional<std::string> {
+  rules.shownText = [](const ModalDialog& dialog,
+                       const DialogControl& control) -> std::optional<std::string> {
     if (control.id != kStartTimeShown) return std::nullopt;
     return StartTimeShown(dialog);
   };

@@ -149,9 +149,10 @@ Failure TerminalScreen::Unfit(const std::string& why) {
   depth_ = 0;
   restore_.reset();
   const char* type = std::getenv("TERM");
-  return InputFailure("--interactive needs a terminal that can place the cursor, and the terminal type TERM=" +
-                      QuoteForMessage(type != nullptr ? type : "") + " " + why +
-                      ": run it in a terminal window, with TERM naming its type (such as xterm-256color)");
+  return InputFailure(
+      "--interactive needs a terminal that can place the cursor, and the terminal type TERM=" +
+      QuoteForMessage(type != nullptr ? type : "") + " " + why +
+      ": run it in a terminal window, with TERM naming its type (such as xterm-256color)");
 }
 
 void TerminalScreen::Leave() {

@@ -145,7 +145,8 @@ Result<int16_t> TerminalSession::RunForm(Form& form, const Accept& accept) {
   return answer;
 }
 
-Result<int16_t> TerminalSession::Interact(ModalDialog& dialog, const Accept* accept, const DialogRules* rules) {
+Result<int16_t> TerminalSession::Interact(ModalDialog& dialog, const Accept* accept,
+                                          const DialogRules* rules) {
   ScreenInUse use(screen_);
   if (!Succeeded(use.Entered())) return FailureOf(use.Entered());
   DialogLayout layout = LayOutDialog(dialog.Width(), dialog.Height(), dialog.Controls());
