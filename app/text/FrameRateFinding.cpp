@@ -145,7 +145,7 @@ void FrameRateClues::AddLengths(int line, const LineTimes& times) {
   int64_t frames = (times[1]->frames - times[0]->frames) - (times[3]->frames - times[2]->frames);
   if (seconds == 0 || frames % seconds != 0) return;
   int64_t rate = -frames / seconds;
-  if (!kListRates.contains(static_cast<int>(rate))) return;
+  if (rate <= 0 || rate > *kListRates.rbegin() || !kListRates.contains(static_cast<int>(rate))) return;
   auto [found, first] = lengthRates_.try_emplace(static_cast<int>(rate), RateLines{line, 0});
   ++found->second.count;
 }
