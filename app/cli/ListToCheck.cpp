@@ -36,6 +36,9 @@ bool IsCmx3600List(const std::string& bytes) {
 Failure NotAGvgList(const std::string& path, const std::string& bytes) {
   std::string start = path + ": not a GVG list";
   if (bytes.empty()) return InputFailure(start + ": the file is empty");
+  if (bytes.find('\n') == std::string::npos && bytes.find('\r') != std::string::npos) {
+    return InputFailure(start + " as it stands: its lines end in CR alone, where a GVG list's end in CR LF");
+  }
   if (IsCmx3600List(bytes)) {
     return InputFailure(start + ", but a CMX 3600 list: 'gvedl export " + path +
                         "' writes it as one, 'gvedl convert " + path + " -o OUT.otio' converts it");

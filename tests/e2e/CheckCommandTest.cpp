@@ -266,6 +266,10 @@ TEST_F(CheckCommandTest, AFileThatIsNoGvgListIsRefused) {
       {"notes.txt", "shopping\neggs, milk\n\nand bread\n",
        "neither the GVG SUPER EDIT heading nor an event line"},
       {"TITLE.EDL", "\r\nJUST A TITLE\r\n", "neither the GVG SUPER EDIT heading nor an event line"},
+      {"CR.EDL",
+       "\rLIST\rGVG SUPER EDIT V4.X - V7.X FROM TALVO VELDRANE V4.01\rSMPTE FRAME CODE\r\r"
+       "0001 TAPE01 V      C        00:10:00:00 00:10:05:00  01:00:00:00 01:00:05:00    \r",
+       " as it stands: its lines end in CR alone"},
       {"project.json", "{\n  \"name\": \"promo\",\n  \"frameRate\": 30\n}\n", "neither the GVG"},
       {"CMX.EDL",
        "TITLE: CUT\r\nFCM: NON-DROP FRAME\r\n\r\n"
