@@ -5,10 +5,8 @@
 #include <optional>
 
 #include "app/cli/ExitStatus.h"
-#include "app/cli/StandardInput.h"
-#include "app/files/InputFile.h"
+#include "app/cli/ListToCheck.h"
 #include "app/lists/CheckGvgList.h"
-#include "app/lists/ReadGvgList.h"
 
 namespace {
 
@@ -51,8 +49,12 @@ json SectionJson(const GvgSection& section) {
   return {{"title", section.title}, {"events", events}};
 }
 
-json ListJson(const std::string& file, const GvgList& list, const GvgProblems& problems) {
-  json document = {{"file", file}, {"frameRate", list.frameRate}, {"list", SectionJson(list.main)}};
+json ListJson(const std::string& file, const ListToCheck& read, const GvgProblems& problems) {
+  const GvgList& list = read.read.list;
+  json document = {{"file", file},
+                   {"frameRate", list.frameRate},
+                   {"frameRateFrom", read.rateFrom},
+                   {"list", SectionJson(list.main)}};
   document["bReel"] = list.bReel ? SectionJson(*list.bReel) : json(nullptr);
   json listed = json::array();
   for (const GvgProblem& p : problems) {
@@ -72,33 +74,35 @@ void AddCheckOptions(CLI::App& command, CheckOptions& o) {
   command.add_option("LIST", o.list, "the GVG list; - reads standard input")
       ->required()
       ->type_name("FILE.EDL");
-  command.add_option("--frame-rate", o.frameRate, "frames per second of its times (default 30)")
+  command
+      .add_option("--frame-rate", o.frameRate, "frames per second of its times (default: as the list shows)")
       ->check(CLI::IsMember({24, 25, 30}).description(""))
       ->type_name("24|25|30");
   command.add_flag("--json", o.json, "the events read and the problems, as JSON");
 }
 
 int RunCheck(const CheckOptions& options, std::ostream& out, std::ostream& err) {
-  Result<std::string> bytes = ReadListInput(options.list);
-  if (!Succeeded(bytes)) {
-    err << "gvedl: cannot read " << options.list << ": " << FailureOf(bytes).message << "\n";
+  Result<ListToCheck> file = ReadListToCheck(options.list, options.frameRate);
+  if (!Succeeded(file)) {
+    err << "gvedl: " << FailureOf(file).message << "\n";
     return kListUnreadable;
   }
-  GvgRead read = ReadGvgList(std::get<std::string>(bytes), options.frameRate);
-  GvgProblems problems = std::move(read.problems);
-  GvgProblems fitting = CheckGvgList(read.list);
+  ListToCheck& read = std::get<ListToCheck>(file);
+  GvgProblems problems = std::move(read.read.problems);
+  GvgProblems fitting = CheckGvgList(read.read.list);
   problems.insert(problems.end(), fitting.begin(), fitting.end());
   SortByPlace(problems);
   if (options.json) {
-    out << ListJson(options.list, read.list, problems).dump(2, ' ', false, json::error_handler_t::replace)
-        << "\n";
+    out << ListJson(options.list, read, problems).dump(2, ' ', false, json::error_handler_t::replace) << "\n";
   } else {
     for (const GvgProblem& p : problems) {
       out << options.list << ":" << p.place.line << ":" << p.place.column << ": " << p.text << "\n";
     }
+    size_t events = EventCount(read.read.list);
     out << options.list << ": " << (problems.empty() ? "no" : std::to_string(problems.size()))
-        << (problems.size() == 1 ? " problem" : " problems") << " in " << EventCount(read.list)
-        << (EventCount(read.list) == 1 ? " event" : " events") << "\n";
+        << (problems.size() == 1 ? " problem" : " problems") << " in " << events
+        << (events == 1 ? " event" : " events") << " at " << read.rate << " frames per second ("
+        << read.rateFrom << ")\n";
   }
   return problems.empty() ? kListClean : kListProblems;
 }

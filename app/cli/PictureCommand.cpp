@@ -4,6 +4,7 @@
 
 #include "app/cli/CommandFailure.h"
 #include "app/cli/ExitStatus.h"
+#include "app/cli/ListToCheck.h"
 #include "app/cli/OutputNotInput.h"
 #include "app/cli/StandardInput.h"
 #include "app/files/InputFile.h"
@@ -88,10 +89,10 @@ int RunPicture(const PictureOptions& options, std::ostream& out, std::ostream& e
     return Fail(err, FailureOf(apart));
   Result<PictureView> view = ReadPictureView(options.range, options.row, options.frameRate);
   if (!Succeeded(view)) return Fail(err, FailureOf(view));
-  Result<std::string> bytes = ReadListBytes(options.list);
-  if (!Succeeded(bytes)) return Fail(err, FailureOf(bytes));
-  const std::string& text = std::get<std::string>(bytes);
-  GvgList list = ReadGvgList(text, options.frameRate).list;
+  Result<ListToCheck> file = ReadListToCheck(options.list, options.frameRate);
+  if (!Succeeded(file)) return Fail(err, FailureOf(file));
+  const std::string& text = std::get<ListToCheck>(file).bytes;
+  const GvgList& list = std::get<ListToCheck>(file).read.list;
   std::string svg = DrawListPicture(list, std::get<PictureView>(view));
   int status = WriteOne(options.output, svg, out, err);
   if (status != kWritten || !options.html) return status;

@@ -48,7 +48,7 @@ constexpr Subcommand kSubcommands[] = {
        return RunSettings(line.settingsOptions, out, err);
      }},
     {"wipe-codes", "show or change the wipe codes",
-     "[--settings DIR] [INDEX=CODE ...] [--reset] [--interactive]", Command::kWipeCodes,
+     "[--settings DIR] [NAME=CODE ...] [--reset] [--interactive]", Command::kWipeCodes,
      [](CLI::App& app, CommandLine& line) { AddWipeCodesOptions(app, line.wipeCodesOptions); },
      [](const CommandLine& line, std::ostream& out, std::ostream& err) {
        return RunWipeCodes(line.wipeCodesOptions, out, err);

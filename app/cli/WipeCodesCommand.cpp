@@ -10,23 +10,11 @@
 #include "app/dialogs/TerminalSession.h"
 #include "app/settings/SettingsStore.h"
 #include "app/settings/WipeCodeTable.h"
-#include "app/text/Charset.h"
 #include "app/text/MessageText.h"
 
 namespace {
 
 constexpr const char* kPrefix = "gvedl wipe-codes: ";
-
-/// The entry of a typed index: 0 to 19 in decimal digits; -1 otherwise.
-int IndexOf(const std::string& digits) {
-  if (digits.empty() || digits.size() > 2) return -1;
-  int index = 0;
-  for (char c : digits) {
-    if (c < '0' || c > '9') return -1;
-    index = index * 10 + (c - '0');
-  }
-  return index < WipeCodeTable::kEntries ? index : -1;
-}
 
 using Assignments = std::vector<WipeCodeAssignment>;
 
@@ -78,7 +66,8 @@ Result<std::optional<Assignments>> AskInTerminal(const WipeCodeTable& kept, bool
 }  // namespace
 
 void AddWipeCodesOptions(CLI::App& command, WipeCodesOptions& o) {
-  command.add_option("INDEX=CODE", o.assignments, "codes to set: 0 dissolve, 1 cut, 2 to 19 wipes 0 to 17");
+  command.add_option("NAME=CODE", o.assignments,
+                     "codes to set: dissolve=, cut=, wipe0= to wipe17= (or the wipe's number: 3=)");
   AddSettingsFolder(command, o.settingsFolder);
   command.add_flag("--reset", o.reset, "restore the default codes (before setting any given)");
   command.add_flag("--interactive", o.interactive, "edit the codes in a form in the terminal");
@@ -87,24 +76,29 @@ void AddWipeCodesOptions(CLI::App& command, WipeCodesOptions& o) {
 Result<WipeCodeAssignment> ParseWipeCodeAssignment(const std::string& text) {
   std::string quoted = QuoteForMessage(text);
   size_t equals = text.find('=');
-  if (equals == std::string::npos) return InputFailure(quoted + ": expected INDEX=CODE, such as 2=W000");
-  int index = IndexOf(text.substr(0, equals));
-  if (index < 0) return InputFailure(quoted + ": the index must be a number from 0 to 19");
-  bool lossy = true;
-  auto code = Utf8To1252(text.substr(equals + 1), &lossy);
-  // The table itself refuses control characters and codes over 4 characters.
-  if (!code || lossy || code->empty() || !WipeCodeTable().SetCode(index, *code)) {
-    return InputFailure(quoted + ": the code must be 1 to 4 printable characters");
+  if (equals == std::string::npos) return InputFailure(quoted + ": expected NAME=CODE, such as wipe3=W003");
+  std::optional<int> index = WipeCodeEntryNamed(text.substr(0, equals));
+  if (!index) {
+    return InputFailure(quoted + ": " + QuoteForMessage(text.substr(0, equals)) +
+                        " names no code: dissolve, cut, wipe0 to wipe17, or a wipe's number 0 to 17");
   }
-  return WipeCodeAssignment{index, *code};
+  std::string code = text.substr(equals + 1);
+  if (!IsListableCode(code)) {
+    return InputFailure(quoted +
+                        ": the code must be 1 to 4 characters of 7-bit ASCII, the first not a blank, "
+                        "as the list's transition field holds them");
+  }
+  return WipeCodeAssignment{*index, code};
 }
 
 std::string FormatWipeCodes(const WipeCodeTable& table) {
   std::string text;
   for (int i = 0; i < WipeCodeTable::kEntries; ++i) {
-    char index[8];
-    std::snprintf(index, sizeof index, "%2d", i);
-    text += std::string(index) + "  " + Utf8From1252(table.Code(i)) + "  " + WipeCodeMeaning(i) + "\n";
+    char line[32];
+    std::snprintf(line, sizeof line, "%-8s  %s", WipeCodeName(i).c_str(), table.Code(i).c_str());
+    text += line;
+    text.erase(text.find_last_not_of(' ') + 1);
+    text += "\n";
   }
   return text;
 }

@@ -47,7 +47,9 @@ void HeadlessFrontEnd::RunDialog(ModalDialog& dialog) {
 }
 
 bool HeadlessFrontEnd::EditWipeCodes(WipeCodeTable& table) {
-  messages_ << "wipe codes (index code):\n";
-  for (int i = 0; i < WipeCodeTable::kEntries; ++i) messages_ << "  " << i << " " << table.Code(i) << "\n";
+  messages_ << "wipe codes (name code):\n";
+  for (int i = 0; i < WipeCodeTable::kEntries; ++i) {
+    messages_ << "  " << WipeCodeName(i) << " " << table.Code(i) << "\n";
+  }
   return false;
 }

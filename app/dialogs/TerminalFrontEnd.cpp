@@ -4,6 +4,7 @@
 
 #include "app/dialogs/CommandLineAnswers.h"
 #include "app/dialogs/DialogManager.h"
+#include "app/dialogs/EdlOutputRules.h"
 #include "module/host/EdlOutputDialog.h"
 
 namespace {
@@ -42,7 +43,7 @@ std::optional<std::string> TerminalFrontEnd::AskSaveFileName(OutputRole role, co
 void TerminalFrontEnd::RunDialog(ModalDialog& dialog) {
   if (Refusal().empty()) {
     Result<Done> made = MakeDialogEdits(dialog, options_.answers);
-    if (Succeeded(made)) made = session_.RunDialog(dialog);
+    if (Succeeded(made)) made = session_.RunDialog(dialog, EdlOutputRules());
     if (!Succeeded(made)) Refuse(FailureOf(made).message);
   }
   if (!dialog.Ended()) dialog.Click(kCancelButton);

@@ -113,9 +113,14 @@ DialogStep MoveSelection(const std::vector<DialogControl>& controls, int focus, 
 /// push button a click.
 DialogStep Mnemonic(const std::vector<DialogControl>& controls, int focus, char letter) {
   char wanted = Lower(letter);
-  int found = NextWhere(controls, focus < 0 ? -1 : focus, 1, [wanted](const DialogControl& control) {
-    return HasMnemonic(control) && MnemonicOf(control.text) == wanted;
-  });
+  std::vector<std::string> labels = LabelsWithMnemonics(controls);
+  int found = -1;
+  for (int i = 1; i <= Count(controls) && found < 0; ++i) {
+    int index = ((focus < 0 ? -1 : focus) + i) % Count(controls);
+    if (HasMnemonic(At(controls, index)) && MnemonicOf(labels[static_cast<size_t>(index)]) == wanted) {
+      found = index;
+    }
+  }
   if (found < 0) return {};
   const DialogControl& control = At(controls, found);
   if (control.kind == ControlKind::kStatic || control.kind == ControlKind::kGroupBox) {
@@ -240,6 +245,28 @@ char MnemonicOf(const std::string& label) {
     ++i;
   }
   return 0;
+}
+
+std::vector<std::string> LabelsWithMnemonics(const std::vector<DialogControl>& controls) {
+  std::vector<std::string> labels;
+  std::string taken;  // the letters that reach a control
+  for (const DialogControl& control : controls) {
+    labels.push_back(control.text);
+    if (HasMnemonic(control) && MnemonicOf(control.text) != 0) taken += MnemonicOf(control.text);
+  }
+  for (size_t i = 0; i < controls.size(); ++i) {
+    if (controls[i].kind != ControlKind::kPushButton || MnemonicOf(controls[i].text) != 0) continue;
+    std::string& label = labels[i];
+    for (size_t at = 0; at < label.size(); ++at) {
+      char letter = Lower(label[at]);
+      bool usable = (letter >= 'a' && letter <= 'z') || (letter >= '0' && letter <= '9');
+      if (!usable || taken.find(letter) != std::string::npos) continue;
+      label.insert(at, 1, '&');
+      taken += letter;
+      break;
+    }
+  }
+  return labels;
 }
 
 std::string ShownLabel(const std::string& label) {

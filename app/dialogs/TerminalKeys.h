@@ -76,5 +76,11 @@ int FirstTabStop(const std::vector<DialogControl>& controls);
 /// The letter after a single `&` of a label, lower-cased; 0 for none ("&&" is an `&`).
 char MnemonicOf(const std::string& label);
 
+/// The label of each control with the letter that reaches it marked: its
+/// own `&` letter, or, for a push button without one (OK, Cancel), the first
+/// of its letters that no other control's label takes, so that every button
+/// can be pressed with Alt and a letter.
+std::vector<std::string> LabelsWithMnemonics(const std::vector<DialogControl>& controls);
+
 /// A label as shown: its `&&` as `&`, its other `&` left out.
 std::string ShownLabel(const std::string& label);

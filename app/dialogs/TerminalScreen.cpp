@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "app/text/Charset.h"
+#include "app/text/MessageText.h"
 
 // After our own headers: curses defines many lower-case macros.
 #define NCURSES_WIDECHAR 1
@@ -123,12 +124,14 @@ Result<Done> TerminalScreen::Enter() {
     // Only the character type: numbers are written as the C locale has them.
     std::setlocale(LC_CTYPE, "");
     screen_ = newterm(nullptr, stdout, stdin);
-    if (screen_ == nullptr) {
-      const char* type = std::getenv("TERM");
-      depth_ = 0;
-      restore_.reset();
-      return InputFailure(std::string("the terminal type \"") + (type != nullptr ? type : "") +
-                          "\" is not one curses knows (set TERM)");
+    if (screen_ == nullptr) return Unfit("is not one this system knows");
+    // A terminal that cannot place the cursor (TERM=dumb) would get the
+    // dialog as a stream of characters. Curses gives back the modes it set.
+    if (Capability("cup") == nullptr) {
+      endwin();
+      delscreen(Session(screen_));
+      screen_ = nullptr;
+      return Unfit("is one that cannot place the cursor");
     }
     set_term(Session(screen_));
     cbreak();
@@ -140,6 +143,16 @@ Result<Done> TerminalScreen::Enter() {
   refresh();
   KeepResetSequence();
   return Done{};
+}
+
+Failure TerminalScreen::Unfit(const std::string& why) {
+  depth_ = 0;
+  restore_.reset();
+  const char* type = std::getenv("TERM");
+  return InputFailure(
+      "--interactive needs a terminal that can place the cursor, and the terminal type TERM=" +
+      QuoteForMessage(type != nullptr ? type : "") + " " + why +
+      ": run it in a terminal window, with TERM naming its type (such as xterm-256color)");
 }
 
 void TerminalScreen::Leave() {
@@ -205,23 +218,25 @@ void TerminalScreen::DrawFrame(const CellBox& box, const std::string& caption) {
 }
 
 void TerminalScreen::DrawDialog(const ModalDialog& dialog, const DialogLayout& layout, const CellBox& at,
-                                bool front) {
+                                bool front, const std::vector<std::string>& labels) {
   DrawFrame(CellBox{at.row, at.column, layout.width, layout.height}, dialog.Caption());
   const std::vector<DialogControl>& controls = dialog.Controls();
   for (size_t i = 0; i < controls.size(); ++i) {
     CellBox box = layout.controls[i];
     box.row += at.row;
     box.column += at.column;
-    DrawControl(controls[i], box, front && dialog.Focused() == static_cast<int>(i));
+    const std::string& label = i < labels.size() ? labels[i] : controls[i].text;
+    DrawControl(controls[i], label, box, front && dialog.Focused() == static_cast<int>(i));
   }
 }
 
-void TerminalScreen::DrawControl(const DialogControl& control, const CellBox& box, bool focused) {
+void TerminalScreen::DrawControl(const DialogControl& control, const std::string& label, const CellBox& box,
+                                 bool focused) {
   attr_t state = control.enabled ? A_NORMAL : A_DIM;
   attr_t focus = focused ? A_REVERSE : A_NORMAL;
   switch (control.kind) {
     case ControlKind::kStatic:
-      PutLabel(box.row, box.column, box.width, control.text, state);
+      PutLabel(box.row, box.column, box.width, label, state);
       return;
     case ControlKind::kEdit:
       DrawEdit(control, box, focused);
@@ -231,7 +246,7 @@ void TerminalScreen::DrawControl(const DialogControl& control, const CellBox& bo
       bool radio = control.kind == ControlKind::kRadioButton;
       const char* mark = control.check != 0 ? (radio ? "(*) " : "[x] ") : (radio ? "( ) " : "[ ] ");
       Put(box.row, box.column, mark, state | focus);
-      PutLabel(box.row, box.column + 4, box.width - 4, control.text, state | focus);
+      PutLabel(box.row, box.column + 4, box.width - 4, label, state | focus);
       return;
     }
     case ControlKind::kComboBox: {
@@ -241,17 +256,17 @@ void TerminalScreen::DrawControl(const DialogControl& control, const CellBox& bo
       return;
     }
     case ControlKind::kPushButton: {
-      int inner = std::clamp(static_cast<int>(ShownLabel(control.text).size()), 0, box.width - 4);
+      int inner = std::clamp(static_cast<int>(ShownLabel(label).size()), 0, box.width - 4);
       int column = box.column + (box.width - inner - 4) / 2;
       bool isDefault = IsDefaultButton(control);
       Put(box.row, column, "[ ", state | focus);
-      PutLabel(box.row, column + 2, inner, control.text, state | focus | (isDefault ? A_BOLD : A_NORMAL));
+      PutLabel(box.row, column + 2, inner, label, state | focus | (isDefault ? A_BOLD : A_NORMAL));
       Put(box.row, column + 2 + inner, " ]", state | focus);
       return;
     }
     case ControlKind::kGroupBox: {
       DrawLines(box);
-      PutLabel(box.row, box.column + 2, box.width - 4, control.text, state);
+      PutLabel(box.row, box.column + 2, box.width - 4, label, state);
       return;
     }
   }
@@ -289,10 +304,17 @@ void TerminalScreen::DrawNotice(const std::vector<std::string>& lines) {
   }
 }
 
-void TerminalScreen::DrawHint(const std::string& text, int belowRow) {
-  if (belowRow >= Rows()) return;
-  int width = std::min(static_cast<int>(text.size()), Columns());
-  Put(Rows() - 1, (Columns() - width) / 2, Fitted(text, width), A_DIM);
+void TerminalScreen::DrawHint(const std::string& text, const CellBox& window) {
+  int bottom = window.row + window.height - 1;
+  if (bottom + 1 < Rows()) {
+    int width = std::min(static_cast<int>(text.size()), Columns());
+    Put(Rows() - 1, (Columns() - width) / 2, Fitted(text, width), A_DIM);
+    return;
+  }
+  // A window down to the last line keeps the hint in its bottom line, between the corners.
+  std::string shown = " " + text + " ";
+  int width = std::min(static_cast<int>(shown.size()), window.width - 2);
+  Put(bottom, window.column + (window.width - width) / 2, Fitted(shown, width), A_DIM);
 }
 
 void TerminalScreen::Show() {

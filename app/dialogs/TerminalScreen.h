@@ -39,18 +39,25 @@ class TerminalScreen {
   /// Blanks the screen for a new picture.
   void Clear();
   /// Draws `dialog` in its window at `at`; the one in front shows its focus.
-  void DrawDialog(const ModalDialog& dialog, const DialogLayout& layout, const CellBox& at, bool front);
+  /// Each control shows its label of `labels` (its text where there is none):
+  /// the mnemonics given, a text shown otherwise than it is kept.
+  void DrawDialog(const ModalDialog& dialog, const DialogLayout& layout, const CellBox& at, bool front,
+                  const std::vector<std::string>& labels);
   /// Lines of text in the middle of an empty screen.
   void DrawNotice(const std::vector<std::string>& lines);
-  /// A line at the bottom of the screen, when the window leaves it free.
-  void DrawHint(const std::string& text, int belowRow);
+  /// A line at the bottom of the screen, or in the bottom line of `window`
+  /// (the one that reaches lowest) when it leaves no line free below it.
+  void DrawHint(const std::string& text, const CellBox& window);
   /// Puts what was drawn on the terminal, with the caret in the focused edit if any.
   void Show();
 
  private:
-  void DrawControl(const DialogControl& control, const CellBox& box, bool focused);
+  void DrawControl(const DialogControl& control, const std::string& label, const CellBox& box, bool focused);
   void DrawEdit(const DialogControl& control, const CellBox& box, bool focused);
   void DrawFrame(const CellBox& box, const std::string& caption);
+  /// Gives the terminal up again after Enter found it unfit for dialogs:
+  /// the failure that says why (`why` follows the terminal type's name).
+  Failure Unfit(const std::string& why);
   /// Tells the signal handlers what leaving curses now would send.
   void KeepResetSequence() const;
 

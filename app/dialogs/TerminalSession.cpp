@@ -1,18 +1,41 @@
 #include "app/dialogs/TerminalSession.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
 #include "app/dialogs/DialogManager.h"
 #include "app/settings/WipeCodeTable.h"
 #include "app/text/Charset.h"
 #include "module/host/HostConstants.h"
 
+namespace fs = std::filesystem;
+
 namespace {
 
-constexpr const char* kHint = "Tab: next  Space: check/press  Up/Down: choose  Enter: OK  Esc: cancel";
+// Short enough for the bottom line of the widest dialog (64 columns) on a terminal no wider.
+constexpr const char* kHint = "Tab next  Space check  Up/Down choose  Enter OK  Esc cancel";
 
 /// Our own forms end through their buttons; they have nothing to answer.
 intptr_t IgnoreMessages(WindowRef, uint16_t, uint16_t, intptr_t) { return 0; }
 
 std::string To1252(const std::string& utf8) { return Utf8To1252(utf8).value_or(utf8); }
+
+/// Why no file can be made at `path` (UTF-8), where its folder shows it
+/// already: the folder does not exist or is no folder, or the name is a
+/// folder. Nothing where it may be made (the writing still says what fails).
+std::optional<std::string> WhyNoFileAt(const std::string& path) {
+  std::error_code error;
+  fs::path file(path);
+  if (fs::is_directory(file, error)) return "\"" + path + "\" is a folder: give the name of a file in it.";
+  fs::path folder = file.parent_path();
+  if (folder.empty()) return std::nullopt;
+  if (!fs::exists(folder, error)) {
+    return "The folder \"" + folder.string() + "\" does not exist: give a name in a folder that does.";
+  }
+  if (!fs::is_directory(folder, error)) return "\"" + folder.string() + "\" is not a folder.";
+  return std::nullopt;
+}
 
 int IndexOf(const ModalDialog& dialog, int16_t id) {
   const std::vector<DialogControl>& controls = dialog.Controls();
@@ -49,8 +72,8 @@ class ScreenInUse {
 
 }  // namespace
 
-Result<Done> TerminalSession::RunDialog(ModalDialog& dialog) {
-  Result<int16_t> ended = Interact(dialog, nullptr);
+Result<Done> TerminalSession::RunDialog(ModalDialog& dialog, const DialogRules& rules) {
+  Result<int16_t> ended = Interact(dialog, nullptr, &rules);
   if (!Succeeded(ended)) return FailureOf(ended);
   return Done{};
 }
@@ -73,6 +96,11 @@ Result<std::optional<std::string>> TerminalSession::AskName(const std::string& p
       screen_.Beep();
       return false;
     }
+    if (std::optional<std::string> why = WhyNoFileAt(Utf8From1252(field->text))) {
+      Alert("Save As", *why, 1);
+      Apply(dialog, FocusStep(dialog, IndexOf(dialog, kFormField)));
+      return false;
+    }
     chosen = field->text;
     return true;
   });
@@ -89,8 +117,11 @@ Result<bool> TerminalSession::EditWipeCodes(WipeCodeTable& table) {
       auto id = static_cast<int16_t>(kFormField + i);
       const DialogControl* field = dialog.Control(id);
       std::string code = field != nullptr ? field->text : "";
-      if (code.find_first_not_of(' ') != std::string::npos && typed.SetCode(i, code)) continue;
-      Alert("Wipe Codes", "The " + WipeCodeMeaning(i) + " code needs 1 to 4 characters.", 1);
+      if (typed.SetCode(i, code)) continue;
+      Alert("Wipe Codes",
+            "The " + WipeCodeMeaning(i) +
+                " code needs 1 to 4 characters of 7-bit ASCII, the first not a blank.",
+            1);
       Apply(dialog, FocusStep(dialog, IndexOf(dialog, id)));
       return false;
     }
@@ -109,17 +140,18 @@ Result<int16_t> TerminalSession::RunForm(Form& form, const Accept& accept) {
     for (const auto& [id, limit] : form.Limits()) {
       manager.SendItemMessage(dialog.Window(), id, EM_LIMITTEXT, static_cast<uint16_t>(limit), 0);
     }
-    answer = Interact(dialog, &accept);
+    answer = Interact(dialog, &accept, nullptr);
   });
   return answer;
 }
 
-Result<int16_t> TerminalSession::Interact(ModalDialog& dialog, const Accept* accept) {
+Result<int16_t> TerminalSession::Interact(ModalDialog& dialog, const Accept* accept,
+                                          const DialogRules* rules) {
   ScreenInUse use(screen_);
   if (!Succeeded(use.Entered())) return FailureOf(use.Entered());
   DialogLayout layout = LayOutDialog(dialog.Width(), dialog.Height(), dialog.Controls());
   if (!CentreOn(layout, screen_.Rows(), screen_.Columns())) return InputFailure(TooSmall(dialog, layout));
-  shown_.push_back({&dialog, layout});
+  shown_.push_back({&dialog, layout, rules});
   if (dialog.Focused() < 0) Apply(dialog, FocusStep(dialog, FirstTabStop(dialog.Controls())));
   std::optional<int16_t> ending;
   while (!dialog.Ended() && !ending) {
@@ -130,12 +162,39 @@ Result<int16_t> TerminalSession::Interact(ModalDialog& dialog, const Accept* acc
     bool fits = Redraw();
     Key key = screen_.ReadKey();
     if (key.kind == Key::Kind::kResize || (!fits && key.kind != Key::Kind::kEscape)) continue;
-    int16_t pressed = Apply(dialog, StepFor(dialog.Controls(), dialog.Focused(), key));
+    DialogStep step = StepFor(dialog.Controls(), dialog.Focused(), key);
+    if (!Allowed(dialog, step, rules)) continue;
+    int16_t pressed = Apply(dialog, step);
     if (accept == nullptr || (pressed != kFormOk && pressed != kFormCancel)) continue;
     if (pressed == kFormCancel || !*accept || (*accept)(dialog)) ending = pressed;
   }
   shown_.pop_back();
   return ending.value_or(dialog.Result());
+}
+
+bool TerminalSession::Allowed(ModalDialog& dialog, const DialogStep& step, const DialogRules* rules) {
+  const std::vector<DialogControl>& controls = dialog.Controls();
+  if (rules == nullptr || !rules->beforePress || step.action != DialogStep::Action::kClick ||
+      step.target < 0 || static_cast<size_t>(step.target) >= controls.size()) {
+    return true;
+  }
+  const DialogControl& button = controls[static_cast<size_t>(step.target)];
+  if (button.kind != ControlKind::kPushButton || !button.enabled) return true;
+  std::optional<DialogRules::Refusal> refusal = rules->beforePress(dialog, button.id);
+  if (!refusal) return true;
+  Alert(Utf8From1252(dialog.Caption()), refusal->text, 1);
+  Apply(dialog, FocusStep(dialog, IndexOf(dialog, refusal->select)));
+  return false;
+}
+
+std::vector<std::string> TerminalSession::Labels(const Shown& shown) {
+  const std::vector<DialogControl>& controls = shown.dialog->Controls();
+  std::vector<std::string> labels = LabelsWithMnemonics(controls);
+  if (shown.rules == nullptr || !shown.rules->shownText) return labels;
+  for (size_t i = 0; i < controls.size(); ++i) {
+    if (auto text = shown.rules->shownText(*shown.dialog, controls[i])) labels[i] = *text;
+  }
+  return labels;
 }
 
 int16_t TerminalSession::Apply(ModalDialog& dialog, const DialogStep& step) {
@@ -170,6 +229,7 @@ int16_t TerminalSession::Apply(ModalDialog& dialog, const DialogStep& step) {
 
 bool TerminalSession::Redraw() {
   screen_.Clear();
+  CellBox lowest;  // the window that reaches lowest, which the hint goes below or into
   for (size_t i = 0; i < shown_.size(); ++i) {
     std::optional<CellBox> at = CentreOn(shown_[i].layout, screen_.Rows(), screen_.Columns());
     if (!at) {
@@ -180,8 +240,10 @@ bool TerminalSession::Redraw() {
       return false;
     }
     bool front = i + 1 == shown_.size();
-    screen_.DrawDialog(*shown_[i].dialog, shown_[i].layout, *at, front);
-    if (front) screen_.DrawHint(kHint, at->row + shown_[i].layout.height);
+    screen_.DrawDialog(*shown_[i].dialog, shown_[i].layout, *at, front, Labels(shown_[i]));
+    CellBox window{at->row, at->column, shown_[i].layout.width, shown_[i].layout.height};
+    if (window.row + window.height > lowest.row + lowest.height) lowest = window;
+    if (front) screen_.DrawHint(kHint, lowest);
   }
   screen_.Show();
   return true;

@@ -4,12 +4,18 @@
 #include <array>
 #include <cstdio>
 #include <optional>
+#include <set>
 
 #include "app/text/TimeCodes.h"
 
 namespace {
 
 using Columns = GvgEventColumns;
+
+std::string Unpadded(std::string text) {
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
 
 std::string NumberText(int32_t number) {
   char text[16];
@@ -33,6 +39,7 @@ class SectionChecker {
   SectionChecker(int rate, GvgProblems& problems) : rate_(rate), problems_(problems) {}
 
   void Check(const GvgSection& section) {
+    for (const GvgEvent& event : section.events) numbers_.insert(event.number);
     for (const GvgEvent& event : section.events) {
       CheckNumber(event);
       CheckOutgoing(event);
@@ -54,20 +61,41 @@ class SectionChecker {
     return event.outgoing ? event.outgoing->line : event.edit.line;
   }
 
+  /// Numbers go up by one from event to event; only a transition's
+  /// outgoing line and a key line share the number of their event (the
+  /// reader has put those together). A number left out is said where the
+  /// list skips it, unless it comes later, out of order.
   void CheckNumber(const GvgEvent& event) {
+    std::string number = NumberText(event.number);
     if (event.number == 0) {
       Add(FirstLine(event), Columns::kNumber, "event number 0000: numbers begin at 0001");
-    } else if (previousNumber_ >= 0 && event.number <= previousNumber_) {
+    } else if (event.number == previousNumber_) {
       Add(FirstLine(event), Columns::kNumber,
-          "event number " + NumberText(event.number) + " out of order: it follows " +
-              NumberText(previousNumber_));
+          "event number " + number +
+              " repeats: numbers repeat only for a transition's outgoing line or a key line");
+    } else if (previousNumber_ >= 0 && event.number < previousNumber_) {
+      Add(FirstLine(event), Columns::kNumber,
+          "event number " + number + " out of order: it follows " + NumberText(previousNumber_));
+    } else if (previousNumber_ >= 0 && event.number > previousNumber_ + 1 &&
+               !numbers_.contains(previousNumber_ + 1)) {
+      Add(FirstLine(event), Columns::kNumber,
+          "event number " + number + " follows " + NumberText(previousNumber_) + ": event " +
+              NumberText(previousNumber_ + 1) + " is missing");
     }
     previousNumber_ = std::max(previousNumber_, event.number);
   }
 
   /// The line before a transition is a cut of no length where the transition begins.
   void CheckOutgoing(const GvgEvent& event) {
-    if (!event.outgoing || event.edit.IsKeyCode()) return;  // a key line out of place is CheckKey's
+    if (event.edit.IsKeyCode()) return;  // a key line out of place is CheckKey's
+    if (!event.outgoing) {
+      if (event.edit.duration >= 0 && !event.edit.CarriesKey()) {
+        Add(event.edit.line, Columns::kCode,
+            "event " + NumberText(event.number) + " is a transition (" + Unpadded(event.edit.code) +
+                ") without its outgoing line: the cut it comes from, before it with the same number");
+      }
+      return;
+    }
     const GvgEventLine& out = *event.outgoing;
     if (event.edit.duration < 0) {
       Add(event.edit.line, Columns::kNumber,
@@ -113,9 +141,7 @@ class SectionChecker {
     }
     auto source = Span(line.sourceIn, line.sourceOut, rate_);
     if (!record || !source || *record == *source) return;
-    bool speedGiven = std::any_of(event.pegs.begin(), event.pegs.end(),
-                                  [&](const GvgPeg& peg) { return peg.speed != 0 && peg.reel == line.reel; });
-    if (speedGiven) return;
+    if (event.GivesSpeed(line.reel)) return;
     Add(line.line, Columns::kSourceOut,
         "the source runs " + std::to_string(*source) + " frames, the record " + std::to_string(*record) +
             ", and no PEG record gives reel " + line.reel + " a speed");
@@ -226,6 +252,7 @@ class SectionChecker {
   int rate_;
   GvgProblems& problems_;
   int32_t previousNumber_ = -1;
+  std::set<int32_t> numbers_;  // every event number of the section
   std::array<std::optional<GvgEventLine>, kChannelNames.size()> lastOn_;
 };
 

@@ -5,9 +5,10 @@
 #include "app/lists/GvgList.h"
 
 /// The problems of `list`, in the order of their places:
-/// - event numbers that do not go up, or 0000;
+/// - event numbers that do not go up by one (that repeat, go back or skip
+///   one), or 0000;
 /// - an outgoing line that is not a zero-length cut at the transition's
-///   start, or that no transition follows;
+///   start, or that no transition follows; a transition without one;
 /// - a key line (K, K O) without its K B event line, a K B event without
 ///   its key line;
 /// - a source length that differs from the record length where no PEG

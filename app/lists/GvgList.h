@@ -143,6 +143,13 @@ struct GvgEvent {
   std::vector<GvgPeg> pegs;              // PEG lines, in order
   std::optional<GvgCount> count;         // the count line
   std::vector<GvgNote> notes;            // every note after the event's first line, in order
+
+  /// True when a PEG record gives `reel` a speed of its own: its lines then
+  /// run their source at another pace than the record.
+  bool GivesSpeed(const std::string& reel) const {
+    return std::any_of(pegs.begin(), pegs.end(),
+                       [&](const GvgPeg& peg) { return peg.speed != 0 && peg.reel == reel; });
+  }
 };
 
 /// A heading and its events: the list itself, or its B-reel section.

@@ -39,9 +39,33 @@ void CheckCharacters(const RawLine& line, const LineProblems& out) {
   }
 }
 
+/// The lines that end in a line feed alone: one problem each, or one for
+/// them all where no line ends in CR LF, not one a line of the file.
+class LineFeedsAlone {
+ public:
+  void Note(const LineProblems& out, int32_t column, bool alone) {
+    if (alone) places_.push_back({out.line, column});
+    crlfSeen_ = crlfSeen_ || !alone;
+  }
+
+  void Report(GvgProblems& problems) const {
+    if (places_.size() > 1 && !crlfSeen_) {
+      problems.push_back({places_.front(), "every line ends in a line feed alone, not CR LF"});
+      return;
+    }
+    for (const GvgPlace& place : places_)
+      problems.push_back({place, "the line ends in a line feed alone, not CR LF"});
+  }
+
+ private:
+  std::vector<GvgPlace> places_;
+  bool crlfSeen_ = false;
+};
+
 /// The file's lines, each checked for its line end, its length and its characters.
 std::vector<RawLine> SplitLines(std::string_view bytes, GvgProblems& problems) {
   std::vector<RawLine> lines;
+  LineFeedsAlone feedsAlone;
   size_t start = 0;
   while (start < bytes.size()) {
     size_t feed = bytes.find('\n', start);
@@ -52,8 +76,8 @@ std::vector<RawLine> SplitLines(std::string_view bytes, GvgProblems& problems) {
     int32_t endColumn = static_cast<int32_t>(line.text.size() + 1);
     if (feed == std::string_view::npos) {
       out.Add(endColumn, "the last line does not end in CR LF");
-    } else if (!crlf) {
-      out.Add(endColumn, "the line ends in a line feed alone, not CR LF");
+    } else {
+      feedsAlone.Note(out, endColumn, !crlf);
     }
     if (line.text.size() > static_cast<size_t>(GvgEventColumns::kWidth)) {
       out.Add(GvgEventColumns::kWidth + 1,
@@ -63,6 +87,7 @@ std::vector<RawLine> SplitLines(std::string_view bytes, GvgProblems& problems) {
     lines.push_back(line);
     start = end + 1;
   }
+  feedsAlone.Report(problems);
   return lines;
 }
 

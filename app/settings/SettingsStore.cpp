@@ -257,7 +257,7 @@ WipeCodeTable WipeCodesFromJson(const JsonNode& document) {
     auto code =
         value.Value().get(text) == simdjson::SUCCESS ? Utf8To1252(std::string(text), &lossy) : std::nullopt;
     if (!code || lossy || !table.SetCode(static_cast<int>(i), *code)) {
-      value.Refuse("expected a code of at most 4 printable characters");
+      value.Refuse("expected a code of 1 to 4 characters of 7-bit ASCII, the first not a blank");
     }
   });
   return table;

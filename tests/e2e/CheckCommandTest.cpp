@@ -3,6 +3,7 @@
 // writes for generated projects, which must be clean.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -88,7 +89,9 @@ TEST_F(CheckCommandTest, ACleanListExitsZero) {
   std::string file = (kLists / "clean.edl").string();
   GvedlRun run = Run("check '" + file + "'");
   EXPECT_EQ(run.status, 0) << run.out << run.err;
-  EXPECT_EQ(run.out, file + ": no problems in 3 events\n");
+  EXPECT_EQ(run.out, file +
+                         ": no problems in 3 events at 30 frames per second (the default: the list fits more "
+                         "than one rate)\n");
   EXPECT_EQ(run.err, "");
 }
 
@@ -145,11 +148,12 @@ TEST_F(CheckCommandTest, JsonListsTheEventsOfTheBundledExample) {
 /// dissolve or wipe at every change, keys that fade on a superimpose track,
 /// clips at other speeds, reels with and without time code, and two audio
 /// tracks with level curves.
-std::string GeneratedProject(int clips) {
+std::string GeneratedProject(int clips, int rate = 30) {
   std::ostringstream p;
-  p << R"({"name": "generated", "frameRate": 30, "timelineEnd": )" << clips * 100 + 200 << R"(,
+  p << R"({"name": "generated", "frameRate": )" << rate << R"(, "timelineEnd": )" << clips * 100 + 200 << R"(,
     "files": [{"id": 1, "reel": "TAPE01", "timecode": "00:10:00:00"},
-              {"id": 2, "reel": "TAPE02", "timecode": "00:20:00;00"},
+              {"id": 2, "reel": "TAPE02", "timecode": "00:20:00)"
+    << (rate == 30 ? ';' : ':') << R"(00"},
               {"id": 3, "reel": "TAPE03"}, {"id": 4, "reel": "KEY04", "timecode": "00:40:00:00"},
               {"id": 9, "module": "Dissolve.fx"}],
     "clips": [{"id": 1, "file": 1, "in": 0}, {"id": 2, "file": 2, "in": 100}, {"id": 3, "file": 3, "in": 0},
@@ -204,28 +208,112 @@ std::string GeneratedProject(int clips) {
   return p.str();
 }
 
-// What gvedl writes is clean, whatever the options: the EDL and the
-// separate B-reel list alike.
+// What gvedl writes is clean, whatever the options and the rate: the EDL
+// and the separate B-reel list alike, checked without --frame-rate, the
+// rate found from the list.
 TEST_F(CheckCommandTest, EveryListGvedlWritesIsClean) {
-  std::ofstream(work / "generated.json") << GeneratedProject(40);
   const char* kOptions[] = {
       "--audio follows --level-notes all --b-roll-inline",
       "--audio separately --level-notes audio --b-roll-file",
       "--audio at-end --drop-frame --level-notes keys --b-roll-file",
       "--audio follows --no-b-roll",
   };
-  for (const char* options : kOptions) {
-    fs::remove(work / "OUT.EDL");
-    fs::remove(work / "OUT.BREEL");
-    GvedlRun exported = Run(
-        std::string("export generated.json -o OUT.EDL --b-reel-output OUT.BREEL --settings s ") + options);
-    ASSERT_EQ(exported.status, 0) << options << "\n" << exported.err;
-    for (const char* list : {"OUT.EDL", "OUT.BREEL"}) {
-      if (!fs::exists(work / list) || fs::file_size(work / list) == 0) continue;
-      GvedlRun run = Run(std::string("check ") + list);
-      EXPECT_EQ(run.status, 0) << options << " " << list << "\n" << run.out;
+  for (int rate : {30, 25, 24}) {
+    std::ofstream(work / "generated.json") << GeneratedProject(40, rate);
+    for (std::string options : kOptions) {
+      bool dropFrame = options.find("--drop-frame") != std::string::npos;
+      if (rate != 30 && dropFrame) continue;
+      if (!dropFrame) options += " --no-drop-frame";
+      fs::remove(work / "OUT.EDL");
+      fs::remove(work / "OUT.BREEL");
+      fs::remove_all(work / "s");  // each run from the defaults, not the last one's choices
+      GvedlRun exported =
+          Run("export generated.json -o OUT.EDL --b-reel-output OUT.BREEL --settings s " + options);
+      ASSERT_EQ(exported.status, 0) << rate << " " << options << "\n" << exported.err;
+      for (const char* list : {"OUT.EDL", "OUT.BREEL"}) {
+        if (!fs::exists(work / list) || fs::file_size(work / list) == 0) continue;
+        GvedlRun run = Run(std::string("check ") + list);
+        EXPECT_EQ(run.status, 0) << rate << " " << options << " " << list << "\n" << run.out << run.err;
+        // A B-reel list of one or two events may fit every rate alike; the EDL tells its own.
+        if (std::string(list) == "OUT.BREEL") continue;
+        std::string found = " at " + std::to_string(rate) + " frames per second (found from the list: ";
+        EXPECT_NE(run.out.find(found), std::string::npos) << rate << " " << options << " " << list << "\n"
+                                                          << run.out;
+      }
     }
   }
+}
+
+/// The one line `check` or `picture` printed on standard error for `file`.
+void ExpectRefusal(const GvedlRun& run, const std::string& file, const std::string& says) {
+  EXPECT_EQ(run.status, 2) << file << "\n" << run.out << run.err;
+  EXPECT_EQ(run.out, "") << file;
+  EXPECT_EQ(run.err.rfind("gvedl: " + file + ": not a GVG list", 0), 0u) << run.err;
+  EXPECT_NE(run.err.find(says), std::string::npos) << run.err;
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+}
+
+// A file that has neither the heading nor an event line of a GVG list is
+// refused, not passed as a list of no events; a CMX 3600 list is named as
+// one, with the commands that read it. `picture` refuses it in the same words.
+TEST_F(CheckCommandTest, AFileThatIsNoGvgListIsRefused) {
+  const struct {
+    const char* file;
+    const char* bytes;
+    const char* says;
+  } kCases[] = {
+      {"EMPTY.EDL", "", "the file is empty"},
+      {"notes.txt", "shopping\neggs, milk\n\nand bread\n",
+       "neither the GVG SUPER EDIT heading nor an event line"},
+      {"TITLE.EDL", "\r\nJUST A TITLE\r\n", "neither the GVG SUPER EDIT heading nor an event line"},
+      {"CR.EDL",
+       "\rLIST\rGVG SUPER EDIT V4.X - V7.X FROM TALVO VELDRANE V4.01\rSMPTE FRAME CODE\r\r"
+       "0001 TAPE01 V      C        00:10:00:00 00:10:05:00  01:00:00:00 01:00:05:00    \r",
+       " as it stands: its lines end in CR alone"},
+      {"project.json", "{\n  \"name\": \"promo\",\n  \"frameRate\": 30\n}\n", "neither the GVG"},
+      {"CMX.EDL",
+       "TITLE: CUT\r\nFCM: NON-DROP FRAME\r\n\r\n"
+       "001  TAPE01   V     C        00:10:00:00 00:10:05:00 01:00:00:00 01:00:05:00\r\n",
+       "but a CMX 3600 list: 'gvedl export CMX.EDL' writes it as one, 'gvedl convert CMX.EDL -o OUT.otio' "
+       "converts it"},
+  };
+  for (const auto& c : kCases) {
+    std::ofstream(work / c.file, std::ios::binary) << c.bytes;
+    ExpectRefusal(Run(std::string("check ") + c.file), c.file, c.says);
+    ExpectRefusal(Run(std::string("check --json ") + c.file), c.file, c.says);
+    ExpectRefusal(Run(std::string("picture ") + c.file + " -o P.svg"), c.file, c.says);
+    EXPECT_FALSE(fs::exists(work / "P.svg")) << c.file;
+  }
+}
+
+// A list whose every line ends in LF alone is one problem, not one a line.
+TEST_F(CheckCommandTest, AProblemOfEveryLineIsSaidOnce) {
+  std::string list = ReadWholeFile(kLists / "clean.edl");
+  std::string lf;
+  for (char c : list) {
+    if (c != '\r') lf += c;
+  }
+  std::ofstream(work / "LF.EDL", std::ios::binary) << lf;
+  GvedlRun run = Run("check LF.EDL");
+  EXPECT_EQ(run.status, 1) << run.out << run.err;
+  EXPECT_EQ(run.out.substr(0, run.out.find('\n')),
+            "LF.EDL:1:1: every line ends in a line feed alone, not CR LF");
+  EXPECT_NE(run.out.find("\nLF.EDL: 1 problem in 3 events at 30"), std::string::npos) << run.out;
+}
+
+// The rate is found from the list (frame 26 exists only at 30), said in the
+// verdict and in the JSON; --frame-rate overrides it.
+TEST_F(CheckCommandTest, TheVerdictSaysTheRate) {
+  std::ofstream(work / "F.EDL", std::ios::binary)
+      << "\r\nF\r\n\r\n0001 TAPE01 V      C        00:10:00:26 00:10:01:26  01:00:00:00 01:00:01:00    \r\n";
+  EXPECT_EQ(
+      Run("check F.EDL").out,
+      "F.EDL: no problems in 1 event at 30 frames per second (found from the list: line 4 has frame 26)\n");
+  EXPECT_EQ(Run("check F.EDL --frame-rate 30").out,
+            "F.EDL: no problems in 1 event at 30 frames per second (given)\n");
+  nlohmann::json document = nlohmann::json::parse(Run("check F.EDL --json").out);
+  EXPECT_EQ(document["frameRate"], 30);
+  EXPECT_EQ(document["frameRateFrom"], "found from the list: line 4 has frame 26");
 }
 
 }  // namespace

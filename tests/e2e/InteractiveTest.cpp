@@ -93,8 +93,8 @@ class InteractiveTest : public testing::Test {
     fs::remove(work / "status");
     // A pane's Ctrl-C reaches the script too: it waits for gvedl instead of ending.
     std::ofstream(work / "run.sh") << "trap : INT\n"
-                                   << "cd " << Quoted(work.string()) << " && LANG=C.UTF-8 TERM=screen "
-                                   << Quoted(GVEDL_BINARY) << " " << args
+                                   << "cd " << Quoted(work.string()) << " && LANG=C.UTF-8 TERM=" << term
+                                   << " " << Quoted(GVEDL_BINARY) << " " << args
                                    << " --settings settings 2> stderr.txt\n"
                                    << "echo $? > status.tmp\n"
                                    << afterwards << "\nmv status.tmp status\n";
@@ -200,7 +200,8 @@ class InteractiveTest : public testing::Test {
   }
 
   fs::path work;
-  fs::path socket;  // the server of the last start
+  std::string term = "screen";  // the terminal type gvedl is started with
+  fs::path socket;              // the server of the last start
   std::string screen;
   std::string errors;
 
@@ -390,7 +391,7 @@ TEST_F(InteractiveTest, TheWipeCodesButtonEditsTheTableTheEdlUses) {
   expected.replace(wipe, 6, " W103 ");
   EXPECT_EQ(ReadWholeFile(work / "OUT.EDL"), expected);
   ASSERT_EQ(RunHeadless("wipe-codes"), 0) << errors;
-  EXPECT_NE(ReadWholeFile(work / "stdout.txt").find(" 5  W103  wipe 3\n"), std::string::npos);
+  EXPECT_NE(ReadWholeFile(work / "stdout.txt").find("\nwipe3     W103\n"), std::string::npos);
 }
 
 TEST_F(InteractiveTest, WipeCodesInteractiveKeepsTheFormOnOkOnly) {
@@ -410,7 +411,7 @@ TEST_F(InteractiveTest, WipeCodesInteractiveKeepsTheFormOnOkOnly) {
   Keys("Enter");
   EXPECT_EQ(WaitForExit(), 0) << errors;
   ASSERT_EQ(RunHeadless("wipe-codes"), 0) << errors;
-  EXPECT_NE(ReadWholeFile(work / "stdout.txt").find(" 1  K     cut\n"), std::string::npos)
+  EXPECT_NE(ReadWholeFile(work / "stdout.txt").find("\ncut       K\n"), std::string::npos)
       << ReadWholeFile(work / "stdout.txt");
 }
 
@@ -462,6 +463,109 @@ TEST_F(InteractiveTest, ATerminalTooSmallForTheDialogIsRefused) {
   EXPECT_NE(errors.find("make the terminal larger"), std::string::npos) << errors;
   EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
   EXPECT_FALSE(fs::exists(work / "NOTES.EDL"));
+}
+
+// A start time code the host would read as midnight, or as a frame the
+// rate does not have, is an alert on OK; the dialog stays with the field
+// selected, and a time code typed over it is taken.
+TEST_F(InteractiveTest, OkRefusesAStartTimeCodeThatIsNone) {
+  REQUIRE_TMUX();
+  UseCase("notes_dropframe");
+  Start("export project.json -o NOTES.EDL --no-b-roll --interactive");
+  ASSERT_TRUE(WaitFor("EDL Output")) << screen;
+  for (const char* typed : {"abc", "01:00:00:45"}) {
+    Keys("M-s");
+    Type(typed);
+    Keys("Enter");
+    ASSERT_TRUE(WaitFor("The start time code")) << screen;
+    EXPECT_NE(screen.find(std::string("\"") + typed + "\""), std::string::npos) << screen;
+    Keys("Enter");
+    ASSERT_TRUE(WaitFor("Start Time Code:", "\"" + std::string(typed) + "\"")) << screen;
+    // Still the dialog, its start field selected: what is typed now replaces it.
+    EXPECT_NE(LineWith("Start Time Code:", screen).find(std::string("[") + typed), std::string::npos)
+        << screen;
+    EXPECT_FALSE(fs::exists(work / "status")) << errors;
+  }
+  Type("02:00:00:00");
+  Keys("M-d");
+  ASSERT_TRUE(WaitFor("[x] Drop Frame")) << screen;
+  EXPECT_NE(LineWith("Start Time Code:", screen).find("]  02:00:00;00"), std::string::npos) << screen;
+  Keys("Enter");
+  ASSERT_TRUE(WaitFor("Save EDL as:")) << screen;
+  Keys("Enter");
+  ASSERT_EQ(WaitForExit(), 0) << errors << screen;
+  EXPECT_NE(ReadWholeFile(work / "NOTES.EDL").find("  02:00:00;00 "), std::string::npos);
+}
+
+// A Save-as name in a folder that does not exist is an alert, and the
+// prompt stays for another name.
+TEST_F(InteractiveTest, SaveAsInAFolderThatDoesNotExistAsksAgain) {
+  REQUIRE_TMUX();
+  UseCase("notes_dropframe");
+  Start("export project.json -o nowhere/NOTES.EDL --no-b-roll --interactive");
+  ASSERT_TRUE(WaitFor("EDL Output")) << screen;
+  Keys("Enter");
+  ASSERT_TRUE(WaitFor("Save EDL as:")) << screen;
+  Keys("Enter");
+  ASSERT_TRUE(WaitFor("does not exist")) << screen;
+  EXPECT_NE(screen.find("The folder \"nowhere\" does not exist"), std::string::npos) << screen;
+  Keys("Enter");
+  ASSERT_TRUE(WaitFor("Save EDL as:", "does not exist")) << screen;
+  EXPECT_FALSE(fs::exists(work / "status")) << errors;
+  Type("NOTES.EDL");  // the whole name is selected: typing replaces it
+  Keys("Enter");
+  ASSERT_EQ(WaitForExit(), 0) << errors << screen;
+  EXPECT_TRUE(fs::exists(work / "NOTES.EDL"));
+  EXPECT_FALSE(fs::exists(work / "nowhere"));
+}
+
+// A terminal that cannot place the cursor gets one line instead of a dialog
+// drawn as a stream of characters, and is left in its own modes.
+TEST_F(InteractiveTest, ATerminalThatCannotPlaceTheCursorIsRefused) {
+  REQUIRE_TMUX();
+  UseCase("notes_dropframe");
+  for (const char* type : {"dumb", "no-such-terminal"}) {
+    term = type;
+    Start("export project.json --interactive", 100, 40, "stty -a > stty.txt");
+    EXPECT_EQ(WaitForExit(), 2) << type << "\n" << errors;
+    EXPECT_EQ(
+        errors.rfind("gvedl: --interactive needs a terminal that can place the cursor, and the terminal "
+                     "type TERM=\"" +
+                         std::string(type) + "\"",
+                     0),
+        0u)
+        << errors;
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+    std::string modes = ReadWholeFile(work / "stty.txt");
+    EXPECT_EQ(modes.find("-icanon"), std::string::npos) << modes;
+    EXPECT_EQ(modes.find("-echo "), std::string::npos) << modes;
+    EXPECT_TRUE(FilesMade().empty());
+  }
+}
+
+// At exactly the dialog's size the hint goes into its bottom line; Alt-C is
+// Cancel, Alt-O OK, as the buttons' underlined letters say.
+TEST_F(InteractiveTest, AtItsOwnSizeTheDialogKeepsItsHintAndButtonsHaveLetters) {
+  REQUIRE_TMUX();
+  UseCase("notes_dropframe");
+  Start("export project.json --interactive", 64, 20);
+  ASSERT_TRUE(WaitFor("EDL Output")) << screen;
+  std::string bottom = screen.substr(screen.rfind("\u2514"));
+  EXPECT_NE(bottom.find(" Tab next  Space check  Up/Down choose  Enter OK  Esc cancel "), std::string::npos)
+      << screen;
+  std::string drawn = Screen(true);
+  std::string buttons = LineWith("ipe Codes", drawn);
+  EXPECT_NE(buttons.find("4mO"), std::string::npos) << buttons;  // underlined
+  EXPECT_NE(buttons.find("4mC"), std::string::npos) << buttons;
+  Keys("M-c");
+  EXPECT_EQ(WaitForExit(), 1) << errors;
+
+  Start("export project.json -o NOTES.EDL --no-b-roll --interactive", 64, 20);
+  ASSERT_TRUE(WaitFor("EDL Output")) << screen;
+  Keys("M-o");
+  ASSERT_TRUE(WaitFor("Save EDL as:")) << screen;
+  Keys("Enter");
+  EXPECT_EQ(WaitForExit(), 0) << errors;
 }
 
 TEST_F(InteractiveTest, WithoutATerminalInteractiveIsRefused) {

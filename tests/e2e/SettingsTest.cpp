@@ -70,11 +70,11 @@ TEST_F(SettingsTest, SettingsShowsAndForgetsTheChoices) {
                   "--no-drop-frame, --b-roll, --b-roll-file\n"),
       std::string::npos)
       << output;
-  EXPECT_NE(output.find(" 2  W000  wipe 0\n"), std::string::npos) << output;
+  EXPECT_NE(output.find("\nwipe0     W000\n"), std::string::npos) << output;
 
   EXPECT_EQ(Run("export p.json -o A.EDL --settings settings --audio separately --drop-frame -q"), 0)
       << errors;
-  EXPECT_EQ(Run("wipe-codes --settings settings 2=W9"), 0) << errors;
+  EXPECT_EQ(Run("wipe-codes --settings settings wipe0=W9"), 0) << errors;
   EXPECT_EQ(Run("settings --settings settings"), 0) << errors;
   EXPECT_EQ(output,
             "settings folder: settings\n"
@@ -82,11 +82,11 @@ TEST_F(SettingsTest, SettingsShowsAndForgetsTheChoices) {
             "  --audio separately\n  --level-notes none\n  --drop-frame\n  --b-roll\n  --b-roll-file\n"
             "wipe codes (wipe-codes.json):\n" +
                 output.substr(output.find("wipe codes (wipe-codes.json):\n") + 30));
-  EXPECT_NE(output.find(" 2  W9    wipe 0\n"), std::string::npos) << output;
+  EXPECT_NE(output.find("\nwipe0     W9\n"), std::string::npos) << output;
 
   EXPECT_EQ(Run("settings --settings settings --reset"), 0) << errors;
   EXPECT_NE(output.find("remembered choices: none"), std::string::npos) << output;
-  EXPECT_NE(output.find(" 2  W9    wipe 0\n"), std::string::npos) << output;  // wipe codes stay
+  EXPECT_NE(output.find("\nwipe0     W9\n"), std::string::npos) << output;  // wipe codes stay
   EXPECT_EQ(Run("export p.json -o B.EDL --settings settings"), 0);
   EXPECT_EQ(errors.find("remembered"), std::string::npos) << errors;
 }
@@ -186,7 +186,7 @@ TEST_F(SettingsTest, WipeCodeEditsAtOnceAllLand) {
   for (int i = 0; i < kEdits; ++i) {
     edits.emplace_back([this, i, &status] {
       std::string command = "cd '" + work.string() + "' && '" + GVEDL_BINARY +
-                            "' wipe-codes --settings settings " + std::to_string(2 + i) + "=X" +
+                            "' wipe-codes --settings settings wipe" + std::to_string(i) + "=X" +
                             std::to_string(i) + " > /dev/null 2>&1";
       int raw = std::system(command.c_str());
       status[i] = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -197,7 +197,7 @@ TEST_F(SettingsTest, WipeCodeEditsAtOnceAllLand) {
   for (int i = 0; i < kEdits; ++i) {
     EXPECT_EQ(status[i], 0);
     char line[32];
-    std::snprintf(line, sizeof line, "%2d  X%d    wipe %d\n", 2 + i, i, i);
+    std::snprintf(line, sizeof line, "\nwipe%-4d  X%d\n", i, i);
     EXPECT_NE(output.find(line), std::string::npos) << line << output;
   }
 }

@@ -75,7 +75,10 @@ TEST_F(StandardInputTest, ImportAndInfoReadAPipe) {
 TEST_F(StandardInputTest, CheckAndPictureReadAPipe) {
   fs::path list = kCases / "e2e/cuts/expected.edl";
   ASSERT_EQ(Run("check - < '" + list.string() + "'"), 0) << errors;
-  EXPECT_EQ(output, "-: no problems in 7 events\n");
+  EXPECT_EQ(
+      output,
+      "-: no problems in 7 events at 30 frames per second (found from the list: line 9 and 1 more like it "
+      "have source and record lengths that agree at 30 only)\n");
   ASSERT_EQ(Run("picture - -o piped.svg < '" + list.string() + "'"), 0) << errors;
   ASSERT_EQ(Run("picture '" + list.string() + "' -o file.svg"), 0) << errors;
   EXPECT_EQ(Read("piped.svg"), Read("file.svg"));

@@ -15,7 +15,7 @@ TEST(CommandLine, CheckAndItsOptions) {
 
   CommandLine plain = ParseCommandLine({"check", "LIST.EDL"});
   ASSERT_EQ(plain.command, Command::kCheck) << plain.message;
-  EXPECT_EQ(plain.checkOptions.frameRate, 30);
+  EXPECT_FALSE(plain.checkOptions.frameRate);  // as the list shows
   EXPECT_FALSE(plain.checkOptions.json);
 
   // A wrong value is one line; a missing list also shows the usage and the help.

@@ -163,7 +163,7 @@ TEST(CommandLine, UsageErrorsShowTheUsageAndThePointerToHelp) {
       {{"export", "p.json", "-x"}, "gvedl: unknown option -x", "gvedl export PROJECT [options]"},
       {{"wipe-codes", "--bogus"},
        "gvedl: unknown option --bogus",
-       "gvedl wipe-codes [--settings DIR] [INDEX=CODE ...] [--reset] [--interactive]"},
+       "gvedl wipe-codes [--settings DIR] [NAME=CODE ...] [--reset] [--interactive]"},
       {{"settings", "--rest"},
        "gvedl: unknown option --rest (did you mean --reset?)",
        "gvedl settings [--settings DIR] [--reset]"},

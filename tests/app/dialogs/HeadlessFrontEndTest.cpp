@@ -239,8 +239,8 @@ TEST_F(HeadlessFrontEndTest, SaysNothingOfFinishedFilesAndPrintsTheWipeCodes) {
   host.HostCommand(kCodeWIPS, 0, 0, nullptr, 1);
   std::string printed = messages.str();
   EXPECT_EQ(printed.find("wrote"), std::string::npos);
-  EXPECT_NE(printed.find("  0 D   \n  1 C   \n  2 W000\n"), std::string::npos);
-  EXPECT_NE(printed.find("  19 W017\n"), std::string::npos);
+  EXPECT_NE(printed.find("  dissolve D   \n  cut C   \n  wipe0 W000\n"), std::string::npos);
+  EXPECT_NE(printed.find("  wipe17 W017\n"), std::string::npos);
 }
 
 // The host refuses a Save-as answer it holds (the project itself) with a

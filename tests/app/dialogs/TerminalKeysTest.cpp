@@ -156,6 +156,41 @@ TEST(TerminalKeys, MnemonicsWithAltAndOutsideEdits) {
   EXPECT_EQ(StepFor(controls, kStart, Letter('w')).action, DialogStep::Action::kEdit);
 }
 
+// OK and Cancel have no letter of their own in the resource: each takes the
+// first of its letters that no other control's label has, and Alt with it
+// presses the button.
+TEST(TerminalKeys, ButtonsWithoutAMnemonicTakeAFreeLetter) {
+  std::vector<DialogControl> controls = SettingsControls();
+  std::vector<std::string> labels = LabelsWithMnemonics(controls);
+  EXPECT_EQ(labels[kOk], "&OK");
+  EXPECT_EQ(labels[kCancel], "&Cancel");
+  EXPECT_EQ(labels[kWipeCodes], controls[kWipeCodes].text);  // its own letter kept
+  std::string letters;
+  for (size_t i = 0; i < controls.size(); ++i) {
+    if (char letter = MnemonicOf(labels[i]); letter != 0 && controls[i].kind != ControlKind::kEdit) {
+      EXPECT_EQ(letters.find(letter), std::string::npos) << labels[i] << " clashes";
+      letters += letter;
+    }
+  }
+  for (auto [letter, button] : {std::pair{'o', kOk}, std::pair{'C', kCancel}}) {
+    DialogStep step = StepFor(controls, kTitle, Letter(letter, true));
+    EXPECT_EQ(step.action, DialogStep::Action::kClick) << letter;
+    EXPECT_EQ(step.target, button) << letter;
+  }
+
+  // Where the first letter is taken, the next free one; a label of taken letters only gets none.
+  static constexpr DialogItemTemplate kItems[] = {
+      {-1, "static", "&Other", 0, 0, 40, 8, WS_CHILD},
+      {10, "edit", "", 0, 10, 40, 12, WS_CHILD | WS_TABSTOP},
+      {1, "button", "OK", 0, 30, 40, 14, WS_CHILD | BS_DEFPUSHBUTTON | WS_TABSTOP},
+      {2, "button", "Cancel", 0, 50, 40, 14, WS_CHILD | WS_TABSTOP},
+      {3, "button", "Coo", 0, 70, 40, 14, WS_CHILD | WS_TABSTOP},
+  };
+  static constexpr DialogTemplate kResource{"Taken", WS_POPUP, 0, 0, 60, 90, nullptr, 0, kItems, 5};
+  std::vector<DialogControl> taken = ModalDialog(kResource, NoProcedure).Controls();
+  EXPECT_EQ(LabelsWithMnemonics(taken), (std::vector<std::string>{"&Other", "", "O&K", "&Cancel", "Coo"}));
+}
+
 TEST(TerminalKeys, ArrowsMoveInAGroupAndThroughAComboBox) {
   std::vector<DialogControl> controls = SettingsControls();
   EXPECT_EQ(StepFor(controls, kCreateBRoll, Press(Key::Kind::kRight)).focus, kSeparateFile);

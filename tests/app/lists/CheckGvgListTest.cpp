@@ -68,6 +68,23 @@ TEST(CheckGvgList, FaultsOfFit) {
        "after the count record"},
       {"PEG without a count", Cut() + "PEG A  050 00:00:00  TAPE01\r\n", 6, 1,
        "not closed by a count record"},
+      {"dissolve without its outgoing line",
+       Cut() + EventLineText("0002", "TAPE02", "V", "D   ", "030", "00:20:00:00", "00:20:05:00",
+                             "01:00:05:00", "01:00:10:00"),
+       6, 20, "event 0002 is a transition (D) without its outgoing line"},
+      {"wipe without its outgoing line, first in the list",
+       EventLineText("0001", "TAPE02", "V", "W003", "020", "00:20:00:00", "00:20:05:00", "01:00:00:00",
+                     "01:00:05:00"),
+       5, 20, "transition (W003) without its outgoing line"},
+      {"number that skips one",
+       Cut() + EventLineText("0003", "TAPE02", "V", "C   ", "-", "00:20:00:00", "00:20:05:00", "01:00:05:00",
+                             "01:00:10:00"),
+       6, 1, "event number 0003 follows 0001: event 0002 is missing"},
+      {"number that repeats after the event's records",
+       Cut() + "SLV TAPE07 00:12:00:00 0 \r\n* 000 PEGS, 001 SLVS\r\n" +
+           EventLineText("0001", "TAPE02", "V", "C   ", "-", "00:20:00:00", "00:20:05:00", "01:00:05:00",
+                         "01:00:10:00"),
+       8, 1, "event number 0001 repeats"},
   };
   for (const auto& c : kCases) {
     GvgProblems problems = ProblemsOf(c.records);
@@ -98,6 +115,17 @@ TEST(CheckGvgList, WhatIsNoFault) {
       {"sub-events and their PEG records",
        Cut() + "SLV TAPE07 00:12:00:00 0 \r\nPEG A  000 00:00:00  TAPE07\r\n* 001 PEGS, 001 SLVS\r\n"},
       {"B-reel section", Cut() + "\r\n\r\nLIST  B-REEL\r\nSMPTE FRAME CODE\r\n\r\n" + Cut()},
+      {"a key line after a transition's pair",
+       Cut() +
+           EventLineText("0002", "TAPE01", "V", "C   ", "-", "00:10:05:00", "00:10:05:00", "01:00:05:00",
+                         "01:00:05:00") +
+           EventLineText("0002", "TAPE02", "V", "D   ", "030", "00:20:00:00", "00:20:05:00", "01:00:05:00",
+                         "01:00:10:00") +
+           EventLineText("0003", "TAPE02", "V", "C   ", "-", "00:20:05:00", "00:20:10:00", "01:00:10:00",
+                         "01:00:15:00")},
+      {"a list that begins past 0001 (a later part)",
+       EventLineText("0042", "TAPE01", "V", "C   ", "-", "00:10:00:00", "00:10:05:00", "01:00:00:00",
+                     "01:00:05:00")},
   };
   for (const auto& c : kCases) {
     EXPECT_TRUE(ProblemsOf(c.records).empty()) << c.name << "\n" << ListedProblems(ProblemsOf(c.records));

@@ -145,13 +145,13 @@ TEST_F(SettingsStoreTest, WipeCodesPersistInTheFolder) {
   SettingsStore first(folder);
   EXPECT_EQ(first.WipeCodes().Code(5), "W003");
   ASSERT_TRUE(first.WipeCodes().SetCode(5, "W9"));
-  ASSERT_TRUE(first.WipeCodes().SetCode(0, "\xC9"));  // É, kept in UTF-8 in the file
+  ASSERT_TRUE(first.WipeCodes().SetCode(0, "dx"));  // in capitals, as the list writes it
   ASSERT_TRUE(first.SaveWipeCodes()) << first.Error();
-  EXPECT_NE(Contents(File(SettingsStore::kWipeCodesFile)).find("\"\xC3\x89   \""), std::string::npos);
+  EXPECT_NE(Contents(File(SettingsStore::kWipeCodesFile)).find("\"DX  \""), std::string::npos);
 
   SettingsStore second(folder);
   EXPECT_EQ(second.WipeCodes().Code(5), "W9  ");
-  EXPECT_EQ(second.WipeCodes().Code(0), "\xC9   ");
+  EXPECT_EQ(second.WipeCodes().Code(0), "DX  ");
   EXPECT_EQ(second.WipeCodes().Code(1), "C   ");
   EXPECT_EQ(second.WipeCodes().Code(19), "W017");
 }
