@@ -103,11 +103,14 @@ TEST(LayOutTimeline, UpperTracksAndAudioFadeTheirCurves) {
   timeline.audioTracks.push_back({"A1", {Clip("S", 0, 100), Dissolve(15, 15), Clip("T", 0, 100)}});
   json project = LayOut(timeline).project;
   json base = Items(project, 4), overflow = Items(project, 5);
+  // K1 to K2 over [140, 160): K1 fades out to the middle, K2 fades in from
+  // there, its source from its own start: never both keys at once.
   ASSERT_EQ(base.size(), 1u);
-  EXPECT_EQ(Span(base[0]), json({50, 160}));
-  EXPECT_EQ(base[0]["curve"]["points"], json({{0, 0}, {10, 10}, {90, 10}, {110, 0}}));
-  EXPECT_EQ(Span(overflow[0]), json({140, 200}));
-  EXPECT_EQ(overflow[0]["curve"]["points"], json({{0, 0}, {20, 10}, {60, 10}}));
+  EXPECT_EQ(Span(base[0]), json({50, 150}));
+  EXPECT_EQ(base[0]["curve"]["points"], json({{0, 0}, {10, 10}, {90, 10}, {100, 0}}));
+  EXPECT_EQ(Span(overflow[0]), json({150, 200}));
+  EXPECT_EQ(overflow[0]["curve"]["points"], json({{0, 0}, {10, 10}, {50, 10}}));
+  EXPECT_EQ(project["clips"][2]["in"], 10);
   json s = Items(project, 6), t = Items(project, 7);
   EXPECT_EQ(Track(project, 6)["channels"], 1);
   EXPECT_EQ(Track(project, 7)["channels"], 1);
@@ -285,6 +288,8 @@ TEST(LayOutTimeline, WarningsNameTheRecordTime) {
                 "media's time code",
                 "V1 at 10:00:01:00: wipe 25 has no wipe code (the EDL has codes for wipes 0 to 17); it "
                 "shows the dissolve code",
+                "V1: the wipe at 10:00:01:00 to 10:00:01:10 plays unkeyed, the list cannot key over a "
+                "transition; V2 clip \"key\" is left out there",
                 "V2: the transition at 10:00:00:15 becomes a fade",
             }));
 }
