@@ -65,8 +65,8 @@ std::vector<std::string> LiftOff(KeyTrack* track, int64_t from, int64_t to) {
   return lifted;
 }
 
-/// True when a clip of `track` covers frame `frame`; its clips are in
-/// record order and, once SplitKeyDissolves has run, never overlap.
+/// True when a clip of `track` covers frame `frame`; a key track's clips
+/// are in record order and never overlap (PlacementRules::meet).
 bool Covers(const KeyTrack& track, int64_t frame) {
   const auto& clips = track.placed.clips;
   auto after = std::upper_bound(clips.begin(), clips.end(), frame,
@@ -75,25 +75,6 @@ bool Covers(const KeyTrack& track, int64_t frame) {
 }
 
 }  // namespace
-
-void SplitKeyDissolves(KeyTrack* track, const FrameClock& clock, Warnings* warnings) {
-  auto& clips = track->placed.clips;
-  for (size_t i = 0; i + 1 < clips.size(); ++i) {
-    Placement& out = clips[i];
-    Placement& in = clips[i + 1];
-    if (out.end <= in.start) continue;  // only a transition makes two clips of a track overlap
-    int64_t start = in.start, end = out.end;
-    int64_t middle = start + (end - start) / 2;
-    out.end = middle;
-    out.fadeOut = middle - start;
-    in.start = middle;
-    in.fadeIn = end - middle;
-    Warn(warnings, "transition-kind",
-         track->source->name + ": the transition at " + clock.RecordTime(start) + " from " +
-             ClipName(*track, out) + " to " + ClipName(*track, in) + " becomes the first's fade-out to " +
-             clock.RecordTime(middle) + " and the second's fade-in from there (the list keys one clip at a time)");
-  }
-}
 
 void LiftKeysOffTransitions(const PlacedTrack& roll, const std::string& rollName, std::vector<KeyTrack>* keys,
                             const FrameClock& clock, Warnings* warnings) {

@@ -1,10 +1,8 @@
 #pragma once
 // The keys (video tracks 2 and up) made into what the list can hold over
 // the A/B roll. An event of the list carries one effect: a dissolve or wipe
-// of its background, or one key over it. So:
-//   - a dissolve between two clips of one upper track is the outgoing key's
-//     fade-out to the dissolve's middle and the incoming key's fade-in from
-//     there, never the two clips at once;
+// of its background, or one key over it (a dissolve between two keys of one
+// track is placed as a fade-out and a fade-in, PlacementRules::meet). So:
 //   - a key is lifted off every transition of the roll, which plays whole
 //     and unkeyed, the key resuming over what follows;
 //   - where several upper tracks show at once only the top one is keyed.
@@ -23,13 +21,6 @@ struct KeyTrack {
   const EditorialTrack* source;  // never null
   PlacedTrack placed;
 };
-
-/// Turns each dissolve between two clips of `track` into a fade-out of the
-/// outgoing clip and a fade-in of the incoming one, meeting at the
-/// dissolve's middle, so that the clips no longer overlap:
-///   | X ...... m)            X fades out over [s, m)
-///             [m ..... Y |   Y fades in over [m, e)
-void SplitKeyDissolves(KeyTrack* track, const FrameClock& clock, Warnings* warnings);
 
 /// Cuts every key out of the span of each transition of `roll` (named
 /// `rollName`): the key before ends where the transition starts, the key

@@ -276,7 +276,7 @@ class Layout {
     std::optional<PlacedTrack> roll;
     std::vector<KeyTrack> keys;
     for (size_t k = 0; k < video.size(); ++k) {
-      auto placed = PlaceTrack(video[k], clock_, origin_, {true, keepHandles_}, warnings_);
+      auto placed = PlaceTrack(video[k], clock_, origin_, {true, keepHandles_, k > 0}, warnings_);
       if (auto* failure = std::get_if<Failure>(&placed)) return failure->message;
       videoShown_ = videoShown_ || !std::get<PlacedTrack>(placed).clips.empty();
       if (k == 0) {
@@ -285,7 +285,6 @@ class Layout {
         continue;
       }
       keys.push_back({&video[k], std::move(std::get<PlacedTrack>(placed))});
-      SplitKeyDissolves(&keys.back(), clock_, warnings_);
     }
     if (roll) LiftKeysOffTransitions(*roll, video[0].name, &keys, clock_, warnings_);
     WarnOfStackedKeys(keys, clock_, warnings_);

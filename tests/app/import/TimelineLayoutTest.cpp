@@ -102,14 +102,16 @@ TEST(LayOutTimeline, UpperTracksAndAudioFadeTheirCurves) {
       {"V2", {Gap(50), Dissolve(0, 10), Clip("K1", 0, 100), Dissolve(10, 10), Clip("K2", 10, 50)}});
   timeline.audioTracks.push_back({"A1", {Clip("S", 0, 100), Dissolve(15, 15), Clip("T", 0, 100)}});
   json project = LayOut(timeline).project;
-  json base = Items(project, 4), overflow = Items(project, 5);
+  json base = Items(project, 4);
   // K1 to K2 over [140, 160): K1 fades out to the middle, K2 fades in from
-  // there, its source from its own start: never both keys at once.
-  ASSERT_EQ(base.size(), 1u);
+  // there, its source from its own start: never both keys at once, so both
+  // lie on the track itself.
+  ASSERT_EQ(base.size(), 2u);
+  EXPECT_TRUE(Track(project, 5).is_null());  // the overflow track has nothing
   EXPECT_EQ(Span(base[0]), json({50, 150}));
   EXPECT_EQ(base[0]["curve"]["points"], json({{0, 0}, {10, 10}, {90, 10}, {100, 0}}));
-  EXPECT_EQ(Span(overflow[0]), json({150, 200}));
-  EXPECT_EQ(overflow[0]["curve"]["points"], json({{0, 0}, {10, 10}, {50, 10}}));
+  EXPECT_EQ(Span(base[1]), json({150, 200}));
+  EXPECT_EQ(base[1]["curve"]["points"], json({{0, 0}, {10, 10}, {50, 10}}));
   EXPECT_EQ(project["clips"][2]["in"], 10);
   json s = Items(project, 6), t = Items(project, 7);
   EXPECT_EQ(Track(project, 6)["channels"], 1);
