@@ -86,9 +86,9 @@ void LiftKeysOffTransitions(const PlacedTrack& roll, const std::string& rollName
     }
     if (lifted.empty()) continue;
     Warn(warnings, "clip-trimmed",
-         rollName + ": the " + TransitionWord(*cut.transition) + " at " + clock.RecordTime(cut.start) + " to " +
-             clock.RecordTime(cut.end) + " plays unkeyed, the list cannot key over a transition; " +
-             Listed(lifted) + " is left out there");
+         rollName + ": the " + TransitionWord(*cut.transition) + " at " + clock.RecordTime(cut.start) +
+             " to " + clock.RecordTime(cut.end) + " plays unkeyed, the list cannot key over a transition; " +
+             Listed(lifted) + (lifted.size() == 1 ? " is" : " are") + " left out there");
   }
 }
 

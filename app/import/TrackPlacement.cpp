@@ -77,7 +77,8 @@ Result<Segmented> Segment(const EditorialTrack& track, const FrameClock& clock, 
 /// different ones.
 class Placer {
  public:
-  Placer(const EditorialTrack& track, const FrameClock& clock, const PlacementRules& rules, Warnings* warnings)
+  Placer(const EditorialTrack& track, const FrameClock& clock, const PlacementRules& rules,
+         Warnings* warnings)
       : track_(track), clock_(clock), rules_(rules), warnings_(warnings) {}
 
   PlacedTrack Run(Segmented segmented) {
@@ -114,7 +115,14 @@ class Placer {
     int64_t cut = next < segments.size() ? segments[next].start : segments.back().end;
     int64_t start = std::max<int64_t>({0, cut - before, cutsEnd_});
     int64_t end = cut + after;
-    if (outgoing && incomingShows && rules_.meet && end > start) return Meet(transition, *outgoing, start, end);
+    if (cutsEnd_ > std::max<int64_t>(0, cut - before) && end > start) {
+      Warn(warnings_, "transition-dropped",
+           track_.name + ": the transition at " + clock_.RecordTime(cut) + " would begin at " +
+               clock_.RecordTime(std::max<int64_t>(0, cut - before)) +
+               ", before the one before it ends; it begins at " + clock_.RecordTime(start));
+    }
+    if (outgoing && incomingShows && rules_.meet && end > start)
+      return Meet(transition, *outgoing, start, end);
     if (incomingShows && end > start && rules_.check) {
       std::optional<int64_t> held = WithinHandle(next, start, end);
       if (!held) return std::nullopt;
