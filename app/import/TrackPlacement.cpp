@@ -155,7 +155,7 @@ class Placer {
                                 int64_t end) {
     size_t next = placed_.clips[outgoing].segment + 1;
     int64_t middle = start + (end - start) / 2;
-    if (rules_.check) middle = WithinHandle(next, middle, end).value_or(end);
+    if (rules_.check) middle = WithinHandle(next, middle, end, "its fade-in").value_or(end);
     Placement& out = placed_.clips[outgoing];
     out.end = middle;
     out.fadeOut = middle - start;
@@ -177,7 +177,8 @@ class Placer {
   // never before 00:00:00:00), the transition starts later, by the frames
   // lacking, unless the handles are kept as the timeline asks; a warning
   // either way. Nothing when nothing of the transition is left.
-  std::optional<int64_t> WithinHandle(size_t segment, int64_t start, int64_t end) {
+  std::optional<int64_t> WithinHandle(size_t segment, int64_t start, int64_t end,
+                                      const std::string& what = "the transition") {
     const PlacedSegment& s = placed_.segments[segment];
     const EditorialClip& clip = s.item->clip;
     int64_t needed = s.start - start;
@@ -196,10 +197,10 @@ class Placer {
       return start;
     }
     if (start + lacking >= end) {
-      Warn(warnings_, "handle", lack + "; the transition is left out");
+      Warn(warnings_, "handle", lack + "; " + what + " is left out");
       return std::nullopt;
     }
-    Warn(warnings_, "handle", lack + "; the transition is shortened by " + Frames(lacking));
+    Warn(warnings_, "handle", lack + "; " + what + " is shortened by " + Frames(lacking));
     return start + lacking;
   }
 

@@ -120,6 +120,37 @@ TEST(LayOutTimeline, UpperTracksAndAudioFadeTheirCurves) {
   EXPECT_EQ(Span(t[0]), json({85, 200}));
 }
 
+// The roll's dissolve over [90, 110) plays unkeyed: each key is cut out of
+// it, a fade that reaches into it ending (or beginning) at its edge, and a
+// key within it is left out; one warning names every key cut.
+TEST(LayOutTimeline, KeysAreLiftedOffTheRollsTransitions) {
+  EditorialTimeline timeline;
+  timeline.videoTracks.push_back({"V1", {Clip("A", 0, 100), Dissolve(10, 10), Clip("B", 100, 100, 0)}});
+  // K1 [50, 100) fades out over its last 20 frames, to black at 100; K3
+  // [105, 160) from 105, fading in over 15 frames from the gap before; K2
+  // [95, 105) lies inside the dissolve.
+  timeline.videoTracks.push_back({"V2", {Gap(50), Clip("K1", 0, 50), Dissolve(20, 0)}});
+  timeline.videoTracks.push_back({"V3", {Gap(105), Dissolve(0, 15), Clip("K3", 0, 55)}});
+  timeline.videoTracks.push_back({"V4", {Gap(95), Clip("K2", 0, 10)}});
+  Warnings warnings;
+  json project = LayOut(timeline, &warnings).project;
+  json k1 = Items(project, 4), k3 = Items(project, 6);
+  ASSERT_EQ(k1.size(), 1u);
+  EXPECT_TRUE(Track(project, 8).is_null());  // K2 is gone
+  EXPECT_EQ(Span(k1[0]), json({50, 90}));
+  EXPECT_EQ(k1[0]["curve"]["points"], json({{0, 10}, {30, 10}, {40, 0}}));  // the fade-out from 80 ends at 90
+  ASSERT_EQ(k3.size(), 1u);
+  EXPECT_EQ(Span(k3[0]), json({110, 160}));
+  EXPECT_EQ(k3[0]["curve"]["points"], json({{0, 0}, {10, 10}, {50, 10}}));  // what is left of its fade-in
+  EXPECT_EQ(project["clips"][4]["in"], 5);  // K3's source from 110 (after A, B and the dissolve's clip)
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(warnings[0].kind, "clip-trimmed");
+  EXPECT_EQ(
+      warnings[0].text,
+      "V1: the dissolve at 01:00:03:00 to 01:00:03:20 plays unkeyed, the list cannot key over a transition; "
+      "V2 clip \"K1\", V3 clip \"K3\" and V4 clip \"K2\" are left out there");
+}
+
 // A key fading in from a gap over [40, 60) needs 10 frames of source before
 // its clip: its media (origin 100) holds what is before its source start.
 TEST(LayOutTimeline, KeysFadeInOnlyOverTheSourceTheirMediaHolds) {
