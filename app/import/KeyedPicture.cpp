@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <set>
 
 #include "app/text/MessageText.h"
@@ -49,20 +50,31 @@ std::vector<Placement> CutAround(const Placement& key, int64_t from, int64_t to)
   return parts;
 }
 
-/// Lifts the keys of `track` off [from, to); the names of those it cut.
-std::vector<std::string> LiftOff(KeyTrack* track, int64_t from, int64_t to) {
-  std::vector<std::string> lifted;
+/// Lifts the keys of `track` off the spans of `cuts` (in record order, never
+/// overlapping), naming each key cut in `*lifted` at its cut's index. Both
+/// run in record order, so one pass over each serves.
+void LiftOff(KeyTrack* track, const std::vector<PlacedCut>& cuts,
+             std::vector<std::vector<std::string>>* lifted) {
   std::vector<Placement> kept;
+  size_t first = 0;  // the first cut that ends after the key's start
   for (const Placement& key : track->placed.clips) {
-    if (key.end <= from || key.start >= to) {
-      kept.push_back(key);
-      continue;
+    while (first < cuts.size() && cuts[first].end <= key.start) ++first;
+    std::optional<Placement> rest = key;
+    for (size_t c = first; rest && c < cuts.size() && cuts[c].start < rest->end; ++c) {
+      (*lifted)[c].push_back(ClipName(*track, key));
+      std::vector<Placement> parts = CutAround(*rest, cuts[c].start, cuts[c].end);
+      rest.reset();
+      for (const Placement& part : parts) {
+        if (part.start < cuts[c].start) {
+          kept.push_back(part);
+        } else {
+          rest = part;
+        }
+      }
     }
-    lifted.push_back(ClipName(*track, key));
-    for (const Placement& part : CutAround(key, from, to)) kept.push_back(part);
+    if (rest) kept.push_back(*rest);
   }
   track->placed.clips = std::move(kept);
-  return lifted;
 }
 
 /// True when a clip of `track` covers frame `frame`; a key track's clips
@@ -78,17 +90,15 @@ bool Covers(const KeyTrack& track, int64_t frame) {
 
 void LiftKeysOffTransitions(const PlacedTrack& roll, const std::string& rollName, std::vector<KeyTrack>* keys,
                             const FrameClock& clock, Warnings* warnings) {
-  for (const PlacedCut& cut : roll.cuts) {
-    std::vector<std::string> lifted;
-    for (KeyTrack& track : *keys) {
-      std::vector<std::string> names = LiftOff(&track, cut.start, cut.end);
-      lifted.insert(lifted.end(), names.begin(), names.end());
-    }
-    if (lifted.empty()) continue;
+  std::vector<std::vector<std::string>> lifted(roll.cuts.size());
+  for (KeyTrack& track : *keys) LiftOff(&track, roll.cuts, &lifted);
+  for (size_t c = 0; c < roll.cuts.size(); ++c) {
+    if (lifted[c].empty()) continue;
+    const PlacedCut& cut = roll.cuts[c];
     Warn(warnings, "clip-trimmed",
          rollName + ": the " + TransitionWord(*cut.transition) + " at " + clock.RecordTime(cut.start) +
              " to " + clock.RecordTime(cut.end) + " plays unkeyed, the list cannot key over a transition; " +
-             Listed(lifted) + (lifted.size() == 1 ? " is" : " are") + " left out there");
+             Listed(lifted[c]) + (lifted[c].size() == 1 ? " is" : " are") + " left out there");
   }
 }
 
