@@ -110,6 +110,12 @@ class Generator {
         json nested =
             json::array({Clip("TAPE", Pick(1, 4), Pick(30, 80)), Clip("TAPE", Pick(1, 4), Pick(30, 80))});
         items.push_back(Track("Video", nested));
+      } else if (Chance(8)) {
+        // A nested stack: its upper track's clip over the first part of the lower one's.
+        int length = Pick(40, 100);
+        json layers = json::array({Track("Video", json::array({Clip("TAPE", Pick(1, 4), length)})),
+                                   Track("Video", json::array({Clip("TAPE", Pick(1, 4), length / 2)}))});
+        items.push_back({{"OTIO_SCHEMA", "Stack.1"}, {"children", layers}});
       } else {
         json clip = Clip("TAPE", Pick(1, 4), Pick(30, 120));
         if (Chance(10)) {
