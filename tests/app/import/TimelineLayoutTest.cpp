@@ -151,6 +151,27 @@ TEST(LayOutTimeline, KeysAreLiftedOffTheRollsTransitions) {
       "V2 clip \"K1\", V3 clip \"K3\" and V4 clip \"K2\" are left out there");
 }
 
+// A fade to black over [50, 60) and a fade from black that asks for [45,
+// 65) across a gap of 5: the second begins where the first ends, and says so.
+TEST(LayOutTimeline, TransitionsThatOverlapBeginOneAfterTheOther) {
+  EditorialTimeline timeline;
+  timeline.videoTracks.push_back(
+      {"V1", {Clip("X", 0, 50), Dissolve(0, 10), Gap(5), Dissolve(10, 10), Clip("Y", 100, 50, 0)}});
+  Warnings warnings;
+  json cuts = Items(LayOut(timeline, &warnings).project, 3);
+  ASSERT_EQ(cuts.size(), 2u);
+  EXPECT_EQ(Span(cuts[0]), json({50, 60}));
+  EXPECT_EQ(Span(cuts[1]), json({60, 65}));
+  ASSERT_EQ(warnings.size(), 2u);
+  EXPECT_EQ(warnings[0].text,
+            "V1: the transition at 01:00:01:25 would begin at 01:00:01:15, before the one before it ends; it "
+            "begins at 01:00:02:00");
+  // Y shares X's side (neither transition joins the two), where X runs on to 60.
+  EXPECT_EQ(
+      warnings[1].text,
+      "V1 clip \"Y\" at 01:00:01:25: it would overlap the clip before it on its track; its start is cut");
+}
+
 // A key fading in from a gap over [40, 60) needs 10 frames of source before
 // its clip: its media (origin 100) holds what is before its source start.
 TEST(LayOutTimeline, KeysFadeInOnlyOverTheSourceTheirMediaHolds) {
