@@ -7,6 +7,7 @@
 #include <set>
 
 #include "app/import/FrameClock.h"
+#include "app/import/KeyedPicture.h"
 #include "app/import/TrackPlacement.h"
 #include "app/project/ProjectFormat.h"
 #include "app/text/Charset.h"
@@ -248,16 +249,7 @@ class Layout {
   }
 
   std::optional<std::string> Run() {
-    const auto& video = timeline_.videoTracks;
-    for (size_t k = 0; k < video.size(); ++k) {
-      auto placed = PlaceTrack(video[k], clock_, origin_, {true, keepHandles_}, warnings_);
-      if (auto* failure = std::get_if<Failure>(&placed)) return failure->message;
-      videoShown_ = videoShown_ || !std::get<PlacedTrack>(placed).clips.empty();
-      auto failed =
-          k == 0 ? AddRoll(video[k], std::get<PlacedTrack>(placed))
-                 : AddLayered(video[k], std::get<PlacedTrack>(placed), ProjectTrackType::kSuperimpose, 0);
-      if (failed) return failed;
-    }
+    if (auto failed = AddPicture()) return failed;
     const auto& audio = timeline_.audioTracks;
     auto channels = ChannelTracks();
     if (auto* failure = std::get_if<Failure>(&channels)) return failure->message;
@@ -274,6 +266,31 @@ class Layout {
         return failed;
     }
     WarnOfBlackUnderAudio();
+    return std::nullopt;
+  }
+
+  /// Video track 1 as the A/B roll, the others as keys over it, made into
+  /// what the list can hold (KeyedPicture).
+  std::optional<std::string> AddPicture() {
+    const auto& video = timeline_.videoTracks;
+    std::optional<PlacedTrack> roll;
+    std::vector<KeyTrack> keys;
+    for (size_t k = 0; k < video.size(); ++k) {
+      auto placed = PlaceTrack(video[k], clock_, origin_, {true, keepHandles_, k > 0}, warnings_);
+      if (auto* failure = std::get_if<Failure>(&placed)) return failure->message;
+      videoShown_ = videoShown_ || !std::get<PlacedTrack>(placed).clips.empty();
+      if (k == 0) {
+        roll = std::move(std::get<PlacedTrack>(placed));
+        if (auto failed = AddRoll(video[k], *roll)) return failed;
+        continue;
+      }
+      keys.push_back({&video[k], std::move(std::get<PlacedTrack>(placed))});
+    }
+    if (roll) LiftKeysOffTransitions(*roll, video[0].name, &keys, clock_, warnings_);
+    WarnOfStackedKeys(keys, clock_, warnings_);
+    for (const KeyTrack& key : keys) {
+      if (auto failed = AddLayered(*key.source, key.placed, ProjectTrackType::kSuperimpose, 0)) return failed;
+    }
     return std::nullopt;
   }
 

@@ -77,12 +77,9 @@ Result<Segmented> Segment(const EditorialTrack& track, const FrameClock& clock, 
 /// different ones.
 class Placer {
  public:
-  Placer(const EditorialTrack& track, const FrameClock& clock, const Handles& handles, Warnings* warnings)
-      : track_(track),
-        clock_(clock),
-        checkHandles_(handles.check),
-        keepHandles_(handles.keep),
-        warnings_(warnings) {}
+  Placer(const EditorialTrack& track, const FrameClock& clock, const PlacementRules& rules,
+         Warnings* warnings)
+      : track_(track), clock_(clock), rules_(rules), warnings_(warnings) {}
 
   PlacedTrack Run(Segmented segmented) {
     placed_.segments = std::move(segmented.segments);
@@ -118,7 +115,15 @@ class Placer {
     int64_t cut = next < segments.size() ? segments[next].start : segments.back().end;
     int64_t start = std::max<int64_t>({0, cut - before, cutsEnd_});
     int64_t end = cut + after;
-    if (incomingShows && end > start && checkHandles_) {
+    if (cutsEnd_ > std::max<int64_t>(0, cut - before) && end > start) {
+      Warn(warnings_, "transition-dropped",
+           track_.name + ": the transition at " + clock_.RecordTime(cut) + " would begin at " +
+               clock_.RecordTime(std::max<int64_t>(0, cut - before)) +
+               ", before the one before it ends; it begins at " + clock_.RecordTime(start));
+    }
+    if (outgoing && incomingShows && rules_.meet && end > start)
+      return Meet(transition, *outgoing, start, end);
+    if (incomingShows && end > start && rules_.check) {
       std::optional<int64_t> held = WithinHandle(next, start, end);
       if (!held) return std::nullopt;
       start = *held;
@@ -142,13 +147,38 @@ class Placer {
     return placed_.cuts.back();
   }
 
+  // Keys: the outgoing clip ends at the transition's middle, fading out, and
+  // the incoming clip starts there, fading in; the middle moves later where
+  // the incoming clip's media holds too little before it. Both stay on one
+  // slot: they no longer overlap.
+  std::optional<PlacedCut> Meet(const EditorialTransition& transition, size_t outgoing, int64_t start,
+                                int64_t end) {
+    size_t next = placed_.clips[outgoing].segment + 1;
+    int64_t middle = start + (end - start) / 2;
+    if (rules_.check) middle = WithinHandle(next, middle, end, "its fade-in").value_or(end);
+    Placement& out = placed_.clips[outgoing];
+    out.end = middle;
+    out.fadeOut = middle - start;
+    slotEnd_[out.slot] = middle;
+    meetAt_ = middle;
+    Warn(warnings_, "transition-kind",
+         track_.name + " clips " + QuoteForMessage(placed_.segments[next - 1].item->clip.name) + " and " +
+             QuoteForMessage(placed_.segments[next].item->clip.name) + ": the transition at " +
+             clock_.RecordTime(start) + " is the first's fade-out to " + clock_.RecordTime(middle) +
+             " and the second's fade-in from there (the list keys one clip at a time)");
+    placed_.cuts.push_back({&transition, start, end, slot_});
+    cutsEnd_ = end;
+    return placed_.cuts.back();
+  }
+
   // The incoming clip of a transition over [start, end) starts at `start`,
   // before its own start, and plays its source from that much earlier. Where
   // its media holds fewer frames before the clip (its available range, and
   // never before 00:00:00:00), the transition starts later, by the frames
   // lacking, unless the handles are kept as the timeline asks; a warning
   // either way. Nothing when nothing of the transition is left.
-  std::optional<int64_t> WithinHandle(size_t segment, int64_t start, int64_t end) {
+  std::optional<int64_t> WithinHandle(size_t segment, int64_t start, int64_t end,
+                                      const std::string& what = "the transition") {
     const PlacedSegment& s = placed_.segments[segment];
     const EditorialClip& clip = s.item->clip;
     int64_t needed = s.start - start;
@@ -162,15 +192,15 @@ class Placer {
     int64_t lacking = needed - held;
     std::string lack = Name(segment) + ": the transition before it needs " + Frames(needed) +
                        " of source before the clip, its media holds " + Frames(held);
-    if (keepHandles_) {
+    if (rules_.keep) {
       Warn(warnings_, "handle", lack + "; its source goes " + Frames(lacking) + " before the media");
       return start;
     }
     if (start + lacking >= end) {
-      Warn(warnings_, "handle", lack + "; the transition is left out");
+      Warn(warnings_, "handle", lack + "; " + what + " is left out");
       return std::nullopt;
     }
-    Warn(warnings_, "handle", lack + "; the transition is shortened by " + Frames(lacking));
+    Warn(warnings_, "handle", lack + "; " + what + " is shortened by " + Frames(lacking));
     return start + lacking;
   }
 
@@ -181,6 +211,12 @@ class Placer {
   void Place(size_t segment, const std::optional<PlacedCut>& cut) {
     const PlacedSegment& s = placed_.segments[segment];
     int64_t start = cut ? std::min(s.start, cut->start) : s.start;
+    int64_t fadeIn = cut ? cut->end - cut->start : 0;
+    if (meetAt_) {
+      start = *meetAt_;
+      fadeIn = cut->end - start;
+      meetAt_.reset();
+    }
     if (start < slotEnd_[slot_]) {
       Warn(warnings_, "clip-trimmed",
            Name(segment) + ": it would overlap the clip before it on its track; its start is cut");
@@ -191,7 +227,7 @@ class Placer {
       return;
     }
     Placement placement{segment, slot_, start, s.end};
-    if (cut) placement.fadeIn = cut->end - cut->start;
+    placement.fadeIn = fadeIn;
     placed_.clips.push_back(placement);
     slotEnd_[slot_] = s.end;
   }
@@ -204,13 +240,13 @@ class Placer {
 
   const EditorialTrack& track_;
   const FrameClock& clock_;
-  bool checkHandles_;
-  bool keepHandles_;
+  PlacementRules rules_;
   Warnings* warnings_;
   PlacedTrack placed_;
   int slot_ = 0;
   int64_t slotEnd_[2] = {0, 0};
   int64_t cutsEnd_ = 0;
+  std::optional<int64_t> meetAt_;  // where the clip placed next starts: a key transition's middle
 };
 
 }  // namespace
@@ -220,8 +256,8 @@ void Warn(Warnings* warnings, const std::string& kind, const std::string& text) 
 }
 
 Result<PlacedTrack> PlaceTrack(const EditorialTrack& track, const FrameClock& clock, double originFrames,
-                               const Handles& handles, Warnings* warnings) {
+                               const PlacementRules& rules, Warnings* warnings) {
   auto segmented = Segment(track, clock, originFrames, warnings);
   if (auto* failure = std::get_if<Failure>(&segmented)) return *failure;
-  return Placer(track, clock, handles, warnings).Run(std::move(std::get<Segmented>(segmented)));
+  return Placer(track, clock, rules, warnings).Run(std::move(std::get<Segmented>(segmented)));
 }

@@ -47,18 +47,24 @@ struct PlacedTrack {
   std::vector<PlacedCut> cuts;   // record order
 };
 
-/// What to do with a transition whose incoming clip would need source
-/// before its media: `check` (video) warns of it and shortens it to what the
-/// media holds, or with `keep` writes it as the timeline asks.
-struct Handles {
+/// How a track's transitions are placed. `check` (video): a transition whose
+/// incoming clip would need source before its media is warned of and
+/// shortened to what the media holds, or with `keep` written as the timeline
+/// asks. `meet` (keys, which the list shows one at a time): a transition
+/// between two clips is the outgoing clip's fade-out to its middle and the
+/// incoming clip's fade-in from there, on one slot:
+///   | X ...... m)            X fades out over [s, m)
+///             [m ..... Y |   Y fades in over [m, e), its source from m
+struct PlacementRules {
   bool check = false;
   bool keep = false;
+  bool meet = false;
 };
 
 /// Places `track`, whose times count from `originFrames` (the timeline's
 /// global start) at `clock`'s rate; or the message naming the item at fault.
 Result<PlacedTrack> PlaceTrack(const EditorialTrack& track, const FrameClock& clock, double originFrames,
-                               const Handles& handles, Warnings* warnings);
+                               const PlacementRules& rules, Warnings* warnings);
 
 /// Appends a warning of `kind` to `*warnings` (which may be null).
 void Warn(Warnings* warnings, const std::string& kind, const std::string& text);

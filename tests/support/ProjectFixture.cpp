@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <variant>
+
+#include "module/export/Conversion.h"
+#include "module/export/ExportEntry.h"
+#include "tests/support/TestFiles.h"
+#include "tests/support/TestFolder.h"
 
 namespace {
 constexpr char kTestFileName[] = "test.json";
@@ -19,4 +25,19 @@ LoadedProject LoadTestProject(const std::string& json) {
 
 void AttachProject(TestHost& host, LoadedProject& project) {
   host.SetProject(project.store.get(), project.frameRate, project.name, kTestFileName);
+}
+
+std::string ConvertedEdl(TestHost& host, LoadedProject& project, ExportSettings settings,
+                         const std::string& folderName) {
+  AttachProject(host, project);
+  host.SetResourceModule(host.LoadModule(&ModuleResources()));
+  std::filesystem::path folder = FreshTestFolder(folderName);
+  std::filesystem::path out = folder / "OUT.EDL";
+  settings.edlFile = host.Files().Create(out.string());
+  RunConversion(project.store->Root(), &settings);
+  host.Files().Close(settings.edlFile);
+  host.Files().Commit();
+  std::string edl = ReadWholeFile(out);
+  std::filesystem::remove_all(folder);
+  return edl;
 }

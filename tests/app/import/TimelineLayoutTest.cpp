@@ -102,17 +102,74 @@ TEST(LayOutTimeline, UpperTracksAndAudioFadeTheirCurves) {
       {"V2", {Gap(50), Dissolve(0, 10), Clip("K1", 0, 100), Dissolve(10, 10), Clip("K2", 10, 50)}});
   timeline.audioTracks.push_back({"A1", {Clip("S", 0, 100), Dissolve(15, 15), Clip("T", 0, 100)}});
   json project = LayOut(timeline).project;
-  json base = Items(project, 4), overflow = Items(project, 5);
-  ASSERT_EQ(base.size(), 1u);
-  EXPECT_EQ(Span(base[0]), json({50, 160}));
-  EXPECT_EQ(base[0]["curve"]["points"], json({{0, 0}, {10, 10}, {90, 10}, {110, 0}}));
-  EXPECT_EQ(Span(overflow[0]), json({140, 200}));
-  EXPECT_EQ(overflow[0]["curve"]["points"], json({{0, 0}, {20, 10}, {60, 10}}));
+  json base = Items(project, 4);
+  // K1 to K2 over [140, 160): K1 fades out to the middle, K2 fades in from
+  // there, its source from its own start: never both keys at once, so both
+  // lie on the track itself.
+  ASSERT_EQ(base.size(), 2u);
+  EXPECT_TRUE(Track(project, 5).is_null());  // the overflow track has nothing
+  EXPECT_EQ(Span(base[0]), json({50, 150}));
+  EXPECT_EQ(base[0]["curve"]["points"], json({{0, 0}, {10, 10}, {90, 10}, {100, 0}}));
+  EXPECT_EQ(Span(base[1]), json({150, 200}));
+  EXPECT_EQ(base[1]["curve"]["points"], json({{0, 0}, {10, 10}, {50, 10}}));
+  EXPECT_EQ(project["clips"][2]["in"], 10);
   json s = Items(project, 6), t = Items(project, 7);
   EXPECT_EQ(Track(project, 6)["channels"], 1);
   EXPECT_EQ(Track(project, 7)["channels"], 1);
   EXPECT_EQ(s[0]["curve"], json({{"max", 20}, {"points", {{0, 10}, {85, 10}, {115, 0}}}}));
   EXPECT_EQ(Span(t[0]), json({85, 200}));
+}
+
+// The roll's dissolve over [90, 110) plays unkeyed: each key is cut out of
+// it, a fade that reaches into it ending (or beginning) at its edge, and a
+// key within it is left out; one warning names every key cut.
+TEST(LayOutTimeline, KeysAreLiftedOffTheRollsTransitions) {
+  EditorialTimeline timeline;
+  timeline.videoTracks.push_back({"V1", {Clip("A", 0, 100), Dissolve(10, 10), Clip("B", 100, 100, 0)}});
+  // K1 [50, 100) fades out over its last 20 frames, to black at 100; K3
+  // [105, 160) from 105, fading in over 15 frames from the gap before; K2
+  // [95, 105) lies inside the dissolve.
+  timeline.videoTracks.push_back({"V2", {Gap(50), Clip("K1", 0, 50), Dissolve(20, 0)}});
+  timeline.videoTracks.push_back({"V3", {Gap(105), Dissolve(0, 15), Clip("K3", 0, 55)}});
+  timeline.videoTracks.push_back({"V4", {Gap(95), Clip("K2", 0, 10)}});
+  Warnings warnings;
+  json project = LayOut(timeline, &warnings).project;
+  json k1 = Items(project, 4), k3 = Items(project, 6);
+  ASSERT_EQ(k1.size(), 1u);
+  EXPECT_TRUE(Track(project, 8).is_null());  // K2 is gone
+  EXPECT_EQ(Span(k1[0]), json({50, 90}));
+  EXPECT_EQ(k1[0]["curve"]["points"], json({{0, 10}, {30, 10}, {40, 0}}));  // the fade-out from 80 ends at 90
+  ASSERT_EQ(k3.size(), 1u);
+  EXPECT_EQ(Span(k3[0]), json({110, 160}));
+  EXPECT_EQ(k3[0]["curve"]["points"], json({{0, 0}, {10, 10}, {50, 10}}));  // what is left of its fade-in
+  EXPECT_EQ(project["clips"][4]["in"], 5);  // K3's source from 110 (after A, B and the dissolve's clip)
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(warnings[0].kind, "clip-trimmed");
+  EXPECT_EQ(
+      warnings[0].text,
+      "V1: the dissolve at 01:00:03:00 to 01:00:03:20 plays unkeyed, the list cannot key over a transition; "
+      "V2 clip \"K1\", V3 clip \"K3\" and V4 clip \"K2\" are left out there");
+}
+
+// A fade to black over [50, 60) and a fade from black that asks for [45,
+// 65) across a gap of 5: the second begins where the first ends, and says so.
+TEST(LayOutTimeline, TransitionsThatOverlapBeginOneAfterTheOther) {
+  EditorialTimeline timeline;
+  timeline.videoTracks.push_back(
+      {"V1", {Clip("X", 0, 50), Dissolve(0, 10), Gap(5), Dissolve(10, 10), Clip("Y", 100, 50, 0)}});
+  Warnings warnings;
+  json cuts = Items(LayOut(timeline, &warnings).project, 3);
+  ASSERT_EQ(cuts.size(), 2u);
+  EXPECT_EQ(Span(cuts[0]), json({50, 60}));
+  EXPECT_EQ(Span(cuts[1]), json({60, 65}));
+  ASSERT_EQ(warnings.size(), 2u);
+  EXPECT_EQ(warnings[0].text,
+            "V1: the transition at 01:00:01:25 would begin at 01:00:01:15, before the one before it ends; it "
+            "begins at 01:00:02:00");
+  // Y shares X's side (neither transition joins the two), where X runs on to 60.
+  EXPECT_EQ(
+      warnings[1].text,
+      "V1 clip \"Y\" at 01:00:01:25: it would overlap the clip before it on its track; its start is cut");
 }
 
 // A key fading in from a gap over [40, 60) needs 10 frames of source before
@@ -285,6 +342,8 @@ TEST(LayOutTimeline, WarningsNameTheRecordTime) {
                 "media's time code",
                 "V1 at 10:00:01:00: wipe 25 has no wipe code (the EDL has codes for wipes 0 to 17); it "
                 "shows the dissolve code",
+                "V1: the wipe at 10:00:01:00 to 10:00:01:10 plays unkeyed, the list cannot key over a "
+                "transition; V2 clip \"key\" is left out there",
                 "V2: the transition at 10:00:00:15 becomes a fade",
             }));
 }

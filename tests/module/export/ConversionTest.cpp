@@ -37,22 +37,12 @@ class LookupRecordingHost : public TestHost {
 
 /// Converts the project to EDL text with a few fixed choices.
 std::string Convert(TestHost& host, LoadedProject& project) {
-  AttachProject(host, project);
-  host.SetResourceModule(host.LoadModule(&ModuleResources()));
-  fs::path folder = FreshTestFolder("conversion");
-  fs::path out = folder / "OUT.EDL";
   ExportSettings settings{};
   settings.startTime = TimeRecord{108000, 0, 30};
   std::strcpy(settings.title, "T");
   settings.levelNotes = kLevelNotesNone;
   settings.audioProcessing = kAudioSeparately;
-  settings.edlFile = host.Files().Create(out.string());
-  RunConversion(project.store->Root(), &settings);
-  host.Files().Close(settings.edlFile);
-  host.Files().Commit();
-  std::string edl = ReadWholeFile(out);
-  fs::remove_all(folder);
-  return edl;
+  return ConvertedEdl(host, project, settings, "conversion");
 }
 
 /// The event lines of an EDL (those that begin with an event number).
