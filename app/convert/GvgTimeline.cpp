@@ -16,6 +16,7 @@ constexpr std::string_view kBReelName = "B.REEL";
 constexpr std::string_view kHeading = "GVG SUPER EDIT";
 constexpr int kDefaultRate = 30;
 constexpr int kWholeSpeed = 100;  // PEG percent of a reel at its own speed
+constexpr int kAudioBits = 0xF;   // of ChannelBits: audio 1 to 4
 
 std::string Trimmed(std::string text) {
   while (!text.empty() && text.back() == ' ') text.pop_back();
@@ -78,7 +79,7 @@ class ListLayer {
     for (CmxPlacement& key : keyPlacements_) keys_.Place(std::move(key), warnings_);
     timeline.videoTracks.push_back(video_.Items(start));
     if (!keys_.Empty()) timeline.videoTracks.push_back(keys_.Items(start));
-    AppendAudioTracks(audio_, start, &timeline.audioTracks);
+    LayAudio(start, &timeline.audioTracks);
     return timeline;
   }
 
@@ -194,9 +195,47 @@ class ListLayer {
     if (transition) placement.transitionIn = TransitionOf(line, placement);
     int bits = ChannelBits(line.channels);
     if (bits & (1 << 4)) video_.Place(placement, warnings_);
-    for (size_t k = 0; k < 4; ++k) {
-      if (bits & (1 << k)) audio_[k].Place(placement, warnings_);
+    if (bits & kAudioBits) audioPlacements_.emplace_back(bits & kAudioBits, std::move(placement));
+  }
+
+  /// The audio events on their tracks: one a channel, unless an event plays
+  /// on more than one (A12, A34, AA/V); then one a set of channels, each
+  /// track naming its own, so that such an event stays one clip.
+  void LayAudio(int64_t start, std::vector<EditorialTrack>* tracks) {
+    bool together = std::any_of(audioPlacements_.begin(), audioPlacements_.end(),
+                                [](const auto& placed) { return (placed.first & (placed.first - 1)) != 0; });
+    if (!together) {
+      for (auto& [bits, placement] : audioPlacements_) {
+        for (size_t k = 0; k < 4; ++k) {
+          if (bits & (1 << k)) audio_[k].Place(placement, warnings_);
+        }
+      }
+      AppendAudioTracks(audio_, start, tracks);
+      return;
     }
+    std::vector<std::pair<int, CmxTrack>> byChannels;  // in the order each set first plays
+    for (auto& [bits, placement] : audioPlacements_) {
+      auto found = std::find_if(byChannels.begin(), byChannels.end(),
+                                [bits = bits](const auto& track) { return track.first == bits; });
+      if (found == byChannels.end()) {
+        byChannels.emplace_back(bits, CmxTrack(ChannelsName(bits), rate_));
+        found = byChannels.end() - 1;
+      }
+      found->second.Place(std::move(placement), warnings_);
+    }
+    for (const auto& [bits, track] : byChannels) {
+      tracks->push_back(track.Items(start));
+      tracks->back().channels = bits;
+    }
+  }
+
+  /// "A1", "A12", "A34": the channels as the list names them.
+  static std::string ChannelsName(int bits) {
+    std::string name = "A";
+    for (int k = 0; k < 4; ++k) {
+      if (bits & (1 << k)) name += static_cast<char>('1' + k);
+    }
+    return name;
   }
 
   EditorialTransition TransitionOf(const GvgEventLine& line, const CmxPlacement& placement) const {
@@ -254,7 +293,8 @@ class ListLayer {
                                                      {"KEY TYPE IS ", false},
                                                      {"KEY LEVEL IS ", false},
                                                      {"AUDIO GAIN IS ", false}};
-  std::vector<CmxPlacement> keyPlacements_;  // joined before they are laid on keys_
+  std::vector<CmxPlacement> keyPlacements_;                    // joined before they are laid on keys_
+  std::vector<std::pair<int, CmxPlacement>> audioPlacements_;  // audio bits of ChannelBits, in list order
   CmxTrack video_{"V1", rate_};
   CmxTrack keys_{"V2", rate_};
   CmxTrack audio_[4] = {CmxTrack("A1", rate_), CmxTrack("A2", rate_), CmxTrack("A3", rate_),

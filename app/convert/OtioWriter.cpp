@@ -3,6 +3,8 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "app/convert/TracksByChannel.h"
+
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -17,7 +19,7 @@ class DocumentWriter {
     int64_t start = timeline.globalStart ? Frames(*timeline.globalStart) : 0;
     for (const EditorialTrack& track : timeline.videoTracks)
       stack["children"].push_back(Track(track, "Video", start));
-    for (const EditorialTrack& track : timeline.audioTracks)
+    for (const EditorialTrack& track : TracksByChannel(timeline, nullptr))
       stack["children"].push_back(Track(track, "Audio", start));
     stack["effects"] = Json::array();
     stack["markers"] = Json::array();

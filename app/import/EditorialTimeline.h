@@ -105,6 +105,11 @@ struct EditorialItem {
 struct EditorialTrack {
   std::string name;                  // UTF-8, for warnings ("V1", "A2", the source's name)
   std::vector<EditorialItem> items;  // record order
+  /// Audio tracks: the channels the track plays on, bit 0 audio 1 to bit 3
+  /// audio 4 (3 is audio 1 and 2 together). 0: one channel, chosen by the
+  /// track's place. Once a track of a timeline has channels, the layout
+  /// gives every track its own and carries all that hold clips.
+  int channels = 0;
 };
 
 struct EditorialTimeline {

@@ -269,7 +269,7 @@ class Layout {
       if (auto* failure = std::get_if<Failure>(&placed)) return failure->message;
       for (const Placement& clip : std::get<PlacedTrack>(placed).clips)
         audioEnd_ = std::max(audioEnd_, clip.end);
-      int mask = 1 << channel;
+      int mask = track.channels != 0 ? track.channels : 1 << channel;
       if (auto failed = AddLayered(track, std::get<PlacedTrack>(placed), ProjectTrackType::kAudio, mask))
         return failed;
     }
@@ -278,8 +278,9 @@ class Layout {
   }
 
   /// The audio track (from 1) of each channel, 0 for none: as the options
-  /// name them; else each track on its own channel when there are four or
-  /// fewer, and the first four that hold clips when there are more. Every
+  /// name them; else every track that holds clips where the tracks name
+  /// their channels; else each track on its own channel when there are four
+  /// or fewer, and the first four that hold clips when there are more. Every
   /// other track that holds clips is named in a warning.
   Result<std::vector<int>> ChannelTracks() {
     const auto& audio = timeline_.audioTracks;
@@ -291,6 +292,14 @@ class Layout {
       }
     }
     bool named = !chosen.empty();
+    if (!named &&
+        std::any_of(audio.begin(), audio.end(), [](const EditorialTrack& t) { return t.channels != 0; })) {
+      // Tracks that name their channels are all carried, each on its own.
+      for (size_t k = 0; k < audio.size(); ++k) {
+        if (HoldsClips(audio[k])) chosen.push_back(static_cast<int>(k) + 1);
+      }
+      return chosen;
+    }
     bool few = audio.size() <= kAudioTracks;
     for (size_t k = 0; k < audio.size(); ++k) {
       int track = static_cast<int>(k) + 1;

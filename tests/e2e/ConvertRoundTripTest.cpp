@@ -2,8 +2,9 @@
 // back into a project (`gvedl convert`), that project exported again with
 // the case's options and the list's start, must give the same list byte for
 // byte; so must the CMX 3600 list and the OTIO timeline convert writes of
-// it, exported again. Where the list does not say
-// everything the project held, the case is named below with what is lost, and it must differ.
+// it, exported again. Where the list does not say everything the project
+// held, or the other tool's format cannot, the case is named below with what
+// is lost, and it must differ.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -36,21 +37,17 @@ constexpr const char* kSourceLabels = "the sources' time codes come back counted
 /// The cases whose list does not hold all their project had, and what.
 const std::map<std::string, const char*>& Differences() {
   static const std::map<std::string, const char*> differences = {
-      {"audio_at_end", kPairedAudio},
       {"audio_crossfade", kPairedAudio},
       {"audio_cut_at_silence", kPairedAudio},
-      {"audio_fade", kPairedAudio},
       {"audio_fade_out_at_start", kPairedAudio},
       {"audio_fade_out_at_start_sub", kPairedAudio},
       {"audio_fade_out_no_timecode", kPairedAudio},
       {"audio_follows_fold", kGainNotes},
-      {"audio_masks_not_paired", kPairedAudio},
       {"audio_merge_cut", kSubEvents},
       {"audio_merge_inside", kPairedAudio},
       {"audio_no_curve", kPairedAudio},
       {"audio_overlap_flat", kPairedAudio},
       {"audio_pair_splits", kPairedAudio},
-      {"audio_separately_same_start", kPairedAudio},
       {"audio_three_tracks", kPairedAudio},
       {"audio_whole_255", kPairedAudio},
       {"audio_whole_300", kPairedAudio},
@@ -91,6 +88,21 @@ const std::map<std::string, const char*>& Differences() {
       {"title_accent", kBlackOnly},
       {"transition_tie", kDubSide},
       {"untitled", kBlackOnly},
+  };
+  return differences;
+}
+
+constexpr const char* kReadersSplitChannels =
+    "the CMX 3600 and OTIO readers lay each channel on a track of its own, so A12 comes back as A1 and A2";
+
+/// The cases that come back the same as a project, but not through the
+/// CMX 3600 list and the OTIO timeline, and why.
+const std::map<std::string, const char*>& ThroughOtherTools() {
+  static const std::map<std::string, const char*> differences = {
+      {"audio_at_end", kReadersSplitChannels},
+      {"audio_fade", kReadersSplitChannels},
+      {"audio_masks_not_paired", kReadersSplitChannels},
+      {"audio_separately_same_start", kReadersSplitChannels},
   };
   return differences;
 }
@@ -141,6 +153,8 @@ TEST_P(ConvertRoundTrip, GivesTheSameList) {
   auto difference = Differences().find(GetParam());
   if (difference == Differences().end()) {
     EXPECT_TRUE(ReadWholeFile(work / "AGAIN.EDL") == expected) << "the list came back changed";
+    auto otherTools = ThroughOtherTools().find(GetParam());
+    bool same = otherTools == ThroughOtherTools().end();
     // The same through a CMX 3600 list, read back by export at the case's rate.
     std::string rate = RateOf(dir, words);
     GvedlRun cmx =
@@ -151,7 +165,9 @@ TEST_P(ConvertRoundTrip, GivesTheSameList) {
         GVEDL_BINARY, work,
         "export back.edl --frame-rate " + rate + " -o CMX.EDL --settings settings" + ProjectArgs(words));
     ASSERT_EQ(fromCmx.status, 0) << fromCmx.err;
-    EXPECT_TRUE(ReadWholeFile(work / "CMX.EDL") == expected) << "the list came back changed through CMX 3600";
+    EXPECT_EQ(ReadWholeFile(work / "CMX.EDL") == expected, same)
+        << (same ? "the list came back changed through CMX 3600"
+                 : "listed as changed through CMX 3600 but came back the same: take it off the list");
     // And through OTIO, whose global start is the list's start.
     GvedlRun otio =
         RunGvedl(GVEDL_BINARY, work,
@@ -161,7 +177,9 @@ TEST_P(ConvertRoundTrip, GivesTheSameList) {
         RunGvedl(GVEDL_BINARY, work,
                  "export back.otio -o OTIO.EDL --settings settings" + dropFrame + ProjectArgs(words));
     ASSERT_EQ(fromOtio.status, 0) << fromOtio.err;
-    EXPECT_TRUE(ReadWholeFile(work / "OTIO.EDL") == expected) << "the list came back changed through OTIO";
+    EXPECT_EQ(ReadWholeFile(work / "OTIO.EDL") == expected, same)
+        << (same ? "the list came back changed through OTIO"
+                 : "listed as changed through OTIO but came back the same: take it off the list");
   } else {
     EXPECT_FALSE(ReadWholeFile(work / "AGAIN.EDL") == expected)
         << "listed as changed (" << difference->second << ") but came back the same: take it off the list";

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/convert/GvgTimeline.h"
+#include "app/convert/TracksByChannel.h"
 #include "tests/support/GvgListText.h"
 
 namespace {
@@ -131,13 +132,48 @@ TEST(GvgTimeline, AudioChannelsLieOnTheirTracks) {
                Event("0003", "TAPE02", "A34", "C", "", "00:20:01:00 00:20:01:00 01:00:01:00 01:00:01:00") +
                Event("0003", "TAPE03", "A34", "D", "015", "00:30:00:00 00:30:01:00 01:00:01:00 01:00:02:00") +
                Event("0004", "TAPE04", "V", "C", "", "00:40:00:00 00:40:02:00 01:00:00:00 01:00:02:00")));
-  ASSERT_EQ(c.timeline.audioTracks.size(), 4U);
+  // Each event plays on two channels: a track for each pair, naming it.
+  ASSERT_EQ(c.timeline.audioTracks.size(), 2U);
   EXPECT_EQ(Shape(c.timeline.audioTracks[0]), "TAPE01 0+60@18000");
-  EXPECT_EQ(Shape(c.timeline.audioTracks[1]), "TAPE01 0+60@18000");
-  EXPECT_EQ(Shape(c.timeline.audioTracks[2]), "TAPE02 0+30@36000, D 0/15, TAPE03 30+30@54000");
-  EXPECT_EQ(Shape(c.timeline.audioTracks[3]), Shape(c.timeline.audioTracks[2]));
+  EXPECT_EQ(c.timeline.audioTracks[0].channels, 3);
+  EXPECT_EQ(Shape(c.timeline.audioTracks[1]), "TAPE02 0+30@36000, D 0/15, TAPE03 30+30@54000");
+  EXPECT_EQ(c.timeline.audioTracks[1].channels, 12);
   EXPECT_EQ(Shape(c.timeline.videoTracks[0]), "TAPE04 0+60@72000");
   EXPECT_EQ(Kinds(c.warnings), "gvg-note");
+  // For a writer that knows no channels, one track a channel again.
+  std::vector<EditorialTrack> spread = TracksByChannel(c.timeline, nullptr);
+  ASSERT_EQ(spread.size(), 4U);
+  EXPECT_EQ(Shape(spread[0]), "TAPE01 0+60@18000");
+  EXPECT_EQ(Shape(spread[1]), "TAPE01 0+60@18000");
+  EXPECT_EQ(Shape(spread[2]), "TAPE02 0+30@36000, D 0/15, TAPE03 30+30@54000");
+  EXPECT_EQ(Shape(spread[3]), Shape(spread[2]));
+}
+
+// Events on one channel alone keep a track a channel, naming none.
+TEST(GvgTimeline, SingleChannelsKeepTheirPlaces) {
+  Converted c = Convert(
+      List("SOUND",
+           Event("0001", "TAPE01", "A2", "C", "", "00:10:00:00 00:10:02:00 01:00:00:00 01:00:02:00") +
+               Event("0002", "TAPE02", "A1", "C", "", "00:20:00:00 00:20:01:00 01:00:00:00 01:00:01:00")));
+  ASSERT_EQ(c.timeline.audioTracks.size(), 2U);
+  EXPECT_EQ(Shape(c.timeline.audioTracks[0]), "TAPE02 0+30@36000");
+  EXPECT_EQ(Shape(c.timeline.audioTracks[1]), "TAPE01 0+60@18000");
+  EXPECT_EQ(c.timeline.audioTracks[0].channels + c.timeline.audioTracks[1].channels, 0);
+}
+
+// A1 alone, then A12: channel 1 holds both, channel 2 the second.
+TEST(GvgTimeline, ChannelSetsSpreadBackOntoTheirChannels) {
+  Converted c = Convert(
+      List("SOUND",
+           Event("0001", "TAPE01", "A1", "C", "", "00:10:00:00 00:10:01:00 01:00:00:00 01:00:01:00") +
+               Event("0002", "TAPE02", "A12", "C", "", "00:20:00:00 00:20:01:00 01:00:01:00 01:00:02:00")));
+  ASSERT_EQ(c.timeline.audioTracks.size(), 2U);
+  EXPECT_EQ(c.timeline.audioTracks[0].channels, 1);
+  EXPECT_EQ(c.timeline.audioTracks[1].channels, 3);
+  std::vector<EditorialTrack> spread = TracksByChannel(c.timeline, nullptr);
+  ASSERT_EQ(spread.size(), 2U);
+  EXPECT_EQ(Shape(spread[0]), "TAPE01 0+30@18000, TAPE02 30+30@36000");
+  EXPECT_EQ(Shape(spread[1]), "gap 0+30, TAPE02 30+30@36000");
 }
 
 // PEG A 200 plays TAPE07 at twice its speed; the SLV source has no track.
