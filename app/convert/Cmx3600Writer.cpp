@@ -73,6 +73,7 @@ class ListWriter {
       }
       tracks.push_back(SegmentsOf(timeline_.videoTracks[k], kVideo));
     }
+    SayWhatIsLeftOut();
     std::string text = "TITLE: " + timeline_.name + "\r\n";
     text += dropFrame_ ? "FCM: DROP FRAME\r\n" : "FCM: NON-DROP FRAME\r\n";
     if (tracks.empty()) tracks.emplace_back();
@@ -108,6 +109,20 @@ class ListWriter {
 
   void Warn(const char* kind, const std::string& what) const {
     if (warnings_) warnings_->push_back({kind, what});
+  }
+
+  /// Key types and level curves have no field or note in the list.
+  void SayWhatIsLeftOut() const {
+    for (const auto* tracks : {&timeline_.videoTracks, &timeline_.audioTracks}) {
+      for (const EditorialTrack& track : *tracks) {
+        for (const EditorialItem& item : track.items) {
+          if (item.kind == EditorialItemKind::kClip && (item.clip.levels || item.clip.keyType)) {
+            Warn("cmx-levels", "key types and level curves have no place in a CMX 3600 list; not written");
+            return;
+          }
+        }
+      }
+    }
   }
 
   /// The reel of the clip's source, chosen on its first use: its tape (else

@@ -6,6 +6,7 @@
 #include <limits>
 #include <string_view>
 
+#include "app/convert/LevelNotes.h"
 #include "app/import/Cmx3600Tracks.h"
 #include "app/lists/CheckGvgList.h"
 #include "app/lists/ReadGvgList.h"
@@ -17,6 +18,9 @@ constexpr std::string_view kHeading = "GVG SUPER EDIT";
 constexpr int kDefaultRate = 30;
 constexpr int kWholeSpeed = 100;  // PEG percent of a reel at its own speed
 constexpr int kAudioBits = 0xF;   // of ChannelBits: audio 1 to 4
+constexpr int kKeyLevelMax = 10;  // a key's opacity: 0 to 10
+constexpr int kGainMax = 20;      // audio gain: 0 to 20, 10 is 0 dB
+constexpr std::string_view kEffectsNote = "EFFECTS NAME IS ";
 
 std::string Trimmed(std::string text) {
   while (!text.empty() && text.back() == ' ') text.pop_back();
@@ -99,21 +103,45 @@ class ListLayer {
     if (warnings_) warnings_->push_back({kind, Place(line) + what});
   }
 
-  /// SLV sources, key types and level or gain notes have no place on the
-  /// timeline: each is said once at the first line that holds one.
+  /// SLV sources and effect names have no place on the timeline: each is
+  /// said once at the first line that holds one; a key type or level note
+  /// that cannot be read, at its line.
   void SayWhatIsLeftOut(const GvgEvent& event) {
     for (const GvgSubEvent& sub : event.subEvents) {
       Warn("gvg-slv", sub.line,
            "event " + Number(event) + ": the SLV source " + sub.reel + " plays on no track; not carried");
     }
     for (const GvgNote& note : event.notes) {
-      for (auto& [prefix, said] : notesSaid_) {
-        if (!said && note.text.starts_with(prefix)) {
-          said = true;
-          Warn("gvg-note", note.line, "\"* " + std::string(prefix) + "...\" notes are not carried");
-        }
+      if (!effectNamesSaid_ && note.text.starts_with(kEffectsNote)) {
+        effectNamesSaid_ = true;
+        Warn("gvg-note", note.line, "\"* " + std::string(kEffectsNote) + "...\" notes are not carried");
       }
+      if (UnreadableNote(note.text))
+        Warn("gvg-note", note.line, "\"* " + note.text + "\" cannot be read; not carried");
     }
+  }
+
+  /// The key type the note after a key line names.
+  static std::optional<int> KeyTypeOf(const GvgEvent& event, const GvgEventLine& key) {
+    for (const GvgNote& note : event.notes) {
+      if (note.line <= key.line) continue;
+      if (std::optional<int> type = KeyTypeOfNote(note.text)) return type;
+    }
+    return std::nullopt;
+  }
+
+  /// The points of the event's key level notes (`key`) or audio gain notes,
+  /// from `recordIn`; none without such notes.
+  std::optional<EditorialLevels> LevelsOf(const GvgEvent& event, bool key, int64_t recordIn,
+                                          bool dropFrame) const {
+    EditorialLevels levels{key ? kKeyLevelMax : kGainMax, {}};
+    for (const GvgNote& note : event.notes) {
+      std::optional<LevelNote> point = LevelOfNote(note.text, rate_, dropFrame);
+      if (point && point->key == key)
+        levels.points.push_back({Frames(point->frame - recordIn), point->level});
+    }
+    if (levels.points.empty()) return std::nullopt;
+    return levels;
   }
 
   LineSource SourceOf(const GvgEvent& event, const GvgEventLine& line) const {
@@ -195,7 +223,10 @@ class ListLayer {
     if (transition) placement.transitionIn = TransitionOf(line, placement);
     int bits = ChannelBits(line.channels);
     if (bits & (1 << 4)) video_.Place(placement, warnings_);
-    if (bits & kAudioBits) audioPlacements_.emplace_back(bits & kAudioBits, std::move(placement));
+    if (bits & kAudioBits) {
+      placement.clip.levels = LevelsOf(event, false, placement.recordIn, line.recordIn.dropFrame);
+      audioPlacements_.emplace_back(bits & kAudioBits, std::move(placement));
+    }
   }
 
   /// The audio events on their tracks: one a channel, unless an event plays
@@ -254,6 +285,12 @@ class ListLayer {
     return transition;
   }
 
+  /// The key's type and level notes, on its clip.
+  void MarkKey(const GvgEvent& event, const GvgEventLine& line, CmxPlacement* key) const {
+    key->clip.keyType = KeyTypeOf(event, line);
+    key->clip.levels = LevelsOf(event, true, key->recordIn, line.recordIn.dropFrame);
+  }
+
   /// A key line: K fades in over its duration from its record in; K O holds
   /// to its record out and fades out over its duration after it, joining
   /// the key of its reel that ends where it starts.
@@ -262,6 +299,7 @@ class ListLayer {
     bool fadesOut = line.code[2] == 'O';
     if (!fadesOut) {
       CmxPlacement key = PlacementOf(event, line);
+      MarkKey(event, line, &key);
       if (fade > 0) {
         EditorialTransition fadeIn;
         fadeIn.name = "K";
@@ -274,11 +312,19 @@ class ListLayer {
     }
     if (!keyPlacements_.empty() && keyPlacements_.back().recordOut == line.recordIn.frames &&
         keyPlacements_.back().clip.name == line.reel && keyPlacements_.back().fadeOut == 0) {
-      keyPlacements_.back().recordOut = line.recordOut.frames + fade;
-      keyPlacements_.back().fadeOut = fade;
+      CmxPlacement& joined = keyPlacements_.back();
+      joined.recordOut = line.recordOut.frames + fade;
+      joined.fadeOut = fade;
+      // Its level notes go on along the key it joins.
+      if (auto levels = LevelsOf(event, true, joined.recordIn, line.recordIn.dropFrame)) {
+        if (!joined.clip.levels) joined.clip.levels = EditorialLevels{kKeyLevelMax, {}};
+        auto& points = joined.clip.levels->points;
+        points.insert(points.end(), levels->points.begin(), levels->points.end());
+      }
       return;
     }
     CmxPlacement key = PlacementOf(event, line);
+    MarkKey(event, line, &key);
     key.recordOut += fade;
     key.fadeOut = fade;
     if (key.recordOut > key.recordIn) keyPlacements_.push_back(std::move(key));
@@ -289,10 +335,7 @@ class ListLayer {
   const GvgSection* bReel_;
   Warnings* warnings_;
   std::optional<GvgTime> first_;  // the earliest record in laid
-  std::pair<std::string_view, bool> notesSaid_[4] = {{"EFFECTS NAME IS ", false},
-                                                     {"KEY TYPE IS ", false},
-                                                     {"KEY LEVEL IS ", false},
-                                                     {"AUDIO GAIN IS ", false}};
+  bool effectNamesSaid_ = false;
   std::vector<CmxPlacement> keyPlacements_;                    // joined before they are laid on keys_
   std::vector<std::pair<int, CmxPlacement>> audioPlacements_;  // audio bits of ChannelBits, in list order
   CmxTrack video_{"V1", rate_};

@@ -12,8 +12,10 @@
 //     names them, so that the event stays one clip;
 //   - a PEG speed is its reel's clip speed; a B.REEL event takes the reel
 //     and source of the B-reel event it was dubbed from.
-// What a timeline cannot take from the list (SLV sources, effect names, key
-// types, level and gain notes) is said as a warning naming its line.
+//   - a key's type and level notes, and the audio gain notes, are the
+//     clips' key types and level curves.
+// What a timeline cannot take from the list (SLV sources, effect names) is
+// said as a warning naming its line.
 
 #include <optional>
 #include <string>

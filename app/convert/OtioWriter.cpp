@@ -114,6 +114,14 @@ class DocumentWriter {
     reference["available_range"] = nullptr;
     Json object = Object("Clip.1", clip.name);
     if (!clip.media.tape.empty()) object["metadata"]["cmx_3600"]["reel"] = clip.media.tape;
+    // OTIO's schema has no key types or level curves: they ride in our own namespace.
+    if (clip.keyType) object["metadata"]["gvedl"]["key_type"] = *clip.keyType;
+    if (clip.levels) {
+      Json points = Json::array();
+      for (const EditorialLevelPoint& point : clip.levels->points)
+        points.push_back(Json::array({Frames(point.time), point.level}));
+      object["metadata"]["gvedl"]["levels"] = {{"max", clip.levels->max}, {"points", points}};
+    }
     object["effects"] = Json::array();
     if (clip.speed != 1.0) {
       Json warp = Object("LinearTimeWarp.1", "");

@@ -57,6 +57,20 @@ enum class EditorialClipKind {
   kAux,    // an auxiliary source (CMX: reel AX; colour bars, other generators)
 };
 
+/// A point of a clip's own level curve.
+struct EditorialLevelPoint {
+  EditorialTime time;  // from the clip's record start
+  int level = 0;       // 0 to its curve's max
+};
+
+/// A clip's own level curve, where the source gives one (a GVG list's level
+/// notes): the layout then takes it in place of the fades its transitions
+/// make, fading only where the curve does not reach.
+struct EditorialLevels {
+  int max = 0;                              // 10: a key's opacity (10 opaque); 20: audio gain (10 is 0 dB)
+  std::vector<EditorialLevelPoint> points;  // in time order
+};
+
 struct EditorialClip {
   EditorialClipKind kind = EditorialClipKind::kClip;
   std::string name;      // UTF-8, the source's name for the clip, for warnings
@@ -65,6 +79,8 @@ struct EditorialClip {
   /// (a CMX source in point; not relative to the origin). kAux: 0 at its start.
   EditorialTime sourceStart;
   double speed = 1.0;  // media frames per record frame; 2 is 200 %, negative plays backwards
+  std::optional<EditorialLevels> levels;  // none: flat but for the fades of its transitions
+  std::optional<int> keyType;             // a key's type, 0 to 14, where the source names one
   /// What the reader could not carry of the clip (kind, what), which the
   /// layout says naming the clip's track and record time.
   std::vector<Warning> notCarried;

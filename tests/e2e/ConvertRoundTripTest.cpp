@@ -37,12 +37,10 @@ constexpr const char* kSourceLabels = "the sources' time codes come back counted
 /// The cases whose list does not hold all their project had, and what.
 const std::map<std::string, const char*>& Differences() {
   static const std::map<std::string, const char*> differences = {
-      {"audio_crossfade", kPairedAudio},
       {"audio_cut_at_silence", kPairedAudio},
       {"audio_fade_out_at_start", kPairedAudio},
       {"audio_fade_out_at_start_sub", kPairedAudio},
       {"audio_fade_out_no_timecode", kPairedAudio},
-      {"audio_follows_fold", kGainNotes},
       {"audio_merge_cut", kSubEvents},
       {"audio_merge_inside", kPairedAudio},
       {"audio_no_curve", kPairedAudio},
@@ -65,18 +63,12 @@ const std::map<std::string, const char*>& Differences() {
       {"effects_notes", kEffectNames},
       {"keys_curve_shapes", kHiddenFades},
       {"keys_dissolve_split", kKeyTypes},
-      {"keys_example", kKeyTypes},
       {"keys_fades", kHiddenFades},
       {"keys_hidden_level_notes", kKeyTypes},
-      {"keys_level_notes_all", kGainNotes},
-      {"keys_level_notes_keys", kKeyTypes},
       {"keys_overlap_hidden", kSubEvents},
       {"keys_overlap_tracks", kKeyTypes},
       {"keys_three_parts", kKeyTypes},
       {"keys_three_tracks", kSubEvents},
-      {"keys_transition_and_key", kKeyTypes},
-      {"keys_transition_cut", kKeyTypes},
-      {"keys_two_in_one", kKeyTypes},
       {"notes_dropframe", kSourceLabels},
       {"peg_dropframe_subs", kPairedAudio},
       {"peg_reel_case", kSubEvents},
@@ -95,11 +87,25 @@ const std::map<std::string, const char*>& Differences() {
 constexpr const char* kReadersSplitChannels =
     "the CMX 3600 and OTIO readers lay each channel on a track of its own, so A12 comes back as A1 and A2";
 
+constexpr const char* kSplitAndLevels =
+    "the CMX 3600 and OTIO readers lay each channel on a track of its own, and level curves are lost there";
+constexpr const char* kLevelsInOtherTools =
+    "key types and level curves have no place in a CMX 3600 list, and the OTIO reader does not read "
+    "them from the clip's metadata";
+
 /// The cases that come back the same as a project, but not through the
 /// CMX 3600 list and the OTIO timeline, and why.
 const std::map<std::string, const char*>& ThroughOtherTools() {
   static const std::map<std::string, const char*> differences = {
       {"audio_at_end", kReadersSplitChannels},
+      {"audio_crossfade", kSplitAndLevels},
+      {"audio_follows_fold", kSplitAndLevels},
+      {"keys_example", kLevelsInOtherTools},
+      {"keys_level_notes_all", kLevelsInOtherTools},
+      {"keys_level_notes_keys", kLevelsInOtherTools},
+      {"keys_transition_and_key", kLevelsInOtherTools},
+      {"keys_transition_cut", kLevelsInOtherTools},
+      {"keys_two_in_one", kLevelsInOtherTools},
       {"audio_fade", kReadersSplitChannels},
       {"audio_masks_not_paired", kReadersSplitChannels},
       {"audio_separately_same_start", kReadersSplitChannels},

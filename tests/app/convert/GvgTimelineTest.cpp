@@ -117,8 +117,44 @@ TEST(GvgTimeline, KeyFadesInAndOutAcrossItsEvents) {
   ASSERT_EQ(c.timeline.videoTracks.size(), 2U);
   EXPECT_EQ(Shape(c.timeline.videoTracks[0]), "TAPE01 0+60@18000, TAPE02 60+30@36000");
   EXPECT_EQ(Shape(c.timeline.videoTracks[1]), "K 0/10, KEY05 0+60@90000, KO 20/0");
-  ASSERT_EQ(c.warnings.size(), 1U);
-  EXPECT_EQ(c.warnings[0].text, "cut.edl:8: \"* KEY TYPE IS ...\" notes are not carried");
+  EXPECT_EQ(c.timeline.videoTracks[1].items[1].clip.keyType, 3);  // LUMINANCE
+  EXPECT_EQ(Kinds(c.warnings), "");
+}
+
+/// A clip's level curve in one line: "max: time=level, ...".
+std::string LevelsOf(const EditorialClip& clip) {
+  if (!clip.levels) return "none";
+  std::string text = std::to_string(clip.levels->max) + ":";
+  for (const EditorialLevelPoint& point : clip.levels->points)
+    text += " " + std::to_string(static_cast<int>(point.time.value)) + "=" + std::to_string(point.level);
+  return text;
+}
+
+// Level notes count from their event's record in: the key's from 01:00:00:00,
+// those of the K O event go on along the key it joins; gain notes are the
+// audio clip's curve, and a note that cannot be read is said at its line.
+TEST(GvgTimeline, LevelNotesAreTheClipsCurves) {
+  Converted c = Convert(List(
+      "LEVELS",
+      Event("0001", "TAPE01", "V", "K B", "", "00:10:00:00 00:10:02:00 01:00:00:00 01:00:02:00") +
+          Event("0001", "KEY05", "V", "K", "010", "00:50:00:00 00:50:01:10 01:00:00:00 01:00:01:10") +
+          Record("* KEY TYPE IS NON-RED") + Record("* KEY LEVEL IS   0% AT 01:00:00:00") +
+          Record("* KEY LEVEL IS  80% AT 01:00:00:10") +
+          Event("0002", "TAPE02", "V", "K B", "", "00:20:00:00 00:20:01:00 01:00:02:00 01:00:03:00") +
+          Event("0002", "KEY05", "V", "K O", "020", "00:50:01:10 00:50:01:10 01:00:01:10 01:00:01:10") +
+          Record("* KEY LEVEL IS  80% AT 01:00:01:10") + Record("* KEY LEVEL IS   0% AT 01:00:02:00") +
+          Event("0003", "TAPE06", "A1", "C", "", "00:06:00:00 00:06:04:00 01:00:00:00 01:00:04:00") +
+          Record("* AUDIO GAIN IS +3.5 DB AT 01:00:00:00") + Record("* AUDIO GAIN IS -INF AT 01:00:04:00") +
+          Record("* AUDIO GAIN IS LOUD AT 01:00:04:00")));
+  ASSERT_EQ(c.timeline.videoTracks.size(), 2U);
+  const EditorialClip& key = c.timeline.videoTracks[1].items[1].clip;
+  EXPECT_EQ(key.keyType, 14);
+  EXPECT_EQ(LevelsOf(key), "10: 0=0 10=8 40=8 60=0");
+  ASSERT_EQ(c.timeline.audioTracks.size(), 1U);
+  EXPECT_EQ(LevelsOf(c.timeline.audioTracks[0].items[0].clip), "20: 0=15 120=0");
+  ASSERT_EQ(c.warnings.size(), 1U) << Kinds(c.warnings);
+  EXPECT_EQ(c.warnings[0].text,
+            "cut.edl:18: \"* AUDIO GAIN IS LOUD AT 01:00:04:00\" cannot be read; not carried");
 }
 
 // A12 lies on audio 1 and 2, A34 on 3 and 4 with its crossfade; V alone on
@@ -139,8 +175,8 @@ TEST(GvgTimeline, AudioChannelsLieOnTheirTracks) {
   EXPECT_EQ(Shape(c.timeline.audioTracks[1]), "TAPE02 0+30@36000, D 0/15, TAPE03 30+30@54000");
   EXPECT_EQ(c.timeline.audioTracks[1].channels, 12);
   EXPECT_EQ(Shape(c.timeline.videoTracks[0]), "TAPE04 0+60@72000");
-  EXPECT_EQ(Kinds(c.warnings), "gvg-note");
   // For a writer that knows no channels, one track a channel again.
+  EXPECT_EQ(Kinds(c.warnings), "");
   std::vector<EditorialTrack> spread = TracksByChannel(c.timeline, nullptr);
   ASSERT_EQ(spread.size(), 4U);
   EXPECT_EQ(Shape(spread[0]), "TAPE01 0+60@18000");
