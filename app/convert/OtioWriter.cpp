@@ -1,6 +1,8 @@
 #include "app/convert/OtioWriter.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <nlohmann/json.hpp>
 
 #include "app/convert/TracksByChannel.h"
@@ -140,7 +142,10 @@ class DocumentWriter {
     object["in_offset"] = Time(transition.inOffset);
     object["out_offset"] = Time(transition.outOffset);
     if (transition.kind == EditorialTransitionKind::kWipe) {
-      object["parameters"]["wipe_number"] = transition.wipeNumber;
+      // OTIO's transition has no parameters: the wipe rides in the CMX metadata, as "W003".
+      char code[8];
+      std::snprintf(code, sizeof code, "W%03d", std::clamp(transition.wipeNumber, 0, 999));
+      object["metadata"]["cmx_3600"]["transition"] = code;
       object["transition_type"] = "Custom_Transition";
     } else {
       object["transition_type"] = "SMPTE_Dissolve";
