@@ -114,11 +114,21 @@ class ListLayer {
     for (const GvgNote& note : event.notes) {
       if (!effectNamesSaid_ && note.text.starts_with(kEffectsNote)) {
         effectNamesSaid_ = true;
-        Warn("gvg-note", note.line, "\"* " + std::string(kEffectsNote) + "...\" notes are not carried");
+        Warn("gvg-note", note.line,
+             "\"* " + std::string(kEffectsNote) + "...\" notes are carried as OTIO markers only");
       }
       if (UnreadableNote(note.text))
         Warn("gvg-note", note.line, "\"* " + note.text + "\" cannot be read; not carried");
     }
+  }
+
+  /// The event's notes that are no key type or level: its effect's name, comments.
+  static std::vector<std::string> OtherNotes(const GvgEvent& event) {
+    std::vector<std::string> notes;
+    for (const GvgNote& note : event.notes) {
+      if (!IsLevelOrKeyNote(note.text)) notes.push_back(note.text);
+    }
+    return notes;
   }
 
   /// The key type the note after a key line names.
@@ -221,8 +231,12 @@ class ListLayer {
     }
     CmxPlacement placement = PlacementOf(event, line);
     if (transition) placement.transitionIn = TransitionOf(line, placement);
+    placement.clip.notes = OtherNotes(event);
     int bits = ChannelBits(line.channels);
-    if (bits & (1 << 4)) video_.Place(placement, warnings_);
+    if (bits & (1 << 4)) {
+      video_.Place(placement, warnings_);
+      placement.clip.notes.clear();  // the picture holds them
+    }
     if (bits & kAudioBits) {
       placement.clip.levels = LevelsOf(event, false, placement.recordIn, line.recordIn.dropFrame);
       audioPlacements_.emplace_back(bits & kAudioBits, std::move(placement));
@@ -238,7 +252,9 @@ class ListLayer {
     if (!together) {
       for (auto& [bits, placement] : audioPlacements_) {
         for (size_t k = 0; k < 4; ++k) {
-          if (bits & (1 << k)) audio_[k].Place(placement, warnings_);
+          if (!(bits & (1 << k))) continue;
+          audio_[k].Place(placement, warnings_);
+          placement.clip.notes.clear();  // the first channel's clip holds them
         }
       }
       AppendAudioTracks(audio_, start, tracks);

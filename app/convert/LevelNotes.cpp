@@ -85,3 +85,7 @@ bool UnreadableNote(const std::string& text) {
   constexpr int kAnyRate = 30;  // whether the time reads does not hang on the rate
   return level && !LevelOfNote(text, kAnyRate, false);
 }
+
+bool IsLevelOrKeyNote(const std::string& text) {
+  return text.starts_with(kKeyTypeNote) || text.starts_with(kKeyLevelNote) || text.starts_with(kGainNote);
+}

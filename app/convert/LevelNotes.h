@@ -28,3 +28,6 @@ std::optional<LevelNote> LevelOfNote(const std::string& text, int rate, bool dro
 
 /// True for a key type, key level or audio gain note that cannot be read.
 bool UnreadableNote(const std::string& text);
+
+/// True for a key type, key level or audio gain note, readable or not.
+bool IsLevelOrKeyNote(const std::string& text);

@@ -132,9 +132,19 @@ class DocumentWriter {
       object["effects"].push_back(warp);
     }
     object["markers"] = Json::array();
+    for (const std::string& note : clip.notes) object["markers"].push_back(Marker(note, clip.sourceStart));
     object["media_reference"] = reference;
     object["source_range"] = Range(clip.sourceStart, item.duration);
     return object;
+  }
+
+  /// A note on a clip, marking its first frame (in the clip's own media time).
+  Json Marker(const std::string& note, const EditorialTime& at) const {
+    Json marker = Object("Marker.2", note);
+    marker["color"] = "RED";
+    marker["comment"] = "";
+    marker["marked_range"] = Range(at, {0, RateOf(at)});
+    return marker;
   }
 
   Json Transition(const EditorialTransition& transition) const {

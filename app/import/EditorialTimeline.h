@@ -81,6 +81,7 @@ struct EditorialClip {
   double speed = 1.0;  // media frames per record frame; 2 is 200 %, negative plays backwards
   std::optional<EditorialLevels> levels;  // none: flat but for the fades of its transitions
   std::optional<int> keyType;             // a key's type, 0 to 14, where the source names one
+  std::vector<std::string> notes;         // UTF-8: the source's notes on the clip that nothing else holds
   /// What the reader could not carry of the clip (kind, what), which the
   /// layout says naming the clip's track and record time.
   std::vector<Warning> notCarried;
