@@ -21,10 +21,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kPairedAudio = "audio 1 and 2 come back as a track each, so A12 as A1 and A2 events";
-constexpr const char* kGainNotes = "level curves are not read from the gain notes";
 constexpr const char* kSubEvents = "SLV sources, and PEG records of no speed of their own, are not read";
-constexpr const char* kKeyTypes = "key types are not read from their notes";
+constexpr const char* kOutgoing =
+    "an outgoing line (K O too) is read only as the end of the clip before it: its own source time, and a clip "
+    "it names that plays nowhere else, are lost";
+constexpr const char* kRecordedBlack =
+    "black the list records (a BLK event, on audio or under it) comes back as a gap, which the export records "
+    "again as it chooses";
 constexpr const char* kHiddenFades = "a key's fade the list hides comes back as the list shows the key";
 constexpr const char* kDubSide = "the export chooses again which clip of a reel goes to the B-reel";
 constexpr const char* kBlackOnly = "a list of black alone is an empty project";
@@ -37,21 +40,21 @@ constexpr const char* kSourceLabels = "the sources' time codes come back counted
 /// The cases whose list does not hold all their project had, and what.
 const std::map<std::string, const char*>& Differences() {
   static const std::map<std::string, const char*> differences = {
-      {"audio_cut_at_silence", kPairedAudio},
-      {"audio_fade_out_at_start", kPairedAudio},
-      {"audio_fade_out_at_start_sub", kPairedAudio},
-      {"audio_fade_out_no_timecode", kPairedAudio},
+      {"audio_cut_at_silence", kRecordedBlack},
+      {"audio_fade_out_at_start", kOutgoing},
+      {"audio_fade_out_at_start_sub", kSubEvents},
+      {"audio_fade_out_no_timecode", kOutgoing},
       {"audio_merge_cut", kSubEvents},
-      {"audio_merge_inside", kPairedAudio},
-      {"audio_no_curve", kPairedAudio},
-      {"audio_overlap_flat", kPairedAudio},
-      {"audio_pair_splits", kPairedAudio},
-      {"audio_three_tracks", kPairedAudio},
-      {"audio_whole_255", kPairedAudio},
-      {"audio_whole_300", kPairedAudio},
+      {"audio_merge_inside", kSubEvents},
+      {"audio_no_curve", kRecordedBlack},
+      {"audio_overlap_flat", kSubEvents},
+      {"audio_pair_splits", kSubEvents},
+      {"audio_three_tracks", kSubEvents},
+      {"audio_whole_255", kOutgoing},
+      {"audio_whole_300", kSubEvents},
       {"breel_clip7", kDubSide},
       {"breel_dissolve_one_reel", kDubSide},
-      {"breel_hidden_key", kKeyTypes},
+      {"breel_hidden_key", kSubEvents},
       {"breel_key_rules", kDubSide},
       {"breel_long_title", kDubSide},
       {"breel_speed", kDubSide},
@@ -62,15 +65,15 @@ const std::map<std::string, const char*>& Differences() {
       {"dropframe", kSourceLabels},
       {"effects_notes", kEffectNames},
       {"keys_curve_shapes", kHiddenFades},
-      {"keys_dissolve_split", kKeyTypes},
+      {"keys_dissolve_split", kDubSide},
       {"keys_fades", kHiddenFades},
-      {"keys_hidden_level_notes", kKeyTypes},
+      {"keys_hidden_level_notes", kSubEvents},
       {"keys_overlap_hidden", kSubEvents},
-      {"keys_overlap_tracks", kKeyTypes},
-      {"keys_three_parts", kKeyTypes},
+      {"keys_overlap_tracks", kSubEvents},
+      {"keys_three_parts", kOutgoing},
       {"keys_three_tracks", kSubEvents},
       {"notes_dropframe", kSourceLabels},
-      {"peg_dropframe_subs", kPairedAudio},
+      {"peg_dropframe_subs", kSubEvents},
       {"peg_reel_case", kSubEvents},
       {"peg_seven_reels", kSubEvents},
       {"peg_slv_example", kSubEvents},
