@@ -23,10 +23,12 @@ namespace {
 
 constexpr const char* kSubEvents = "SLV sources, and PEG records of no speed of their own, are not read";
 constexpr const char* kOutgoing =
-    "an outgoing line (K O too) is read only as the end of the clip before it: its own source time, and a clip "
+    "an outgoing line (K O too) is read only as the end of the clip before it: its own source time, and a "
+    "clip "
     "it names that plays nowhere else, are lost";
 constexpr const char* kRecordedBlack =
-    "black the list records (a BLK event, on audio or under it) comes back as a gap, which the export records "
+    "black the list records (a BLK event, on audio or under it) comes back as a gap, which the export "
+    "records "
     "again as it chooses";
 constexpr const char* kHiddenFades = "a key's fade the list hides comes back as the list shows the key";
 constexpr const char* kDubSide = "the export chooses again which clip of a reel goes to the B-reel";
