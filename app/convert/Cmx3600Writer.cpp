@@ -83,6 +83,7 @@ class ListWriter {
     } else {
       events.insert(events.end(), video.begin(), video.end());
     }
+    std::vector<Segment> laidAudio;  // of the tracks before
     for (size_t k = 0; k < timeline_.audioTracks.size(); ++k) {
       int channels = timeline_.audioTracks[k].channels;
       if (channels == 0 && k > 3) {
@@ -90,8 +91,10 @@ class ListWriter {
         continue;
       }
       std::vector<Segment> audio = SegmentsOf(timeline_.audioTracks[k], channels != 0 ? channels : 1 << k);
-      events.insert(events.end(), audio.begin(), audio.end());
+      LeaveOutUnder(audio, laidAudio);
+      laidAudio.insert(laidAudio.end(), audio.begin(), audio.end());
     }
+    events.insert(events.end(), laidAudio.begin(), laidAudio.end());
     Merge(events);
     std::stable_sort(events.begin(), events.end(),
                      [](const Segment& a, const Segment& b) { return a.in < b.in; });
@@ -109,6 +112,24 @@ class ListWriter {
 
   void Warn(const char* kind, const std::string& what) const {
     if (warnings_) warnings_->push_back({kind, what});
+  }
+
+  /// Sound of a later track on channels an earlier one plays at the same
+  /// time (a GVG list's SLV source) would replace it in the list, as the
+  /// later event wins: it is left out, and said.
+  void LeaveOutUnder(std::vector<Segment>& audio, const std::vector<Segment>& laid) {
+    size_t before = audio.size();
+    std::erase_if(audio, [&laid](const Segment& s) {
+      return std::any_of(laid.begin(), laid.end(), [&s](const Segment& l) {
+        return (l.channels & s.channels) != 0 && l.in < s.out && s.in < l.out;
+      });
+    });
+    if (audio.size() != before && !underSaid_) {
+      underSaid_ = true;
+      Warn("cmx-track",
+           "sound that plays on the channels of other sound at the same time has no place in the list; "
+           "not written");
+    }
   }
 
   /// Key types and level curves have no field or note in the list.
@@ -440,6 +461,7 @@ class ListWriter {
   Warnings* warnings_;
   int64_t start_ = 0;
   int number_ = 0;
+  bool underSaid_ = false;                      // LeaveOutUnder has said it
   std::map<std::string, std::string> reelOf_;   // "tape T" or "media IDENTITY": its reel
   std::set<std::string> taken_ = {"BL", "AX"};  // reels given, and those the list keeps for itself
   std::map<std::string, std::vector<std::string>> sourcesOf_;  // a reel: the sources it stands for

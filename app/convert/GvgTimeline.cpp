@@ -103,11 +103,13 @@ class ListLayer {
     if (warnings_) warnings_->push_back({kind, Place(line) + what});
   }
 
-  /// SLV sources and effect names have no place on the timeline: each is
-  /// said once at the first line that holds one; a key type or level note
+  /// SLV sources of picture and effect names have no place on the timeline:
+  /// the first each at its line, the second once; a key type or level note
   /// that cannot be read, at its line.
   void SayWhatIsLeftOut(const GvgEvent& event) {
+    bool audio = (ChannelBits(event.edit.channels) & kAudioBits) != 0;
     for (const GvgSubEvent& sub : event.subEvents) {
+      if (audio && sub.source.Valid()) continue;  // a clip beside the event's (LaySubEvents)
       Warn("gvg-slv", sub.line,
            "event " + Number(event) + ": the SLV source " + sub.reel + " plays on no track; not carried");
     }
@@ -239,18 +241,43 @@ class ListLayer {
     }
     if (bits & kAudioBits) {
       placement.clip.levels = LevelsOf(event, false, placement.recordIn, line.recordIn.dropFrame);
-      audioPlacements_.emplace_back(bits & kAudioBits, std::move(placement));
+      audioPlacements_.push_back({bits & kAudioBits, 0, placement});
+      LaySubEvents(event, bits & kAudioBits, placement);
+    }
+  }
+
+  /// An audio event's SLV sources: each plays on the event's channels over
+  /// the event, from its source time, on a track beside the event's (the
+  /// same channels' second track, which the export makes sub-events of).
+  void LaySubEvents(const GvgEvent& event, int bits, const CmxPlacement& main) {
+    for (const GvgSubEvent& sub : event.subEvents) {
+      if (!sub.source.Valid()) continue;
+      CmxPlacement placement = main;
+      placement.transitionIn.reset();
+      EditorialClip& clip = placement.clip;
+      clip = EditorialClip{};
+      clip.name = sub.reel;
+      if (sub.reel == "AUX") {
+        clip.kind = EditorialClipKind::kAux;
+      } else {
+        clip.media.identity = clip.media.tape = clip.media.name = sub.reel;
+        clip.media.timecodeOrigin = Frames(0);
+      }
+      clip.sourceStart = Frames(clip.kind == EditorialClipKind::kAux ? 0 : sub.source.frames);
+      audioPlacements_.push_back({bits, 1, std::move(placement)});
     }
   }
 
   /// The audio events on their tracks: one a channel, unless an event plays
-  /// on more than one (A12, A34, AA/V); then one a set of channels, each
-  /// track naming its own, so that such an event stays one clip.
+  /// on more than one (A12, A34, AA/V) or has SLV sources; then one a set of
+  /// channels (and a second for the SLV sources), each track naming its
+  /// own, so that such an event stays one clip.
   void LayAudio(int64_t start, std::vector<EditorialTrack>* tracks) {
-    bool together = std::any_of(audioPlacements_.begin(), audioPlacements_.end(),
-                                [](const auto& placed) { return (placed.first & (placed.first - 1)) != 0; });
+    bool together = std::any_of(audioPlacements_.begin(), audioPlacements_.end(), [](const AudioPlacement& placed) {
+      return (placed.bits & (placed.bits - 1)) != 0 || placed.layer != 0;
+    });
     if (!together) {
-      for (auto& [bits, placement] : audioPlacements_) {
+      for (auto& [bits, layer, placement] : audioPlacements_) {
         for (size_t k = 0; k < 4; ++k) {
           if (!(bits & (1 << k))) continue;
           audio_[k].Place(placement, warnings_);
@@ -260,19 +287,21 @@ class ListLayer {
       AppendAudioTracks(audio_, start, tracks);
       return;
     }
-    std::vector<std::pair<int, CmxTrack>> byChannels;  // in the order each set first plays
-    for (auto& [bits, placement] : audioPlacements_) {
+    // Each set of channels and layer, in the order it first plays.
+    std::vector<std::pair<std::pair<int, int>, CmxTrack>> byChannels;
+    for (auto& [bits, layer, placement] : audioPlacements_) {
+      std::pair<int, int> key{bits, layer};
       auto found = std::find_if(byChannels.begin(), byChannels.end(),
-                                [bits = bits](const auto& track) { return track.first == bits; });
+                                [&key](const auto& track) { return track.first == key; });
       if (found == byChannels.end()) {
-        byChannels.emplace_back(bits, CmxTrack(ChannelsName(bits), rate_));
+        byChannels.emplace_back(key, CmxTrack(ChannelsName(bits), rate_));
         found = byChannels.end() - 1;
       }
       found->second.Place(std::move(placement), warnings_);
     }
-    for (const auto& [bits, track] : byChannels) {
+    for (const auto& [key, track] : byChannels) {
       tracks->push_back(track.Items(start));
-      tracks->back().channels = bits;
+      tracks->back().channels = key.first;
     }
   }
 
@@ -353,7 +382,14 @@ class ListLayer {
   std::optional<GvgTime> first_;  // the earliest record in laid
   bool effectNamesSaid_ = false;
   std::vector<CmxPlacement> keyPlacements_;                    // joined before they are laid on keys_
-  std::vector<std::pair<int, CmxPlacement>> audioPlacements_;  // audio bits of ChannelBits, in list order
+  /// An audio clip to lay: its channels (audio bits of ChannelBits), 0 for
+  /// an event's own clip or 1 for an SLV source beside it.
+  struct AudioPlacement {
+    int bits;
+    int layer;
+    CmxPlacement placement;
+  };
+  std::vector<AudioPlacement> audioPlacements_;  // in list order
   CmxTrack video_{"V1", rate_};
   CmxTrack keys_{"V2", rate_};
   CmxTrack audio_[4] = {CmxTrack("A1", rate_), CmxTrack("A2", rate_), CmxTrack("A3", rate_),

@@ -21,7 +21,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kSubEvents = "SLV sources, and PEG records of no speed of their own, are not read";
+constexpr const char* kSubEvents =
+    "SLV sources of picture, and PEG records of no speed of their own, are not read; an SLV source of sound "
+    "comes back over its whole event";
 constexpr const char* kOutgoing =
     "an outgoing line (K O too) is read only as the end of the clip before it: its own source time, and a "
     "clip "
@@ -46,14 +48,8 @@ const std::map<std::string, const char*>& Differences() {
       {"audio_fade_out_at_start", kOutgoing},
       {"audio_fade_out_at_start_sub", kSubEvents},
       {"audio_fade_out_no_timecode", kOutgoing},
-      {"audio_merge_cut", kSubEvents},
-      {"audio_merge_inside", kSubEvents},
       {"audio_no_curve", kRecordedBlack},
-      {"audio_overlap_flat", kSubEvents},
-      {"audio_pair_splits", kSubEvents},
-      {"audio_three_tracks", kSubEvents},
       {"audio_whole_255", kOutgoing},
-      {"audio_whole_300", kSubEvents},
       {"breel_clip7", kDubSide},
       {"breel_dissolve_one_reel", kDubSide},
       {"breel_hidden_key", kSubEvents},
@@ -78,7 +74,6 @@ const std::map<std::string, const char*>& Differences() {
       {"peg_dropframe_subs", kSubEvents},
       {"peg_reel_case", kSubEvents},
       {"peg_seven_reels", kSubEvents},
-      {"peg_slv_example", kSubEvents},
       {"peg_twelve_subs", kSubEvents},
       {"title_70", kBlackOnly},
       {"title_71", kBlackOnly},
@@ -92,6 +87,9 @@ const std::map<std::string, const char*>& Differences() {
 constexpr const char* kReadersSplitChannels =
     "the CMX 3600 and OTIO readers lay each channel on a track of its own, so A12 comes back as A1 and A2";
 
+constexpr const char* kSubEventTracks =
+    "an SLV source lies on a second track of its event's channels, which the CMX 3600 and OTIO readers lay "
+    "on channels of their own";
 constexpr const char* kSplitAndLevels =
     "the CMX 3600 and OTIO readers lay each channel on a track of its own, and level curves are lost there";
 constexpr const char* kLevelsInOtherTools =
@@ -104,6 +102,13 @@ const std::map<std::string, const char*>& ThroughOtherTools() {
   static const std::map<std::string, const char*> differences = {
       {"audio_at_end", kReadersSplitChannels},
       {"audio_crossfade", kSplitAndLevels},
+      {"audio_merge_cut", kSubEventTracks},
+      {"audio_merge_inside", kSubEventTracks},
+      {"audio_overlap_flat", kSubEventTracks},
+      {"audio_pair_splits", kSubEventTracks},
+      {"audio_three_tracks", kSubEventTracks},
+      {"audio_whole_300", kSubEventTracks},
+      {"peg_slv_example", kSubEventTracks},
       {"audio_follows_fold", kSplitAndLevels},
       {"keys_example", kLevelsInOtherTools},
       {"keys_level_notes_all", kLevelsInOtherTools},

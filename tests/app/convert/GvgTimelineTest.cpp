@@ -224,6 +224,21 @@ TEST(GvgTimeline, PegSpeedIsTheClipSpeedAndSlvIsSaid) {
             "cut.edl:7: event 0001: the SLV source TAPE08 plays on no track; not carried");
 }
 
+// An audio event's SLV source plays over the event on a second track of its
+// channels, from the SLV line's source time.
+TEST(GvgTimeline, AnAudioEventsSlvSourceLiesBesideIt) {
+  Converted c = Convert(List(
+      "SOUND", Event("0001", "TAPE02", "A12", "C", "", "00:20:00:00 00:20:01:00 01:00:00:00 01:00:01:00") +
+                   Record("SLV TAPE01 00:10:02:10 0") + Record("PEG A  000 00:00:00  TAPE01") +
+                   Record("* 001 PEGS, 001 SLVS")));
+  ASSERT_EQ(c.timeline.audioTracks.size(), 2U);
+  EXPECT_EQ(Shape(c.timeline.audioTracks[0]), "TAPE02 0+30@36000");
+  EXPECT_EQ(Shape(c.timeline.audioTracks[1]), "TAPE01 0+30@18070");
+  EXPECT_EQ(c.timeline.audioTracks[0].channels, 3);
+  EXPECT_EQ(c.timeline.audioTracks[1].channels, 3);
+  EXPECT_EQ(Kinds(c.warnings), "");
+}
+
 // B.REEL 01:00:00:10 lies in B-reel event 0001 (R7 from 00:07:01:20 at
 // 01:00:00:00): 10 frames on, 00:07:02:00, frame 12660.
 TEST(GvgTimeline, BReelDubsTakeTheReelTheyWereDubbedFrom) {

@@ -101,7 +101,8 @@ const Cause kCauses[] = {
          return line.find(" IS  AT ") != std::string::npos || line == "* KEY TYPE IS ";
        });
      }},
-    {"SLV sources, and PEG records of no speed of their own, are not read",
+    {"SLV sources of picture, and PEG records of no speed of their own, are not read; an SLV source of sound "
+     "comes back over its whole event",
      [](const std::vector<std::string>& lines, int, const ComparisonChoices&) {
        return std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
          return line.starts_with("SLV ") || (line.starts_with("PEG ") && line.substr(7, 3) == "000");
