@@ -157,6 +157,19 @@ TEST(GvgTimeline, LevelNotesAreTheClipsCurves) {
             "cut.edl:18: \"* AUDIO GAIN IS LOUD AT 01:00:04:00\" cannot be read; not carried");
 }
 
+// A later event over the front of one with gain notes cuts it there: its
+// curve still counts from its record in, which moved 30 frames on.
+TEST(GvgTimeline, ACurveMovesWithTheStartOfItsCutClip) {
+  Converted c = Convert(List(
+      "CUT", Event("0001", "TAPE01", "A1", "C", "", "00:10:00:00 00:10:02:00 01:00:00:00 01:00:02:00") +
+                 Record("* AUDIO GAIN IS 0 DB AT 01:00:00:00") +
+                 Record("* AUDIO GAIN IS +6.0 DB AT 01:00:02:00") +
+                 Event("0002", "TAPE02", "A1", "C", "", "00:20:00:00 00:20:01:00 01:00:00:00 01:00:01:00")));
+  ASSERT_EQ(c.timeline.audioTracks.size(), 1U);
+  EXPECT_EQ(Shape(c.timeline.audioTracks[0]), "TAPE02 0+30@36000, TAPE01 30+30@18030");
+  EXPECT_EQ(LevelsOf(c.timeline.audioTracks[0].items[1].clip), "20: -30=10 30=20");
+}
+
 // A12 lies on audio 1 and 2, A34 on 3 and 4 with its crossfade; V alone on
 // no audio track.
 TEST(GvgTimeline, AudioChannelsLieOnTheirTracks) {
