@@ -273,9 +273,10 @@ class ListLayer {
   /// channels (and a second for the SLV sources), each track naming its
   /// own, so that such an event stays one clip.
   void LayAudio(int64_t start, std::vector<EditorialTrack>* tracks) {
-    bool together = std::any_of(audioPlacements_.begin(), audioPlacements_.end(), [](const AudioPlacement& placed) {
-      return (placed.bits & (placed.bits - 1)) != 0 || placed.layer != 0;
-    });
+    bool together =
+        std::any_of(audioPlacements_.begin(), audioPlacements_.end(), [](const AudioPlacement& placed) {
+          return (placed.bits & (placed.bits - 1)) != 0 || placed.layer != 0;
+        });
     if (!together) {
       for (auto& [bits, layer, placement] : audioPlacements_) {
         for (size_t k = 0; k < 4; ++k) {
@@ -381,7 +382,7 @@ class ListLayer {
   Warnings* warnings_;
   std::optional<GvgTime> first_;  // the earliest record in laid
   bool effectNamesSaid_ = false;
-  std::vector<CmxPlacement> keyPlacements_;                    // joined before they are laid on keys_
+  std::vector<CmxPlacement> keyPlacements_;  // joined before they are laid on keys_
   /// An audio clip to lay: its channels (audio bits of ChannelBits), 0 for
   /// an event's own clip or 1 for an SLV source beside it.
   struct AudioPlacement {
