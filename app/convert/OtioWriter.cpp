@@ -153,7 +153,7 @@ class DocumentWriter {
     object["out_offset"] = Time(transition.outOffset);
     if (transition.kind == EditorialTransitionKind::kWipe) {
       // OTIO's transition has no parameters: the wipe rides in the CMX metadata, as "W003".
-      char code[8];
+      char code[16];
       std::snprintf(code, sizeof code, "W%03d", std::clamp(transition.wipeNumber, 0, 999));
       object["metadata"]["cmx_3600"]["transition"] = code;
       object["transition_type"] = "Custom_Transition";
