@@ -84,13 +84,31 @@ Result<EditorialTimeline> ReadConvertInput(const ConvertOptions& options, Warnin
                            kDefaultMaxProjectBytes, warnings, note);
 }
 
-/// The text of `timeline` as `format` holds it.
+/// Refuses a --reel-table that cannot be written: only a CMX 3600 list has
+/// reels of its own, and the table needs a file of its own.
+Result<Done> CheckReelTable(const ConvertOptions& options, OutputFormat format) {
+  if (!options.reelTable) return Done{};
+  const std::string& table = *options.reelTable;
+  if (format != OutputFormat::kCmx3600)
+    return InputFailure("--reel-table: only a CMX 3600 list has reels of its own (.edl, --to cmx3600)");
+  if (table == kStandardOutputName && options.output == kStandardOutputName)
+    return InputFailure("--reel-table - and -o - cannot both go to standard output");
+  if (table != kStandardOutputName && NameSameFile(table, options.output))
+    return InputFailure("--reel-table " + table + " names the output; the table needs a file of its own");
+  return CheckOutputNotInput("--reel-table", table, options.input);
+}
+
+/// The text of `timeline` as `format` holds it; a CMX 3600 list's reel
+/// table goes to `*reelTable`.
 Result<std::string> OutputText(OutputFormat format, const EditorialTimeline& timeline,
-                               const ConvertOptions& options, Warnings* warnings) {
+                               const ConvertOptions& options, Warnings* warnings, std::string* reelTable) {
   int rate =
       options.read.frameRate.value_or(timeline.rate ? static_cast<int>(std::lround(*timeline.rate)) : 30);
-  if (format == OutputFormat::kCmx3600)
-    return WriteCmx3600(timeline, rate, timeline.dropFrame.value_or(false), warnings);
+  if (format == OutputFormat::kCmx3600) {
+    Cmx3600Text list = WriteCmx3600List(timeline, rate, timeline.dropFrame.value_or(false), warnings);
+    *reelTable = std::move(list.reelTable);
+    return std::move(list.text);
+  }
   if (format == OutputFormat::kOtio) return WriteOtio(timeline, rate);
   Result<LayoutOptions> layout = LayoutOptionsOf(options.read);
   if (!Succeeded(layout)) return FailureOf(layout);
@@ -110,6 +128,8 @@ void AddConvertOptions(CLI::App& command, ConvertOptions& o) {
       ->check(CLI::IsMember({"otio", "cmx3600", "json"}))
       ->type_name("otio|cmx3600|json");
   AddPath(command, "--b-reel", o.bReel, "LIST", "the B-reel list the input's B.REEL events were dubbed onto");
+  AddPath(command, "--reel-table", o.reelTable, "FILE.csv|-",
+          "write the CMX 3600 list's reels and the sources they stand for");
   AddInputOptions(command, o.read);
 }
 
@@ -121,17 +141,26 @@ int RunConvert(const ConvertOptions& options, std::ostream& out, std::ostream& e
   if (Result<Done> apart = CheckOutputNotInput("-o", options.output, options.input); !Succeeded(apart)) {
     return Fail(err, FailureOf(apart));
   }
+  if (Result<Done> table = CheckReelTable(options, std::get<OutputFormat>(format)); !Succeeded(table)) {
+    return Fail(err, FailureOf(table));
+  }
   Warnings warnings;
   std::string note;
   Result<EditorialTimeline> timeline = ReadConvertInput(options, &warnings, &note);
   if (!Succeeded(timeline)) return Fail(err, FailureOf(timeline));
-  Result<std::string> text =
-      OutputText(std::get<OutputFormat>(format), std::get<EditorialTimeline>(timeline), options, &warnings);
+  std::string reelTable;
+  Result<std::string> text = OutputText(std::get<OutputFormat>(format), std::get<EditorialTimeline>(timeline),
+                                        options, &warnings, &reelTable);
   if (!Succeeded(text)) return Fail(err, FailureOf(text));
   ReportWarnings(warnings, false, err);
   if (Result<size_t> written = WriteWholeFile(options.output, std::get<std::string>(text), out);
       !Succeeded(written)) {
     return Fail(err, kNotWritten, FailureOf(written).message);
+  }
+  if (options.reelTable) {
+    if (Result<size_t> written = WriteWholeFile(*options.reelTable, reelTable, out); !Succeeded(written)) {
+      return Fail(err, kNotWritten, "--reel-table: " + FailureOf(written).message);
+    }
   }
   if (!note.empty()) err << "gvedl: " << note << "\n";
   if (options.output != kStandardOutputName) err << "gvedl: wrote " << options.output << "\n";

@@ -19,7 +19,9 @@ struct ConvertOptions {
   std::string output;                // "-" is standard output
   std::optional<std::string> to;     // --to otio, cmx3600 or json; else by the output's extension
   std::optional<std::string> bReel;  // --b-reel LIST: the B-reel list of a GVG list
-  InputOptions read;                 // how a timeline of another tool is read and laid out
+  /// --reel-table FILE.csv|-: the reels of the CMX 3600 list written and the sources they stand for.
+  std::optional<std::string> reelTable;
+  InputOptions read;  // how a timeline of another tool is read and laid out
 };
 
 /// Adds the arguments and options of `gvedl convert` to `command`.

@@ -8,6 +8,7 @@
 #include "app/lists/ReadGvgList.h"
 #include "app/project/ProjectOutline.h"
 #include "app/text/Charset.h"
+#include "app/text/CsvField.h"
 #include "app/text/MessageText.h"
 #include "app/text/ShownReel.h"
 
@@ -55,14 +56,6 @@ std::optional<std::vector<ReelUse>> ReelUses(const std::string& edlPath, int fra
     if (event.key) add(*event.key);
   });
   return uses;
-}
-
-/// A CSV field, quoted when it holds a comma, a quote or a line break.
-std::string CsvField(const std::string& text) {
-  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-  std::string quoted = "\"";
-  for (char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-  return quoted + "\"";
 }
 
 std::string Joined(const std::vector<std::string>& parts, const char* between) {

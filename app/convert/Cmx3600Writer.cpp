@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <optional>
+#include <set>
 #include <vector>
 
+#include "app/text/CsvField.h"
 #include "app/text/TimeCodes.h"
 
 namespace {
@@ -15,6 +18,13 @@ constexpr size_t kReelWidth = 8;
 constexpr int kVideo = 16;  // channel bits: audio 1 to 4 are 1, 2, 4, 8
 constexpr int kAudio3 = 4;
 constexpr int kAudio4 = 8;
+constexpr char kReelTableHeading[] = "reel,sources,first record in,last record out,source in,source out\n";
+
+/// Where one reel of the list plays.
+struct ReelUse {
+  std::string reel;
+  int64_t recordIn = 0, recordOut = 0, sourceIn = 0, sourceOut = 0;
+};
 
 /// A transition into a segment: "D", "W003", or a key's fade ("K").
 struct SegmentTransition {
@@ -52,7 +62,7 @@ class ListWriter {
   ListWriter(const EditorialTimeline& timeline, int rate, bool dropFrame, Warnings* warnings)
       : timeline_(timeline), rate_(rate), dropFrame_(dropFrame && rate == 30), warnings_(warnings) {}
 
-  std::string Write() {
+  Cmx3600Text Write() {
     start_ = timeline_.globalStart ? Frames(*timeline_.globalStart) : kDefaultStartSeconds * rate_;
     std::vector<Segment> events;
     std::vector<std::vector<Segment>> tracks;
@@ -63,6 +73,7 @@ class ListWriter {
       }
       tracks.push_back(SegmentsOf(timeline_.videoTracks[k], kVideo));
     }
+    SayWhatIsLeftOut();
     std::string text = "TITLE: " + timeline_.name + "\r\n";
     text += dropFrame_ ? "FCM: DROP FRAME\r\n" : "FCM: NON-DROP FRAME\r\n";
     if (tracks.empty()) tracks.emplace_back();
@@ -72,19 +83,23 @@ class ListWriter {
     } else {
       events.insert(events.end(), video.begin(), video.end());
     }
+    std::vector<Segment> laidAudio;  // of the tracks before
     for (size_t k = 0; k < timeline_.audioTracks.size(); ++k) {
-      if (k > 3) {
+      int channels = timeline_.audioTracks[k].channels;
+      if (channels == 0 && k > 3) {
         Warn("cmx-track", "audio track " + std::to_string(k + 1) + " has no place in the list; not written");
         continue;
       }
-      std::vector<Segment> audio = SegmentsOf(timeline_.audioTracks[k], 1 << k);
-      events.insert(events.end(), audio.begin(), audio.end());
+      std::vector<Segment> audio = SegmentsOf(timeline_.audioTracks[k], channels != 0 ? channels : 1 << k);
+      LeaveOutUnder(audio, laidAudio);
+      laidAudio.insert(laidAudio.end(), audio.begin(), audio.end());
     }
+    events.insert(events.end(), laidAudio.begin(), laidAudio.end());
     Merge(events);
     std::stable_sort(events.begin(), events.end(),
                      [](const Segment& a, const Segment& b) { return a.in < b.in; });
     for (const Segment& e : events) text += EventText(e);
-    return text;
+    return {text, ReelTable(events)};
   }
 
  private:
@@ -99,19 +114,104 @@ class ListWriter {
     if (warnings_) warnings_->push_back({kind, what});
   }
 
+  /// Sound of a later track on channels an earlier one plays at the same
+  /// time (a GVG list's SLV source) would replace it in the list, as the
+  /// later event wins: it is left out, and said.
+  void LeaveOutUnder(std::vector<Segment>& audio, const std::vector<Segment>& laid) {
+    size_t before = audio.size();
+    std::erase_if(audio, [&laid](const Segment& s) {
+      return std::any_of(laid.begin(), laid.end(), [&s](const Segment& l) {
+        return (l.channels & s.channels) != 0 && l.in < s.out && s.in < l.out;
+      });
+    });
+    if (audio.size() != before && !underSaid_) {
+      underSaid_ = true;
+      Warn("cmx-track",
+           "sound that plays on the channels of other sound at the same time has no place in the list; "
+           "not written");
+    }
+  }
+
+  /// Key types and level curves have no field or note in the list.
+  void SayWhatIsLeftOut() const {
+    for (const auto* tracks : {&timeline_.videoTracks, &timeline_.audioTracks}) {
+      for (const EditorialTrack& track : *tracks) {
+        for (const EditorialItem& item : track.items) {
+          if (item.kind == EditorialItemKind::kClip && (item.clip.levels || item.clip.keyType)) {
+            Warn("cmx-levels", "key types and level curves have no place in a CMX 3600 list; not written");
+            return;
+          }
+        }
+      }
+    }
+  }
+
+  /// The reel of the clip's source, chosen on its first use: its tape (else
+  /// media) name in the characters a reel holds, cut to eight, numbered
+  /// where another source has that reel already. Media of one tape share it.
   std::string ReelOf(const EditorialClip& clip) {
     if (clip.kind == EditorialClipKind::kBlack) return "BL";
     if (clip.kind == EditorialClipKind::kAux || clip.media.auxiliary) return "AX";
     std::string reel = clip.media.tape.empty() ? clip.media.name : clip.media.tape;
+    std::string identity = clip.media.identity.empty() ? reel : clip.media.identity;
+    auto [found, made] = reelOf_.try_emplace(clip.media.tape.empty() ? "media " + identity : "tape " + reel);
+    if (made) found->second = NewReel(reel);
+    std::string source = identity == reel ? reel : reel + " (" + identity + ")";
+    std::vector<std::string>& sources = sourcesOf_[found->second];
+    if (std::find(sources.begin(), sources.end(), source) == sources.end()) sources.push_back(source);
+    return found->second;
+  }
+
+  std::string NewReel(const std::string& reel) {
     std::string kept;
     for (char c : reel) {
       if (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-') kept += c;
     }
-    if (kept.size() > kReelWidth || kept != reel) {
-      kept = kept.substr(0, kReelWidth);
-      Warn("cmx-reel", "reel \"" + reel + "\" is written as " + (kept.empty() ? "AX" : kept));
+    kept = kept.empty() ? std::string("AX") : Unused(kept.substr(0, kReelWidth));
+    if (kept != reel) Warn("cmx-reel", "reel \"" + reel + "\" is written as " + kept);
+    taken_.insert(kept);
+    return kept;
+  }
+
+  /// `reel`, or where another source has it its first numbered form that
+  /// none has: LONGTAP2, LONGTAP3, ..., LONGTA10.
+  std::string Unused(const std::string& reel) const {
+    std::string candidate = reel;
+    for (int n = 2; taken_.count(candidate) != 0; ++n) {
+      std::string number = std::to_string(n);
+      candidate = reel.substr(0, kReelWidth - number.size()) + number;
     }
-    return kept.empty() ? "AX" : kept;
+    return candidate;
+  }
+
+  /// The table of the reels `events` show, in the order they first play.
+  std::string ReelTable(const std::vector<Segment>& events) const {
+    std::vector<ReelUse> uses;
+    std::map<std::string, size_t> byReel;
+    for (const Segment& e : events) {
+      if (e.reel == "BL") continue;
+      auto [found, made] = byReel.try_emplace(e.reel, uses.size());
+      int64_t sourceOut = e.SourceAt(e.out);
+      if (made)
+        uses.push_back({e.reel, e.in, e.out, std::min(e.source, sourceOut), std::max(e.source, sourceOut)});
+      ReelUse& use = uses[found->second];
+      use.recordIn = std::min(use.recordIn, e.in);
+      use.recordOut = std::max(use.recordOut, e.out);
+      use.sourceIn = std::min({use.sourceIn, e.source, sourceOut});
+      use.sourceOut = std::max({use.sourceOut, e.source, sourceOut});
+    }
+    std::string table = kReelTableHeading;
+    for (const ReelUse& use : uses) {
+      auto sources = sourcesOf_.find(use.reel);
+      std::string from = "the auxiliary source";
+      if (sources != sourcesOf_.end()) {
+        from.clear();
+        for (const std::string& source : sources->second) from += (from.empty() ? "" : ", ") + source;
+      }
+      table += CsvField(use.reel) + "," + CsvField(from) + "," + Time(use.recordIn) + "," +
+               Time(use.recordOut) + "," + Time(use.sourceIn) + "," + Time(use.sourceOut) + "\n";
+    }
+    return table;
   }
 
   /// The track's clips and the black between them, record order; a
@@ -263,7 +363,7 @@ class ListWriter {
         int merged = events[i].channels | events[j].channels;
         // Audio 3 and 4 join any event as its AUD line.
         bool named = merged == (kVideo | 1) || merged == (kVideo | 3) || merged == 3 ||
-                     events[j].channels == kAudio3 || events[j].channels == kAudio4;
+                     (events[j].channels & ~(kAudio3 | kAudio4)) == 0;
         if (named && (events[i].channels & events[j].channels) == 0 && !isKey(events[i]) &&
             !isKey(events[j]) && events[i].SameAs(events[j])) {
           events[i].channels = merged;
@@ -361,11 +461,20 @@ class ListWriter {
   Warnings* warnings_;
   int64_t start_ = 0;
   int number_ = 0;
+  bool underSaid_ = false;                      // LeaveOutUnder has said it
+  std::map<std::string, std::string> reelOf_;   // "tape T" or "media IDENTITY": its reel
+  std::set<std::string> taken_ = {"BL", "AX"};  // reels given, and those the list keeps for itself
+  std::map<std::string, std::vector<std::string>> sourcesOf_;  // a reel: the sources it stands for
 };
 
 }  // namespace
 
+Cmx3600Text WriteCmx3600List(const EditorialTimeline& timeline, int frameRate, bool dropFrame,
+                             Warnings* warnings) {
+  return ListWriter(timeline, frameRate, dropFrame, warnings).Write();
+}
+
 std::string WriteCmx3600(const EditorialTimeline& timeline, int frameRate, bool dropFrame,
                          Warnings* warnings) {
-  return ListWriter(timeline, frameRate, dropFrame, warnings).Write();
+  return WriteCmx3600List(timeline, frameRate, dropFrame, warnings).text;
 }

@@ -6,6 +6,7 @@
 #include <limits>
 #include <string_view>
 
+#include "app/convert/LevelNotes.h"
 #include "app/import/Cmx3600Tracks.h"
 #include "app/lists/CheckGvgList.h"
 #include "app/lists/ReadGvgList.h"
@@ -16,6 +17,10 @@ constexpr std::string_view kBReelName = "B.REEL";
 constexpr std::string_view kHeading = "GVG SUPER EDIT";
 constexpr int kDefaultRate = 30;
 constexpr int kWholeSpeed = 100;  // PEG percent of a reel at its own speed
+constexpr int kAudioBits = 0xF;   // of ChannelBits: audio 1 to 4
+constexpr int kKeyLevelMax = 10;  // a key's opacity: 0 to 10
+constexpr int kGainMax = 20;      // audio gain: 0 to 20, 10 is 0 dB
+constexpr std::string_view kEffectsNote = "EFFECTS NAME IS ";
 
 std::string Trimmed(std::string text) {
   while (!text.empty() && text.back() == ' ') text.pop_back();
@@ -78,7 +83,7 @@ class ListLayer {
     for (CmxPlacement& key : keyPlacements_) keys_.Place(std::move(key), warnings_);
     timeline.videoTracks.push_back(video_.Items(start));
     if (!keys_.Empty()) timeline.videoTracks.push_back(keys_.Items(start));
-    AppendAudioTracks(audio_, start, &timeline.audioTracks);
+    LayAudio(start, &timeline.audioTracks);
     return timeline;
   }
 
@@ -98,21 +103,57 @@ class ListLayer {
     if (warnings_) warnings_->push_back({kind, Place(line) + what});
   }
 
-  /// SLV sources, key types and level or gain notes have no place on the
-  /// timeline: each is said once at the first line that holds one.
+  /// SLV sources of picture and effect names have no place on the timeline:
+  /// the first each at its line, the second once; a key type or level note
+  /// that cannot be read, at its line.
   void SayWhatIsLeftOut(const GvgEvent& event) {
+    bool audio = (ChannelBits(event.edit.channels) & kAudioBits) != 0;
     for (const GvgSubEvent& sub : event.subEvents) {
+      if (audio && sub.source.Valid()) continue;  // a clip beside the event's (LaySubEvents)
       Warn("gvg-slv", sub.line,
            "event " + Number(event) + ": the SLV source " + sub.reel + " plays on no track; not carried");
     }
     for (const GvgNote& note : event.notes) {
-      for (auto& [prefix, said] : notesSaid_) {
-        if (!said && note.text.starts_with(prefix)) {
-          said = true;
-          Warn("gvg-note", note.line, "\"* " + std::string(prefix) + "...\" notes are not carried");
-        }
+      if (!effectNamesSaid_ && note.text.starts_with(kEffectsNote)) {
+        effectNamesSaid_ = true;
+        Warn("gvg-note", note.line,
+             "\"* " + std::string(kEffectsNote) + "...\" notes are carried as OTIO markers only");
       }
+      if (UnreadableNote(note.text))
+        Warn("gvg-note", note.line, "\"* " + note.text + "\" cannot be read; not carried");
     }
+  }
+
+  /// The event's notes that are no key type or level: its effect's name, comments.
+  static std::vector<std::string> OtherNotes(const GvgEvent& event) {
+    std::vector<std::string> notes;
+    for (const GvgNote& note : event.notes) {
+      if (!IsLevelOrKeyNote(note.text)) notes.push_back(note.text);
+    }
+    return notes;
+  }
+
+  /// The key type the note after a key line names.
+  static std::optional<int> KeyTypeOf(const GvgEvent& event, const GvgEventLine& key) {
+    for (const GvgNote& note : event.notes) {
+      if (note.line <= key.line) continue;
+      if (std::optional<int> type = KeyTypeOfNote(note.text)) return type;
+    }
+    return std::nullopt;
+  }
+
+  /// The points of the event's key level notes (`key`) or audio gain notes,
+  /// from `recordIn`; none without such notes.
+  std::optional<EditorialLevels> LevelsOf(const GvgEvent& event, bool key, int64_t recordIn,
+                                          bool dropFrame) const {
+    EditorialLevels levels{key ? kKeyLevelMax : kGainMax, {}};
+    for (const GvgNote& note : event.notes) {
+      std::optional<LevelNote> point = LevelOfNote(note.text, rate_, dropFrame);
+      if (point && point->key == key)
+        levels.points.push_back({Frames(point->frame - recordIn), point->level});
+    }
+    if (levels.points.empty()) return std::nullopt;
+    return levels;
   }
 
   LineSource SourceOf(const GvgEvent& event, const GvgEventLine& line) const {
@@ -192,11 +233,86 @@ class ListLayer {
     }
     CmxPlacement placement = PlacementOf(event, line);
     if (transition) placement.transitionIn = TransitionOf(line, placement);
+    placement.clip.notes = OtherNotes(event);
     int bits = ChannelBits(line.channels);
-    if (bits & (1 << 4)) video_.Place(placement, warnings_);
-    for (size_t k = 0; k < 4; ++k) {
-      if (bits & (1 << k)) audio_[k].Place(placement, warnings_);
+    if (bits & (1 << 4)) {
+      video_.Place(placement, warnings_);
+      placement.clip.notes.clear();  // the picture holds them
     }
+    if (bits & kAudioBits) {
+      placement.clip.levels = LevelsOf(event, false, placement.recordIn, line.recordIn.dropFrame);
+      audioPlacements_.push_back({bits & kAudioBits, 0, placement});
+      LaySubEvents(event, bits & kAudioBits, placement);
+    }
+  }
+
+  /// An audio event's SLV sources: each plays on the event's channels over
+  /// the event, from its source time, on a track beside the event's (the
+  /// same channels' second track, which the export makes sub-events of).
+  void LaySubEvents(const GvgEvent& event, int bits, const CmxPlacement& main) {
+    for (const GvgSubEvent& sub : event.subEvents) {
+      if (!sub.source.Valid()) continue;
+      CmxPlacement placement = main;
+      placement.transitionIn.reset();
+      EditorialClip& clip = placement.clip;
+      clip = EditorialClip{};
+      clip.name = sub.reel;
+      if (sub.reel == "AUX") {
+        clip.kind = EditorialClipKind::kAux;
+      } else {
+        clip.media.identity = clip.media.tape = clip.media.name = sub.reel;
+        clip.media.timecodeOrigin = Frames(0);
+      }
+      clip.sourceStart = Frames(clip.kind == EditorialClipKind::kAux ? 0 : sub.source.frames);
+      audioPlacements_.push_back({bits, 1, std::move(placement)});
+    }
+  }
+
+  /// The audio events on their tracks: one a channel, unless an event plays
+  /// on more than one (A12, A34, AA/V) or has SLV sources; then one a set of
+  /// channels (and a second for the SLV sources), each track naming its
+  /// own, so that such an event stays one clip.
+  void LayAudio(int64_t start, std::vector<EditorialTrack>* tracks) {
+    bool together =
+        std::any_of(audioPlacements_.begin(), audioPlacements_.end(), [](const AudioPlacement& placed) {
+          return (placed.bits & (placed.bits - 1)) != 0 || placed.layer != 0;
+        });
+    if (!together) {
+      for (auto& [bits, layer, placement] : audioPlacements_) {
+        for (size_t k = 0; k < 4; ++k) {
+          if (!(bits & (1 << k))) continue;
+          audio_[k].Place(placement, warnings_);
+          placement.clip.notes.clear();  // the first channel's clip holds them
+        }
+      }
+      AppendAudioTracks(audio_, start, tracks);
+      return;
+    }
+    // Each set of channels and layer, in the order it first plays.
+    std::vector<std::pair<std::pair<int, int>, CmxTrack>> byChannels;
+    for (auto& [bits, layer, placement] : audioPlacements_) {
+      std::pair<int, int> key{bits, layer};
+      auto found = std::find_if(byChannels.begin(), byChannels.end(),
+                                [&key](const auto& track) { return track.first == key; });
+      if (found == byChannels.end()) {
+        byChannels.emplace_back(key, CmxTrack(ChannelsName(bits), rate_));
+        found = byChannels.end() - 1;
+      }
+      found->second.Place(std::move(placement), warnings_);
+    }
+    for (const auto& [key, track] : byChannels) {
+      tracks->push_back(track.Items(start));
+      tracks->back().channels = key.first;
+    }
+  }
+
+  /// "A1", "A12", "A34": the channels as the list names them.
+  static std::string ChannelsName(int bits) {
+    std::string name = "A";
+    for (int k = 0; k < 4; ++k) {
+      if (bits & (1 << k)) name += static_cast<char>('1' + k);
+    }
+    return name;
   }
 
   EditorialTransition TransitionOf(const GvgEventLine& line, const CmxPlacement& placement) const {
@@ -215,6 +331,12 @@ class ListLayer {
     return transition;
   }
 
+  /// The key's type and level notes, on its clip.
+  void MarkKey(const GvgEvent& event, const GvgEventLine& line, CmxPlacement* key) const {
+    key->clip.keyType = KeyTypeOf(event, line);
+    key->clip.levels = LevelsOf(event, true, key->recordIn, line.recordIn.dropFrame);
+  }
+
   /// A key line: K fades in over its duration from its record in; K O holds
   /// to its record out and fades out over its duration after it, joining
   /// the key of its reel that ends where it starts.
@@ -223,6 +345,7 @@ class ListLayer {
     bool fadesOut = line.code[2] == 'O';
     if (!fadesOut) {
       CmxPlacement key = PlacementOf(event, line);
+      MarkKey(event, line, &key);
       if (fade > 0) {
         EditorialTransition fadeIn;
         fadeIn.name = "K";
@@ -235,11 +358,19 @@ class ListLayer {
     }
     if (!keyPlacements_.empty() && keyPlacements_.back().recordOut == line.recordIn.frames &&
         keyPlacements_.back().clip.name == line.reel && keyPlacements_.back().fadeOut == 0) {
-      keyPlacements_.back().recordOut = line.recordOut.frames + fade;
-      keyPlacements_.back().fadeOut = fade;
+      CmxPlacement& joined = keyPlacements_.back();
+      joined.recordOut = line.recordOut.frames + fade;
+      joined.fadeOut = fade;
+      // Its level notes go on along the key it joins.
+      if (auto levels = LevelsOf(event, true, joined.recordIn, line.recordIn.dropFrame)) {
+        if (!joined.clip.levels) joined.clip.levels = EditorialLevels{kKeyLevelMax, {}};
+        auto& points = joined.clip.levels->points;
+        points.insert(points.end(), levels->points.begin(), levels->points.end());
+      }
       return;
     }
     CmxPlacement key = PlacementOf(event, line);
+    MarkKey(event, line, &key);
     key.recordOut += fade;
     key.fadeOut = fade;
     if (key.recordOut > key.recordIn) keyPlacements_.push_back(std::move(key));
@@ -250,11 +381,16 @@ class ListLayer {
   const GvgSection* bReel_;
   Warnings* warnings_;
   std::optional<GvgTime> first_;  // the earliest record in laid
-  std::pair<std::string_view, bool> notesSaid_[4] = {{"EFFECTS NAME IS ", false},
-                                                     {"KEY TYPE IS ", false},
-                                                     {"KEY LEVEL IS ", false},
-                                                     {"AUDIO GAIN IS ", false}};
+  bool effectNamesSaid_ = false;
   std::vector<CmxPlacement> keyPlacements_;  // joined before they are laid on keys_
+  /// An audio clip to lay: its channels (audio bits of ChannelBits), 0 for
+  /// an event's own clip or 1 for an SLV source beside it.
+  struct AudioPlacement {
+    int bits;
+    int layer;
+    CmxPlacement placement;
+  };
+  std::vector<AudioPlacement> audioPlacements_;  // in list order
   CmxTrack video_{"V1", rate_};
   CmxTrack keys_{"V2", rate_};
   CmxTrack audio_[4] = {CmxTrack("A1", rate_), CmxTrack("A2", rate_), CmxTrack("A3", rate_),

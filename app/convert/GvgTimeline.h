@@ -7,11 +7,15 @@
 //     over its duration, a K O line fades out over its duration after its
 //     record out, and joins the key that ends where it starts;
 //   - audio events lie on audio tracks 1 to 4 by their channels, an audio
-//     dissolve as a crossfade;
+//     dissolve as a crossfade; where an event plays on several channels
+//     (A12, A34, AA/V), each set of channels has a track of its own, which
+//     names them, so that the event stays one clip;
 //   - a PEG speed is its reel's clip speed; a B.REEL event takes the reel
 //     and source of the B-reel event it was dubbed from.
-// What a timeline cannot take from the list (SLV sources, effect names, key
-// types, level and gain notes) is said as a warning naming its line.
+//   - a key's type and level notes, and the audio gain notes, are the
+//     clips' key types and level curves.
+// What a timeline cannot take from the list (SLV sources, effect names) is
+// said as a warning naming its line.
 
 #include <optional>
 #include <string>

@@ -1,7 +1,11 @@
 #include "app/convert/OtioWriter.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <nlohmann/json.hpp>
+
+#include "app/convert/TracksByChannel.h"
 
 namespace {
 
@@ -17,7 +21,7 @@ class DocumentWriter {
     int64_t start = timeline.globalStart ? Frames(*timeline.globalStart) : 0;
     for (const EditorialTrack& track : timeline.videoTracks)
       stack["children"].push_back(Track(track, "Video", start));
-    for (const EditorialTrack& track : timeline.audioTracks)
+    for (const EditorialTrack& track : TracksByChannel(timeline, nullptr))
       stack["children"].push_back(Track(track, "Audio", start));
     stack["effects"] = Json::array();
     stack["markers"] = Json::array();
@@ -112,6 +116,14 @@ class DocumentWriter {
     reference["available_range"] = nullptr;
     Json object = Object("Clip.1", clip.name);
     if (!clip.media.tape.empty()) object["metadata"]["cmx_3600"]["reel"] = clip.media.tape;
+    // OTIO's schema has no key types or level curves: they ride in our own namespace.
+    if (clip.keyType) object["metadata"]["gvedl"]["key_type"] = *clip.keyType;
+    if (clip.levels) {
+      Json points = Json::array();
+      for (const EditorialLevelPoint& point : clip.levels->points)
+        points.push_back(Json::array({Frames(point.time), point.level}));
+      object["metadata"]["gvedl"]["levels"] = {{"max", clip.levels->max}, {"points", points}};
+    }
     object["effects"] = Json::array();
     if (clip.speed != 1.0) {
       Json warp = Object("LinearTimeWarp.1", "");
@@ -120,9 +132,19 @@ class DocumentWriter {
       object["effects"].push_back(warp);
     }
     object["markers"] = Json::array();
+    for (const std::string& note : clip.notes) object["markers"].push_back(Marker(note, clip.sourceStart));
     object["media_reference"] = reference;
     object["source_range"] = Range(clip.sourceStart, item.duration);
     return object;
+  }
+
+  /// A note on a clip, marking its first frame (in the clip's own media time).
+  Json Marker(const std::string& note, const EditorialTime& at) const {
+    Json marker = Object("Marker.2", note);
+    marker["color"] = "RED";
+    marker["comment"] = "";
+    marker["marked_range"] = Range(at, {0, RateOf(at)});
+    return marker;
   }
 
   Json Transition(const EditorialTransition& transition) const {
@@ -130,7 +152,10 @@ class DocumentWriter {
     object["in_offset"] = Time(transition.inOffset);
     object["out_offset"] = Time(transition.outOffset);
     if (transition.kind == EditorialTransitionKind::kWipe) {
-      object["parameters"]["wipe_number"] = transition.wipeNumber;
+      // OTIO's transition has no parameters: the wipe rides in the CMX metadata, as "W003".
+      char code[16];
+      std::snprintf(code, sizeof code, "W%03d", std::clamp(transition.wipeNumber, 0, 999));
+      object["metadata"]["cmx_3600"]["transition"] = code;
       object["transition_type"] = "Custom_Transition";
     } else {
       object["transition_type"] = "SMPTE_Dissolve";

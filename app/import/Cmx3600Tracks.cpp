@@ -10,6 +10,11 @@ namespace {
 void StartAt(CmxPlacement& placement, int64_t recordTime) {
   double advanced = static_cast<double>(recordTime - placement.recordIn) * placement.clip.speed;
   placement.clip.sourceStart.value += advanced;
+  // A curve of its own counts from the record start, which moves with it.
+  if (placement.clip.levels) {
+    for (EditorialLevelPoint& point : placement.clip.levels->points)
+      point.time.value -= static_cast<double>(recordTime - placement.recordIn);
+  }
   placement.recordIn = recordTime;
   placement.transitionIn.reset();
 }

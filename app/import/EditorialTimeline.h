@@ -57,6 +57,20 @@ enum class EditorialClipKind {
   kAux,    // an auxiliary source (CMX: reel AX; colour bars, other generators)
 };
 
+/// A point of a clip's own level curve.
+struct EditorialLevelPoint {
+  EditorialTime time;  // from the clip's record start
+  int level = 0;       // 0 to its curve's max
+};
+
+/// A clip's own level curve, where the source gives one (a GVG list's level
+/// notes): the layout then takes it in place of the fades its transitions
+/// make, fading only where the curve does not reach.
+struct EditorialLevels {
+  int max = 0;                              // 10: a key's opacity (10 opaque); 20: audio gain (10 is 0 dB)
+  std::vector<EditorialLevelPoint> points;  // in time order
+};
+
 struct EditorialClip {
   EditorialClipKind kind = EditorialClipKind::kClip;
   std::string name;      // UTF-8, the source's name for the clip, for warnings
@@ -65,6 +79,9 @@ struct EditorialClip {
   /// (a CMX source in point; not relative to the origin). kAux: 0 at its start.
   EditorialTime sourceStart;
   double speed = 1.0;  // media frames per record frame; 2 is 200 %, negative plays backwards
+  std::optional<EditorialLevels> levels;  // none: flat but for the fades of its transitions
+  std::optional<int> keyType;             // a key's type, 0 to 14, where the source names one
+  std::vector<std::string> notes;         // UTF-8: the source's notes on the clip that nothing else holds
   /// What the reader could not carry of the clip (kind, what), which the
   /// layout says naming the clip's track and record time.
   std::vector<Warning> notCarried;
@@ -105,6 +122,11 @@ struct EditorialItem {
 struct EditorialTrack {
   std::string name;                  // UTF-8, for warnings ("V1", "A2", the source's name)
   std::vector<EditorialItem> items;  // record order
+  /// Audio tracks: the channels the track plays on, bit 0 audio 1 to bit 3
+  /// audio 4 (3 is audio 1 and 2 together). 0: one channel, chosen by the
+  /// track's place. Once a track of a timeline has channels, the layout
+  /// gives every track its own and carries all that hold clips.
+  int channels = 0;
 };
 
 struct EditorialTimeline {

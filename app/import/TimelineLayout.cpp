@@ -43,6 +43,48 @@ json FadeCurve(int64_t length, int64_t fadeIn, int64_t fadeOut, int max, int lev
   return {{Key::kMax, max}, {Key::kPoints, points}};
 }
 
+/// A clip's own curve over a project item `length` frames long that starts
+/// `offset` frames after the clip's record start, at the clock's frames:
+/// the level between its points interpolated, before the first and after
+/// the last held; a fade of `fadeIn` or `fadeOut` frames is added only
+/// where the curve's points do not reach into it.
+json LevelCurve(const EditorialLevels& levels, const FrameClock& clock, int64_t length, int64_t offset,
+                int64_t fadeIn, int64_t fadeOut) {
+  std::vector<std::pair<int64_t, int>> given;
+  for (const EditorialLevelPoint& point : levels.points) {
+    bool offGrid = false;
+    given.emplace_back(clock.Frames(point.time, &offGrid).value_or(0) - offset, point.level);
+  }
+  auto at = [&given](int64_t time) {
+    if (time <= given.front().first) return given.front().second;
+    for (size_t k = 1; k < given.size(); ++k) {
+      auto [t1, l1] = given[k];
+      if (time > t1) continue;
+      auto [t0, l0] = given[k - 1];
+      if (t1 == t0) return l1;
+      return static_cast<int>(std::lround(l0 + static_cast<double>(l1 - l0) * static_cast<double>(time - t0) /
+                                                   static_cast<double>(t1 - t0)));
+    }
+    return given.back().second;
+  };
+  json points = json::array();
+  auto add = [&points](int64_t time, int level) {
+    json point = {time, level};
+    if (points.empty() || points.back() != point) points.push_back(point);
+  };
+  bool fadesIn = fadeIn > 0 && given.front().first >= fadeIn;
+  bool fadesOut = fadeOut > 0 && given.back().first <= length - fadeOut;
+  add(0, fadesIn ? 0 : at(0));
+  if (fadesIn) add(fadeIn, at(fadeIn));
+  for (const auto& [time, level] : given) {
+    if (time > 0 && time < length && !(fadesIn && time <= fadeIn) && !(fadesOut && time >= length - fadeOut))
+      add(time, level);
+  }
+  if (fadesOut) add(length - fadeOut, at(length - fadeOut));
+  add(length, fadesOut ? 0 : at(length));
+  return {{ProjectKey::kMax, levels.max}, {ProjectKey::kPoints, points}};
+}
+
 /// The `in` point that makes the EDL's source in `source` frames past the
 /// origin at `percent` speed: the module shows in × percent / 100, rounded
 /// toward zero. Sets *off when no `in` gives it exactly.
@@ -261,7 +303,7 @@ class Layout {
       if (auto* failure = std::get_if<Failure>(&placed)) return failure->message;
       for (const Placement& clip : std::get<PlacedTrack>(placed).clips)
         audioEnd_ = std::max(audioEnd_, clip.end);
-      int mask = 1 << channel;
+      int mask = track.channels != 0 ? track.channels : 1 << channel;
       if (auto failed = AddLayered(track, std::get<PlacedTrack>(placed), ProjectTrackType::kAudio, mask))
         return failed;
     }
@@ -295,8 +337,9 @@ class Layout {
   }
 
   /// The audio track (from 1) of each channel, 0 for none: as the options
-  /// name them; else each track on its own channel when there are four or
-  /// fewer, and the first four that hold clips when there are more. Every
+  /// name them; else every track that holds clips where the tracks name
+  /// their channels; else each track on its own channel when there are four
+  /// or fewer, and the first four that hold clips when there are more. Every
   /// other track that holds clips is named in a warning.
   Result<std::vector<int>> ChannelTracks() {
     const auto& audio = timeline_.audioTracks;
@@ -308,6 +351,14 @@ class Layout {
       }
     }
     bool named = !chosen.empty();
+    if (!named &&
+        std::any_of(audio.begin(), audio.end(), [](const EditorialTrack& t) { return t.channels != 0; })) {
+      // Tracks that name their channels are all carried, each on its own.
+      for (size_t k = 0; k < audio.size(); ++k) {
+        if (HoldsClips(audio[k])) chosen.push_back(static_cast<int>(k) + 1);
+      }
+      return chosen;
+    }
     bool few = audio.size() <= kAudioTracks;
     for (size_t k = 0; k < audio.size(); ++k) {
       int track = static_cast<int>(k) + 1;
@@ -418,8 +469,14 @@ class Layout {
       std::optional<int> clip = builder_.AddClip(track, placement, source.name);
       if (!clip) return TooManyClips();
       json item = {{Key::kClip, *clip}, {Key::kStart, placement.start}, {Key::kEnd, placement.end}};
-      json curve = FadeCurve(placement.end - placement.start, placement.fadeIn, placement.fadeOut,
-                             audio ? kGainMax : kOpacityMax, audio ? kDefaultCurveLevel : kOpacityMax);
+      const PlacedSegment& segment = track.segments[placement.segment];
+      const EditorialClip& laid = segment.item->clip;
+      if (!audio && laid.keyType) item[Key::kKeyType] = *laid.keyType;
+      json curve = laid.levels && !laid.levels->points.empty()
+                       ? LevelCurve(*laid.levels, clock_, placement.end - placement.start,
+                                    placement.start - segment.start, placement.fadeIn, placement.fadeOut)
+                       : FadeCurve(placement.end - placement.start, placement.fadeIn, placement.fadeOut,
+                                   audio ? kGainMax : kOpacityMax, audio ? kDefaultCurveLevel : kOpacityMax);
       if (!curve.is_null()) item[Key::kCurve] = curve;
       slots[placement.slot][Key::kItems].push_back(item);
     }

@@ -7,6 +7,7 @@
 #include "app/host/AppHost.h"
 #include "app/project/ProjectLoader.h"
 #include "module/export/Conversion.h"
+#include "module/export/ExportEntry.h"
 #include "module/settings/ExportSettings.h"
 
 std::string ChoicesText(const ComparisonChoices& choices) {
@@ -26,13 +27,14 @@ bool ParseChoices(const std::string& text, ComparisonChoices* choices) {
 }
 
 std::string ExportForComparison(const std::string& json, const ComparisonChoices& choices,
-                                const std::string& edlPath) {
+                                const std::string& edlPath, bool moduleTexts) {
   Result<LoadedProject> load = LoadProjectText(json, "case.json");
   if (auto* message = std::get_if<Failure>(&load)) return message->message;
   LoadedProject& project = std::get<LoadedProject>(load);
   AppHost host;
   host.SetProject(project.store.get(), project.frameRate, project.name, "case.json");
   BindHost(&host);
+  if (moduleTexts) host.SetResourceModule(host.LoadModule(&ModuleResources()));
   ExportSettings settings{};
   settings.hostReference = project.name.c_str();
   settings.startTime = TimeRecord{108000, static_cast<uint8_t>(choices.dropFrame ? 1 : 0),

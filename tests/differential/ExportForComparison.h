@@ -18,6 +18,9 @@ std::string ChoicesText(const ComparisonChoices& choices);
 bool ParseChoices(const std::string& text, ComparisonChoices* choices);
 
 /// Exports `json` into `edlPath`; "" when done, else what went wrong (a
-/// project the loader refuses, or blocks left after the run).
+/// project the loader refuses, or blocks left after the run). With
+/// `moduleTexts` the module's own texts are loaded into the host as gvedl
+/// loads them (channel names, key types, levels); without, those fields of
+/// the list stay empty, which is all a comparison of two runs needs.
 std::string ExportForComparison(const std::string& json, const ComparisonChoices& choices,
-                                const std::string& edlPath);
+                                const std::string& edlPath, bool moduleTexts = false);

@@ -1,9 +1,10 @@
 // Runs the real `gvedl convert` on the GVG lists under tests/data/convert/
 // and compares the CMX 3600 list it writes, byte for byte, with the one
 // worked out by hand. A case is a folder with:
-//   list.edl      the GVG list
+//   list.edl      the GVG list (or timeline.otio, a timeline of another tool)
 //   breel.edl     optional: its B-reel list (--b-reel)
 //   expected.edl  the CMX 3600 list
+//   expected.csv  optional: the list's reel table (--reel-table)
 //   expected.otio optional: the OTIO timeline, compared as a JSON document
 //   warnings      every warning the run prints, one a line, paths relative
 //                 to the case folder; empty for none
@@ -40,15 +41,20 @@ TEST_P(ConvertFiles, MatchExpected) {
   fs::path dir = CasesRoot() / GetParam();
   fs::path work = FreshTestFolder("convert-" + GetParam());
   std::string bReel = fs::exists(dir / "breel.edl") ? " --b-reel '" + (dir / "breel.edl").string() + "'" : "";
-  GvedlRun run =
-      RunGvedl(GVEDL_BINARY, work, "convert '" + (dir / "list.edl").string() + "' -o OUT.edl" + bReel);
+  fs::path input = fs::exists(dir / "list.edl") ? dir / "list.edl" : dir / "timeline.otio";
+  bool table = fs::exists(dir / "expected.csv");
+  GvedlRun run = RunGvedl(
+      GVEDL_BINARY, work,
+      "convert '" + input.string() + "' -o OUT.edl" + bReel + (table ? " --reel-table OUT.csv" : ""));
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(WarningsDiffer(WarningsExpected(dir), WarningsPrinted(run.err, dir)), "");
   EXPECT_TRUE(ReadWholeFile(work / "OUT.edl") == ReadWholeFile(dir / "expected.edl"))
       << ReadWholeFile(work / "OUT.edl");
+  if (table) {
+    EXPECT_EQ(ReadWholeFile(work / "OUT.csv"), ReadWholeFile(dir / "expected.csv"));
+  }
   if (fs::exists(dir / "expected.otio")) {
-    GvedlRun otio =
-        RunGvedl(GVEDL_BINARY, work, "convert '" + (dir / "list.edl").string() + "' -o OUT.otio" + bReel);
+    GvedlRun otio = RunGvedl(GVEDL_BINARY, work, "convert '" + input.string() + "' -o OUT.otio" + bReel);
     EXPECT_EQ(otio.status, 0) << otio.err;
     EXPECT_EQ(nlohmann::json::parse(ReadWholeFile(work / "OUT.otio")),
               nlohmann::json::parse(ReadWholeFile(dir / "expected.otio")));
@@ -80,6 +86,12 @@ TEST_F(ConvertCommandTest, RefusalsNameTheirCauseAndLeaveTheOutput) {
        "gvedl: -o out.edl names the input out.edl; the output needs a file of its own\n"},
       {"project.json -o out.edl",
        "gvedl: project.json: is a project already; convert reads GVG lists, .otio and .edl files\n"},
+      {List() + " -o out.otio --reel-table reels.csv",
+       "gvedl: --reel-table: only a CMX 3600 list has reels of its own (.edl, --to cmx3600)\n"},
+      {List() + " -o - --to cmx3600 --reel-table -",
+       "gvedl: --reel-table - and -o - cannot both go to standard output\n"},
+      {List() + " -o out.edl --reel-table ./out.edl",
+       "gvedl: --reel-table ./out.edl names the output; the table needs a file of its own\n"},
   };
   std::ofstream(work / "out.edl") << "kept";
   std::ofstream(work / "out.txt") << "kept";

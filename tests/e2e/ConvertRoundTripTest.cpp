@@ -2,8 +2,9 @@
 // back into a project (`gvedl convert`), that project exported again with
 // the case's options and the list's start, must give the same list byte for
 // byte; so must the CMX 3600 list and the OTIO timeline convert writes of
-// it, exported again. Where the list does not say
-// everything the project held, the case is named below with what is lost, and it must differ.
+// it, exported again. Where the list does not say everything the project
+// held, or the other tool's format cannot, the case is named below with what
+// is lost, and it must differ.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,10 +21,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kPairedAudio = "audio 1 and 2 come back as a track each, so A12 as A1 and A2 events";
-constexpr const char* kGainNotes = "level curves are not read from the gain notes";
-constexpr const char* kSubEvents = "SLV sources, and PEG records of no speed of their own, are not read";
-constexpr const char* kKeyTypes = "key types are not read from their notes";
+constexpr const char* kSubEvents =
+    "SLV sources of picture, and PEG records of no speed of their own, are not read; an SLV source of sound "
+    "comes back over its whole event";
+constexpr const char* kOutgoing =
+    "an outgoing line (K O too) is read only as the end of the clip before it: its own source time, and a "
+    "clip "
+    "it names that plays nowhere else, are lost";
+constexpr const char* kRecordedBlack =
+    "black the list records (a BLK event, on audio or under it) comes back as a gap, which the export "
+    "records "
+    "again as it chooses";
 constexpr const char* kHiddenFades = "a key's fade the list hides comes back as the list shows the key";
 constexpr const char* kDubSide = "the export chooses again which clip of a reel goes to the B-reel";
 constexpr const char* kBlackOnly = "a list of black alone is an empty project";
@@ -36,27 +44,15 @@ constexpr const char* kSourceLabels = "the sources' time codes come back counted
 /// The cases whose list does not hold all their project had, and what.
 const std::map<std::string, const char*>& Differences() {
   static const std::map<std::string, const char*> differences = {
-      {"audio_at_end", kPairedAudio},
-      {"audio_crossfade", kPairedAudio},
-      {"audio_cut_at_silence", kPairedAudio},
-      {"audio_fade", kPairedAudio},
-      {"audio_fade_out_at_start", kPairedAudio},
-      {"audio_fade_out_at_start_sub", kPairedAudio},
-      {"audio_fade_out_no_timecode", kPairedAudio},
-      {"audio_follows_fold", kGainNotes},
-      {"audio_masks_not_paired", kPairedAudio},
-      {"audio_merge_cut", kSubEvents},
-      {"audio_merge_inside", kPairedAudio},
-      {"audio_no_curve", kPairedAudio},
-      {"audio_overlap_flat", kPairedAudio},
-      {"audio_pair_splits", kPairedAudio},
-      {"audio_separately_same_start", kPairedAudio},
-      {"audio_three_tracks", kPairedAudio},
-      {"audio_whole_255", kPairedAudio},
-      {"audio_whole_300", kPairedAudio},
+      {"audio_cut_at_silence", kRecordedBlack},
+      {"audio_fade_out_at_start", kOutgoing},
+      {"audio_fade_out_at_start_sub", kSubEvents},
+      {"audio_fade_out_no_timecode", kOutgoing},
+      {"audio_no_curve", kRecordedBlack},
+      {"audio_whole_255", kOutgoing},
       {"breel_clip7", kDubSide},
       {"breel_dissolve_one_reel", kDubSide},
-      {"breel_hidden_key", kKeyTypes},
+      {"breel_hidden_key", kSubEvents},
       {"breel_key_rules", kDubSide},
       {"breel_long_title", kDubSide},
       {"breel_speed", kDubSide},
@@ -67,30 +63,62 @@ const std::map<std::string, const char*>& Differences() {
       {"dropframe", kSourceLabels},
       {"effects_notes", kEffectNames},
       {"keys_curve_shapes", kHiddenFades},
-      {"keys_dissolve_split", kKeyTypes},
-      {"keys_example", kKeyTypes},
+      {"keys_dissolve_split", kDubSide},
       {"keys_fades", kHiddenFades},
-      {"keys_hidden_level_notes", kKeyTypes},
-      {"keys_level_notes_all", kGainNotes},
-      {"keys_level_notes_keys", kKeyTypes},
+      {"keys_hidden_level_notes", kSubEvents},
       {"keys_overlap_hidden", kSubEvents},
-      {"keys_overlap_tracks", kKeyTypes},
-      {"keys_three_parts", kKeyTypes},
+      {"keys_overlap_tracks", kSubEvents},
+      {"keys_three_parts", kOutgoing},
       {"keys_three_tracks", kSubEvents},
-      {"keys_transition_and_key", kKeyTypes},
-      {"keys_transition_cut", kKeyTypes},
-      {"keys_two_in_one", kKeyTypes},
       {"notes_dropframe", kSourceLabels},
-      {"peg_dropframe_subs", kPairedAudio},
+      {"peg_dropframe_subs", kSubEvents},
       {"peg_reel_case", kSubEvents},
       {"peg_seven_reels", kSubEvents},
-      {"peg_slv_example", kSubEvents},
       {"peg_twelve_subs", kSubEvents},
       {"title_70", kBlackOnly},
       {"title_71", kBlackOnly},
       {"title_accent", kBlackOnly},
       {"transition_tie", kDubSide},
       {"untitled", kBlackOnly},
+  };
+  return differences;
+}
+
+constexpr const char* kReadersSplitChannels =
+    "the CMX 3600 and OTIO readers lay each channel on a track of its own, so A12 comes back as A1 and A2";
+
+constexpr const char* kSubEventTracks =
+    "an SLV source lies on a second track of its event's channels, which the CMX 3600 and OTIO readers lay "
+    "on channels of their own";
+constexpr const char* kSplitAndLevels =
+    "the CMX 3600 and OTIO readers lay each channel on a track of its own, and level curves are lost there";
+constexpr const char* kLevelsInOtherTools =
+    "key types and level curves have no place in a CMX 3600 list, and the OTIO reader does not read "
+    "them from the clip's metadata";
+
+/// The cases that come back the same as a project, but not through the
+/// CMX 3600 list and the OTIO timeline, and why.
+const std::map<std::string, const char*>& ThroughOtherTools() {
+  static const std::map<std::string, const char*> differences = {
+      {"audio_at_end", kReadersSplitChannels},
+      {"audio_crossfade", kSplitAndLevels},
+      {"audio_merge_cut", kSubEventTracks},
+      {"audio_merge_inside", kSubEventTracks},
+      {"audio_overlap_flat", kSubEventTracks},
+      {"audio_pair_splits", kSubEventTracks},
+      {"audio_three_tracks", kSubEventTracks},
+      {"audio_whole_300", kSubEventTracks},
+      {"peg_slv_example", kSubEventTracks},
+      {"audio_follows_fold", kSplitAndLevels},
+      {"keys_example", kLevelsInOtherTools},
+      {"keys_level_notes_all", kLevelsInOtherTools},
+      {"keys_level_notes_keys", kLevelsInOtherTools},
+      {"keys_transition_and_key", kLevelsInOtherTools},
+      {"keys_transition_cut", kLevelsInOtherTools},
+      {"keys_two_in_one", kLevelsInOtherTools},
+      {"audio_fade", kReadersSplitChannels},
+      {"audio_masks_not_paired", kReadersSplitChannels},
+      {"audio_separately_same_start", kReadersSplitChannels},
   };
   return differences;
 }
@@ -141,6 +169,8 @@ TEST_P(ConvertRoundTrip, GivesTheSameList) {
   auto difference = Differences().find(GetParam());
   if (difference == Differences().end()) {
     EXPECT_TRUE(ReadWholeFile(work / "AGAIN.EDL") == expected) << "the list came back changed";
+    auto otherTools = ThroughOtherTools().find(GetParam());
+    bool same = otherTools == ThroughOtherTools().end();
     // The same through a CMX 3600 list, read back by export at the case's rate.
     std::string rate = RateOf(dir, words);
     GvedlRun cmx =
@@ -151,7 +181,9 @@ TEST_P(ConvertRoundTrip, GivesTheSameList) {
         GVEDL_BINARY, work,
         "export back.edl --frame-rate " + rate + " -o CMX.EDL --settings settings" + ProjectArgs(words));
     ASSERT_EQ(fromCmx.status, 0) << fromCmx.err;
-    EXPECT_TRUE(ReadWholeFile(work / "CMX.EDL") == expected) << "the list came back changed through CMX 3600";
+    EXPECT_EQ(ReadWholeFile(work / "CMX.EDL") == expected, same)
+        << (same ? "the list came back changed through CMX 3600"
+                 : "listed as changed through CMX 3600 but came back the same: take it off the list");
     // And through OTIO, whose global start is the list's start.
     GvedlRun otio =
         RunGvedl(GVEDL_BINARY, work,
@@ -161,7 +193,9 @@ TEST_P(ConvertRoundTrip, GivesTheSameList) {
         RunGvedl(GVEDL_BINARY, work,
                  "export back.otio -o OTIO.EDL --settings settings" + dropFrame + ProjectArgs(words));
     ASSERT_EQ(fromOtio.status, 0) << fromOtio.err;
-    EXPECT_TRUE(ReadWholeFile(work / "OTIO.EDL") == expected) << "the list came back changed through OTIO";
+    EXPECT_EQ(ReadWholeFile(work / "OTIO.EDL") == expected, same)
+        << (same ? "the list came back changed through OTIO"
+                 : "listed as changed through OTIO but came back the same: take it off the list");
   } else {
     EXPECT_FALSE(ReadWholeFile(work / "AGAIN.EDL") == expected)
         << "listed as changed (" << difference->second << ") but came back the same: take it off the list";

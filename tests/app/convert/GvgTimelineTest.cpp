@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/convert/GvgTimeline.h"
+#include "app/convert/TracksByChannel.h"
 #include "tests/support/GvgListText.h"
 
 namespace {
@@ -116,8 +117,57 @@ TEST(GvgTimeline, KeyFadesInAndOutAcrossItsEvents) {
   ASSERT_EQ(c.timeline.videoTracks.size(), 2U);
   EXPECT_EQ(Shape(c.timeline.videoTracks[0]), "TAPE01 0+60@18000, TAPE02 60+30@36000");
   EXPECT_EQ(Shape(c.timeline.videoTracks[1]), "K 0/10, KEY05 0+60@90000, KO 20/0");
-  ASSERT_EQ(c.warnings.size(), 1U);
-  EXPECT_EQ(c.warnings[0].text, "cut.edl:8: \"* KEY TYPE IS ...\" notes are not carried");
+  EXPECT_EQ(c.timeline.videoTracks[1].items[1].clip.keyType, 3);  // LUMINANCE
+  EXPECT_EQ(Kinds(c.warnings), "");
+}
+
+/// A clip's level curve in one line: "max: time=level, ...".
+std::string LevelsOf(const EditorialClip& clip) {
+  if (!clip.levels) return "none";
+  std::string text = std::to_string(clip.levels->max) + ":";
+  for (const EditorialLevelPoint& point : clip.levels->points)
+    text += " " + std::to_string(static_cast<int>(point.time.value)) + "=" + std::to_string(point.level);
+  return text;
+}
+
+// Level notes count from their event's record in: the key's from 01:00:00:00,
+// those of the K O event go on along the key it joins; gain notes are the
+// audio clip's curve, and a note that cannot be read is said at its line.
+TEST(GvgTimeline, LevelNotesAreTheClipsCurves) {
+  Converted c = Convert(List(
+      "LEVELS",
+      Event("0001", "TAPE01", "V", "K B", "", "00:10:00:00 00:10:02:00 01:00:00:00 01:00:02:00") +
+          Event("0001", "KEY05", "V", "K", "010", "00:50:00:00 00:50:01:10 01:00:00:00 01:00:01:10") +
+          Record("* KEY TYPE IS NON-RED") + Record("* KEY LEVEL IS   0% AT 01:00:00:00") +
+          Record("* KEY LEVEL IS  80% AT 01:00:00:10") +
+          Event("0002", "TAPE02", "V", "K B", "", "00:20:00:00 00:20:01:00 01:00:02:00 01:00:03:00") +
+          Event("0002", "KEY05", "V", "K O", "020", "00:50:01:10 00:50:01:10 01:00:01:10 01:00:01:10") +
+          Record("* KEY LEVEL IS  80% AT 01:00:01:10") + Record("* KEY LEVEL IS   0% AT 01:00:02:00") +
+          Event("0003", "TAPE06", "A1", "C", "", "00:06:00:00 00:06:04:00 01:00:00:00 01:00:04:00") +
+          Record("* AUDIO GAIN IS +3.5 DB AT 01:00:00:00") + Record("* AUDIO GAIN IS -INF AT 01:00:04:00") +
+          Record("* AUDIO GAIN IS LOUD AT 01:00:04:00")));
+  ASSERT_EQ(c.timeline.videoTracks.size(), 2U);
+  const EditorialClip& key = c.timeline.videoTracks[1].items[1].clip;
+  EXPECT_EQ(key.keyType, 14);
+  EXPECT_EQ(LevelsOf(key), "10: 0=0 10=8 40=8 60=0");
+  ASSERT_EQ(c.timeline.audioTracks.size(), 1U);
+  EXPECT_EQ(LevelsOf(c.timeline.audioTracks[0].items[0].clip), "20: 0=15 120=0");
+  ASSERT_EQ(c.warnings.size(), 1U) << Kinds(c.warnings);
+  EXPECT_EQ(c.warnings[0].text,
+            "cut.edl:18: \"* AUDIO GAIN IS LOUD AT 01:00:04:00\" cannot be read; not carried");
+}
+
+// A later event over the front of one with gain notes cuts it there: its
+// curve still counts from its record in, which moved 30 frames on.
+TEST(GvgTimeline, ACurveMovesWithTheStartOfItsCutClip) {
+  Converted c = Convert(List(
+      "CUT", Event("0001", "TAPE01", "A1", "C", "", "00:10:00:00 00:10:02:00 01:00:00:00 01:00:02:00") +
+                 Record("* AUDIO GAIN IS 0 DB AT 01:00:00:00") +
+                 Record("* AUDIO GAIN IS +6.0 DB AT 01:00:02:00") +
+                 Event("0002", "TAPE02", "A1", "C", "", "00:20:00:00 00:20:01:00 01:00:00:00 01:00:01:00")));
+  ASSERT_EQ(c.timeline.audioTracks.size(), 1U);
+  EXPECT_EQ(Shape(c.timeline.audioTracks[0]), "TAPE02 0+30@36000, TAPE01 30+30@18030");
+  EXPECT_EQ(LevelsOf(c.timeline.audioTracks[0].items[1].clip), "20: -30=10 30=20");
 }
 
 // A12 lies on audio 1 and 2, A34 on 3 and 4 with its crossfade; V alone on
@@ -131,13 +181,48 @@ TEST(GvgTimeline, AudioChannelsLieOnTheirTracks) {
                Event("0003", "TAPE02", "A34", "C", "", "00:20:01:00 00:20:01:00 01:00:01:00 01:00:01:00") +
                Event("0003", "TAPE03", "A34", "D", "015", "00:30:00:00 00:30:01:00 01:00:01:00 01:00:02:00") +
                Event("0004", "TAPE04", "V", "C", "", "00:40:00:00 00:40:02:00 01:00:00:00 01:00:02:00")));
-  ASSERT_EQ(c.timeline.audioTracks.size(), 4U);
+  // Each event plays on two channels: a track for each pair, naming it.
+  ASSERT_EQ(c.timeline.audioTracks.size(), 2U);
   EXPECT_EQ(Shape(c.timeline.audioTracks[0]), "TAPE01 0+60@18000");
-  EXPECT_EQ(Shape(c.timeline.audioTracks[1]), "TAPE01 0+60@18000");
-  EXPECT_EQ(Shape(c.timeline.audioTracks[2]), "TAPE02 0+30@36000, D 0/15, TAPE03 30+30@54000");
-  EXPECT_EQ(Shape(c.timeline.audioTracks[3]), Shape(c.timeline.audioTracks[2]));
+  EXPECT_EQ(c.timeline.audioTracks[0].channels, 3);
+  EXPECT_EQ(Shape(c.timeline.audioTracks[1]), "TAPE02 0+30@36000, D 0/15, TAPE03 30+30@54000");
+  EXPECT_EQ(c.timeline.audioTracks[1].channels, 12);
   EXPECT_EQ(Shape(c.timeline.videoTracks[0]), "TAPE04 0+60@72000");
-  EXPECT_EQ(Kinds(c.warnings), "gvg-note");
+  // For a writer that knows no channels, one track a channel again.
+  EXPECT_EQ(Kinds(c.warnings), "");
+  std::vector<EditorialTrack> spread = TracksByChannel(c.timeline, nullptr);
+  ASSERT_EQ(spread.size(), 4U);
+  EXPECT_EQ(Shape(spread[0]), "TAPE01 0+60@18000");
+  EXPECT_EQ(Shape(spread[1]), "TAPE01 0+60@18000");
+  EXPECT_EQ(Shape(spread[2]), "TAPE02 0+30@36000, D 0/15, TAPE03 30+30@54000");
+  EXPECT_EQ(Shape(spread[3]), Shape(spread[2]));
+}
+
+// Events on one channel alone keep a track a channel, naming none.
+TEST(GvgTimeline, SingleChannelsKeepTheirPlaces) {
+  Converted c = Convert(
+      List("SOUND",
+           Event("0001", "TAPE01", "A2", "C", "", "00:10:00:00 00:10:02:00 01:00:00:00 01:00:02:00") +
+               Event("0002", "TAPE02", "A1", "C", "", "00:20:00:00 00:20:01:00 01:00:00:00 01:00:01:00")));
+  ASSERT_EQ(c.timeline.audioTracks.size(), 2U);
+  EXPECT_EQ(Shape(c.timeline.audioTracks[0]), "TAPE02 0+30@36000");
+  EXPECT_EQ(Shape(c.timeline.audioTracks[1]), "TAPE01 0+60@18000");
+  EXPECT_EQ(c.timeline.audioTracks[0].channels + c.timeline.audioTracks[1].channels, 0);
+}
+
+// A1 alone, then A12: channel 1 holds both, channel 2 the second.
+TEST(GvgTimeline, ChannelSetsSpreadBackOntoTheirChannels) {
+  Converted c = Convert(
+      List("SOUND",
+           Event("0001", "TAPE01", "A1", "C", "", "00:10:00:00 00:10:01:00 01:00:00:00 01:00:01:00") +
+               Event("0002", "TAPE02", "A12", "C", "", "00:20:00:00 00:20:01:00 01:00:01:00 01:00:02:00")));
+  ASSERT_EQ(c.timeline.audioTracks.size(), 2U);
+  EXPECT_EQ(c.timeline.audioTracks[0].channels, 1);
+  EXPECT_EQ(c.timeline.audioTracks[1].channels, 3);
+  std::vector<EditorialTrack> spread = TracksByChannel(c.timeline, nullptr);
+  ASSERT_EQ(spread.size(), 2U);
+  EXPECT_EQ(Shape(spread[0]), "TAPE01 0+30@18000, TAPE02 30+30@36000");
+  EXPECT_EQ(Shape(spread[1]), "gap 0+30, TAPE02 30+30@36000");
 }
 
 // PEG A 200 plays TAPE07 at twice its speed; the SLV source has no track.
@@ -150,6 +235,21 @@ TEST(GvgTimeline, PegSpeedIsTheClipSpeedAndSlvIsSaid) {
   ASSERT_EQ(c.warnings.size(), 1U) << Kinds(c.warnings);
   EXPECT_EQ(c.warnings[0].text,
             "cut.edl:7: event 0001: the SLV source TAPE08 plays on no track; not carried");
+}
+
+// An audio event's SLV source plays over the event on a second track of its
+// channels, from the SLV line's source time.
+TEST(GvgTimeline, AnAudioEventsSlvSourceLiesBesideIt) {
+  Converted c = Convert(List(
+      "SOUND", Event("0001", "TAPE02", "A12", "C", "", "00:20:00:00 00:20:01:00 01:00:00:00 01:00:01:00") +
+                   Record("SLV TAPE01 00:10:02:10 0") + Record("PEG A  000 00:00:00  TAPE01") +
+                   Record("* 001 PEGS, 001 SLVS")));
+  ASSERT_EQ(c.timeline.audioTracks.size(), 2U);
+  EXPECT_EQ(Shape(c.timeline.audioTracks[0]), "TAPE02 0+30@36000");
+  EXPECT_EQ(Shape(c.timeline.audioTracks[1]), "TAPE01 0+30@18070");
+  EXPECT_EQ(c.timeline.audioTracks[0].channels, 3);
+  EXPECT_EQ(c.timeline.audioTracks[1].channels, 3);
+  EXPECT_EQ(Kinds(c.warnings), "");
 }
 
 // B.REEL 01:00:00:10 lies in B-reel event 0001 (R7 from 00:07:01:20 at

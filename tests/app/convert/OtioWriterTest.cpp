@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "app/convert/OtioWriter.h"
+#include "tests/support/OtioSchema.h"
 
 namespace {
 
@@ -50,100 +50,23 @@ EditorialTimeline Sample() {
   return timeline;
 }
 
-/// The fields each schema requires, as OTIO's schema documentation lists
-/// them, and the JSON type each holds ("time", "range" and "range?" for
-/// a RationalTime, a TimeRange and a TimeRange or null).
-const std::map<std::string, std::map<std::string, std::string>>& Required() {
-  static const std::map<std::string, std::map<std::string, std::string>> required = {
-      {"Timeline.1", {{"name", "string"}, {"metadata", "object"}, {"tracks", "object"}}},
-      {"Stack.1",
-       {{"name", "string"},
-        {"metadata", "object"},
-        {"children", "array"},
-        {"effects", "array"},
-        {"markers", "array"},
-        {"source_range", "range?"}}},
-      {"Track.1",
-       {{"name", "string"},
-        {"metadata", "object"},
-        {"children", "array"},
-        {"effects", "array"},
-        {"markers", "array"},
-        {"kind", "string"},
-        {"source_range", "range?"}}},
-      {"Clip.1",
-       {{"name", "string"},
-        {"metadata", "object"},
-        {"effects", "array"},
-        {"markers", "array"},
-        {"media_reference", "object"},
-        {"source_range", "range"}}},
-      {"Gap.1",
-       {{"name", "string"},
-        {"metadata", "object"},
-        {"effects", "array"},
-        {"markers", "array"},
-        {"source_range", "range"}}},
-      {"Transition.1",
-       {{"name", "string"},
-        {"metadata", "object"},
-        {"transition_type", "string"},
-        {"in_offset", "time"},
-        {"out_offset", "time"}}},
-      {"ExternalReference.1",
-       {{"name", "string"}, {"metadata", "object"}, {"target_url", "string"}, {"available_range", "range?"}}},
-      {"GeneratorReference.1",
-       {{"name", "string"},
-        {"metadata", "object"},
-        {"generator_kind", "string"},
-        {"parameters", "object"},
-        {"available_range", "range?"}}},
-      {"LinearTimeWarp.1",
-       {{"name", "string"}, {"metadata", "object"}, {"effect_name", "string"}, {"time_scalar", "number"}}},
-      {"RationalTime.1", {{"rate", "number"}, {"value", "number"}}},
-      {"TimeRange.1", {{"start_time", "time"}, {"duration", "time"}}},
-  };
-  return required;
-}
-
-bool HasType(const Json& value, const std::string& type) {
-  if (type == "string") return value.is_string();
-  if (type == "object") return value.is_object();
-  if (type == "array") return value.is_array();
-  if (type == "number") return value.is_number();
-  if (type == "time") return value.is_object() && value.value("OTIO_SCHEMA", "") == "RationalTime.1";
-  if (type == "range?" && value.is_null()) return true;
-  return value.is_object() && value.value("OTIO_SCHEMA", "") == "TimeRange.1";
-}
-
-/// Every schema object below `value` with a field it lacks or of the wrong type, "Clip.1.name".
-void Check(const Json& value, std::vector<std::string>& faults) {
-  if (value.is_array()) {
-    for (const Json& element : value) Check(element, faults);
-    return;
-  }
-  if (!value.is_object()) return;
-  if (value.contains("OTIO_SCHEMA")) {
-    std::string schema = value.at("OTIO_SCHEMA");
-    auto fields = Required().find(schema);
-    if (fields == Required().end()) faults.push_back(schema + " is no schema of the list");
-    for (const auto& [field, type] :
-         fields == Required().end() ? std::map<std::string, std::string>{} : fields->second) {
-      if (!value.contains(field) || !HasType(value.at(field), type)) faults.push_back(schema + "." + field);
-    }
-  }
-  for (const auto& [key, field] : value.items()) {
-    if (key != "metadata" && key != "parameters") Check(field, faults);
-  }
-}
-
 TEST(OtioWriter, EveryObjectHoldsTheFieldsItsSchemaRequires) {
   Json document = Json::parse(WriteOtio(Sample(), 30));
-  std::vector<std::string> faults;
-  Check(document, faults);
-  EXPECT_EQ(faults, std::vector<std::string>{});
+  EXPECT_EQ(OtioSchemaFaults(document), std::vector<std::string>{});
   EXPECT_EQ(document.at("OTIO_SCHEMA"), "Timeline.1");
   EXPECT_EQ(document.at("global_start_time").at("value"), 108000.0);
+}
+
+// The check itself: a missing range, a field of the wrong type, one the schema lacks.
+TEST(OtioWriter, TheSchemaCheckNamesEachFault) {
+  Json document = Json::parse(WriteOtio(Sample(), 30));
+  Json& video = document.at("tracks").at("children").at(0).at("children");
+  video.at(0).erase("source_range");
+  video.at(1)["parameters"] = Json::object();
+  video.at(1)["transition_type"] = 3;
+  EXPECT_EQ(OtioSchemaFaults(document),
+            (std::vector<std::string>{"Clip.1.source_range", "Transition.1.transition_type",
+                                      "Transition.1 has parameters"}));
 }
 
 // TAPE02 ends at 108090 and the auxiliary clip starts at 108120: a gap of
@@ -154,7 +77,7 @@ TEST(OtioWriter, ItemsPlacedLaterHaveAGapBeforeThem) {
   std::vector<std::string> schemas;
   for (const Json& child : video) schemas.push_back(child.at("OTIO_SCHEMA"));
   EXPECT_EQ(schemas, (std::vector<std::string>{"Clip.1", "Transition.1", "Clip.1", "Gap.1", "Clip.1"}));
-  EXPECT_EQ(video.at(1).at("parameters").at("wipe_number"), 3);
+  EXPECT_EQ(video.at(1).at("metadata").at("cmx_3600").at("transition"), "W003");
   EXPECT_EQ(video.at(1).at("out_offset").at("value"), 15.0);
   EXPECT_EQ(video.at(2).at("effects").at(0).at("time_scalar"), 2.0);
   EXPECT_EQ(video.at(3).at("source_range").at("duration").at("value"), 30.0);
