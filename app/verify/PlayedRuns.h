@@ -1,0 +1,101 @@
+#pragma once
+// What a channel records, frame run by frame run: the common form of what a
+// timeline plays and of what a list plays, so that one comparison reads
+// both. Runs never hold one record per frame: a 100,000-clip timeline is a
+// few hundred thousand runs, however long it lasts.
+//
+//   record:  | TAPE01 from 10:00:00 | mix TAPE01 -> TAPE02 | TAPE02 ... |
+//            ^ start                ^ run with a mix        ^ end (exclusive)
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+/// The channels a list records on: video, the four audio channels, and the
+/// key laid over the video.
+enum class PlayedChannel : uint8_t { kVideo, kAudio1, kAudio2, kAudio3, kAudio4, kKey };
+inline constexpr size_t kPlayedChannels = 6;
+
+/// "V", "A1" ... "A4", "key".
+const char* ChannelName(PlayedChannel channel);
+
+/// Percent speed of a source that plays at its own rate.
+inline constexpr int32_t kOwnSpeed = 100;
+
+/// One source as a reel and a frame on it.
+struct PlayedSource {
+  std::string reel;         // as the list's reel field shows it: "TAPE01", "BLK", "AUX", "B.REEL"
+  int64_t frame = 0;        // the source time (frames) at the run's start
+  int32_t speed = kOwnSpeed;  // percent: source frames per 100 record frames
+  /// False for a reel without a time code of its own: a list counts its
+  /// source from 00:00:00:00 at each line, so its frame says nothing.
+  bool timed = true;
+  /// The source frame `frames` record frames after the run's start.
+  int64_t FrameAfter(int64_t frames) const { return frame + frames * speed / kOwnSpeed; }
+};
+
+enum class PlayedKind : uint8_t { kNothing, kBlack, kSource };
+
+/// A transition or key fade into the run's source: both sources, the kind
+/// and its span (absolute record frames), so that its progress at any frame
+/// is (frame - start) / length.
+struct PlayedMix {
+  std::string kind;   // "dissolve", "wipe", "key"
+  int64_t start = 0;  // record frames from the list's start
+  int64_t length = 0;
+  std::optional<PlayedSource> from;  // what it mixes from at `start`; none for black
+  bool Covers(int64_t frame) const { return frame >= start && frame < start + length; }
+};
+
+/// One stretch of a channel: start inclusive, end exclusive, in record
+/// frames counted from the list's start.
+struct PlayedRun {
+  int64_t start = 0;
+  int64_t end = 0;
+  PlayedKind kind = PlayedKind::kNothing;
+  PlayedSource source;
+  std::optional<PlayedMix> mix;
+  std::vector<PlayedSource> also;  // further sources on the channel: layers beneath, SLV sub-events
+  bool unknownSource = false;      // a B-reel dub that no B-reel list maps back
+  std::string track, clip;         // the timeline's names of what plays; empty for a list
+  /// The same run from `frame` on: every source moved on to it.
+  PlayedRun From(int64_t frame) const;
+};
+
+using ChannelRuns = std::vector<PlayedRun>;
+
+/// Every channel's runs, each in record order without overlaps.
+struct PlayedChannels {
+  std::array<ChannelRuns, kPlayedChannels> channels;
+  ChannelRuns& operator[](PlayedChannel c) { return channels[static_cast<size_t>(c)]; }
+  const ChannelRuns& operator[](PlayedChannel c) const { return channels[static_cast<size_t>(c)]; }
+};
+
+/// Lays runs over a channel as an edit controller records: the run laid
+/// last wins where runs overlap, and what it covers of earlier runs is cut
+/// back or split.
+///
+///   Paint, split case:   | Y ........ |   ->   | Y | E | Y2 |
+class RunPainter {
+ public:
+  /// Lays `run` over whatever lies in its span.
+  void Paint(const PlayedRun& run);
+  /// Lays `run` over its span, keeping each source it covers as one of its `also`.
+  void Overlay(const PlayedRun& run);
+  /// Clears [start, end).
+  void Blank(int64_t start, int64_t end);
+  /// The run that holds `frame`; null when nothing does.
+  const PlayedRun* At(int64_t frame) const;
+  /// The runs that meet [start, end), in order.
+  std::vector<const PlayedRun*> Within(int64_t start, int64_t end) const;
+  /// The runs, in order; the painter is left empty.
+  ChannelRuns Take();
+
+ private:
+  /// Cuts the run that holds `frame` inside it in two there.
+  void SplitAt(int64_t frame);
+  std::map<int64_t, PlayedRun> runs_;  // by start
+};
