@@ -3,10 +3,10 @@
 #include "app/text/MessageText.h"
 #include "app/text/TimeCodes.h"
 
-std::string SourceText(const PlayedSource& source, const CompareContext& context) {
+std::string SourceText(const PlayedSource& source, int64_t record, const CompareContext& context) {
   if (source.reel == "BLK") return "black";
   std::string text = QuoteForMessage(source.reel);
-  if (source.timed) text += " " + FormatFrames(source.frame, context.frameRate, context.dropFrame);
+  if (source.timed) text += " " + FormatFrames(source.FrameAt(record), context.frameRate, context.dropFrame);
   if (source.speed != kOwnSpeed) text += " at " + std::to_string(source.speed) + "%";
   return text;
 }
@@ -15,14 +15,15 @@ std::string FramesText(int64_t frames) {
   return std::to_string(frames) + (frames == 1 || frames == -1 ? " frame" : " frames");
 }
 
-void JudgeSameSource(const PlayedSource& t, const PlayedSource& l, const std::string& has,
+void JudgeSameSource(const PlayedSource& t, const PlayedSource& l, int64_t record, const std::string& has,
                      const std::string& plays, Findings* found) {
   if (t.reel != l.reel) {
     found->push_back({"reel-changed", "", has, plays});
     return;
   }
   if (t.speed != l.speed) found->push_back({"speed-lost", "", has, plays});
-  if (t.reel != "BLK" && t.timed && t.frame != l.frame) {
-    found->push_back({"source-shifted", "source shifted by " + FramesText(l.frame - t.frame), has, plays});
+  int64_t shift = l.FrameAt(record) - t.FrameAt(record);
+  if (t.reel != "BLK" && t.timed && shift != 0) {
+    found->push_back({"source-shifted", "source shifted by " + FramesText(shift), has, plays});
   }
 }

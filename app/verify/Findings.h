@@ -18,8 +18,9 @@ struct Finding {
 
 using Findings = std::vector<Finding>;
 
-/// `"TAPE01" 00:10:04:00`, with " at 50%" for a speed of its own; "black".
-std::string SourceText(const PlayedSource& source, const CompareContext& context);
+/// `"TAPE01" 00:10:04:00` at record frame `record`, with " at 50%" for a
+/// speed of its own; "black".
+std::string SourceText(const PlayedSource& source, int64_t record, const CompareContext& context);
 
 /// "1 frame", "-3 frames".
 std::string FramesText(int64_t frames);
@@ -32,7 +33,7 @@ Findings JudgePicture(PlayedChannel channel, const PlayedRun* t, const PlayedRun
 /// What they let be heard on an audio channel at `frame`.
 Findings JudgeSound(const PlayedRun* t, const PlayedRun* l, int64_t frame, const CompareContext& context);
 
-/// The reel, speed and frame of two sources on one reel or not: what of
-/// them differs, added to `found`.
-void JudgeSameSource(const PlayedSource& t, const PlayedSource& l, const std::string& has,
+/// What differs of the reel, speed and frame at `record` of a source the
+/// timeline has (`t`) and one the list plays (`l`), added to `found`.
+void JudgeSameSource(const PlayedSource& t, const PlayedSource& l, int64_t record, const std::string& has,
                      const std::string& plays, Findings* found);

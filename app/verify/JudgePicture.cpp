@@ -13,7 +13,7 @@ bool Records(const PlayedRun* run, int64_t frame) {
 std::string ContentText(const PlayedRun* run, int64_t frame, const CompareContext& context) {
   if (!Records(run, frame)) return "nothing";
   if (run->kind == PlayedKind::kBlack) return "black";
-  return SourceText(run->From(frame).source, context);
+  return SourceText(run->source, frame, context);
 }
 
 const PlayedMix* MixAt(const PlayedRun* run, int64_t frame) {
@@ -66,7 +66,7 @@ Findings JudgePicture(PlayedChannel channel, const PlayedRun* t, const PlayedRun
   if (t->kind != l->kind) {
     found.push_back({"reel-changed", "", has, plays});
   } else {
-    JudgeSameSource(t->From(frame).source, l->From(frame).source, has, plays, &found);
+    JudgeSameSource(t->source, l->source, frame, has, plays, &found);
   }
   JudgeMixes(t, l, frame, context, &found);
   // Layers beneath a key: the list holds one key at a time.

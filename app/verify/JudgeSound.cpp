@@ -10,21 +10,18 @@ namespace {
 std::vector<PlayedSource> Heard(const PlayedRun* run, int64_t frame) {
   std::vector<PlayedSource> heard;
   if (run == nullptr) return heard;
-  PlayedRun now = run->From(frame);
-  if (run->kind == PlayedKind::kSource) heard.push_back(now.source);
-  if (run->mix && run->mix->Covers(frame) && run->mix->from) {
-    PlayedSource from = *run->mix->from;
-    from.frame = from.FrameAfter(frame - run->mix->start);
-    heard.push_back(from);
-  }
-  heard.insert(heard.end(), now.also.begin(), now.also.end());
+  if (run->kind == PlayedKind::kSource) heard.push_back(run->source);
+  if (run->mix && run->mix->Covers(frame) && run->mix->from) heard.push_back(*run->mix->from);
+  heard.insert(heard.end(), run->also.begin(), run->also.end());
   return heard;
 }
 
-std::string HeardText(const std::vector<PlayedSource>& heard, const CompareContext& context) {
+std::string HeardText(const std::vector<PlayedSource>& heard, int64_t frame, const CompareContext& context) {
   if (heard.empty()) return "nothing";
   std::string text;
-  for (const PlayedSource& source : heard) text += (text.empty() ? "" : " with ") + SourceText(source, context);
+  for (const PlayedSource& source : heard) {
+    text += (text.empty() ? "" : " with ") + SourceText(source, frame, context);
+  }
   return text;
 }
 
@@ -35,8 +32,8 @@ Findings JudgeSound(const PlayedRun* t, const PlayedRun* l, int64_t frame, const
   std::vector<PlayedSource> has = Heard(t, frame);
   std::vector<PlayedSource> plays = Heard(l, frame);
   if (has.empty() && plays.empty()) return found;
-  std::string hasText = HeardText(has, context);
-  std::string playsText = HeardText(plays, context);
+  std::string hasText = HeardText(has, frame, context);
+  std::string playsText = HeardText(plays, frame, context);
   if (has.empty() || plays.empty()) {
     found.push_back({has.empty() ? "sound-added" : "sound-missing", "", hasText, playsText});
     return found;
@@ -50,19 +47,28 @@ Findings JudgeSound(const PlayedRun* t, const PlayedRun* l, int64_t frame, const
   std::vector<bool> matched(plays.size(), false);
   std::vector<const PlayedSource*> unmatched;
   for (const PlayedSource& source : has) {
+    // The one at the same frame, else the first of the reel.
+    auto free = [&](const PlayedSource& p) { return !matched[static_cast<size_t>(&p - plays.data())]; };
     auto same = std::find_if(plays.begin(), plays.end(), [&](const PlayedSource& p) {
-      return !matched[static_cast<size_t>(&p - plays.data())] && p.reel == source.reel;
+      return free(p) && p.reel == source.reel && p.FrameAt(frame) == source.FrameAt(frame);
     });
+    if (same == plays.end()) {
+      same = std::find_if(plays.begin(), plays.end(),
+                          [&](const PlayedSource& p) { return free(p) && p.reel == source.reel; });
+    }
     if (same == plays.end()) {
       unmatched.push_back(&source);
       continue;
     }
     matched[static_cast<size_t>(same - plays.begin())] = true;
-    JudgeSameSource(source, *same, hasText, playsText, &found);
+    JudgeSameSource(source, *same, frame, hasText, playsText, &found);
   }
-  size_t leftOver = static_cast<size_t>(std::count(matched.begin(), matched.end(), false));
+  // A sub-event plays on its event's channels, which of them the list does
+  // not say: one left over is not counted as added.
+  size_t leftOver = 0;
+  for (size_t p = 0; p < plays.size(); ++p) leftOver += matched[p] || plays[p].slave ? size_t{0} : size_t{1};
   if (!unmatched.empty() && leftOver > 0) found.push_back({"reel-changed", "", hasText, playsText});
-  if (has.size() > plays.size()) found.push_back({"layer-not-carried", "", hasText, playsText});
-  if (has.size() < plays.size()) found.push_back({"layer-added", "", hasText, playsText});
+  if (unmatched.size() > leftOver) found.push_back({"layer-not-carried", "", hasText, playsText});
+  if (unmatched.size() < leftOver) found.push_back({"layer-added", "", hasText, playsText});
   return found;
 }

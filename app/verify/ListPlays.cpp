@@ -47,22 +47,27 @@ class ListRecorder {
   }
 
  private:
-  /// The source of `line` at its record in, a B.REEL dub's mapped back.
-  PlayedSource SourceOf(const GvgEvent& event, const GvgEventLine& line, bool* unknown) const {
-    PlayedSource source{line.reel, line.sourceIn.frames, SpeedOf(event, line.reel)};
-    *unknown = false;
-    if (line.reel != kBReelName) return source;
-    *unknown = true;
-    if (bReel_ == nullptr) return source;
+  /// `reel` from `frame` at record frame `at`, as `event` plays it; a
+  /// B.REEL dub's mapped back to the reel and source it was dubbed from.
+  PlayedSource SourceOf(const GvgEvent& event, const std::string& reel, int64_t at, int64_t frame,
+                        bool* unknown) const {
+    PlayedSource source{reel, at, frame, SpeedOf(event, reel)};
+    *unknown = reel == kBReelName;
+    if (!*unknown || bReel_ == nullptr) return source;
     for (const GvgEvent& dub : bReel_->events) {
       const GvgEventLine& e = dub.edit;
-      if (Readable(e) && e.recordIn.frames <= line.sourceIn.frames && line.sourceIn.frames < e.recordOut.frames) {
+      if (Readable(e) && e.recordIn.frames <= frame && frame < e.recordOut.frames) {
         *unknown = false;
-        return {e.reel, e.sourceIn.frames + (line.sourceIn.frames - e.recordIn.frames),
-                SpeedOf(event, line.reel)};
+        source.reel = e.reel;
+        source.frame = e.sourceIn.frames + (frame - e.recordIn.frames);
+        return source;
       }
     }
     return source;
+  }
+
+  PlayedSource SourceOf(const GvgEvent& event, const GvgEventLine& line, bool* unknown) const {
+    return SourceOf(event, line.reel, line.recordIn.frames - startFrame_, line.sourceIn.frames, unknown);
   }
 
   /// A PEG's speed for `reel`; a reel without one plays at its own.
@@ -98,7 +103,12 @@ class ListRecorder {
       run.mix = mix;
     }
     for (const GvgSubEvent& sub : event.subEvents) {
-      if (sub.source.Valid()) run.also.push_back({sub.reel, sub.source.frames, SpeedOf(event, sub.reel)});
+      if (!sub.source.Valid()) continue;
+      bool unknown = false;
+      PlayedSource slave = SourceOf(event, sub.reel, run.start, sub.source.frames, &unknown);
+      slave.slave = true;
+      run.unknownSource = run.unknownSource || unknown;
+      run.also.push_back(slave);
     }
     int bits = ChannelBitsOf(line.channels);
     bool audio = (bits & (kVideoBit - 1)) != 0;

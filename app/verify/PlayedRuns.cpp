@@ -8,8 +8,6 @@ const char* ChannelName(PlayedChannel channel) {
 PlayedRun PlayedRun::From(int64_t frame) const {
   PlayedRun later = *this;
   later.start = frame;
-  later.source.frame = source.FrameAfter(frame - start);
-  for (PlayedSource& other : later.also) other.frame = other.FrameAfter(frame - start);
   return later;
 }
 

@@ -25,16 +25,20 @@ const char* ChannelName(PlayedChannel channel);
 /// Percent speed of a source that plays at its own rate.
 inline constexpr int32_t kOwnSpeed = 100;
 
-/// One source as a reel and a frame on it.
+/// One source as a reel and where it runs on it: `frame` at record frame
+/// `at`, and from there on at its speed.
 struct PlayedSource {
-  std::string reel;         // as the list's reel field shows it: "TAPE01", "BLK", "AUX", "B.REEL"
-  int64_t frame = 0;        // the source time (frames) at the run's start
+  std::string reel;           // as the list's reel field shows it: "TAPE01", "BLK", "AUX", "B.REEL"
+  int64_t at = 0;             // a record frame (from the list's start)
+  int64_t frame = 0;          // the source time (frames) there
   int32_t speed = kOwnSpeed;  // percent: source frames per 100 record frames
   /// False for a reel without a time code of its own: a list counts its
   /// source from 00:00:00:00 at each line, so its frame says nothing.
   bool timed = true;
-  /// The source frame `frames` record frames after the run's start.
-  int64_t FrameAfter(int64_t frames) const { return frame + frames * speed / kOwnSpeed; }
+  bool slave = false;  // an SLV sub-event: on which of its event's channels it plays the list does not say
+  /// The source frame at record frame `record`, whole frames cut toward
+  /// `at` as an edit controller counts them.
+  int64_t FrameAt(int64_t record) const { return frame + (record - at) * speed / kOwnSpeed; }
 };
 
 enum class PlayedKind : uint8_t { kNothing, kBlack, kSource };
@@ -61,7 +65,7 @@ struct PlayedRun {
   std::vector<PlayedSource> also;  // further sources on the channel: layers beneath, SLV sub-events
   bool unknownSource = false;      // a B-reel dub that no B-reel list maps back
   std::string track, clip;         // the timeline's names of what plays; empty for a list
-  /// The same run from `frame` on: every source moved on to it.
+  /// The same run from `frame` on.
   PlayedRun From(int64_t frame) const;
 };
 

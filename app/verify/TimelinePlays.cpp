@@ -80,7 +80,7 @@ void ApplyTransition(const OutlineItem& transition, RunPainter& a, RunPainter& b
   }
   PlayedMix mix{kind, start, end - start, std::nullopt};
   if (const PlayedRun* from = other.At(start); from != nullptr && from->kind == PlayedKind::kSource) {
-    mix.from = from->From(start).source;
+    mix.from = from->source;
   }
   other.Blank(transition.start, transition.end);
   // The target runs on past the transition as far as it reaches.
@@ -154,7 +154,10 @@ PlayedSource SourceOfItem(const ProjectOutline& project, const OutlineItem& item
   const OutlineFile& file = project.files[*item.fileIndex];
   source.reel = ShownReel(file.reel);
   source.timed = file.timecode.has_value();
-  source.frame = int64_t{file.timecode.value_or(0)} + item.in;
+  // The in point counts frames of the clip at its speed: the source runs
+  // from the time code as if the clip began `in` frames before its item.
+  source.at = int64_t{item.start} - item.in;
+  source.frame = file.timecode.value_or(0);
   return source;
 }
 
