@@ -34,6 +34,12 @@ void AddVerifyOptions(CLI::App& command, VerifyOptions& o) {
             "the start counted drop-frame", "counted non-drop (default: as the list counts)");
   AddChoice(command, "--audio", kAudioWords, &o.answers.audioProcessing,
             "the export's audio processing (says which differences it made)");
+  // Taken so that an export's command line can be given as it was; they change nothing compared.
+  command.add_option("--title", o.answers.title, "the list's title (not compared)")->type_name("TEXT");
+  AddChoice(command, "--level-notes", kLevelNoteWords, &o.answers.levelNotes, "level notes (not compared)");
+  AddSwitch(command, "--b-roll", "--no-b-roll", &o.answers.bRoll, "B-reel list made (not compared)", "none made");
+  AddSwitch(command, "--b-roll-file", "--b-roll-inline", &o.answers.bRollInSeparateFile,
+            "the B-reel list in a file of its own (give it with --b-reel)", "the B-reel list in the list");
   AddPath(command, "--warnings-json", o.warningsJson, "FILE|-", "also write every difference as JSON");
   AddInputOptions(command, o.inputOptions);
 }
