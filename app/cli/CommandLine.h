@@ -29,7 +29,18 @@ inline constexpr const char* kGvedlVersion = "0.1.0";
 
 /// A command line, read.
 struct CommandLine {
-  enum class Command { kNone, kExport, kImport, kSettings, kWipeCodes, kCheck, kPicture, kConvert, kInfo, kVerify };
+  enum class Command {
+    kNone,
+    kExport,
+    kImport,
+    kSettings,
+    kWipeCodes,
+    kCheck,
+    kPicture,
+    kConvert,
+    kInfo,
+    kVerify
+  };
   Command command = Command::kNone;   // kNone: nothing to run; see status
   ExportOptions exportOptions;        // kExport
   InputOptions inputOptions;          // kExport: how its input is read

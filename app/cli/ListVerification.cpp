@@ -38,7 +38,8 @@ CompareContext ContextOf(const ExportInput& input, const GvgSection& list, const
 
 }  // namespace
 
-PlayedDifferences VerifyListBytes(const ExportInput& input, const ListBytes& list, const DialogAnswers& answers) {
+PlayedDifferences VerifyListBytes(const ExportInput& input, const ListBytes& list,
+                                  const DialogAnswers& answers) {
   int rate = input.project.frameRate;
   GvgRead read = ReadGvgList(list.list, rate);
   std::optional<GvgSection> dubs = read.list.bReel;
@@ -50,7 +51,8 @@ PlayedDifferences VerifyListBytes(const ExportInput& input, const ListBytes& lis
 Warnings WarningsOfDifferences(const PlayedDifferences& differences) {
   Warnings warnings;
   warnings.reserve(differences.size());
-  for (const PlayedDifference& difference : differences) warnings.push_back({difference.kind, difference.message});
+  for (const PlayedDifference& difference : differences)
+    warnings.push_back({difference.kind, difference.message});
   return warnings;
 }
 

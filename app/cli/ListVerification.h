@@ -21,7 +21,8 @@ struct ListBytes {
 /// Every difference between what `input` plays and what `list` plays, its
 /// times read as `answers` (start, drop frame, audio processing) say; an
 /// answer not given is the timeline's, else what the list itself shows.
-PlayedDifferences VerifyListBytes(const ExportInput& input, const ListBytes& list, const DialogAnswers& answers);
+PlayedDifferences VerifyListBytes(const ExportInput& input, const ListBytes& list,
+                                  const DialogAnswers& answers);
 
 /// The differences as warnings of their kinds, in their order.
 Warnings WarningsOfDifferences(const PlayedDifferences& differences);

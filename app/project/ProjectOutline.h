@@ -13,10 +13,10 @@
 
 /// A FILE, with the reel name the module makes of it.
 struct OutlineFile {
-  int16_t id = 0;      // the low 16 bits of its chunk id
-  std::string source;  // 8-bit: its REEL as stored, up to a NUL; empty without one
-  std::string reel;    // the module's name of it (ModuleReelName); UNDnnn when that is empty
-  bool used = false;   // a clip of a read video, superimpose or audio item plays from it
+  int16_t id = 0;                   // the low 16 bits of its chunk id
+  std::string source;               // 8-bit: its REEL as stored, up to a NUL; empty without one
+  std::string reel;                 // the module's name of it (ModuleReelName); UNDnnn when that is empty
+  bool used = false;                // a clip of a read video, superimpose or audio item plays from it
   std::optional<int32_t> timecode;  // frames of its TIMB: the source time of its first frame
 };
 

@@ -74,9 +74,10 @@ class ChannelComparison {
       return;
     }
     open_[GroupOf(finding.kind)] = {found_.size(), tIndex, lIndex};
-    found_.push_back({finding.kind, channel_, from, to, "", "", t ? t->track : "", t ? t->clip : "",
-                      finding.has, finding.plays, ""});
-    phrases_.push_back(finding.phrase);
+    // The finding is the new difference's own from here on.
+    found_.push_back({std::move(finding.kind), channel_, from, to, "", "", t ? t->track : "",
+                      t ? t->clip : "", std::move(finding.has), std::move(finding.plays), ""});
+    phrases_.push_back(std::move(finding.phrase));
   }
 
   /// The differences with their time codes and messages.
@@ -86,8 +87,8 @@ class ChannelComparison {
       PlayedDifference& difference = found_[i];
       difference.recordIn = RecordTime(difference.start, context_);
       difference.recordOut = RecordTime(difference.end, context_);
-      difference.message =
-          DifferenceMessage(difference, phrases_[i], HintOf(difference, cursor.At(difference.start), context_));
+      difference.message = DifferenceMessage(difference, phrases_[i],
+                                             HintOf(difference, cursor.At(difference.start), context_));
     }
     return std::move(found_);
   }
@@ -121,8 +122,10 @@ void CompareChannel(PlayedChannel channel, const ChannelRuns& timeline, const Ch
     int64_t from = breaks[b];
     const PlayedRun* tr = t.At(from);
     const PlayedRun* lr = l.At(from);
-    Findings found = IsSound(channel) ? JudgeSound(tr, lr, from, context) : JudgePicture(channel, tr, lr, from, context);
-    for (Finding& finding : found) comparison.Add(std::move(finding), from, breaks[b + 1], tr, t.Index(), l.Index());
+    Findings found =
+        IsSound(channel) ? JudgeSound(tr, lr, from, context) : JudgePicture(channel, tr, lr, from, context);
+    for (Finding& finding : found)
+      comparison.Add(std::move(finding), from, breaks[b + 1], tr, t.Index(), l.Index());
   }
   PlayedDifferences differences = comparison.Take();
   std::sort(differences.begin(), differences.end(),
@@ -149,7 +152,8 @@ std::string RecordTime(int64_t frame, const CompareContext& context) {
 std::string DifferenceMessage(const PlayedDifference& difference, const std::string& phrase,
                               const std::string& hint) {
   std::string said = phrase;
-  if (said.empty()) said = DifferenceKinds()[std::min(RankOf(difference.kind), DifferenceKinds().size() - 1)].phrase;
+  if (said.empty())
+    said = DifferenceKinds()[std::min(RankOf(difference.kind), DifferenceKinds().size() - 1)].phrase;
   std::string names;
   if (!difference.track.empty()) names = " (" + difference.track + ", " + difference.clip + ")";
   return difference.recordIn + " to " + difference.recordOut + " " + ChannelName(difference.channel) + names +

@@ -11,8 +11,9 @@
 #include "app/verify/PlayedRuns.h"
 
 struct Finding {
-  std::string kind;    // a DifferenceKind's word
-  std::string phrase;  // how the message says it, when not the kind's own phrase ("source shifted by 1 frame")
+  std::string kind;  // a DifferenceKind's word
+  std::string
+      phrase;  // how the message says it, when not the kind's own phrase ("source shifted by 1 frame")
   std::string has, plays;
 };
 

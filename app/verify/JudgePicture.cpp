@@ -54,8 +54,8 @@ Findings JudgePicture(PlayedChannel channel, const PlayedRun* t, const PlayedRun
   std::string has = ContentText(t, frame, context);
   std::string plays = ContentText(l, frame, context);
   if (timelinePlays != listPlays) {
-    const char* kind = timelinePlays ? (key ? "key-not-carried" : "picture-missing")
-                                     : (key ? "key-added" : "picture-added");
+    const char* kind =
+        timelinePlays ? (key ? "key-not-carried" : "picture-missing") : (key ? "key-added" : "picture-added");
     found.push_back({kind, "", has, plays});
     return found;
   }
@@ -71,8 +71,7 @@ Findings JudgePicture(PlayedChannel channel, const PlayedRun* t, const PlayedRun
   JudgeMixes(t, l, frame, context, &found);
   // Layers beneath a key: the list holds one key at a time.
   if (key && t->also.size() > l->also.size()) {
-    found.push_back({"layer-not-carried", "", std::to_string(t->also.size() + 1) + " keys at once",
-                     "1"});
+    found.push_back({"layer-not-carried", "", std::to_string(t->also.size() + 1) + " keys at once", "1"});
   }
   return found;
 }

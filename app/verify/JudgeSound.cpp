@@ -1,6 +1,6 @@
-#include "app/verify/Findings.h"
-
 #include <algorithm>
+
+#include "app/verify/Findings.h"
 
 namespace {
 
@@ -39,7 +39,8 @@ Findings JudgeSound(const PlayedRun* t, const PlayedRun* l, int64_t frame, const
     return found;
   }
   if (l->unknownSource) {
-    found.push_back({"b-reel-unknown", "", hasText, playsText + ", which no B-reel list maps back (--b-reel)"});
+    found.push_back(
+        {"b-reel-unknown", "", hasText, playsText + ", which no B-reel list maps back (--b-reel)"});
     return found;
   }
   // Each source heard on the timeline against the list's of its reel, else

@@ -1,6 +1,5 @@
 #include "app/verify/ListPlays.h"
 
-
 #include <algorithm>
 #include <string_view>
 
@@ -119,7 +118,8 @@ class ListRecorder {
       Painter(PlayedChannel::kVideo).Paint(picture);
     }
     for (int k = 0; k < 4; ++k) {
-      if (bits & (1 << k)) Painter(static_cast<PlayedChannel>(static_cast<int>(PlayedChannel::kAudio1) + k)).Paint(run);
+      if (bits & (1 << k))
+        Painter(static_cast<PlayedChannel>(static_cast<int>(PlayedChannel::kAudio1) + k)).Paint(run);
     }
   }
 

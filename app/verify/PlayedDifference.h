@@ -25,7 +25,7 @@ bool IsDifferenceKind(const std::string& word);
 struct PlayedDifference {
   std::string kind;  // a DifferenceKind's word
   PlayedChannel channel = PlayedChannel::kVideo;
-  int64_t start = 0, end = 0;  // record frames from the list's start; end exclusive
+  int64_t start = 0, end = 0;       // record frames from the list's start; end exclusive
   std::string recordIn, recordOut;  // the same as time codes
   std::string track, clip;          // the timeline's names; empty where it plays nothing
   std::string has;                  // what the timeline has there

@@ -18,7 +18,8 @@ PlayedDifferences SharedReels(const ProjectOutline& project) {
     PlayedDifference difference;
     difference.kind = "reel-shared";
     std::string names;
-    for (const std::string& source : sources) names += (names.empty() ? "" : ", ") + QuoteForMessage(Utf8From1252(source));
+    for (const std::string& source : sources)
+      names += (names.empty() ? "" : ", ") + QuoteForMessage(Utf8From1252(source));
     difference.has = std::to_string(sources.size()) + " sources: " + names;
     difference.plays = "one reel " + QuoteForMessage(shown);
     difference.message = "reel shared by two sources: the timeline has " + difference.has +

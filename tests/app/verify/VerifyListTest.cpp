@@ -1,5 +1,3 @@
-#include "app/verify/VerifyList.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +7,7 @@
 #include "app/project/ProjectLoader.h"
 #include "app/verify/ListPlays.h"
 #include "app/verify/TimelinePlays.h"
+#include "app/verify/VerifyList.h"
 #include "tests/support/GvgListText.h"
 
 namespace {
@@ -38,8 +37,10 @@ const std::string kDissolve = R"({"id": 0, "type": "video", "items": [{"clip": 1
     {"id": 1, "type": "video", "items": [{"clip": 2, "start": 150, "end": 300}]},
     {"id": 3, "type": "transition", "items": [{"clip": 9, "start": 150, "end": 180,
       "effect": {"code": "DISS", "toVideoA": false}}]})";
-const std::string kSound = R"({"id": 6, "type": "audio", "channels": 3, "items": [{"clip": 6, "start": 0, "end": 90}]})";
-const std::string kKey = R"({"id": 4, "type": "superimpose", "items": [{"clip": 5, "start": 60, "end": 90}]})";
+const std::string kSound =
+    R"({"id": 6, "type": "audio", "channels": 3, "items": [{"clip": 6, "start": 0, "end": 90}]})";
+const std::string kKey =
+    R"({"id": 4, "type": "superimpose", "items": [{"clip": 5, "start": 60, "end": 90}]})";
 
 std::string Line(const char* number, const char* reel, const char* channels, const char* code,
                  const char* duration, const char* sourceIn, const char* sourceOut, const char* recordIn,
@@ -48,12 +49,12 @@ std::string Line(const char* number, const char* reel, const char* channels, con
 }
 
 // The list lines of the table.
-const std::string kFirstCut = Line("0001", "TAPE01", "V", "C   ", "-", "00:10:00:00", "00:10:05:00",
-                                   "01:00:00:00", "01:00:05:00");
-const std::string kSecondCut = Line("0002", "TAPE02", "V", "C   ", "-", "00:20:00:00", "00:20:05:00",
-                                    "01:00:05:00", "01:00:10:00");
-const std::string kSoundCut = Line("0003", "SND", "A12", "C   ", "-", "00:05:00:00", "00:05:03:00",
-                                   "01:00:00:00", "01:00:03:00");
+const std::string kFirstCut =
+    Line("0001", "TAPE01", "V", "C   ", "-", "00:10:00:00", "00:10:05:00", "01:00:00:00", "01:00:05:00");
+const std::string kSecondCut =
+    Line("0002", "TAPE02", "V", "C   ", "-", "00:20:00:00", "00:20:05:00", "01:00:05:00", "01:00:10:00");
+const std::string kSoundCut =
+    Line("0003", "SND", "A12", "C   ", "-", "00:05:00:00", "00:05:03:00", "01:00:00:00", "01:00:03:00");
 const std::string kDissolveLines =
     Line("0002", "TAPE01", "V", "C   ", "-", "00:10:05:00", "00:10:05:00", "01:00:05:00", "01:00:05:00") +
     Line("0002", "TAPE02", "V", "D   ", "030", "00:20:00:00", "00:20:05:00", "01:00:05:00", "01:00:10:00");
@@ -62,8 +63,9 @@ const std::string kDissolveLines =
 std::vector<std::string> Described(const PlayedDifferences& differences) {
   std::vector<std::string> said;
   for (const PlayedDifference& d : differences) {
-    said.push_back(d.recordIn.empty() ? d.kind
-                                      : d.kind + " " + ChannelName(d.channel) + " " + d.recordIn + "-" + d.recordOut);
+    said.push_back(d.recordIn.empty()
+                       ? d.kind
+                       : d.kind + " " + ChannelName(d.channel) + " " + d.recordIn + "-" + d.recordOut);
   }
   return said;
 }
@@ -89,63 +91,83 @@ TEST(VerifyList, DifferencesOfEachKind) {
     std::vector<std::string> expected;
   } kCases[] = {
       {"cuts only", Project("", kTwoCuts), kFirstCut + kSecondCut, {}},
-      {"separate sound without transitions", Project("", kTwoCuts + "," + kSound),
-       kFirstCut + kSecondCut + kSoundCut, {}},
+      {"separate sound without transitions",
+       Project("", kTwoCuts + "," + kSound),
+       kFirstCut + kSecondCut + kSoundCut,
+       {}},
       {"a dissolve as the list plays it", Project("", kDissolve), kFirstCut + kDissolveLines, {}},
-      {"a key as the list plays it", Project("", kTwoCuts + "," + kKey),
+      {"a key as the list plays it",
+       Project("", kTwoCuts + "," + kKey),
        Line("0001", "TAPE01", "V", "C   ", "-", "00:10:00:00", "00:10:02:00", "01:00:00:00", "01:00:02:00") +
            Line("0002", "TAPE01", "V", "K B ", "-", "00:10:02:00", "00:10:03:00", "01:00:02:00",
                 "01:00:03:00") +
-           Line("0002", "KEY05", "V", "K   ", "-", "00:50:00:00", "00:50:01:00", "01:00:02:00", "01:00:03:00") +
+           Line("0002", "KEY05", "V", "K   ", "-", "00:50:00:00", "00:50:01:00", "01:00:02:00",
+                "01:00:03:00") +
            Line("0003", "TAPE01", "V", "C   ", "-", "00:10:03:00", "00:10:05:00", "01:00:03:00",
                 "01:00:05:00") +
            kSecondCut,
        {}},
       {"an event deleted", Project("", kTwoCuts), kFirstCut, {"picture-missing V 01:00:05:00-01:00:10:00"}},
-      {"a sound channel missing", Project("", kTwoCuts + "," + kSound),
+      {"a sound channel missing",
+       Project("", kTwoCuts + "," + kSound),
        kFirstCut + kSecondCut +
            Line("0003", "SND", "A1", "C   ", "-", "00:05:00:00", "00:05:03:00", "01:00:00:00", "01:00:03:00"),
        {"sound-missing A2 01:00:00:00-01:00:03:00"}},
-      {"picture past the timeline", Project("", kTwoCuts),
+      {"picture past the timeline",
+       Project("", kTwoCuts),
        kFirstCut + kSecondCut +
-           Line("0003", "TAPE02", "V", "C   ", "-", "00:20:05:00", "00:20:06:00", "01:00:10:00", "01:00:11:00"),
+           Line("0003", "TAPE02", "V", "C   ", "-", "00:20:05:00", "00:20:06:00", "01:00:10:00",
+                "01:00:11:00"),
        {"picture-added V 01:00:10:00-01:00:11:00"}},
-      {"sound the timeline has not", Project("", kTwoCuts),
+      {"sound the timeline has not",
+       Project("", kTwoCuts),
        kFirstCut + kSecondCut + kSoundCut,
        {"sound-added A1 01:00:00:00-01:00:03:00", "sound-added A2 01:00:00:00-01:00:03:00"}},
-      {"a source shifted one frame", Project("", kTwoCuts),
-       kFirstCut +
-           Line("0002", "TAPE02", "V", "C   ", "-", "00:20:00:01", "00:20:05:01", "01:00:05:00", "01:00:10:00"),
+      {"a source shifted one frame",
+       Project("", kTwoCuts),
+       kFirstCut + Line("0002", "TAPE02", "V", "C   ", "-", "00:20:00:01", "00:20:05:01", "01:00:05:00",
+                        "01:00:10:00"),
        {"source-shifted V 01:00:05:00-01:00:10:00"}},
-      {"a reel changed", Project("", kTwoCuts),
-       kFirstCut +
-           Line("0002", "TAPE03", "V", "C   ", "-", "00:20:00:00", "00:20:05:00", "01:00:05:00", "01:00:10:00"),
+      {"a reel changed",
+       Project("", kTwoCuts),
+       kFirstCut + Line("0002", "TAPE03", "V", "C   ", "-", "00:20:00:00", "00:20:05:00", "01:00:05:00",
+                        "01:00:10:00"),
        {"reel-changed V 01:00:05:00-01:00:10:00"}},
       {"a speed lost",
        Project(R"(, {"id": 12, "file": 2, "in": 0, "speed": 50})",
                R"({"id": 0, "type": "video", "items": [{"clip": 1, "start": 0, "end": 150}]},
                   {"id": 1, "type": "video", "items": [{"clip": 12, "start": 150, "end": 300}]})"),
-       kFirstCut + kSecondCut, {"speed-lost V 01:00:05:00-01:00:10:00"}},
-      {"a dissolve turned into a cut", Project("", kDissolve), kFirstCut + kSecondCut,
+       kFirstCut + kSecondCut,
+       {"speed-lost V 01:00:05:00-01:00:10:00"}},
+      {"a dissolve turned into a cut",
+       Project("", kDissolve),
+       kFirstCut + kSecondCut,
        {"transition-dropped V 01:00:05:00-01:00:06:00"}},
-      {"a dissolve the timeline has not", Project("", kTwoCuts), kFirstCut + kDissolveLines,
+      {"a dissolve the timeline has not",
+       Project("", kTwoCuts),
+       kFirstCut + kDissolveLines,
        {"transition-added V 01:00:05:00-01:00:06:00"}},
-      {"a dissolve shortened", Project("", kDissolve),
+      {"a dissolve shortened",
+       Project("", kDissolve),
        kFirstCut +
            Line("0002", "TAPE01", "V", "C   ", "-", "00:10:05:00", "00:10:05:00", "01:00:05:00",
                 "01:00:05:00") +
            Line("0002", "TAPE02", "V", "D   ", "020", "00:20:00:00", "00:20:05:00", "01:00:05:00",
                 "01:00:10:00"),
        {"transition-changed V 01:00:05:00-01:00:06:00"}},
-      {"a key not carried", Project("", kTwoCuts + "," + kKey), kFirstCut + kSecondCut,
+      {"a key not carried",
+       Project("", kTwoCuts + "," + kKey),
+       kFirstCut + kSecondCut,
        {"key-not-carried key 01:00:02:00-01:00:03:00"}},
       {"two sounds on one channel, one played",
        Project("", kTwoCuts + "," + kSound + R"(, {"id": 7, "type": "audio", "channels": 1, "items": [
            {"clip": 1, "start": 0, "end": 90}]})"),
-       kFirstCut + kSecondCut + kSoundCut, {"layer-not-carried A1 01:00:00:00-01:00:03:00"}},
-      {"a B.REEL dub without its B-reel list", Project("", kTwoCuts),
-       kFirstCut +
-           Line("0002", "B.REEL", "V", "C   ", "-", "01:00:00:00", "01:00:05:00", "01:00:05:00", "01:00:10:00"),
+       kFirstCut + kSecondCut + kSoundCut,
+       {"layer-not-carried A1 01:00:00:00-01:00:03:00"}},
+      {"a B.REEL dub without its B-reel list",
+       Project("", kTwoCuts),
+       kFirstCut + Line("0002", "B.REEL", "V", "C   ", "-", "01:00:00:00", "01:00:05:00", "01:00:05:00",
+                        "01:00:10:00"),
        {"b-reel-unknown V 01:00:05:00-01:00:10:00"}},
       {"a reel shared by two sources",
        Project("", R"({"id": 0, "type": "video", "items": [{"clip": 7, "start": 0, "end": 150}]},
@@ -163,10 +185,9 @@ TEST(VerifyList, DifferencesOfEachKind) {
 // A later event records over an earlier one where they overlap, as an edit
 // controller does: the list below plays TAPE02 from 01:00:03:00 on.
 TEST(VerifyList, LaterEventsWin) {
-  std::string list = Line("0001", "TAPE01", "V", "C   ", "-", "00:10:00:00", "00:10:08:00", "01:00:00:00",
-                          "01:00:08:00") +
-                     Line("0002", "TAPE02", "V", "C   ", "-", "00:20:00:00", "00:20:05:00", "01:00:05:00",
-                          "01:00:10:00");
+  std::string list =
+      Line("0001", "TAPE01", "V", "C   ", "-", "00:10:00:00", "00:10:08:00", "01:00:00:00", "01:00:08:00") +
+      Line("0002", "TAPE02", "V", "C   ", "-", "00:20:00:00", "00:20:05:00", "01:00:05:00", "01:00:10:00");
   EXPECT_TRUE(Verify(Project("", kTwoCuts), list).empty());
 }
 
@@ -174,15 +195,16 @@ TEST(VerifyList, LaterEventsWin) {
 // has and what the list plays; under audio follows video it says which
 // choice would keep the sound.
 TEST(VerifyList, MessageInTheEditorsWords) {
-  PlayedDifferences found = Verify(Project("", kTwoCuts + "," + kSound),
-                                   kFirstCut + kSecondCut +
-                                       Line("0003", "SND", "A12", "C   ", "-", "00:05:00:00", "00:05:02:00",
-                                            "01:00:00:00", "01:00:02:00"),
-                                   true);
+  PlayedDifferences found = Verify(
+      Project("", kTwoCuts + "," + kSound),
+      kFirstCut + kSecondCut +
+          Line("0003", "SND", "A12", "C   ", "-", "00:05:00:00", "00:05:02:00", "01:00:00:00", "01:00:02:00"),
+      true);
   ASSERT_EQ(found.size(), 2u);
-  EXPECT_EQ(found[0].message,
-            "01:00:02:00 to 01:00:03:00 A1 (audio track 1, clip 6): sound missing: the timeline has \"SND\" "
-            "00:05:02:00, the list plays nothing; with --audio separately the sound would run to 01:00:03:00");
+  EXPECT_EQ(
+      found[0].message,
+      "01:00:02:00 to 01:00:03:00 A1 (audio track 1, clip 6): sound missing: the timeline has \"SND\" "
+      "00:05:02:00, the list plays nothing; with --audio separately the sound would run to 01:00:03:00");
   EXPECT_EQ(DifferenceSummary(found), "2 differences (1 kind)");
   EXPECT_EQ(DifferenceSummary({}), "the list plays the timeline");
 }

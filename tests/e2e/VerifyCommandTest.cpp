@@ -1,0 +1,82 @@
+// `gvedl verify` as a user runs it: hand-made broken lists of one timeline
+// (tests/data/verify/: one fault each, beside the list that plays it), each
+// reported with its record time codes; and the lists of every end-to-end
+// case that cannot hold a difference, which must come out silent.
+#include <filesystem>
+#include <string>
+
+#include "tests/e2e/CommandFolder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kVerify = fs::path(GVEDL_TEST_DATA) / "verify";
+
+class VerifyCommandTest : public CommandFolder {
+ protected:
+  /// Copies the timeline, its B-reel list and the case's list (as LIST.EDL) into the work folder.
+  void Stage(const std::string& name) {
+    fs::copy_file(kVerify / "project.json", work / "project.json");
+    fs::copy_file(kVerify / "LIST.BREEL", work / "LIST.BREEL");
+    fs::copy_file(kVerify / name / "list.edl", work / "LIST.EDL");
+  }
+};
+
+TEST_F(VerifyCommandTest, EachBrokenListReportedWithItsRecordTimes) {
+  const struct {
+    const char* name;
+    int status;
+  } kCases[] = {
+      {"plays", 0},           {"shifted", 1},      {"dissolve_to_cut", 1}, {"event_deleted", 1},
+      {"channel_missing", 1}, {"reel_changed", 1}, {"b_reel_missing", 1},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(work);
+    fs::create_directories(work);
+    Stage(c.name);
+    std::string args = ReadWholeFile(kVerify / c.name / "args");
+    args.erase(args.find_last_not_of("\n") + 1);
+    EXPECT_EQ(Run("verify LIST.EDL project.json " + args), c.status) << errors;
+    EXPECT_EQ(output, ReadWholeFile(kVerify / c.name / "expected.txt"));
+  }
+}
+
+TEST_F(VerifyCommandTest, WarningsJsonHoldsEveryDifference) {
+  Stage("shifted");
+  ASSERT_EQ(Run("verify LIST.EDL project.json --b-reel LIST.BREEL --warnings-json found.json"), 1) << errors;
+  std::string json = Read("found.json");
+  for (const char* field :
+       {"\"kind\": \"source-shifted\"", "\"recordIn\": \"01:00:10:00\"", "\"recordOut\": \"01:00:15:00\"",
+        "\"channel\": \"V\"", "\"track\": \"video A\"", "\"clip\": \"clip 3\""}) {
+    EXPECT_NE(json.find(field), std::string::npos) << field << "\n" << json;
+  }
+}
+
+TEST_F(VerifyCommandTest, FileThatCannotBeReadIsStatusTwo) {
+  Stage("plays");
+  EXPECT_EQ(Run("verify MISSING.EDL project.json"), 2);
+  EXPECT_NE(errors.find("MISSING.EDL"), std::string::npos) << errors;
+  EXPECT_EQ(Run("verify LIST.EDL missing.json"), 2);
+  EXPECT_EQ(Run("verify LIST.EDL project.json --b-reel MISSING.BREEL"), 2);
+  EXPECT_EQ(Run("verify LIST.EDL project.json --start 99:00:00:00"), 2);
+}
+
+// Lists of cuts only, and of sound separate without transitions, can hold
+// no difference from their timelines: gvedl verify says nothing of them.
+TEST_F(VerifyCommandTest, ListsThatCannotDifferAreSilent) {
+  const fs::path e2e = fs::path(GVEDL_TEST_DATA) / "e2e";
+  for (const char* name : {"cuts", "dropframe", "audio_separately_same_start", "audio_at_end"}) {
+    SCOPED_TRACE(name);
+    std::string args = "--b-roll-inline";
+    if (std::string(name) == "dropframe") args = "--drop-frame";
+    if (std::string(name).starts_with("audio")) args = "--audio separately";
+    fs::copy_file(e2e / name / "project.json", work / "project.json", fs::copy_options::overwrite_existing);
+    fs::copy_file(e2e / name / "expected.edl", work / "LIST.EDL", fs::copy_options::overwrite_existing);
+    EXPECT_EQ(Run("verify LIST.EDL project.json " + args), 0) << output << errors;
+    EXPECT_EQ(output, "LIST.EDL: the list plays the timeline\n");
+  }
+}
+
+}  // namespace
