@@ -122,8 +122,8 @@ void CompareChannel(PlayedChannel channel, const ChannelRuns& timeline, const Ch
     int64_t from = breaks[b];
     const PlayedRun* tr = t.At(from);
     const PlayedRun* lr = l.At(from);
-    Findings found =
-        IsSound(channel) ? JudgeSound(tr, lr, from, context) : JudgePicture(channel, tr, lr, from, context);
+    Findings found = IsSound(channel) ? JudgeSound(tr, lr, from, context)
+                                      : JudgePicture(channel, tr, lr, from, breaks[b + 1], context);
     for (Finding& finding : found)
       comparison.Add(std::move(finding), from, breaks[b + 1], tr, t.Index(), l.Index());
   }

@@ -15,14 +15,18 @@ std::string FramesText(int64_t frames) {
   return std::to_string(frames) + (frames == 1 || frames == -1 ? " frame" : " frames");
 }
 
-void JudgeSameSource(const PlayedSource& t, const PlayedSource& l, int64_t record, const std::string& has,
-                     const std::string& plays, Findings* found) {
+void JudgeSameSource(const PlayedSource& t, const PlayedSource& l, int64_t record,
+                     const CompareContext& context, const std::string& has, const std::string& plays,
+                     Findings* found) {
   if (t.reel != l.reel) {
     found->push_back({"reel-changed", "", has, plays});
     return;
   }
   if (t.speed != l.speed) found->push_back({"speed-lost", "", has, plays});
-  int64_t shift = l.FrameAt(record) - t.FrameAt(record);
+  // Source times wrap round the 24-hour clock as the list's do.
+  int64_t day = FramesPerDay(context.frameRate, context.dropFrame && context.frameRate == 30);
+  int64_t shift = ((l.FrameAt(record) - t.FrameAt(record)) % day + day) % day;
+  if (shift > day / 2) shift -= day;
   if (t.reel != "BLK" && t.timed && shift != 0) {
     found->push_back({"source-shifted", "source shifted by " + FramesText(shift), has, plays});
   }

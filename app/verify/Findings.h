@@ -28,13 +28,15 @@ std::string FramesText(int64_t frames);
 
 /// What the timeline (`t`) and the list (`l`) put on the picture or the key
 /// at `frame`; either run may be null.
+/// `until` ends the stretch from `frame` on that they hold unchanged.
 Findings JudgePicture(PlayedChannel channel, const PlayedRun* t, const PlayedRun* l, int64_t frame,
-                      const CompareContext& context);
+                      int64_t until, const CompareContext& context);
 
 /// What they let be heard on an audio channel at `frame`.
 Findings JudgeSound(const PlayedRun* t, const PlayedRun* l, int64_t frame, const CompareContext& context);
 
 /// What differs of the reel, speed and frame at `record` of a source the
 /// timeline has (`t`) and one the list plays (`l`), added to `found`.
-void JudgeSameSource(const PlayedSource& t, const PlayedSource& l, int64_t record, const std::string& has,
-                     const std::string& plays, Findings* found);
+void JudgeSameSource(const PlayedSource& t, const PlayedSource& l, int64_t record,
+                     const CompareContext& context, const std::string& has, const std::string& plays,
+                     Findings* found);

@@ -26,8 +26,15 @@ std::string MixText(const PlayedMix* mix, const CompareContext& context) {
   return "a " + mix->kind + " of " + FramesText(mix->length) + " from " + RecordTime(mix->start, context);
 }
 
-void JudgeMixes(const PlayedRun* t, const PlayedRun* l, int64_t frame, const CompareContext& context,
-                Findings* found) {
+/// Two mixes differ where their progress does: a mix cut off after its
+/// first frame shows that frame alike at any length.
+bool MixesDiffer(const PlayedMix& t, const PlayedMix& l, int64_t until) {
+  if (t.kind != l.kind || t.start != l.start) return true;
+  return t.length != l.length && until > t.start + 1;
+}
+
+void JudgeMixes(const PlayedRun* t, const PlayedRun* l, int64_t frame, int64_t until,
+                const CompareContext& context, Findings* found) {
   const PlayedMix* tm = MixAt(t, frame);
   const PlayedMix* lm = MixAt(l, frame);
   if (tm == nullptr && lm == nullptr) return;
@@ -37,7 +44,7 @@ void JudgeMixes(const PlayedRun* t, const PlayedRun* l, int64_t frame, const Com
     found->push_back({"transition-dropped", "", has, plays});
   } else if (tm == nullptr) {
     found->push_back({"transition-added", "", has, plays});
-  } else if (tm->kind != lm->kind || tm->length != lm->length || tm->start != lm->start) {
+  } else if (MixesDiffer(*tm, *lm, until)) {
     found->push_back({"transition-changed", "", has, plays});
   }
 }
@@ -45,7 +52,7 @@ void JudgeMixes(const PlayedRun* t, const PlayedRun* l, int64_t frame, const Com
 }  // namespace
 
 Findings JudgePicture(PlayedChannel channel, const PlayedRun* t, const PlayedRun* l, int64_t frame,
-                      const CompareContext& context) {
+                      int64_t until, const CompareContext& context) {
   Findings found;
   bool key = channel == PlayedChannel::kKey;
   bool timelinePlays = Records(t, frame);
@@ -66,12 +73,12 @@ Findings JudgePicture(PlayedChannel channel, const PlayedRun* t, const PlayedRun
   if (t->kind != l->kind) {
     found.push_back({"reel-changed", "", has, plays});
   } else {
-    JudgeSameSource(t->source, l->source, frame, has, plays, &found);
+    JudgeSameSource(t->source, l->source, frame, context, has, plays, &found);
   }
-  JudgeMixes(t, l, frame, context, &found);
+  JudgeMixes(t, l, frame, until, context, &found);
   // Layers beneath a key: the list holds one key at a time.
   if (key && t->also.size() > l->also.size()) {
-    found.push_back({"layer-not-carried", "", std::to_string(t->also.size() + 1) + " keys at once", "1"});
+    found.push_back({"layer-not-carried", "", std::to_string(t->also.size() + 1) + " keys at once", "one"});
   }
   return found;
 }

@@ -62,7 +62,7 @@ Findings JudgeSound(const PlayedRun* t, const PlayedRun* l, int64_t frame, const
       continue;
     }
     matched[static_cast<size_t>(same - plays.begin())] = true;
-    JudgeSameSource(source, *same, frame, hasText, playsText, &found);
+    JudgeSameSource(source, *same, frame, context, hasText, playsText, &found);
   }
   // A sub-event plays on its event's channels, which of them the list does
   // not say: one left over is not counted as added.

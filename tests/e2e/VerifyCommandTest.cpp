@@ -79,4 +79,43 @@ TEST_F(VerifyCommandTest, ListsThatCannotDifferAreSilent) {
   }
 }
 
+// Every export reads its list back: the summary says what it plays, each
+// difference is a warning, --strict refuses any not --allow'ed.
+class ExportReadBackTest : public VerifyCommandTest {
+ protected:
+  /// Two keys at once where the list holds one (worked out in that case's warnings).
+  void StageOverlappingKeys() {
+    fs::copy_file(fs::path(GVEDL_TEST_DATA) / "e2e" / "keys_overlap_tracks" / "project.json",
+                  work / "k.json");
+  }
+  static constexpr const char* kLayer =
+      "01:00:05:00 to 01:00:06:20 key (superimpose track 2, clip 4): layer not carried: the timeline has 2 "
+      "keys "
+      "at once, the list plays one";
+};
+
+TEST_F(ExportReadBackTest, SummarySaysWhatTheListPlays) {
+  Stage("plays");
+  ASSERT_EQ(Run("export project.json -o OUT.EDL --audio separately --settings s"), 0) << errors;
+  EXPECT_NE(errors.find("gvedl: OUT.EDL: the list plays the timeline\n"), std::string::npos) << errors;
+  StageOverlappingKeys();
+  ASSERT_EQ(Run("export k.json -o K.EDL --settings s"), 0) << errors;
+  EXPECT_NE(errors.find(std::string("gvedl: warning: ") + kLayer + "\n"), std::string::npos) << errors;
+  EXPECT_NE(errors.find("gvedl: K.EDL: 1 difference (1 kind)\n"), std::string::npos) << errors;
+}
+
+TEST_F(ExportReadBackTest, StrictRefusesADifferenceUnlessItsKindIsAllowed) {
+  StageOverlappingKeys();
+  EXPECT_EQ(Run("export k.json -o K.EDL --settings s --strict --warnings-json w.json"), 2);
+  EXPECT_NE(errors.find(std::string("gvedl: error: ") + kLayer + "\n"), std::string::npos) << errors;
+  EXPECT_FALSE(fs::exists(work / "K.EDL"));
+  EXPECT_NE(Read("w.json").find("\"kind\": \"layer-not-carried\""), std::string::npos);
+  EXPECT_EQ(Run("export k.json -o K.EDL --settings s --strict --allow transition-dropped,layer-not-carried"),
+            0)
+      << errors;
+  EXPECT_TRUE(fs::exists(work / "K.EDL"));
+  EXPECT_EQ(Run("export k.json -o K.EDL --settings s --allow layers"), 2);
+  EXPECT_NE(errors.find("\"layers\" is no kind of difference"), std::string::npos) << errors;
+}
+
 }  // namespace
