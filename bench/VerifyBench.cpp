@@ -14,6 +14,7 @@
 #include "app/verify/VerifyList.h"
 #include "bench/ProjectGenerator.h"
 #include "module/export/Conversion.h"
+#include "module/host/HostConstants.h"
 #include "module/settings/ExportSettings.h"
 
 namespace {

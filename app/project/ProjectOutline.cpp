@@ -53,7 +53,9 @@ OutlineFile FileOf(const ChunkStore& store, ChunkRef file, int32_t& defaultNumbe
     outline.source = text.substr(0, text.find('\0'));
   }
   if (ChunkRef timb = store.Find(MakeTag("TIMB"), 0, -1, file); timb != 0) {
-    outline.timecode = Int32At(Payload(store, timb, 4), 0);
+    PayloadStart time = Payload(store, timb, 5);
+    outline.timecode = Int32At(time, 0);
+    outline.dropFrame = time.size > 4 && time.bytes[4] == 1;
   }
   outline.reel = ModuleReelName(outline.source);
   if (outline.reel.empty()) outline.reel = DefaultReelName(defaultNumber++);

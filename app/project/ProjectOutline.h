@@ -18,6 +18,7 @@ struct OutlineFile {
   std::string reel;                 // the module's name of it (ModuleReelName); UNDnnn when that is empty
   bool used = false;                // a clip of a read video, superimpose or audio item plays from it
   std::optional<int32_t> timecode;  // frames of its TIMB: the source time of its first frame
+  bool dropFrame = false;           // its TIMB counts drop-frame
 };
 
 /// What the module reads a track as.

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <map>
 
-#include "app/text/TimeCodes.h"
 #include "app/verify/Findings.h"
 
 namespace {
@@ -75,8 +74,8 @@ class ChannelComparison {
     }
     open_[GroupOf(finding.kind)] = {found_.size(), tIndex, lIndex};
     // The finding is the new difference's own from here on.
-    found_.push_back({std::move(finding.kind), channel_, from, to, "", "", t ? t->track : "",
-                      t ? t->clip : "", std::move(finding.has), std::move(finding.plays), ""});
+    found_.push_back({std::move(finding.kind), channel_, from, to, "", "", t ? t->name.Track() : "",
+                      t ? t->name.Clip() : "", std::move(finding.has), std::move(finding.plays), ""});
     phrases_.push_back(std::move(finding.phrase));
   }
 
@@ -143,10 +142,7 @@ size_t RankOf(const std::string& word) {
 }  // namespace
 
 std::string RecordTime(int64_t frame, const CompareContext& context) {
-  bool dropFrame = context.dropFrame && context.frameRate == 30;
-  std::string text = FormatFrames(context.startFrame + frame, context.frameRate, dropFrame);
-  if (dropFrame) text[8] = ';';
-  return text;
+  return TimecodeText(context.startFrame + frame, context.frameRate, context.dropFrame);
 }
 
 std::string DifferenceMessage(const PlayedDifference& difference, const std::string& phrase,
@@ -155,7 +151,9 @@ std::string DifferenceMessage(const PlayedDifference& difference, const std::str
   if (said.empty())
     said = DifferenceKinds()[std::min(RankOf(difference.kind), DifferenceKinds().size() - 1)].phrase;
   std::string names;
-  if (!difference.track.empty()) names = " (" + difference.track + ", " + difference.clip + ")";
+  if (!difference.track.empty()) {
+    names = " (" + difference.track + (difference.clip.empty() ? "" : ", " + difference.clip) + ")";
+  }
   return difference.recordIn + " to " + difference.recordOut + " " + ChannelName(difference.channel) + names +
          ": " + said + ": the timeline has " + difference.has + ", the list plays " + difference.plays + hint;
 }

@@ -23,6 +23,9 @@ using Findings = std::vector<Finding>;
 /// speed of its own; "black".
 std::string SourceText(const PlayedSource& source, int64_t record, const CompareContext& context);
 
+/// HH:MM:SS:FF of `frames`, HH:MM:SS;FF when counted drop-frame (at 30 fps only).
+std::string TimecodeText(int64_t frames, int rate, bool dropFrame);
+
 /// "1 frame", "-3 frames".
 std::string FramesText(int64_t frames);
 
@@ -36,7 +39,10 @@ Findings JudgePicture(PlayedChannel channel, const PlayedRun* t, const PlayedRun
 Findings JudgeSound(const PlayedRun* t, const PlayedRun* l, int64_t frame, const CompareContext& context);
 
 /// What differs of the reel, speed and frame at `record` of a source the
-/// timeline has (`t`) and one the list plays (`l`), added to `found`.
+/// timeline has (`t`) and one the list plays (`l`), added to `found`
+/// without its texts, which the caller gives all findings of one frame.
 void JudgeSameSource(const PlayedSource& t, const PlayedSource& l, int64_t record,
-                     const CompareContext& context, const std::string& has, const std::string& plays,
-                     Findings* found);
+                     const CompareContext& context, Findings* found);
+
+/// Gives each finding without texts `has` and `plays`.
+void SayWhatPlays(const std::string& has, const std::string& plays, Findings* found);

@@ -23,7 +23,8 @@ const PlayedMix* MixAt(const PlayedRun* run, int64_t frame) {
 /// "a dissolve of 30 frames from 01:00:05:00"; "a cut".
 std::string MixText(const PlayedMix* mix, const CompareContext& context) {
   if (mix == nullptr) return "a cut";
-  return "a " + mix->kind + " of " + FramesText(mix->length) + " from " + RecordTime(mix->start, context);
+  return "a " + std::string(mix->kind) + " of " + FramesText(mix->length) + " from " +
+         RecordTime(mix->start, context);
 }
 
 /// Two mixes differ where their progress does: a mix cut off after its
@@ -58,23 +59,30 @@ Findings JudgePicture(PlayedChannel channel, const PlayedRun* t, const PlayedRun
   bool timelinePlays = Records(t, frame);
   bool listPlays = Records(l, frame);
   if (!timelinePlays && !listPlays) return found;
-  std::string has = ContentText(t, frame, context);
-  std::string plays = ContentText(l, frame, context);
+  // What plays is said only where something differs: most frames agree.
+  auto say = [&](Findings* findings) {
+    if (!findings->empty())
+      SayWhatPlays(ContentText(t, frame, context), ContentText(l, frame, context), findings);
+  };
   if (timelinePlays != listPlays) {
     const char* kind =
         timelinePlays ? (key ? "key-not-carried" : "picture-missing") : (key ? "key-added" : "picture-added");
-    found.push_back({kind, "", has, plays});
+    found.push_back({kind, "", "", ""});
+    say(&found);
     return found;
   }
   if (l->unknownSource) {
-    found.push_back({"b-reel-unknown", "", has, plays + ", which no B-reel list maps back (--b-reel)"});
+    found.push_back({"b-reel-unknown", "", "",
+                     ContentText(l, frame, context) + ", which no B-reel list maps back (--b-reel)"});
+    say(&found);
     return found;
   }
   if (t->kind != l->kind) {
-    found.push_back({"reel-changed", "", has, plays});
+    found.push_back({"reel-changed", "", "", ""});
   } else {
-    JudgeSameSource(t->source, l->source, frame, context, has, plays, &found);
+    JudgeSameSource(t->source, l->source, frame, context, &found);
   }
+  say(&found);
   JudgeMixes(t, l, frame, until, context, &found);
   // Layers beneath a key: the list holds one key at a time.
   if (key && t->also.size() > l->also.size()) {

@@ -32,15 +32,20 @@ Findings JudgeSound(const PlayedRun* t, const PlayedRun* l, int64_t frame, const
   std::vector<PlayedSource> has = Heard(t, frame);
   std::vector<PlayedSource> plays = Heard(l, frame);
   if (has.empty() && plays.empty()) return found;
-  std::string hasText = HeardText(has, frame, context);
-  std::string playsText = HeardText(plays, frame, context);
+  // What is heard is said only where something differs: most frames agree.
+  auto say = [&] {
+    if (!found.empty())
+      SayWhatPlays(HeardText(has, frame, context), HeardText(plays, frame, context), &found);
+  };
   if (has.empty() || plays.empty()) {
-    found.push_back({has.empty() ? "sound-added" : "sound-missing", "", hasText, playsText});
+    found.push_back({has.empty() ? "sound-added" : "sound-missing", "", "", ""});
+    say();
     return found;
   }
   if (l->unknownSource) {
-    found.push_back(
-        {"b-reel-unknown", "", hasText, playsText + ", which no B-reel list maps back (--b-reel)"});
+    found.push_back({"b-reel-unknown", "", "",
+                     HeardText(plays, frame, context) + ", which no B-reel list maps back (--b-reel)"});
+    say();
     return found;
   }
   // Each source heard on the timeline against the list's of its reel, else
@@ -62,14 +67,15 @@ Findings JudgeSound(const PlayedRun* t, const PlayedRun* l, int64_t frame, const
       continue;
     }
     matched[static_cast<size_t>(same - plays.begin())] = true;
-    JudgeSameSource(source, *same, frame, context, hasText, playsText, &found);
+    JudgeSameSource(source, *same, frame, context, &found);
   }
   // A sub-event plays on its event's channels, which of them the list does
   // not say: one left over is not counted as added.
   size_t leftOver = 0;
   for (size_t p = 0; p < plays.size(); ++p) leftOver += matched[p] || plays[p].slave ? size_t{0} : size_t{1};
-  if (!unmatched.empty() && leftOver > 0) found.push_back({"reel-changed", "", hasText, playsText});
-  if (unmatched.size() > leftOver) found.push_back({"layer-not-carried", "", hasText, playsText});
-  if (unmatched.size() < leftOver) found.push_back({"layer-added", "", hasText, playsText});
+  if (!unmatched.empty() && leftOver > 0) found.push_back({"reel-changed", "", "", ""});
+  if (unmatched.size() > leftOver) found.push_back({"layer-not-carried", "", "", ""});
+  if (unmatched.size() < leftOver) found.push_back({"layer-added", "", "", ""});
+  say();
   return found;
 }

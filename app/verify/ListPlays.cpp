@@ -48,9 +48,11 @@ class ListRecorder {
  private:
   /// `reel` from `frame` at record frame `at`, as `event` plays it; a
   /// B.REEL dub's mapped back to the reel and source it was dubbed from.
-  PlayedSource SourceOf(const GvgEvent& event, const std::string& reel, int64_t at, int64_t frame,
+  PlayedSource SourceOf(const GvgEvent& event, const std::string& reel, int64_t at, const GvgTime& time,
                         bool* unknown) const {
+    int64_t frame = time.frames;
     PlayedSource source{reel, at, frame, SpeedOf(event, reel)};
+    source.dropFrame = time.dropFrame;
     *unknown = reel == kBReelName;
     if (!*unknown || bReel_ == nullptr) return source;
     for (const GvgEvent& dub : bReel_->events) {
@@ -59,6 +61,7 @@ class ListRecorder {
         *unknown = false;
         source.reel = e.reel;
         source.frame = e.sourceIn.frames + (frame - e.recordIn.frames);
+        source.dropFrame = e.sourceIn.dropFrame;
         return source;
       }
     }
@@ -66,7 +69,7 @@ class ListRecorder {
   }
 
   PlayedSource SourceOf(const GvgEvent& event, const GvgEventLine& line, bool* unknown) const {
-    return SourceOf(event, line.reel, line.recordIn.frames - startFrame_, line.sourceIn.frames, unknown);
+    return SourceOf(event, line.reel, line.recordIn.frames - startFrame_, line.sourceIn, unknown);
   }
 
   /// A PEG's speed for `reel`; a reel without one plays at its own.
@@ -104,7 +107,7 @@ class ListRecorder {
     for (const GvgSubEvent& sub : event.subEvents) {
       if (!sub.source.Valid()) continue;
       bool unknown = false;
-      PlayedSource slave = SourceOf(event, sub.reel, run.start, sub.source.frames, &unknown);
+      PlayedSource slave = SourceOf(event, sub.reel, run.start, sub.source, &unknown);
       slave.slave = true;
       run.unknownSource = run.unknownSource || unknown;
       run.also.push_back(slave);

@@ -12,6 +12,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 /// The channels a list records on: video, the four audio channels, and the
@@ -35,6 +36,7 @@ struct PlayedSource {
   /// False for a reel without a time code of its own: a list counts its
   /// source from 00:00:00:00 at each line, so its frame says nothing.
   bool timed = true;
+  bool dropFrame = false;  // its time code counts drop-frame (30 fps only)
   bool slave = false;  // an SLV sub-event: on which of its event's channels it plays the list does not say
   /// The source frame at record frame `record`, whole frames cut toward
   /// `at` as an edit controller counts them.
@@ -47,11 +49,24 @@ enum class PlayedKind : uint8_t { kNothing, kBlack, kSource };
 /// and its span (absolute record frames), so that its progress at any frame
 /// is (frame - start) / length.
 struct PlayedMix {
-  std::string kind;   // "dissolve", "wipe", "key"
+  std::string_view
+      kind;  // "dissolve", "wipe", "key fade in", "key fade out": a text that lives as long as the program
   int64_t start = 0;  // record frames from the list's start
   int64_t length = 0;
   std::optional<PlayedSource> from;  // what it mixes from at `start`; none for black
   bool Covers(int64_t frame) const { return frame >= start && frame < start + length; }
+};
+
+/// Whose a timeline's run is: its track and its clip, kept as numbers and
+/// spelt out only for a message.
+struct PlayedName {
+  const char* track = nullptr;  // "video A", "superimpose track", "audio track"; null for a list's run
+  int16_t number = 0;           // a superimpose or audio track's number from 1; 0 for video A and B
+  std::optional<int32_t> clip;  // the clip id; none for black
+  /// "video A", "superimpose track 2"; empty for none.
+  std::string Track() const;
+  /// "clip 12"; empty for none.
+  std::string Clip() const;
 };
 
 /// One stretch of a channel: start inclusive, end exclusive, in record
@@ -64,7 +79,7 @@ struct PlayedRun {
   std::optional<PlayedMix> mix;
   std::vector<PlayedSource> also;  // further sources on the channel: layers beneath, SLV sub-events
   bool unknownSource = false;      // a B-reel dub that no B-reel list maps back
-  std::string track, clip;         // the timeline's names of what plays; empty for a list
+  PlayedName name;                 // the timeline's names of what plays
   /// The same run from `frame` on.
   PlayedRun From(int64_t frame) const;
 };
@@ -77,6 +92,11 @@ struct PlayedChannels {
   ChannelRuns& operator[](PlayedChannel c) { return channels[static_cast<size_t>(c)]; }
   const ChannelRuns& operator[](PlayedChannel c) const { return channels[static_cast<size_t>(c)]; }
 };
+
+/// `top` laid over `bottom` (both in record order without overlaps): the
+/// runs of `top` whole, those of `bottom` where no run of `top` is, cut
+/// around them. Linear in the runs.
+ChannelRuns LaidOver(const ChannelRuns& top, const ChannelRuns& bottom);
 
 /// Lays runs over a channel as an edit controller records: the run laid
 /// last wins where runs overlap, and what it covers of earlier runs is cut
@@ -99,6 +119,8 @@ class RunPainter {
   ChannelRuns Take();
 
  private:
+  /// True when `run` starts where or after every run laid ends.
+  bool AfterAll(const PlayedRun& run) const;
   /// Cuts the run that holds `frame` inside it in two there.
   void SplitAt(int64_t frame);
   std::map<int64_t, PlayedRun> runs_;  // by start

@@ -1,6 +1,7 @@
 #include "app/verify/TimelinePlays.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "app/text/ShownReel.h"
 #include "app/verify/LevelCurveRuns.h"
@@ -9,14 +10,14 @@ namespace {
 
 constexpr const char* kAuxReel = "AUX";
 
-PlayedRun RunOfItem(const ProjectOutline& project, const OutlineItem& item, const std::string& track) {
+PlayedRun RunOfItem(const ProjectOutline& project, const OutlineItem& item, PlayedName name) {
   PlayedRun run;
   run.start = item.start;
   run.end = item.end;
   run.kind = PlayedKind::kSource;
   run.source = SourceOfItem(project, item);
-  run.track = track;
-  run.clip = "clip " + std::to_string(item.clip);
+  name.clip = item.clip;
+  run.name = name;
   return run;
 }
 
@@ -30,11 +31,12 @@ const OutlineTrack* TrackWith(const ProjectOutline& project, OutlineTrackRole ro
 void PaintTrack(const ProjectOutline& project, const OutlineTrack* track, const char* name,
                 RunPainter& painter) {
   if (track == nullptr) return;
-  for (const OutlineItem& item : track->items) painter.Paint(RunOfItem(project, item, name));
+  for (const OutlineItem& item : track->items)
+    painter.Paint(RunOfItem(project, item, {name, 0, std::nullopt}));
 }
 
 /// "dissolve" for DISS, "wipe" for WI.., empty for any other code: a cut.
-std::string MixKindOf(const OutlineItem& transition) {
+std::string_view MixKindOf(const OutlineItem& transition) {
   if (!transition.code) return "";
   if (*transition.code == "DISS") return "dissolve";
   if (transition.code->starts_with("WI")) return "wipe";
@@ -63,7 +65,7 @@ void ApplyTransition(const OutlineItem& transition, RunPainter& a, RunPainter& b
   RunPainter& other = transition.toVideoA ? b : a;
   int64_t start = transition.start;
   int64_t end = transition.end;
-  std::string kind = MixKindOf(transition);
+  std::string_view kind = MixKindOf(transition);
   if (kind.empty()) {
     other.Blank(start, end);
     return;
@@ -76,7 +78,7 @@ void ApplyTransition(const OutlineItem& transition, RunPainter& a, RunPainter& b
   } else {
     into.kind = PlayedKind::kBlack;
     into.source.reel = "BLK";
-    into.track = transition.toVideoA ? "video A" : "video B";
+    into.name.track = transition.toVideoA ? "video A" : "video B";
   }
   PlayedMix mix{kind, start, end - start, std::nullopt};
   if (const PlayedRun* from = other.At(start); from != nullptr && from->kind == PlayedKind::kSource) {
@@ -101,13 +103,12 @@ ChannelRuns VideoRuns(const ProjectOutline& project) {
                      [](const OutlineItem& x, const OutlineItem& y) { return x.start < y.start; });
     for (const OutlineItem& item : inOrder) ApplyTransition(item, a, b);
   }
-  for (PlayedRun& run : a.Take()) b.Paint(run);
-  return b.Take();
+  return LaidOver(a.Take(), b.Take());
 }
 
 /// Lays an item of a superimpose or audio track under its level curve. A
 /// sound without a curve is silent; a key without one is keyed whole.
-void OverlayCurved(const ProjectOutline& project, const OutlineItem& item, const std::string& track,
+void OverlayCurved(const ProjectOutline& project, const OutlineItem& item, const PlayedName& track,
                    FadeStyle style, RunPainter& painter) {
   PlayedRun whole = RunOfItem(project, item, track);
   if (!item.curve || item.curve->size() < 2) {
@@ -120,10 +121,10 @@ void OverlayCurved(const ProjectOutline& project, const OutlineItem& item, const
 /// Superimpose tracks in their order, each over those before it.
 ChannelRuns KeyRuns(const ProjectOutline& project) {
   RunPainter keys;
-  int number = 0;
+  int16_t number = 0;
   for (const OutlineTrack& track : project.tracks) {
     if (track.role != OutlineTrackRole::kSuperimpose) continue;
-    std::string name = "superimpose track " + std::to_string(++number);
+    PlayedName name{"superimpose track", ++number, std::nullopt};
     for (const OutlineItem& item : track.items) OverlayCurved(project, item, name, FadeStyle::kKey, keys);
   }
   return keys.Take();
@@ -131,10 +132,10 @@ ChannelRuns KeyRuns(const ProjectOutline& project) {
 
 ChannelRuns AudioRuns(const ProjectOutline& project, int channel) {
   RunPainter sound;
-  int number = 0;
+  int16_t number = 0;
   for (const OutlineTrack& track : project.tracks) {
     if (track.role != OutlineTrackRole::kAudio) continue;
-    std::string name = "audio track " + std::to_string(++number);
+    PlayedName name{"audio track", ++number, std::nullopt};
     if ((track.channels & (1 << channel)) == 0) continue;
     for (const OutlineItem& item : track.items) OverlayCurved(project, item, name, FadeStyle::kSound, sound);
   }
@@ -154,6 +155,7 @@ PlayedSource SourceOfItem(const ProjectOutline& project, const OutlineItem& item
   const OutlineFile& file = project.files[*item.fileIndex];
   source.reel = ShownReel(file.reel);
   source.timed = file.timecode.has_value();
+  source.dropFrame = file.dropFrame;
   // The in point counts frames of the clip at its speed: the source runs
   // from the time code as if the clip began `in` frames before its item.
   source.at = int64_t{item.start} - item.in;

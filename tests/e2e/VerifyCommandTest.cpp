@@ -3,6 +3,7 @@
 // reported with its record time codes; and the lists of every end-to-end
 // case that cannot hold a difference, which must come out silent.
 #include <filesystem>
+#include <random>
 #include <string>
 
 #include "tests/e2e/CommandFolder.h"
@@ -116,6 +117,55 @@ TEST_F(ExportReadBackTest, StrictRefusesADifferenceUnlessItsKindIsAllowed) {
   EXPECT_TRUE(fs::exists(work / "K.EDL"));
   EXPECT_EQ(Run("export k.json -o K.EDL --settings s --allow layers"), 2);
   EXPECT_NE(errors.find("\"layers\" is no kind of difference"), std::string::npos) << errors;
+}
+
+/// A project of cuts on video A and B (clips laid end to end or with gaps,
+/// from reels with and without time code, some at other speeds) and sound
+/// on up to four channels in clips of its own, none overlapping on a channel.
+std::string CutsAndSound(unsigned seed) {
+  std::mt19937 random(seed);
+  auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  std::string clips = R"({"id": 1, "file": 1, "in": 0})";
+  std::string a, b, sound[4];
+  int at = 0;
+  for (int i = 0; i < 12; ++i) {
+    int clip = 2 + i;
+    int speed = below(4) == 0 ? 50 + 50 * below(4) : 100;
+    clips += R"(, {"id": )" + std::to_string(clip) + R"(, "file": )" + std::to_string(1 + below(3)) +
+             R"(, "in": )" + std::to_string(below(500)) + R"(, "speed": )" + std::to_string(speed) + "}";
+    int length = 10 + below(90);
+    std::string item = R"({"clip": )" + std::to_string(clip) + R"(, "start": )" + std::to_string(at) +
+                       R"(, "end": )" + std::to_string(at + length) + "}";
+    std::string& track = below(2) == 0 ? a : b;
+    track += (track.empty() ? "" : ", ") + item;
+    std::string& heard = sound[below(4)];
+    heard += (heard.empty() ? "" : ", ") + item;
+    at += length + (below(3) == 0 ? below(40) : 0);
+  }
+  std::string tracks = R"({"id": 0, "type": "video", "items": [)" + a +
+                       R"(]}, {"id": 1, "type": "video", "items": [)" + b + "]}";
+  for (int c = 0; c < 4; ++c) {
+    tracks += R"(, {"id": )" + std::to_string(6 + c) + R"(, "type": "audio", "channels": )" +
+              std::to_string(1 << c) + R"(, "items": [)" + sound[c] + "]}";
+  }
+  return R"({"name": "cuts", "frameRate": 30, "files": [{"id": 1, "reel": "TAPE01", "timecode": "00:10:00:00"},
+      {"id": 2, "reel": "TAPE02", "timecode": "23:59:50:00"}, {"id": 3, "reel": "NOTC"}], "clips": [)" +
+         clips + R"(], "tracks": [)" + tracks + "]}";
+}
+
+// Cuts only, and sound apart from the picture without transitions, are
+// what a list holds as the timeline has them: two hundred generated ones
+// export without a difference.
+TEST_F(ExportReadBackTest, GeneratedCutsAndSeparateSoundAreSilent) {
+  for (unsigned seed = 1; seed <= 200; ++seed) {
+    Put("p.json", CutsAndSound(seed));
+    ASSERT_EQ(Run("export p.json -o P.EDL --audio separately --settings s --strict"), 0)
+        << "seed " << seed << "\n"
+        << errors;
+    EXPECT_NE(errors.find("gvedl: P.EDL: the list plays the timeline\n"), std::string::npos)
+        << "seed " << seed << "\n"
+        << errors;
+  }
 }
 
 }  // namespace
