@@ -6,6 +6,7 @@
 #include "app/cli/ExitStatus.h"
 #include "app/cli/ListVerification.h"
 #include "app/cli/WarningReport.h"
+#include "app/files/StagedOutputs.h"
 #include "app/host/AppHost.h"
 #include "app/settings/SettingsStore.h"
 #include "app/text/MessageText.h"
@@ -51,7 +52,7 @@ int VerifyExport(const ExportOptions& options, const ExportInput& input, const W
     if (const std::string* bReelBytes = bReel != nullptr ? host.BytesWritten(bReel->path) : nullptr) {
       lists.bReel = *bReelBytes;
     }
-    playback->differences = VerifyListBytes(input, lists, AnswersTaken(options, host));
+    playback->differences = VerifyListBytes(input, lists, AnswersTaken(options, host), options.interactive);
     playback->verified = true;
     // The project's checks have said it already, naming the reels.
     if (std::any_of(found.begin(), found.end(),
@@ -79,5 +80,7 @@ int VerifyExport(const ExportOptions& options, const ExportInput& input, const W
 
 void PrintPlaybackSummary(const ExportPlayback& playback, const std::string& edlPath, std::ostream& err) {
   if (!playback.verified) return;
-  err << "gvedl: " << EscapeForMessage(edlPath) << ": " << DifferenceSummary(playback.differences) << "\n";
+  std::string name =
+      edlPath == kStandardOutputName ? "the EDL on standard output" : EscapeForMessage(edlPath);
+  err << "gvedl: " << name << ": " << DifferenceSummary(playback.differences) << "\n";
 }

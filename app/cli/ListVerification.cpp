@@ -1,5 +1,6 @@
 #include "app/cli/ListVerification.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "app/cli/AudioChoice.h"
@@ -19,7 +20,18 @@ bool ListCountsDropFrame(const GvgSection& list) {
   return false;
 }
 
-CompareContext ContextOf(const ExportInput& input, const GvgSection& list, const DialogAnswers& answers) {
+/// The earliest record time of the list's events; 0 for none.
+int64_t EarliestRecordIn(const GvgSection& list) {
+  int64_t earliest = -1;
+  for (const GvgEvent& event : list.events) {
+    const GvgTime& in = event.edit.recordIn;
+    if (in.Valid() && (earliest < 0 || in.frames < earliest)) earliest = in.frames;
+  }
+  return std::max<int64_t>(earliest, 0);
+}
+
+CompareContext ContextOf(const ExportInput& input, const GvgSection& list, const DialogAnswers& answers,
+                         bool startAsListed) {
   CompareContext context;
   context.frameRate = input.project.frameRate;
   context.dropFrame = answers.dropFrame.value_or(ListCountsDropFrame(list)) && context.frameRate == 30;
@@ -33,19 +45,20 @@ CompareContext ContextOf(const ExportInput& input, const GvgSection& list, const
   if (std::optional<TimecodeFields> fields = ParseTimecode(start)) {
     context.startFrame = FramesOf(*fields, context.frameRate, context.dropFrame);
   }
+  if (startAsListed) context.startFrame = EarliestRecordIn(list);
   return context;
 }
 
 }  // namespace
 
 PlayedDifferences VerifyListBytes(const ExportInput& input, const ListBytes& list,
-                                  const DialogAnswers& answers) {
+                                  const DialogAnswers& answers, bool startAsListed) {
   int rate = input.project.frameRate;
   GvgRead read = ReadGvgList(list.list, rate);
   std::optional<GvgSection> dubs = read.list.bReel;
   if (list.bReel) dubs = ReadGvgList(*list.bReel, rate).list.main;
   return VerifyList(ReadProjectOutline(*input.project.store), read.list.main, dubs ? &*dubs : nullptr,
-                    ContextOf(input, read.list.main, answers));
+                    ContextOf(input, read.list.main, answers, startAsListed));
 }
 
 Warnings WarningsOfDifferences(const PlayedDifferences& differences) {

@@ -21,8 +21,10 @@ struct ListBytes {
 /// Every difference between what `input` plays and what `list` plays, its
 /// times read as `answers` (start, drop frame, audio processing) say; an
 /// answer not given is the timeline's, else what the list itself shows.
+/// `startAsListed`: the timeline starts at the list's earliest record time
+/// (for a run whose start was typed in a dialog, which no answer holds).
 PlayedDifferences VerifyListBytes(const ExportInput& input, const ListBytes& list,
-                                  const DialogAnswers& answers);
+                                  const DialogAnswers& answers, bool startAsListed = false);
 
 /// The differences as warnings of their kinds, in their order.
 Warnings WarningsOfDifferences(const PlayedDifferences& differences);
