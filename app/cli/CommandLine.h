@@ -16,6 +16,7 @@
 #include "app/cli/InfoCommand.h"
 #include "app/cli/PictureCommand.h"
 #include "app/cli/SettingsCommand.h"
+#include "app/cli/VerifyCommand.h"
 #include "app/cli/WipeCodesCommand.h"
 #include "app/dialogs/ExportOptions.h"
 
@@ -28,7 +29,18 @@ inline constexpr const char* kGvedlVersion = "0.1.0";
 
 /// A command line, read.
 struct CommandLine {
-  enum class Command { kNone, kExport, kImport, kSettings, kWipeCodes, kCheck, kPicture, kConvert, kInfo };
+  enum class Command {
+    kNone,
+    kExport,
+    kImport,
+    kSettings,
+    kWipeCodes,
+    kCheck,
+    kPicture,
+    kConvert,
+    kInfo,
+    kVerify
+  };
   Command command = Command::kNone;   // kNone: nothing to run; see status
   ExportOptions exportOptions;        // kExport
   InputOptions inputOptions;          // kExport: how its input is read
@@ -39,6 +51,7 @@ struct CommandLine {
   PictureOptions pictureOptions;      // kPicture
   ConvertOptions convertOptions;      // kConvert
   InfoOptions infoOptions;            // kInfo
+  VerifyOptions verifyOptions;        // kVerify
   int status = kWritten;              // kNone: kWritten after help or --version, kBadInput after an error
   std::string message;                // kNone: the help or version text, or the error with its line end
 };

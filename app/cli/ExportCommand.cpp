@@ -11,6 +11,7 @@
 #include "app/cli/CommandFailure.h"
 #include "app/cli/ExitStatus.h"
 #include "app/cli/ExportSummary.h"
+#include "app/cli/ExportVerification.h"
 #include "app/cli/ModuleRun.h"
 #include "app/cli/OptionHelpers.h"
 #include "app/cli/OutputNotInput.h"
@@ -156,7 +157,7 @@ int KeepChoices(SettingsStore& settings, std::ostream& err) {
 /// their summary; then the reel table and the picture, when asked for. The
 /// exit status.
 int ReportWritten(const ExportOptions& options, AppHost& host, const ExportInput& input,
-                  const std::string& shown, std::ostream& err) {
+                  const std::string& shown, const ExportPlayback& playback, std::ostream& err) {
   const SettingsStore& settings = host.Settings();
   if (!settings.Warning().empty()) err << "gvedl: warning: " << settings.Warning() << "\n";
   if (!settings.Error().empty()) err << "gvedl: warning: " << settings.Error() << "\n";
@@ -177,6 +178,7 @@ int ReportWritten(const ExportOptions& options, AppHost& host, const ExportInput
           << "\n";
     }
     PrintExportSummary(edl, bReelList, host.ProjectRate(), err);
+    if (edl != nullptr) PrintPlaybackSummary(playback, edl->path, err);
     if (edl != nullptr && edl->path != kStandardOutputName) {
       PrintReelSummary(edl->path, host.ProjectRate(), input.reels ? &*input.reels : nullptr, err);
     }
@@ -226,6 +228,14 @@ void AddExportOptions(CLI::App& command, ExportOptions& o) {
   AddSettingsFolder(command, o.settingsFolder);
   command.add_flag("--interactive", o.interactive, "the EDL Output dialog in the terminal");
   command.add_flag("--strict", o.strict, "warnings are errors: nothing is written");
+  command
+      .add_option("--allow", o.allow,
+                  "kinds of difference between the list and the timeline --strict accepts")
+      ->delimiter(',')
+      ->check(CLI::Validator([](std::string& word) { return AllowProblem({word}); }, "KIND,..."))
+      ->type_name("KIND,...");
+  AddPath(command, "--warnings-json", o.warningsJson, "FILE|-",
+          "also write every warning (kind, record times, channel, names, message) as JSON");
   command
       .add_option("--max-project-size", o.maxProjectSize, "largest project file read (default 256MB)")
       // A negative size would wrap round to the largest and turn the limit off.
@@ -331,10 +341,18 @@ int RunExport(const ExportOptions& given, const InputOptions& input, AppHost& ho
   std::optional<EdlOutputChoices> remembered = host.Settings().RememberedChoices();
   int16_t result = RunModule(host, project);
   KeepRememberedAudio(host.Settings(), audio, remembered);
-  int status = Outcome(host, *frontEnd, result, err);
+  // The lists are read back before they are committed: --strict may refuse them.
+  ExportPlayback playback;
+  std::ostringstream differences;
+  int status = RunFailure(host, *frontEnd, result, err);
+  if (status == kWritten) {
+    status = VerifyExport(options, std::get<ExportInput>(read), found, host, &playback,
+                          options.strict ? err : differences);
+  }
+  if (status == kWritten) status = Outcome(host, *frontEnd, result, err);
   if (status != kWritten) return status;
   if (!options.quiet && !audio.line.empty()) err << "gvedl: " << audio.line << "\n";
-  err << warnings.str();
-  status = ReportWritten(options, host, std::get<ExportInput>(read), shown.str(), err);
+  err << warnings.str() << differences.str();
+  status = ReportWritten(options, host, std::get<ExportInput>(read), shown.str(), playback, err);
   return status == kWritten ? KeepChoices(host.Settings(), err) : status;
 }

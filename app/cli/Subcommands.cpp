@@ -59,6 +59,11 @@ constexpr Subcommand kSubcommands[] = {
      [](const CommandLine& line, std::ostream& out, std::ostream& err) {
        return RunConvert(line.convertOptions, out, err);
      }},
+    {"verify", "read a GVG list against the timeline it should play", "LIST INPUT [--b-reel LIST] [options]",
+     Command::kVerify, [](CLI::App& app, CommandLine& line) { AddVerifyOptions(app, line.verifyOptions); },
+     [](const CommandLine& line, std::ostream& out, std::ostream& err) {
+       return RunVerify(line.verifyOptions, out, err);
+     }},
 };
 
 }  // namespace

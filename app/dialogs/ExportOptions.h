@@ -27,11 +27,13 @@ struct ExportOptions {
   std::vector<std::string> effectFolders;  // --effects, in order
   std::optional<std::string> settingsFolder;
   bool interactive = false;
-  bool strict = false;                     // warnings are errors: nothing is written
-  bool quiet = false;                      // no word of remembered choices, files written or their summary
-  std::optional<std::string> picture;      // also draw the EDL written, as SVG
-  std::optional<std::string> reelTable;    // also write its reels as CSV ("-": standard output)
-  std::optional<uint64_t> maxProjectSize;  // bytes; default kDefaultMaxProjectBytes
-  bool split = false;                      // --split: a list past the limit written as numbered lists
-  std::optional<int> splitEvents;          // --split-events N: their limit (implies --split; default 9999)
+  bool strict = false;                      // warnings are errors: nothing is written
+  std::vector<std::string> allow;           // --allow: kinds of difference --strict accepts
+  std::optional<std::string> warningsJson;  // --warnings-json FILE: every warning, for tools
+  bool quiet = false;                       // no word of remembered choices, files written or their summary
+  std::optional<std::string> picture;       // also draw the EDL written, as SVG
+  std::optional<std::string> reelTable;     // also write its reels as CSV ("-": standard output)
+  std::optional<uint64_t> maxProjectSize;   // bytes; default kDefaultMaxProjectBytes
+  bool split = false;                       // --split: a list past the limit written as numbered lists
+  std::optional<int> splitEvents;           // --split-events N: their limit (implies --split; default 9999)
 };

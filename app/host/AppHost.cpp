@@ -178,7 +178,15 @@ void AppHost::TextToTimeRecord(const char* text, TimeRecord* time, uint8_t dropF
 // --- files ------------------------------------------------------------------------
 
 void AppHost::WriteFileBytes(FileRef file, int32_t* count, const void* bytes) {
+  if (auto created = createdAs_.find(file); created != createdAs_.end() && count != nullptr && *count > 0) {
+    written_[created->second].append(static_cast<const char*>(bytes), static_cast<size_t>(*count));
+  }
   files_.Write(file, count, bytes);
+}
+
+const std::string* AppHost::BytesWritten(const std::string& path) const {
+  auto found = written_.find(path);
+  return found == written_.end() ? nullptr : &found->second;
 }
 
 void AppHost::CloseFile(FileRef file) { files_.Close(file); }
@@ -187,7 +195,14 @@ FileRef AppHost::OpenFile(const char* path, uint16_t style) {
   // The module's paths are 8-bit text; the system's are UTF-8.
   std::string systemPath = Utf8From1252(path);
   if ((style & OF_DELETE) != 0) return files_.Delete(systemPath);
-  if ((style & OF_CREATE) != 0) return files_.Create(systemPath);
+  if ((style & OF_CREATE) != 0) {
+    FileRef created = files_.Create(systemPath);
+    if (created >= 0) {
+      createdAs_[created] = systemPath;
+      written_[systemPath].clear();
+    }
+    return created;
+  }
   return -1;
 }
 

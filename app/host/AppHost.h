@@ -69,6 +69,10 @@ class AppHost : public HostServices {
   const FinishedFile* FinishedOf(OutputRole role) const;
   /// Keeps a file the command finished itself (the picture).
   void AddFinished(FinishedFile file) { finished_.push_back(std::move(file)); }
+  /// Every byte the module wrote to the output it last created as `path`
+  /// (UTF-8, as finished files name it), so that a list can be read back
+  /// before it is committed; null when it created none of that name.
+  const std::string* BytesWritten(const std::string& path) const;
 
   /// The text (UTF-8) of the last message box with the hand or exclamation
   /// icon, which says that the module could not complete what it was doing;
@@ -183,6 +187,8 @@ class AppHost : public HostServices {
   int outputsAsked_ = 0;
   std::map<std::string, OutputRole> chosenOutputs_;
   std::vector<FinishedFile> finished_;
+  std::map<FileRef, std::string> createdAs_;    // each created output's path
+  std::map<std::string, std::string> written_;  // the bytes written, by path
   std::optional<std::string> moduleFailure_;
   std::unique_ptr<SettingsStore> settings_;
   std::unique_ptr<EffectModules> effects_;

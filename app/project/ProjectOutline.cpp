@@ -52,6 +52,11 @@ OutlineFile FileOf(const ChunkStore& store, ChunkRef file, int32_t& defaultNumbe
     std::string text = Payload(store, reel, kReelNameBytes).Text();
     outline.source = text.substr(0, text.find('\0'));
   }
+  if (ChunkRef timb = store.Find(MakeTag("TIMB"), 0, -1, file); timb != 0) {
+    PayloadStart time = Payload(store, timb, 5);
+    outline.timecode = Int32At(time, 0);
+    outline.dropFrame = time.size > 4 && time.bytes[4] == 1;
+  }
   outline.reel = ModuleReelName(outline.source);
   if (outline.reel.empty()) outline.reel = DefaultReelName(defaultNumber++);
   return outline;
@@ -93,6 +98,18 @@ std::unordered_map<int16_t, size_t> FirstFileById(const std::vector<OutlineFile>
   return first;
 }
 
+/// The level curve of an item, when it has one.
+std::optional<std::vector<OutlineCurvePoint>> CurveOf(const ChunkStore& store, ChunkRef trec) {
+  ChunkRef rbnd = store.Find(MakeTag("RBND"), 0, -1, trec);
+  if (rbnd == 0) return std::nullopt;
+  std::vector<OutlineCurvePoint> points;
+  for (int32_t k = 0; k < store.Count(MakeTag("RPNT"), rbnd); ++k) {
+    PayloadStart point = Payload(store, store.Find(MakeTag("RPNT"), -1, k, rbnd), 6);
+    points.push_back({Int32At(point, 0), Int16At(point, 4)});
+  }
+  return points;
+}
+
 /// The clip and effect of one item, as the module looks them up.
 OutlineItem ReadItem(const ChunkStore& store, ChunkRef trec, ChunkRef clpb,
                      const std::unordered_map<int16_t, size_t>& fileById) {
@@ -104,11 +121,18 @@ OutlineItem ReadItem(const ChunkStore& store, ChunkRef trec, ChunkRef clpb,
   ChunkRef clip = store.Find(MakeTag("CLIP"), item.clip, -1, clpb);
   if (clip != 0) {
     item.clipFound = true;
-    item.file = Int16At(Payload(store, clip, 2), 0);
+    PayloadStart clipBytes = Payload(store, clip, 6);
+    item.file = Int16At(clipBytes, 0);
+    item.in = Int32At(clipBytes, 2);
+    if (ChunkRef rate = store.Find(MakeTag("RATE"), 0, -1, clip); rate != 0) {
+      item.speed = Int16At(Payload(store, rate, 2), 0);
+    }
     if (auto found = fileById.find(item.file); found != fileById.end()) item.fileIndex = found->second;
   }
+  item.curve = CurveOf(store, trec);
   ChunkRef fxop = store.Find(MakeTag("FXOP"), 0, -1, trec);
   item.hasEffect = fxop != 0;
+  item.toVideoA = fxop != 0 && Payload(store, fxop, 2).bytes[1] != 0;
   ChunkRef fxdf = fxop != 0 ? store.Find(MakeTag("FXDF"), 0, -1, fxop) : 0;
   if (fxdf != 0) {
     item.code = Payload(store, fxdf, 4).Text();

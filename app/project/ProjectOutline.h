@@ -13,10 +13,12 @@
 
 /// A FILE, with the reel name the module makes of it.
 struct OutlineFile {
-  int16_t id = 0;      // the low 16 bits of its chunk id
-  std::string source;  // 8-bit: its REEL as stored, up to a NUL; empty without one
-  std::string reel;    // the module's name of it (ModuleReelName); UNDnnn when that is empty
-  bool used = false;   // a clip of a read video, superimpose or audio item plays from it
+  int16_t id = 0;                   // the low 16 bits of its chunk id
+  std::string source;               // 8-bit: its REEL as stored, up to a NUL; empty without one
+  std::string reel;                 // the module's name of it (ModuleReelName); UNDnnn when that is empty
+  bool used = false;                // a clip of a read video, superimpose or audio item plays from it
+  std::optional<int32_t> timecode;  // frames of its TIMB: the source time of its first frame
+  bool dropFrame = false;           // its TIMB counts drop-frame
 };
 
 /// What the module reads a track as.
@@ -29,6 +31,12 @@ enum class OutlineTrackRole {
   kIgnored,      // any other: the module never reads it
 };
 
+/// A point of an item's level curve: a time from the item's start and a level.
+struct OutlineCurvePoint {
+  int32_t time = 0;
+  int16_t level = 0;
+};
+
 /// One item (TREC) of a track.
 struct OutlineItem {
   int16_t clip = 0;
@@ -38,6 +46,11 @@ struct OutlineItem {
   std::optional<size_t> fileIndex;  // the file the module takes for it (the first of that id)
   std::optional<std::string> code;  // transitions: the effect code (4 bytes), when the item has one
   bool hasEffect = false;           // transitions: the item has its effect options
+  bool toVideoA = false;            // transitions: the second byte of the effect options is set
+  int32_t in = 0;                   // the clip's first source frame, when clipFound
+  int16_t speed = 100;              // the clip's RATE in percent; 100 without one
+  /// Superimpose and audio items: the points of its RBND, in order; none without one.
+  std::optional<std::vector<OutlineCurvePoint>> curve;
 };
 
 struct OutlineTrack {

@@ -108,7 +108,10 @@ TEST_F(LimitsTest, AtTheLimitAndOnePast) {
        "",
        0,
        {"V1 at 01:00:05:00: wipe 18 has no wipe code (the EDL has codes for wipes 0 to 17); it shows the "
-        "dissolve code"},
+        "dissolve code",
+        "01:00:05:00 to 01:00:05:20 V (video A, clip 2): transition changed: the timeline has a wipe of 20 "
+        "frames "
+        "from 01:00:05:00, the list plays a dissolve of 20 frames from 01:00:05:00"},
        "0002 TAPE03 V      D    020 "},
       {"the last wipe a project holds",
        "t.otio",
@@ -116,7 +119,10 @@ TEST_F(LimitsTest, AtTheLimitAndOnePast) {
        "",
        0,
        {"V1 at 01:00:05:00: wipe 99 has no wipe code (the EDL has codes for wipes 0 to 17); it shows the "
-        "dissolve code"},
+        "dissolve code",
+        "01:00:05:00 to 01:00:05:20 V (video A, clip 2): transition changed: the timeline has a wipe of 20 "
+        "frames "
+        "from 01:00:05:00, the list plays a dissolve of 20 frames from 01:00:05:00"},
        "0002 TAPE03 V      D    020 "},
       {"the first wipe a project cannot hold",
        "t.otio",
@@ -145,7 +151,10 @@ TEST_F(LimitsTest, AtTheLimitAndOnePast) {
        "--frame-rate 30",
        0,
        {"V1 at 01:00:05:00: wipe 99 has no wipe code (the EDL has codes for wipes 0 to 17); it shows the "
-        "dissolve code"},
+        "dissolve code",
+        "01:00:05:00 to 01:00:07:00 V (video A, clip 2): transition changed: the timeline has a wipe of 60 "
+        "frames "
+        "from 01:00:05:00, the list plays a dissolve of 60 frames from 01:00:05:00"},
        "0002 TAPE02 V      D    060 "},
       {"a CMX wipe without one",
        "l.edl",

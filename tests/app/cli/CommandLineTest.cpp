@@ -137,7 +137,7 @@ TEST(CommandLine, UsageErrorsShowTheUsageAndThePointerToHelp) {
     const char* usage;
   } kCases[] = {
       {{},
-       "gvedl: give a command: export, import, check, info, picture, settings, wipe-codes, convert",
+       "gvedl: give a command: export, import, check, info, picture, settings, wipe-codes, convert, verify",
        "gvedl COMMAND [options]"},
       {{"frob"}, "gvedl: unknown command frob", "gvedl COMMAND [options]"},
       {{"exprot", "p.json"},

@@ -1,0 +1,86 @@
+#include "app/cli/ExportVerification.h"
+
+#include <algorithm>
+#include <iostream>
+
+#include "app/cli/ExitStatus.h"
+#include "app/cli/ListVerification.h"
+#include "app/cli/WarningReport.h"
+#include "app/files/StagedOutputs.h"
+#include "app/host/AppHost.h"
+#include "app/settings/SettingsStore.h"
+#include "app/text/MessageText.h"
+
+namespace {
+
+/// The choices the run took: the options given, else what the dialog left
+/// remembered (the audio processing only matters, for what the warnings say).
+DialogAnswers AnswersTaken(const ExportOptions& options, AppHost& host) {
+  DialogAnswers answers = options.answers;
+  if (!answers.audioProcessing) {
+    if (std::optional<EdlOutputChoices> taken = host.Settings().RememberedChoices()) {
+      answers.audioProcessing = taken->audioProcessing;
+    }
+  }
+  return answers;
+}
+
+bool Allowed(const ExportOptions& options, const std::string& kind) {
+  return std::find(options.allow.begin(), options.allow.end(), kind) != options.allow.end();
+}
+
+}  // namespace
+
+std::string AllowProblem(const std::vector<std::string>& allow) {
+  for (const std::string& word : allow) {
+    if (IsDifferenceKind(word)) continue;
+    std::string kinds;
+    for (const DifferenceKind& kind : DifferenceKinds())
+      kinds += (kinds.empty() ? "" : ", ") + std::string(kind.word);
+    return QuoteForMessage(word) + " is no kind of difference (" + kinds + ")";
+  }
+  return "";
+}
+
+int VerifyExport(const ExportOptions& options, const ExportInput& input, const Warnings& found, AppHost& host,
+                 ExportPlayback* playback, std::ostream& err) {
+  const FinishedFile* edl = host.FinishedOf(OutputRole::kEdl);
+  const std::string* edlBytes = edl != nullptr ? host.BytesWritten(edl->path) : nullptr;
+  if (edlBytes != nullptr) {
+    ListBytes lists{*edlBytes, std::nullopt};
+    const FinishedFile* bReel = host.FinishedOf(OutputRole::kBReelList);
+    if (const std::string* bReelBytes = bReel != nullptr ? host.BytesWritten(bReel->path) : nullptr) {
+      lists.bReel = *bReelBytes;
+    }
+    playback->differences = VerifyListBytes(input, lists, AnswersTaken(options, host), options.interactive);
+    playback->verified = true;
+    // The project's checks have said it already, naming the reels.
+    if (std::any_of(found.begin(), found.end(),
+                    [](const Warning& w) { return w.kind == "reel-collision"; })) {
+      std::erase_if(playback->differences, [](const PlayedDifference& d) { return d.kind == "reel-shared"; });
+    }
+  }
+  Warnings refused, accepted;
+  for (const PlayedDifference& difference : playback->differences) {
+    bool refuse = options.strict && !Allowed(options, difference.kind);
+    (refuse ? refused : accepted).push_back({difference.kind, difference.message});
+  }
+  if (options.warningsJson) {
+    if (Result<Done> written =
+            WriteWarningsJson(*options.warningsJson, found, playback->differences, std::cout);
+        !Succeeded(written)) {
+      err << "gvedl: " << FailureOf(written).message << "\n";
+      return kNotWritten;
+    }
+  }
+  if (!ReportWarnings(refused, true, err)) return kBadInput;
+  ReportWarnings(accepted, false, err);
+  return kWritten;
+}
+
+void PrintPlaybackSummary(const ExportPlayback& playback, const std::string& edlPath, std::ostream& err) {
+  if (!playback.verified) return;
+  std::string name =
+      edlPath == kStandardOutputName ? "the EDL on standard output" : EscapeForMessage(edlPath);
+  err << "gvedl: " << name << ": " << DifferenceSummary(playback.differences) << "\n";
+}

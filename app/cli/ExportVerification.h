@@ -1,0 +1,41 @@
+#pragma once
+// After every export: the lists just written, read back from the bytes the
+// module wrote, against the timeline the export read. Each difference is a
+// warning; under --strict one of a kind not --allow'ed refuses the run
+// before anything is committed.
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/cli/ExportInput.h"
+#include "app/dialogs/ExportOptions.h"
+#include "app/text/Warnings.h"
+#include "app/verify/PlayedDifference.h"
+
+class AppHost;
+
+/// What the lists of one export play against its timeline.
+struct ExportPlayback {
+  bool verified = false;  // an EDL was written and read back
+  PlayedDifferences differences;
+};
+
+/// Why an --allow word names no kind of difference; empty when all do.
+std::string AllowProblem(const std::vector<std::string>& allow);
+
+/// Reads back the lists `host` wrote in the run on `input` (its choices as
+/// `options` and the choices remembered now say) and prints each
+/// difference on `err` as a warning, or under --strict as an error unless
+/// its kind is allowed; writes --warnings-json with `found` (the run's
+/// other warnings) and the differences. kWritten, else the exit status:
+/// kBadInput for a strict refusal, kNotWritten when the JSON could not be
+/// written.
+int VerifyExport(const ExportOptions& options, const ExportInput& input, const Warnings& found, AppHost& host,
+                 ExportPlayback* playback, std::ostream& err);
+
+/// The summary's line of what the list plays: "gvedl: NAME.EDL: the list
+/// plays the timeline" or "...: 3 differences (2 kinds)"; nothing when
+/// nothing was read back.
+void PrintPlaybackSummary(const ExportPlayback& playback, const std::string& edlPath, std::ostream& err);

@@ -1,0 +1,36 @@
+#pragma once
+// The list an export wrote (or one made elsewhere) read back against the
+// timeline of the export's input: what `gvedl verify` and every export run.
+
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "app/cli/ExportInput.h"
+#include "app/dialogs/ExportOptions.h"
+#include "app/text/Result.h"
+#include "app/text/Warnings.h"
+#include "app/verify/PlayedDifference.h"
+
+/// A list's bytes and, when it has one in a file of its own, its B-reel list's.
+struct ListBytes {
+  std::string list;
+  std::optional<std::string> bReel;
+};
+
+/// Every difference between what `input` plays and what `list` plays, its
+/// times read as `answers` (start, drop frame, audio processing) say; an
+/// answer not given is the timeline's, else what the list itself shows.
+/// `startAsListed`: the timeline starts at the list's earliest record time
+/// (for a run whose start was typed in a dialog, which no answer holds).
+PlayedDifferences VerifyListBytes(const ExportInput& input, const ListBytes& list,
+                                  const DialogAnswers& answers, bool startAsListed = false);
+
+/// The differences as warnings of their kinds, in their order.
+Warnings WarningsOfDifferences(const PlayedDifferences& differences);
+
+/// Writes `warnings` and `differences` to `path` as JSON: each warning's
+/// kind and message, each difference's channel, record times and names too
+/// ("-": to `out`).
+Result<Done> WriteWarningsJson(const std::string& path, const Warnings& warnings,
+                               const PlayedDifferences& differences, std::ostream& out);

@@ -1,0 +1,157 @@
+#include "app/verify/ListPlays.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "app/verify/LevelCurveRuns.h"
+
+namespace {
+
+constexpr std::string_view kBReelName = "B.REEL";
+constexpr int kVideoBit = 1 << 4;
+
+/// The channels an event's channel text records: bit 4 video, bits 0-3 audio 1-4.
+int ChannelBitsOf(const std::string& channels) {
+  int bits = channels.find('V') != std::string::npos ? kVideoBit : 0;
+  if (!channels.empty() && channels[0] == 'A') {
+    for (char c : channels.substr(1)) {
+      if (c >= '1' && c <= '4') bits |= 1 << (c - '1');
+    }
+  }
+  return bits;
+}
+
+bool Readable(const GvgEventLine& line) {
+  return line.recordIn.Valid() && line.recordOut.Valid() && line.sourceIn.Valid();
+}
+
+class ListRecorder {
+ public:
+  ListRecorder(const GvgSection* bReel, int64_t startFrame) : bReel_(bReel), startFrame_(startFrame) {}
+
+  void Record(const GvgEvent& event) {
+    if (!Readable(event.edit)) return;
+    if (event.edit.IsKeyCode()) {
+      RecordKey(event, event.edit);
+    } else {
+      RecordEdit(event);
+    }
+    if (event.key && Readable(*event.key)) RecordKey(event, *event.key);
+  }
+
+  PlayedChannels Take() {
+    PlayedChannels plays;
+    for (size_t c = 0; c < kPlayedChannels; ++c) plays.channels[c] = painters_[c].Take();
+    return plays;
+  }
+
+ private:
+  /// `reel` from `frame` at record frame `at`, as `event` plays it; a
+  /// B.REEL dub's mapped back to the reel and source it was dubbed from.
+  PlayedSource SourceOf(const GvgEvent& event, const std::string& reel, int64_t at, const GvgTime& time,
+                        bool* unknown) const {
+    int64_t frame = time.frames;
+    PlayedSource source{reel, at, frame, SpeedOf(event, reel)};
+    source.dropFrame = time.dropFrame;
+    *unknown = reel == kBReelName;
+    if (!*unknown || bReel_ == nullptr) return source;
+    for (const GvgEvent& dub : bReel_->events) {
+      const GvgEventLine& e = dub.edit;
+      if (Readable(e) && e.recordIn.frames <= frame && frame < e.recordOut.frames) {
+        *unknown = false;
+        source.reel = e.reel;
+        source.frame = e.sourceIn.frames + (frame - e.recordIn.frames);
+        source.dropFrame = e.sourceIn.dropFrame;
+        return source;
+      }
+    }
+    return source;
+  }
+
+  PlayedSource SourceOf(const GvgEvent& event, const GvgEventLine& line, bool* unknown) const {
+    return SourceOf(event, line.reel, line.recordIn.frames - startFrame_, line.sourceIn, unknown);
+  }
+
+  /// A PEG's speed for `reel`; a reel without one plays at its own.
+  static int32_t SpeedOf(const GvgEvent& event, const std::string& reel) {
+    for (const GvgPeg& peg : event.pegs) {
+      if (peg.reel == reel && peg.speed != 0) return peg.speed;
+    }
+    return kOwnSpeed;
+  }
+
+  PlayedRun RunOf(const GvgEvent& event, const GvgEventLine& line) const {
+    PlayedRun run;
+    run.start = line.recordIn.frames - startFrame_;
+    run.end = line.recordOut.frames - startFrame_;
+    run.source = SourceOf(event, line, &run.unknownSource);
+    run.kind = line.reel == "BLK" ? PlayedKind::kBlack : PlayedKind::kSource;
+    return run;
+  }
+
+  RunPainter& Painter(PlayedChannel channel) { return painters_[static_cast<size_t>(channel)]; }
+
+  void RecordEdit(const GvgEvent& event) {
+    const GvgEventLine& line = event.edit;
+    PlayedRun run = RunOf(event, line);
+    bool transition = (line.code[0] == 'D' || line.code[0] == 'W') && event.outgoing;
+    if (transition) {
+      PlayedMix mix{line.code[0] == 'D' ? "dissolve" : "wipe", run.start,
+                    std::min<int64_t>(std::max(line.duration, 0), run.end - run.start), std::nullopt};
+      if (event.outgoing->reel != "BLK" && event.outgoing->sourceIn.Valid()) {
+        bool unknown = false;
+        mix.from = SourceOf(event, *event.outgoing, &unknown);
+      }
+      run.mix = mix;
+    }
+    for (const GvgSubEvent& sub : event.subEvents) {
+      if (!sub.source.Valid()) continue;
+      bool unknown = false;
+      PlayedSource slave = SourceOf(event, sub.reel, run.start, sub.source, &unknown);
+      slave.slave = true;
+      run.unknownSource = run.unknownSource || unknown;
+      run.also.push_back(slave);
+    }
+    int bits = ChannelBitsOf(line.channels);
+    bool audio = (bits & (kVideoBit - 1)) != 0;
+    if (bits & kVideoBit) {
+      PlayedRun picture = run;
+      // Sub-events play on the event's audio channels when it has any.
+      if (audio) picture.also.clear();
+      Painter(PlayedChannel::kVideo).Paint(picture);
+    }
+    for (int k = 0; k < 4; ++k) {
+      if (bits & (1 << k))
+        Painter(static_cast<PlayedChannel>(static_cast<int>(PlayedChannel::kAudio1) + k)).Paint(run);
+    }
+  }
+
+  /// K fades in over its duration from its record in; K O holds on past its
+  /// record out for its duration, fading out.
+  void RecordKey(const GvgEvent& event, const GvgEventLine& line) {
+    PlayedRun key = RunOf(event, line);
+    int64_t fade = std::max(line.duration, 0);
+    if (line.code[2] != 'O' && fade > 0) {
+      key.mix = PlayedMix{kKeyFadeIn, key.start, std::min(fade, key.end - key.start), std::nullopt};
+    }
+    Painter(PlayedChannel::kKey).Paint(key);
+    if (line.code[2] == 'O' && fade > 0) {
+      PlayedRun out = key.From(key.end);
+      out.end = key.end + fade;
+      out.mix = PlayedMix{kKeyFadeOut, out.start, fade, std::nullopt};
+      Painter(PlayedChannel::kKey).Paint(out);
+    }
+  }
+
+  const GvgSection* bReel_;
+  int64_t startFrame_;
+  RunPainter painters_[kPlayedChannels];
+};
+
+}  // namespace
+
+PlayedChannels ListPlays(const GvgSection& list, const GvgSection* bReel, int64_t startFrame) {
+  ListRecorder recorder(bReel, startFrame);
+  for (const GvgEvent& event : list.events) recorder.Record(event);
+  return recorder.Take();
+}

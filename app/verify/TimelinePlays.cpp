@@ -1,0 +1,175 @@
+#include "app/verify/TimelinePlays.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "app/text/ShownReel.h"
+#include "app/verify/LevelCurveRuns.h"
+
+namespace {
+
+constexpr const char* kAuxReel = "AUX";
+
+PlayedRun RunOfItem(const ProjectOutline& project, const OutlineItem& item, PlayedName name) {
+  PlayedRun run;
+  run.start = item.start;
+  run.end = item.end;
+  run.kind = PlayedKind::kSource;
+  run.source = SourceOfItem(project, item);
+  name.clip = item.clip;
+  run.name = name;
+  return run;
+}
+
+const OutlineTrack* TrackWith(const ProjectOutline& project, OutlineTrackRole role) {
+  for (const OutlineTrack& track : project.tracks) {
+    if (track.role == role) return &track;
+  }
+  return nullptr;
+}
+
+void PaintTrack(const ProjectOutline& project, const OutlineTrack* track, const char* name,
+                RunPainter& painter) {
+  if (track == nullptr) return;
+  for (const OutlineItem& item : track->items)
+    painter.Paint(RunOfItem(project, item, {name, 0, std::nullopt}));
+}
+
+/// "dissolve" for DISS, "wipe" for WI.., empty for any other code: a cut.
+std::string_view MixKindOf(const OutlineItem& transition) {
+  if (!transition.code) return "";
+  if (*transition.code == "DISS") return "dissolve";
+  if (transition.code->starts_with("WI")) return "wipe";
+  return "";
+}
+
+/// The run of `target` with the longest share of [start, end), the earliest on a tie.
+const PlayedRun* LongestShare(const RunPainter& target, int64_t start, int64_t end) {
+  const PlayedRun* best = nullptr;
+  int64_t bestShare = 0;
+  for (const PlayedRun* run : target.Within(start, end)) {
+    int64_t share = std::min(run->end, end) - std::max(run->start, start);
+    if (share > bestShare) {
+      best = run;
+      bestShare = share;
+    }
+  }
+  return best;
+}
+
+/// Over a dissolve or wipe the picture mixes from what the track it leaves
+/// plays into the clip of the track it goes to (black when that track has
+/// none); a transition of any other code is a cut to the target track.
+void ApplyTransition(const OutlineItem& transition, RunPainter& a, RunPainter& b) {
+  RunPainter& target = transition.toVideoA ? a : b;
+  RunPainter& other = transition.toVideoA ? b : a;
+  int64_t start = transition.start;
+  int64_t end = transition.end;
+  std::string_view kind = MixKindOf(transition);
+  if (kind.empty()) {
+    other.Blank(start, end);
+    return;
+  }
+  PlayedRun into;
+  if (const PlayedRun* clip = LongestShare(target, start, end)) {
+    start = std::max(start, clip->start);
+    end = std::min(end, clip->end);
+    into = *clip;
+  } else {
+    into.kind = PlayedKind::kBlack;
+    into.source.reel = "BLK";
+    into.name.track = transition.toVideoA ? "video A" : "video B";
+  }
+  PlayedMix mix{kind, start, end - start, std::nullopt};
+  if (const PlayedRun* from = other.At(start); from != nullptr && from->kind == PlayedKind::kSource) {
+    mix.from = from->source;
+  }
+  other.Blank(transition.start, transition.end);
+  // The target runs on past the transition as far as it reaches.
+  PlayedRun mixed = into.kind == PlayedKind::kSource ? into.From(start) : into;
+  mixed.start = start;
+  mixed.end = into.kind == PlayedKind::kSource ? into.end : end;
+  mixed.mix = mix;
+  target.Paint(mixed);
+}
+
+ChannelRuns VideoRuns(const ProjectOutline& project) {
+  RunPainter a, b;
+  PaintTrack(project, TrackWith(project, OutlineTrackRole::kVideoA), "video A", a);
+  PaintTrack(project, TrackWith(project, OutlineTrackRole::kVideoB), "video B", b);
+  if (const OutlineTrack* transitions = TrackWith(project, OutlineTrackRole::kTransitions)) {
+    std::vector<OutlineItem> inOrder = transitions->items;
+    std::stable_sort(inOrder.begin(), inOrder.end(),
+                     [](const OutlineItem& x, const OutlineItem& y) { return x.start < y.start; });
+    for (const OutlineItem& item : inOrder) ApplyTransition(item, a, b);
+  }
+  return LaidOver(a.Take(), b.Take());
+}
+
+/// Lays an item of a superimpose or audio track under its level curve. A
+/// sound without a curve is silent; a key without one is keyed whole.
+void OverlayCurved(const ProjectOutline& project, const OutlineItem& item, const PlayedName& track,
+                   FadeStyle style, RunPainter& painter) {
+  PlayedRun whole = RunOfItem(project, item, track);
+  if (!item.curve || item.curve->size() < 2) {
+    if (style == FadeStyle::kKey) painter.Overlay(whole);
+    return;
+  }
+  for (const PlayedRun& run : RunsUnderCurve(whole, *item.curve, style)) painter.Overlay(run);
+}
+
+/// Superimpose tracks in their order, each over those before it.
+ChannelRuns KeyRuns(const ProjectOutline& project) {
+  RunPainter keys;
+  int16_t number = 0;
+  for (const OutlineTrack& track : project.tracks) {
+    if (track.role != OutlineTrackRole::kSuperimpose) continue;
+    PlayedName name{"superimpose track", ++number, std::nullopt};
+    for (const OutlineItem& item : track.items) OverlayCurved(project, item, name, FadeStyle::kKey, keys);
+  }
+  return keys.Take();
+}
+
+ChannelRuns AudioRuns(const ProjectOutline& project, int channel) {
+  RunPainter sound;
+  int16_t number = 0;
+  for (const OutlineTrack& track : project.tracks) {
+    if (track.role != OutlineTrackRole::kAudio) continue;
+    PlayedName name{"audio track", ++number, std::nullopt};
+    if ((track.channels & (1 << channel)) == 0) continue;
+    for (const OutlineItem& item : track.items) OverlayCurved(project, item, name, FadeStyle::kSound, sound);
+  }
+  return sound.Take();
+}
+
+}  // namespace
+
+PlayedSource SourceOfItem(const ProjectOutline& project, const OutlineItem& item) {
+  PlayedSource source;
+  source.speed = item.speed == 0 ? kOwnSpeed : item.speed;
+  if (!item.clipFound || !item.fileIndex) {
+    source.reel = kAuxReel;
+    source.timed = false;
+    return source;
+  }
+  const OutlineFile& file = project.files[*item.fileIndex];
+  source.reel = ShownReel(file.reel);
+  source.timed = file.timecode.has_value();
+  source.dropFrame = file.dropFrame;
+  // The in point counts frames of the clip at its speed: the source runs
+  // from the time code as if the clip began `in` frames before its item.
+  source.at = int64_t{item.start} - item.in;
+  source.frame = file.timecode.value_or(0);
+  return source;
+}
+
+PlayedChannels TimelinePlays(const ProjectOutline& project) {
+  PlayedChannels plays;
+  plays[PlayedChannel::kVideo] = VideoRuns(project);
+  plays[PlayedChannel::kKey] = KeyRuns(project);
+  for (int channel = 0; channel < 4; ++channel) {
+    plays.channels[static_cast<size_t>(PlayedChannel::kAudio1) + static_cast<size_t>(channel)] =
+        AudioRuns(project, channel);
+  }
+  return plays;
+}

@@ -1,0 +1,78 @@
+// The read-back after an export next to the export itself, on the generated
+// full projects: the conversion from the loaded project to the written EDL,
+// and the comparison of what that list plays with what the project plays
+// (the project's outline, the list read, both laid out as runs, compared).
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <variant>
+
+#include "app/host/AppHost.h"
+#include "app/lists/ReadGvgList.h"
+#include "app/project/ProjectLoader.h"
+#include "app/project/ProjectOutline.h"
+#include "app/verify/VerifyList.h"
+#include "bench/ProjectGenerator.h"
+#include "module/export/Conversion.h"
+#include "module/host/HostConstants.h"
+#include "module/settings/ExportSettings.h"
+
+namespace {
+
+constexpr const char* kListPath = "/dev/null";
+
+/// One conversion of `project` in `host`; the list's bytes stay with the host.
+void ConvertOnce(AppHost& host, LoadedProject& project) {
+  ExportSettings settings{};
+  settings.startTime = TimeRecord{108000, 0, 30};
+  settings.audioProcessing = 2;
+  settings.createBRoll = 1;
+  std::strcpy(settings.title, "BENCH");
+  settings.edlFile = host.OpenFile(kListPath, OF_CREATE);
+  RunConversion(project.store->Root(), &settings);
+  host.CloseFile(settings.edlFile);
+}
+
+LoadedProject Load(int clips) {
+  Result<LoadedProject> load = LoadProjectText(FullProjectJson(clips), "bench.json");
+  return std::move(std::get<LoadedProject>(load));
+}
+
+void BM_ExportFull(benchmark::State& state) {
+  LoadedProject project = Load(static_cast<int>(state.range(0)));
+  AppHost host;
+  host.SetProject(project.store.get(), project.frameRate, "bench", "");
+  BindHost(&host);
+  for (auto _ : state) ConvertOnce(host, project);
+  BindHost(nullptr);
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_VerifyFull(benchmark::State& state) {
+  LoadedProject project = Load(static_cast<int>(state.range(0)));
+  AppHost host;
+  host.SetProject(project.store.get(), project.frameRate, "bench", "");
+  BindHost(&host);
+  ConvertOnce(host, project);
+  BindHost(nullptr);
+  const std::string list = *host.BytesWritten(kListPath);
+  size_t differences = 0;
+  for (auto _ : state) {
+    GvgRead read = ReadGvgList(list, 30);
+    CompareContext context{30, false, 108000, false};
+    differences = VerifyList(ReadProjectOutline(*project.store), read.list.main,
+                             read.list.bReel ? &*read.list.bReel : nullptr, context)
+                      .size();
+    benchmark::DoNotOptimize(differences);
+  }
+  state.counters["listBytes"] = static_cast<double>(list.size());
+  state.counters["differences"] = static_cast<double>(differences);
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+BENCHMARK(BM_ExportFull)->Arg(4000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VerifyFull)->Arg(4000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
