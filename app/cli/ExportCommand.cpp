@@ -10,10 +10,10 @@
 #include "app/cli/AudioChoice.h"
 #include "app/cli/CommandFailure.h"
 #include "app/cli/ExitStatus.h"
+#include "app/cli/ExportOutputs.h"
 #include "app/cli/ExportSummary.h"
 #include "app/cli/ModuleRun.h"
 #include "app/cli/OptionHelpers.h"
-#include "app/cli/OutputNotInput.h"
 #include "app/cli/PictureCommand.h"
 #include "app/cli/ReelOptions.h"
 #include "app/cli/ReelTable.h"
@@ -35,53 +35,6 @@
 #include "module/export/ExportEntry.h"
 
 namespace {
-
-/// Refuses outputs named on the command line that cannot be written as
-/// asked, before anything is made. (The host refuses the same for names
-/// that a dialog gives.)
-Result<Done> CheckOutputs(const ExportOptions& options) {
-  for (const auto* output : {&options.output, &options.bReelOutput}) {
-    if (*output && options.project != kStandardInputName && NameSameFile(**output, options.project)) {
-      return InputFailure(HeldDocumentMessage(**output));
-    }
-  }
-  if (options.output && options.bReelOutput && NameSameFile(*options.output, *options.bReelOutput)) {
-    return InputFailure("-o " + *options.output + " and --b-reel-output " + *options.bReelOutput +
-                        " name the same file; the B-reel list needs a file of its own");
-  }
-  if (!options.picture) return Done{};
-  const std::string& picture = *options.picture;
-  if (Result<Done> apart = CheckOutputNotInput("--picture", picture, options.project); !Succeeded(apart)) {
-    return apart;
-  }
-  for (const auto* output : {&options.output, &options.bReelOutput}) {
-    if (*output && **output != kStandardOutputName && NameSameFile(**output, picture)) {
-      return InputFailure("--picture " + picture +
-                          " names an EDL output; the picture needs a file of its own");
-    }
-  }
-  return Done{};
-}
-
-/// Refuses a --reel-table that cannot be written as asked: the table is read
-/// back from the EDL's file and needs a file of its own.
-Result<Done> CheckReelTable(const ExportOptions& options) {
-  if (!options.reelTable) return Done{};
-  const std::string& table = *options.reelTable;
-  if (options.output == kStandardOutputName) {
-    return InputFailure("--reel-table reads the EDL back from its file: give -o a file, not -");
-  }
-  if (options.project != kStandardInputName && NameSameFile(table, options.project)) {
-    return InputFailure(HeldDocumentMessage(table));
-  }
-  for (const auto* output : {&options.output, &options.bReelOutput}) {
-    if (*output && table != kStandardOutputName && NameSameFile(**output, table)) {
-      return InputFailure("--reel-table " + table +
-                          " names an EDL output; the table needs a file of its own");
-    }
-  }
-  return Done{};
-}
 
 /// Refuses a --start that is not a time of the project.
 Result<Done> CheckStart(const DialogAnswers& answers, int frameRate) {
@@ -262,13 +215,17 @@ int RunExport(const ExportOptions& given, const InputOptions& input, AppHost& ho
   if (given.interactive && !HaveTerminal()) {
     return Fail(err, kBadInput, "--interactive needs a terminal: standard input and output must both be one");
   }
-  if (Result<Done> outputs = CheckOutputs(given); !Succeeded(outputs)) return Fail(err, FailureOf(outputs));
-  if (Result<Done> table = CheckReelTable(given); !Succeeded(table)) return Fail(err, FailureOf(table));
+  if (Result<Done> outputs = CheckExportOutputs(given); !Succeeded(outputs))
+    return Fail(err, FailureOf(outputs));
   Warnings found;  // the importer's, then the project's
   Result<ExportInput> read =
       ReadExportInput(given.project, input, given.maxProjectSize.value_or(kDefaultMaxProjectBytes), &found);
   if (!Succeeded(read)) return Fail(err, FailureOf(read));
   LoadedProject& project = std::get<ExportInput>(read).project;
+  // Now that the project's name is known, so are the default names.
+  if (Result<Done> outputs = CheckExportOutputs(given, project.name); !Succeeded(outputs)) {
+    return Fail(err, FailureOf(outputs));
+  }
   if (!host.Settings().SetFolder(ResolveSettingsFolder(given.settingsFolder))) {
     return Fail(err, kBadInput, host.Settings().Error());
   }

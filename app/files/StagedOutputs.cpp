@@ -77,8 +77,11 @@ Result<Target> ResolveTarget(const std::string& path) {
 }
 
 std::string NormalisedPath(const std::string& path) {
-  std::error_code ignored;
-  return fs::weakly_canonical(fs::absolute(path, ignored), ignored).lexically_normal().string();
+  std::error_code failed;
+  fs::path absolute = fs::absolute(path, failed);
+  // A name the system cannot resolve (one too long) is still itself, not empty.
+  fs::path canonical = fs::weakly_canonical(absolute, failed);
+  return (failed ? absolute : canonical).lexically_normal().string();
 }
 
 /// Opens a FIFO or device for writing without hanging on a FIFO that no one

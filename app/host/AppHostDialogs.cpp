@@ -113,7 +113,8 @@ WindowRef AppHost::GetLastActivePopup(WindowRef window) { return dialogs_->LastA
 int16_t AppHost::AskSaveFileName(int16_t, const uint32_t*, char* path, const char* prompt, int16_t) {
   if (frontEnd_ == nullptr) return 0;
   OutputRole role = outputsAsked_++ == 0 ? OutputRole::kEdl : OutputRole::kBReelList;
-  std::string offered = Utf8From1252(SafeDefaultName(path));
+  // A list read in (WIPE.EDL) would be its own default output.
+  std::string offered = DefaultApartFromInput(Utf8From1252(SafeDefaultName(path)), projectPath_);
   std::optional<std::string> answer = frontEnd_->AskSaveFileName(role, Utf8From1252(prompt), offered);
   if (!answer) return 0;
   Result<std::string> chosen = PathFor(*answer);
