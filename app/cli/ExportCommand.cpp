@@ -17,6 +17,7 @@
 #include "app/cli/PictureCommand.h"
 #include "app/cli/ReelOptions.h"
 #include "app/cli/ReelTable.h"
+#include "app/cli/RememberedChoices.h"
 #include "app/cli/SplitExport.h"
 #include "app/cli/StandardInput.h"
 #include "app/cli/WarningReport.h"
@@ -119,11 +120,12 @@ int ReportWritten(const ExportOptions& options, AppHost& host, const ExportInput
   err << shown;
   const FinishedFile* edl = host.FinishedOf(OutputRole::kEdl);
   const FinishedFile* bReelList = host.FinishedOf(OutputRole::kBReelList);
+  // Said even under -q: a quiet run steered by an earlier one should say so.
+  std::string taken = ChoicesTakenFromMemory(options.answers, settings, host.ProjectRate());
+  if (!taken.empty()) {
+    err << "gvedl: remembered choices from " << EscapeForMessage(settings.Folder()) << ": " << taken << "\n";
+  }
   if (!options.quiet) {
-    std::string taken = ChoicesTakenFromMemory(options.answers, settings, host.ProjectRate());
-    if (!taken.empty())
-      err << "gvedl: remembered choices from " << EscapeForMessage(settings.Folder()) << ": " << taken
-          << "\n";
     for (const FinishedFile& file : host.Finished()) {
       bool toOutput = file.path == kStandardOutputName;
       err << "gvedl: wrote " << (toOutput ? "the EDL to standard output" : EscapeForMessage(file.path))
@@ -191,8 +193,9 @@ void AddExportOptions(CLI::App& command, ExportOptions& o) {
           "SIZE"))
       ->transform(CLI::AsSizeValue(false))
       ->type_name("SIZE");
-  command.add_flag("-q,--quiet", o.quiet,
-                   "say nothing of remembered choices, files written or their summary");
+  command.add_flag("-q,--quiet", o.quiet, "say nothing of files written or their summary");
+  command.add_flag("--no-remember", o.noRemember,
+                   "read and keep no remembered choices (also GVEDL_NO_REMEMBER=1); wipe codes still apply");
   AddPath(command, "--picture", o.picture, "FILE.svg", "also draw the EDL written as an SVG image");
   AddPath(command, "--reel-table", o.reelTable, "FILE.csv|-",
           "also write the reels the EDL shows and their sources, as CSV");
@@ -229,6 +232,7 @@ int RunExport(const ExportOptions& given, const InputOptions& input, AppHost& ho
   if (!host.Settings().SetFolder(ResolveSettingsFolder(given.settingsFolder))) {
     return Fail(err, kBadInput, host.Settings().Error());
   }
+  if (NoRemember(given)) host.Settings().SetChoicesAside();
   const std::optional<TimelineDefaults>& defaults = std::get<ExportInput>(read).defaults;
   ExportOptions options =
       defaults ? WithDefaults(given, *defaults, host.Settings().HasRememberedChoices()) : given;
@@ -270,6 +274,7 @@ int RunExport(const ExportOptions& given, const InputOptions& input, AppHost& ho
       std::string said = options.quiet || audio.line.empty() ? "" : "gvedl: " + audio.line + "\n";
       int status = WriteSplit(options, std::get<ExportInput>(read), std::get<SplitPlan>(plan), host,
                               said + warnings.str(), err);
+      KeepOnlyChosen(host.Settings(), remembered, given.answers, false, host.ProjectRate());
       KeepRememberedAudio(host.Settings(), audio, remembered);
       return status == kWritten ? KeepChoices(host.Settings(), err) : status;
     }
@@ -287,6 +292,7 @@ int RunExport(const ExportOptions& given, const InputOptions& input, AppHost& ho
 
   std::optional<EdlOutputChoices> remembered = host.Settings().RememberedChoices();
   int16_t result = RunModule(host, project);
+  KeepOnlyChosen(host.Settings(), remembered, given.answers, options.interactive, host.ProjectRate());
   KeepRememberedAudio(host.Settings(), audio, remembered);
   int status = Outcome(host, *frontEnd, result, err);
   if (status != kWritten) return status;

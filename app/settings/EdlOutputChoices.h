@@ -16,6 +16,8 @@ struct EdlOutputChoices {
   int16_t dropFrame;            // 0 or 1
   int16_t createBRoll;          // 0 or 1
   int16_t bRollInSeparateFile;  // 0 or 1
+
+  friend bool operator==(const EdlOutputChoices&, const EdlOutputChoices&) = default;
 };
 
 /// The code, type and number under which the module keeps the record.

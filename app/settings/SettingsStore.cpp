@@ -366,6 +366,7 @@ bool SettingsStore::SetFolder(const std::string& folder, Afresh afresh) {
   }
   folder_ = folder;
   records_ = AllRecords(std::move(records));
+  if (choicesAside_) records_.erase(kChoicesKey);
   written_.clear();
   wipeCodes_ = table;
   error_.clear();
@@ -434,6 +435,22 @@ Result<Done> SettingsStore::KeepRecords() {
   return kept;
 }
 
+void SettingsStore::SetChoicesAside() {
+  records_.erase(kChoicesKey);
+  written_.erase(kChoicesKey);
+  choicesAside_ = true;
+}
+
+void SettingsStore::KeepChoicesAs(const std::optional<EdlOutputChoices>& choices) {
+  if (!choices) {
+    records_.erase(kChoicesKey);
+    written_.erase(kChoicesKey);
+    return;
+  }
+  std::vector<uint8_t> record = EncodeChoices(*choices);
+  WriteRecord(kChoicesCode, kChoicesType, kChoicesNumber, record.data(), static_cast<int32_t>(record.size()));
+}
+
 bool SettingsStore::ReadRecord(uint32_t code, uint32_t type, int32_t number, void* buffer, int32_t size) {
   auto found = records_.find({code, type, number});
   if (found == records_.end() || found->second.size() != static_cast<size_t>(size)) return false;
@@ -446,7 +463,9 @@ bool SettingsStore::WriteRecord(uint32_t code, uint32_t type, int32_t number, co
                                 int32_t size) {
   if (size < 0) return false;
   const auto* bytes = static_cast<const uint8_t*>(buffer);
-  records_[{code, type, number}] = std::vector<uint8_t>(bytes, bytes + size);
-  written_.insert({code, type, number});
+  RecordKey key{code, type, number};
+  records_[key] = std::vector<uint8_t>(bytes, bytes + size);
+  // Set aside, the choices live for this run only.
+  if (!(choicesAside_ && key == kChoicesKey)) written_.insert(key);
   return true;
 }

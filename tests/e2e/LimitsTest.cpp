@@ -302,8 +302,7 @@ TEST_F(LimitsTest, OutputNamesAtTheirLimits) {
     std::vector<std::string> left;
     for (const auto& entry : fs::directory_iterator(work)) left.push_back(entry.path().filename().string());
     std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<std::string>{"p.json", "run-stderr.txt", "run-stdout.txt", "s", "sub"}))
-        << what;
+    EXPECT_EQ(left, (std::vector<std::string>{"p.json", "run-stderr.txt", "run-stdout.txt", "sub"})) << what;
   }
 }
 

@@ -47,7 +47,8 @@ TEST_F(OutputsTest, ARunThatEndsWellReplacesBothFiles) {
   EXPECT_EQ(Read("OUT.EDL").rfind("\r\nPROMO\r\n", 0), 0u);
   EXPECT_EQ(Read("OUT.BREEL"), "");  // no B-reel events: the file is empty, as the module leaves it
   EXPECT_EQ(errors.rfind("gvedl: wrote OUT.BREEL\ngvedl: wrote OUT.EDL\n", 0), 0u) << errors;
-  EXPECT_EQ(Names(), (std::vector<std::string>{"OUT.BREEL", "OUT.EDL", "p.json", "settings"}));
+  // A run that chose nothing leaves no choices to remember.
+  EXPECT_EQ(Names(), (std::vector<std::string>{"OUT.BREEL", "OUT.EDL", "p.json"}));
 }
 
 TEST_F(OutputsTest, AFailedRunLeavesEveryFileAsItWas) {
@@ -146,7 +147,7 @@ TEST_F(OutputsTest, DevicesAndStandardOutputAreWrittenInPlace) {
   EXPECT_EQ(Run("export p.json -o - --no-b-roll" + settings), 0) << errors;
   EXPECT_EQ(output.rfind("\r\nPROMO\r\n", 0), 0u) << output;
   EXPECT_NE(errors.find("gvedl: wrote the EDL to standard output\n"), std::string::npos) << errors;
-  EXPECT_EQ(Run("export p.json -o /dev/stdout --no-b-roll -q" + settings), 0) << errors;
+  EXPECT_EQ(Run("export p.json -o /dev/stdout --no-b-roll -q --no-remember" + settings), 0) << errors;
   EXPECT_EQ(output.rfind("\r\nPROMO\r\n", 0), 0u) << output;
   EXPECT_EQ(errors, "");
   EXPECT_TRUE(fs::is_symlink("/dev/stdout") || fs::is_character_file("/dev/stdout"));
@@ -212,7 +213,7 @@ TEST_F(OutputsTest, DefaultNamesAreSafeFileNamesHere) {
     fs::remove(work / c.edl);
     fs::remove(work / (std::string(c.edl) + ".BREEL"));
     fs::remove_all(work / "here");
-    EXPECT_EQ(Names(), (std::vector<std::string>{"OUT.BREEL", "OUT.EDL", "p.json", "settings"})) << c.name;
+    EXPECT_EQ(Names(), (std::vector<std::string>{"OUT.BREEL", "OUT.EDL", "p.json"})) << c.name;
   }
   // The B-reel file follows the EDL asked for.
   EXPECT_EQ(Run("export p.json -o ./X.EDL" + settings), 0) << errors;
