@@ -21,6 +21,7 @@
 #include "app/cli/SplitExport.h"
 #include "app/cli/StandardInput.h"
 #include "app/cli/WarningReport.h"
+#include "app/cli/WrittenFiles.h"
 #include "app/dialogs/CommandLineFrontEnd.h"
 #include "app/dialogs/HeadlessFrontEnd.h"
 #include "app/dialogs/TerminalFrontEnd.h"
@@ -125,25 +126,27 @@ int ReportWritten(const ExportOptions& options, AppHost& host, const ExportInput
   if (!taken.empty()) {
     err << "gvedl: remembered choices from " << EscapeForMessage(settings.Folder()) << ": " << taken << "\n";
   }
+  // The EDL and the B-reel list are there already; the picture and the
+  // table are made from them, and each is announced once it is there.
+  if (!options.quiet) PrintWrittenLists(host, err);
+  if (options.picture) {
+    int drawn = DrawExportPicture(edl, bReelList, host.ProjectRate(), *options.picture, std::cout, err);
+    if (drawn != kWritten) return drawn;
+    if (!options.quiet) PrintWrote(*options.picture, "the picture", err);
+  }
+  if (options.reelTable) {
+    int tabled = WriteExportReelTable(*options.reelTable, edl, input, host.ProjectRate(), err);
+    if (tabled != kWritten) return tabled;
+    if (!options.quiet) PrintWrote(*options.reelTable, "the reel table", err);
+  }
   if (!options.quiet) {
-    for (const FinishedFile& file : host.Finished()) {
-      bool toOutput = file.path == kStandardOutputName;
-      err << "gvedl: wrote " << (toOutput ? "the EDL to standard output" : EscapeForMessage(file.path))
-          << "\n";
-    }
     PrintExportSummary(edl, bReelList, host.ProjectRate(), err);
     if (edl != nullptr && edl->path != kStandardOutputName) {
       PrintReelSummary(edl->path, host.ProjectRate(), input.reels ? &*input.reels : nullptr, err);
     }
   }
-  if (options.reelTable) {
-    int tabled = WriteExportReelTable(*options.reelTable, edl, input, host.ProjectRate(), err);
-    if (tabled != kWritten) return tabled;
-  }
-  if (!options.picture) return kWritten;
-  int drawn = DrawExportPicture(edl, bReelList, host.ProjectRate(), *options.picture, std::cout, err);
-  if (drawn == kWritten) host.AddFinished({*options.picture, OutputRole::kPicture});
-  return drawn;
+  if (options.picture) host.AddFinished({*options.picture, OutputRole::kPicture});
+  return kWritten;
 }
 
 }  // namespace

@@ -226,6 +226,7 @@ int WriteSplit(const ExportOptions& options, const ExportInput& input, const Spl
       return failed;
     }
   }
+  host.DropEmptyBReelLists();
   if (Result<size_t> committed = host.Files().Commit(); !Succeeded(committed)) {
     return Fail(err, kNotWritten, FailureOf(committed).message);
   }

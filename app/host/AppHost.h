@@ -69,6 +69,12 @@ class AppHost : public HostServices {
   const FinishedFile* FinishedOf(OutputRole role) const;
   /// Keeps a file the command finished itself (the picture).
   void AddFinished(FinishedFile file) { finished_.push_back(std::move(file)); }
+  /// Takes the separate B-reel lists that hold nothing (no event went to
+  /// the B-reel) out of the outputs before they are committed: no such file
+  /// is made, and an older file of that name stays as it was. See Unwritten().
+  void DropEmptyBReelLists();
+  /// The paths of the B-reel lists DropEmptyBReelLists() took out.
+  const std::vector<std::string>& Unwritten() const { return unwritten_; }
 
   /// The text (UTF-8) of the last message box with the hand or exclamation
   /// icon, which says that the module could not complete what it was doing;
@@ -183,6 +189,7 @@ class AppHost : public HostServices {
   int outputsAsked_ = 0;
   std::map<std::string, OutputRole> chosenOutputs_;
   std::vector<FinishedFile> finished_;
+  std::vector<std::string> unwritten_;
   std::optional<std::string> moduleFailure_;
   std::unique_ptr<SettingsStore> settings_;
   std::unique_ptr<EffectModules> effects_;

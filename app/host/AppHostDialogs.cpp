@@ -160,6 +160,14 @@ const FinishedFile* AppHost::FinishedOf(OutputRole role) const {
   return nullptr;
 }
 
+void AppHost::DropEmptyBReelLists() {
+  std::erase_if(finished_, [this](const FinishedFile& file) {
+    if (file.role != OutputRole::kBReelList || !files_.DropUnwritten(file.path)) return false;
+    unwritten_.push_back(file.path);
+    return true;
+  });
+}
+
 void AppHost::HostCommand(uint32_t kind, int16_t, uint32_t, const char* path, int16_t) {
   if (kind == kCodeEDLE && path != nullptr) {
     std::string finished = Utf8From1252(path);

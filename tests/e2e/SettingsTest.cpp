@@ -34,7 +34,7 @@ TEST_F(SettingsTest, ChoicesOutOfTheirValuesAreIgnoredWithAWarning) {
   EXPECT_EQ(Run("export p.json -o OUT.EDL --settings settings --audio follows"), 0) << errors;
   EXPECT_EQ(
       errors.rfind("gvedl: warning: settings/records.json: the remembered choices are ignored (audio choice "
-                   "4 is not 1 to 3); the defaults apply\ngvedl: wrote OUT.EDL.BREEL\ngvedl: wrote OUT.EDL\n",
+                   "4 is not 1 to 3); the defaults apply\ngvedl: wrote OUT.EDL\n",
                    0),
       0u)
       << errors;
