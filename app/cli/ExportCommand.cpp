@@ -20,6 +20,7 @@
 #include "app/cli/RememberedChoices.h"
 #include "app/cli/SplitExport.h"
 #include "app/cli/StandardInput.h"
+#include "app/cli/TitleWarnings.h"
 #include "app/cli/WarningReport.h"
 #include "app/cli/WrittenFiles.h"
 #include "app/dialogs/CommandLineFrontEnd.h"
@@ -247,6 +248,8 @@ int RunExport(const ExportOptions& given, const InputOptions& input, AppHost& ho
   // Under --strict they are the failure, said at once.
   std::ostringstream warnings;
   AddProjectWarnings(std::get<ExportInput>(read), &found);
+  // In the terminal the title may still be changed; its dialog shows it.
+  if (!options.interactive) AddTitleWarnings(options.answers.title, project.name, &found);
   // Split, a list past the limit is written whole, in parts.
   if (options.split || options.splitEvents) {
     std::erase_if(found, [](const Warning& w) { return w.kind == "too-many-events"; });

@@ -159,7 +159,8 @@ TEST_F(LimitsTest, AtTheLimitAndOnePast) {
        TwoClips("TAPE03"),
        "--title " + std::string(255, 'T'),
        0,
-       {},
+       {"--title has 255 characters and an EDL's title holds 70: it is written as \"" + std::string(40, 'T') +
+        "...\" (70 characters)"},
        "0002 TAPE03 V      C "},
       {"a title of 256 characters",
        "t.otio",
