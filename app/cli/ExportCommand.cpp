@@ -20,6 +20,7 @@
 #include "app/cli/RememberedChoices.h"
 #include "app/cli/SplitExport.h"
 #include "app/cli/StandardInput.h"
+#include "app/cli/TimelineStart.h"
 #include "app/cli/TitleWarnings.h"
 #include "app/cli/WarningReport.h"
 #include "app/cli/WrittenFiles.h"
@@ -241,6 +242,7 @@ int RunExport(const ExportOptions& given, const InputOptions& input, AppHost& ho
   ExportOptions options =
       defaults ? WithDefaults(given, *defaults, host.Settings().HasRememberedChoices()) : given;
   AudioChoice audio = defaults ? ChooseAudio(&options.answers, *defaults, &found) : AudioChoice{};
+  if (defaults) AddPreRollWarning(given.answers, *defaults, &found);
   if (Result<Done> start = CheckStart(options.answers, project.frameRate); !Succeeded(start)) {
     return Fail(err, FailureOf(start));
   }

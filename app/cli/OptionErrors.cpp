@@ -46,11 +46,12 @@ bool Repeats(const CLI::Option& option) {
 }
 
 /// A value the option cannot mean: another of the command's options, or
-/// something in the form of a long one. ("-x-" as a title is a value.)
+/// something in the form of one ("-q", "--name"). ("-x-" as a title is a value.)
 bool IsOptionNotValue(const CLI::App& app, const std::string& token) {
   if (token.size() < 2 || token[0] != '-') return false;
   if (std::isdigit(static_cast<unsigned char>(token[1])) != 0) return false;  // a negative number
-  return token.rfind("--", 0) == 0 || OptionNamed(app, token) != nullptr;
+  bool shortForm = token.size() == 2 && std::isalpha(static_cast<unsigned char>(token[1])) != 0;
+  return shortForm || token.rfind("--", 0) == 0 || OptionNamed(app, token) != nullptr;
 }
 
 /// The values the option takes, "24, 25, 30", when its value name lists a
