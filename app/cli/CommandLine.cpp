@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "app/cli/Completion.h"
 #include "app/cli/ExitStatus.h"
 #include "app/cli/OptionErrors.h"
 #include "app/cli/UsageError.h"
@@ -56,7 +57,8 @@ std::string TopHelp() {
             subcommand.summary + "\n";
   }
   text +=
-      "  help COMMAND  the options of a command\n\noptions:\n  -h, --help  this text\n  --version   the "
+      "  help COMMAND  the options of a command\n  completion SHELL  the completion script for bash or "
+      "zsh\n\noptions:\n  -h, --help  this text\n  --version   the "
       "version\n\nsee 'gvedl COMMAND --help' for a command's options, and man gvedl\n";
   return text;
 }
@@ -98,6 +100,13 @@ CommandLine ParseHelp(const std::vector<std::string>& arguments) {
   return ParseSubcommand(*subcommand, {"--help"});
 }
 
+/// `gvedl completion bash|zsh`.
+CommandLine ParseCompletion(const std::vector<std::string>& arguments) {
+  if (arguments.size() == 2 && arguments[1] == "bash") return Shown(BashCompletion());
+  if (arguments.size() == 2 && arguments[1] == "zsh") return Shown(ZshCompletion());
+  return RefusedUsage("completion: give bash or zsh", nullptr);
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
@@ -108,6 +117,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   if (first == "--help" || first == "-h") return Shown(TopHelp());
   if (first == "--version") return Shown(std::string("gvedl ") + kGvedlVersion + "\n");
   if (first == "help") return ParseHelp(arguments);
+  if (first == "completion") return ParseCompletion(arguments);
   if (first.size() > 1 && first[0] == '-') {
     std::string name = first.substr(0, first.find('='));
     return RefusedUsage("unknown option " + name + Suggestion(name, {"--help", "--version"}), nullptr);

@@ -55,17 +55,10 @@ bool IsOptionNotValue(const CLI::App& app, const std::string& token) {
 }
 
 /// The values the option takes, "24, 25, 30", when its value name lists a
-/// fixed set of words ("24|25|30", "follows|separately|at-end"); else empty.
+/// fixed set of words; else empty.
 std::string ValueSet(const CLI::Option& option) {
-  std::string name = option.get_type_name();
-  if (name.find('|') == std::string::npos) return "";
-  bool words = std::all_of(name.begin(), name.end(), [](char c) {
-    return std::islower(static_cast<unsigned char>(c)) != 0 ||
-           std::isdigit(static_cast<unsigned char>(c)) != 0 || c == '|' || c == '-';
-  });
-  if (!words) return "";
-  std::string set = name;
-  for (size_t at = set.find('|'); at != std::string::npos; at = set.find('|', at)) set.replace(at, 1, ", ");
+  std::string set;
+  for (const std::string& word : ValueWords(option)) set += (set.empty() ? "" : ", ") + word;
   return set;
 }
 
@@ -168,6 +161,24 @@ void ShowValuesOnce(CLI::App& app) {
       }
       validator->description("");
     }
+  }
+}
+
+std::vector<std::string> ValueWords(const CLI::Option& option) {
+  std::string name = option.get_type_name();
+  if (name.find('|') == std::string::npos) return {};
+  // "24|25|30", "follows|separately|at-end"; not "FILE|-".
+  bool words = std::all_of(name.begin(), name.end(), [](char c) {
+    auto byte = static_cast<unsigned char>(c);
+    return std::islower(byte) != 0 || std::isdigit(byte) != 0 || c == '|' || c == '-';
+  });
+  if (!words) return {};
+  std::vector<std::string> found;
+  for (size_t start = 0;;) {
+    size_t bar = name.find('|', start);
+    found.push_back(name.substr(start, bar - start));
+    if (bar == std::string::npos) return found;
+    start = bar + 1;
   }
 }
 

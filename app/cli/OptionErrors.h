@@ -32,6 +32,10 @@ std::string OptionErrorInOurWords(const CLI::App& app, const std::vector<std::st
 /// an option's values once, as its value name has them.
 void ShowValuesOnce(CLI::App& app);
 
+/// The words the option's value is one of ("24", "25", "30"), when its
+/// value name lists a fixed set; else none.
+std::vector<std::string> ValueWords(const CLI::Option& option);
+
 /// The option's names, value and help, as the help shows them in one line:
 /// "-o,--output FILE|-: the EDL, - for standard output".
 std::string HelpLineOf(const CLI::Option& option);
