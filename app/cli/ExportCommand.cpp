@@ -223,7 +223,7 @@ int RunExport(const ExportOptions& given, const InputOptions& input, AppHost& ho
   if (given.interactive && !HaveTerminal()) {
     return Fail(err, kBadInput, "--interactive needs a terminal: standard input and output must both be one");
   }
-  if (Result<Done> outputs = CheckExportOutputs(given); !Succeeded(outputs))
+  if (Result<Done> outputs = CheckExportOutputs(given, input); !Succeeded(outputs))
     return Fail(err, FailureOf(outputs));
   Warnings found;  // the importer's, then the project's
   Result<ExportInput> read =
@@ -231,7 +231,7 @@ int RunExport(const ExportOptions& given, const InputOptions& input, AppHost& ho
   if (!Succeeded(read)) return Fail(err, FailureOf(read));
   LoadedProject& project = std::get<ExportInput>(read).project;
   // Now that the project's name is known, so are the default names.
-  if (Result<Done> outputs = CheckExportOutputs(given, project.name); !Succeeded(outputs)) {
+  if (Result<Done> outputs = CheckExportOutputs(given, input, project.name); !Succeeded(outputs)) {
     return Fail(err, FailureOf(outputs));
   }
   if (!host.Settings().SetFolder(ResolveSettingsFolder(given.settingsFolder))) {

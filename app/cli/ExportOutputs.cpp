@@ -39,12 +39,14 @@ std::string DefaultEdlOutput(const ExportOptions& options, const std::string& pr
   return options.output.value_or(DefaultApartFromInput(DefaultEdlName(projectName), InputFile(options)));
 }
 
-Result<Done> CheckExportOutputs(const ExportOptions& options, const std::string& projectName) {
+Result<Done> CheckExportOutputs(const ExportOptions& options, const InputOptions& input,
+                                const std::string& projectName) {
   // The table is read back from the EDL's file.
   if (options.reelTable && options.output == kStandardOutputName) {
     return InputFailure("--reel-table reads the EDL back from its file: give -o a file, not -");
   }
   std::vector<NamedFile> inputs;
   if (!InputFile(options).empty()) inputs.push_back({"PROJECT", options.project});
+  if (input.reelMap) inputs.push_back({"--reel-map", *input.reelMap});
   return CheckOutputsApart(inputs, ExportOutputs(options, projectName));
 }

@@ -61,7 +61,9 @@ Result<LaidOutTimeline> ReadImportInput(const ImportOptions& options, Warnings* 
 int RunImport(const ImportOptions& options, std::ostream& out, std::ostream& err) {
   // From here on an interrupt removes the staged project before the command ends.
   InterruptCleanup cleanup;
-  if (Result<Done> apart = CheckOutputNotInput("-o", options.output, options.input); !Succeeded(apart)) {
+  std::vector<NamedFile> inputs = {{"TIMELINE", options.input}};
+  if (options.read.reelMap) inputs.push_back({"--reel-map", *options.read.reelMap});
+  if (Result<Done> apart = CheckOutputsApart(inputs, {{"-o", options.output}}); !Succeeded(apart)) {
     return Fail(err, FailureOf(apart));
   }
   Warnings warnings;

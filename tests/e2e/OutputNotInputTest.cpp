@@ -24,6 +24,7 @@ class OutputNotInput : public WorkFolderTest {
     std::ofstream(work / "p.json") << R"({"name": "p", "frameRate": 30, "timelineEnd": 30})";
     fs::create_symlink("av.otio", work / "link.otio");
     fs::copy_file(fs::path(GVEDL_TEST_DATA) / "cmx" / "thirty_fps.edl", work / "wipe.edl");
+    std::ofstream(work / "map.csv") << "x.mov,TAPE01\n";
   }
 
   GvedlRun Run(const std::string& args) { return RunGvedl(GVEDL_BINARY, work, args); }
@@ -64,6 +65,10 @@ TEST_F(OutputNotInput, EveryCommandRefusesToReplaceItsInput) {
       {"export p.json --settings s --picture P.EDL", "P.EDL",
        "gvedl: --picture P.EDL and the EDL's default name P.EDL name the same file; each output needs a "
        "file of its own\n"},
+      {"import av.otio -o map.csv --reel-map map.csv", "map.csv",
+       "gvedl: -o map.csv names the input map.csv; the output needs a file of its own\n"},
+      {"export av.otio -o OUT.EDL --settings s --reel-map map.csv --reel-table map.csv", "map.csv",
+       "gvedl: --reel-table map.csv names the input map.csv; the output needs a file of its own\n"},
       {"export p.json -o - --settings s --picture -", "p.json",
        "gvedl: -o - and --picture - both name standard output; only one output can go there\n"},
   };
