@@ -93,6 +93,7 @@ std::string BashValueCases(const CommandEntry& command) {
 
 std::vector<std::string> CommandNames(const std::vector<CommandEntry>& commands) {
   std::vector<std::string> names;
+  names.reserve(commands.size());
   for (const CommandEntry& command : commands) names.push_back(command.name);
   return names;
 }

@@ -89,10 +89,11 @@ std::optional<OptionFault> Walk(const CLI::App& app, const std::vector<std::stri
     } else if (i + 1 == arguments.size()) {
       return OptionFault{token + " needs a value" + HelpNote(*option)};
     } else if (IsOptionNotValue(app, arguments[i + 1])) {
-      std::string next = arguments[i + 1];
-      return OptionFault{token + " needs a value, and " + QuoteForMessage(next) +
-                         " is an option; a value that begins with - is given as " + NameOf(*option) + "=" +
-                         next + HelpNote(*option)};
+      const std::string& next = arguments[i + 1];
+      std::string message = token + " needs a value, and " + QuoteForMessage(next);
+      message += " is an option; a value that begins with - is given as " + NameOf(*option);
+      message += "=" + next + HelpNote(*option);
+      return OptionFault{message};
     } else {
       value = arguments[++i];
     }
