@@ -16,6 +16,7 @@
 #include "app/import/Fcp7XmlReader.h"
 #include "app/import/FcpXmlReader.h"
 #include "app/import/OtioReader.h"
+#include "app/import/XmlDocument.h"
 #include "app/project/ProjectFormat.h"
 #include "app/project/ProjectWarnings.h"
 #include "app/text/TimeCodes.h"
@@ -32,7 +33,13 @@ Result<EditorialTimeline> ReadCmxTimeline(const std::string& text, const std::st
   if (!Succeeded(rate)) return FailureOf(rate);
   const CmxFrameRate& found = std::get<CmxFrameRate>(rate);
   *note = found.note;
-  return ReadCmx3600(text, path, found.rate, warnings, found.writtenRate);
+  Result<EditorialTimeline> read = ReadCmx3600(text, path, found.rate, warnings, found.writtenRate);
+  // A list is one timeline, named by its title: --timeline may only name that.
+  if (Succeeded(read) && input.timeline && std::get<EditorialTimeline>(read).name != *input.timeline) {
+    return InputFailure(
+        path + ": " + NoTimelineNamed(*input.timeline, "timeline", {std::get<EditorialTimeline>(read).name}));
+  }
+  return read;
 }
 
 /// The editorial timeline of a file of another tool; `*note` says how its
@@ -94,7 +101,8 @@ void AddInputOptions(CLI::App& command, InputOptions& o) {
       ->check(CLI::IsMember({"auto", "24", "25", "30"}))
       ->type_name("auto|24|25|30");
   command
-      .add_option("--timeline", o.timeline, "the timeline to read where the file holds several (OTIO, XML)")
+      .add_option("--timeline", o.timeline,
+                  "the timeline to read where the file holds several (OTIO, XML; a CMX list's is its title)")
       ->type_name("NAME");
   command
       .add_option_function<std::string>(

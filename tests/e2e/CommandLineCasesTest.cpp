@@ -22,6 +22,7 @@ class CommandLineCases : public WorkFolderTest {
     fs::path data(GVEDL_TEST_DATA);
     fs::copy_file(data / "otio" / "dissolve" / "timeline.otio", work / "av.otio");
     fs::copy_file(data / "otio" / "collection" / "timeline.otio", work / "two.otio");
+    fs::copy_file(data / "cmx" / "thirty_fps.edl", work / "list.edl");
     std::ofstream(work / "p.json") << R"({"name": "p", "frameRate": 30, "timelineEnd": 30})";
     // The same cut, starting ten seconds after midnight.
     std::string timeline = ReadWholeFile(work / "av.otio");
@@ -53,6 +54,8 @@ TEST_F(CommandLineCases, SayWhatTheyDo) {
       {"export two.otio -o OUT.EDL --timeline Third", kBadInput,
        "gvedl: two.otio: the file: the file holds no timeline named \"Third\"; it holds \"First\", "
        "\"Second\"\n"},
+      {"export list.edl -o OUT.EDL --timeline Other", kBadInput,
+       "gvedl: list.edl: the file holds no timeline named \"Other\"; it holds \"THIRTY\"\n"},
       {"import av.otio -o av.json --timeline Other", kBadInput,
        "gvedl: av.otio: the file: the file holds no timeline named \"Other\"; it holds \"Dissolve\"\n"},
       // A pre-roll before the first edit would cross midnight.
