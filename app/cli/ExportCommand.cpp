@@ -51,8 +51,8 @@ Result<Done> CheckStart(const DialogAnswers& answers, int frameRate) {
 }
 
 /// The options with the imported timeline's defaults where the user gave
-/// none. Its frame-count mode gives way to a remembered one as well: the
-/// dialog shows that.
+/// none. Its frame-count mode gives way to one the user chose in an earlier
+/// run as well: the dialog shows that.
 ExportOptions WithDefaults(ExportOptions options, const TimelineDefaults& defaults, bool remembered) {
   DialogAnswers& answers = options.answers;
   if (!answers.title && !defaults.title.empty()) answers.title = defaults.title;
@@ -240,7 +240,9 @@ int RunExport(const ExportOptions& given, const InputOptions& input, AppHost& ho
   if (NoRemember(given)) host.Settings().SetChoicesAside();
   const std::optional<TimelineDefaults>& defaults = std::get<ExportInput>(read).defaults;
   ExportOptions options =
-      defaults ? WithDefaults(given, *defaults, host.Settings().HasRememberedChoices()) : given;
+      defaults
+          ? WithDefaults(given, *defaults, (host.Settings().ChosenOfRemembered() & kChosenDropFrame) != 0)
+          : given;
   AudioChoice audio = defaults ? ChooseAudio(&options.answers, *defaults, &found) : AudioChoice{};
   if (defaults) AddPreRollWarning(given.answers, *defaults, &found);
   if (Result<Done> start = CheckStart(options.answers, project.frameRate); !Succeeded(start)) {

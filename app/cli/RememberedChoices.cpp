@@ -27,16 +27,30 @@ EdlOutputChoices ChosenChoices(const std::optional<EdlOutputChoices>& before, co
   return kept;
 }
 
+uint8_t ChosenBits(uint8_t before, const EdlOutputChoices& stored, const DialogAnswers& given, bool confirmed,
+                   int frameRate) {
+  uint8_t chosen = before;
+  auto take = [&](bool made, uint8_t bit) {
+    if (confirmed || made) chosen |= bit;
+  };
+  take(given.audioProcessing.has_value(), kChosenAudio);
+  take(given.levelNotes.has_value(), kChosenLevelNotes);
+  if (frameRate == 30) take(given.dropFrame.has_value(), kChosenDropFrame);
+  take(given.bRoll.has_value(), kChosenBRoll);
+  if (stored.createBRoll != 0) take(given.bRollInSeparateFile.has_value(), kChosenBRollFile);
+  return chosen;
+}
+
 void KeepOnlyChosen(SettingsStore& settings, const std::optional<EdlOutputChoices>& before,
                     const DialogAnswers& given, bool confirmed, int frameRate) {
   std::optional<EdlOutputChoices> stored = settings.RememberedChoices();
-  if (!stored || stored == before) return;
-  bool choseAny = confirmed || given.audioProcessing || given.levelNotes || given.dropFrame || given.bRoll ||
-                  given.bRollInSeparateFile;
-  if (!before && !choseAny) {
+  if (!stored) return;
+  uint8_t chosenBefore = settings.ChosenOfRemembered();
+  if (!before) chosenBefore = 0;
+  uint8_t chosen = ChosenBits(chosenBefore, *stored, given, confirmed, frameRate);
+  if (chosen == 0) {
     settings.KeepChoicesAs(std::nullopt);
     return;
   }
-  EdlOutputChoices kept = ChosenChoices(before, *stored, given, confirmed, frameRate);
-  if (kept != *stored) settings.KeepChoicesAs(kept);
+  settings.KeepChoicesAs(ChosenChoices(before, *stored, given, confirmed, frameRate), chosen);
 }

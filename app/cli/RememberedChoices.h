@@ -27,8 +27,13 @@ bool NoRemember(const ExportOptions& options);
 EdlOutputChoices ChosenChoices(const std::optional<EdlOutputChoices>& before, const EdlOutputChoices& stored,
                                const DialogAnswers& given, bool confirmed, int frameRate);
 
+/// The kChosen* bits after a run: `before`'s, with those the user chose in
+/// it (drop frame at 30 fps only, the placement with B-roll on only).
+uint8_t ChosenBits(uint8_t before, const EdlOutputChoices& stored, const DialogAnswers& given, bool confirmed,
+                   int frameRate);
+
 /// Puts the choices the module stored in this run back to what the user
-/// chose (ChosenChoices); a run that chose nothing when none were
-/// remembered leaves none to keep.
+/// chose (ChosenChoices), and keeps which were chosen (ChosenBits); a run
+/// that chose nothing when none were remembered leaves none to keep.
 void KeepOnlyChosen(SettingsStore& settings, const std::optional<EdlOutputChoices>& before,
                     const DialogAnswers& given, bool confirmed, int frameRate);

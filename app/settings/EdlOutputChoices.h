@@ -26,6 +26,13 @@ inline constexpr uint32_t kChoicesType = 0x45444C47;  // "EDLG"
 inline constexpr int32_t kChoicesNumber = 1000;
 inline constexpr size_t kChoicesBytes = 10;
 
+/// Our host's record beside the module's: which of the five choices a user
+/// chose (the rest are the defaults under them), one bit each, kChosen*.
+inline constexpr uint32_t kChosenCode = 0x47564544;  // "GVED"
+inline constexpr uint32_t kChosenType = 0x43485344;  // "CHSD"
+inline constexpr uint8_t kChosenAudio = 1, kChosenLevelNotes = 2, kChosenDropFrame = 4, kChosenBRoll = 8,
+                         kChosenBRollFile = 16, kChosenAll = 31;
+
 /// What the dialog shows when nothing is remembered.
 inline constexpr EdlOutputChoices kDefaultChoices{1, 1, 0, 1, 1};
 

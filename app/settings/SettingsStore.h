@@ -88,9 +88,14 @@ class SettingsStore {
   /// For the rest of this run, the remembered EDL Output choices are neither
   /// read (the dialog shows its defaults) nor kept; the wipe codes still are.
   void SetChoicesAside();
-  /// Makes `choices` the EDL Output choices that KeepRecords() keeps;
-  /// nothing keeps none (the folder's stay as they are).
-  void KeepChoicesAs(const std::optional<EdlOutputChoices>& choices);
+  /// Makes `choices` the EDL Output choices that KeepRecords() keeps, with
+  /// the kChosen* bits of those a user chose; nothing keeps none (the
+  /// folder's stay as they are).
+  void KeepChoicesAs(const std::optional<EdlOutputChoices>& choices, uint8_t chosen = kChosenAll);
+  /// The kChosen* bits of the remembered choices; all of them for choices
+  /// remembered without that record (every choice was kept then), none
+  /// when nothing is remembered.
+  uint8_t ChosenOfRemembered() const;
 
   /// The EDL Output choices remembered now; nothing when none are.
   std::optional<EdlOutputChoices> RememberedChoices() const;

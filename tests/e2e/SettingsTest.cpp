@@ -288,6 +288,24 @@ TEST_F(SettingsTest, OnlyChosenChoicesAreRemembered) {
   }
 }
 
+// A drop-frame timeline counts its record times as its sources do unless an
+// earlier run chose otherwise: a choice remembered only because a 24 fps run
+// kept another one is not such a choice.
+TEST_F(SettingsTest, ADropFrameTimelineKeepsItsCountUnlessOneWasChosen) {
+  Put("p24.json", R"({"name": "promo", "frameRate": 24, "timelineEnd": 24})");
+  fs::path ntsc = fs::path(GVEDL_TEST_DATA) / "otio" / "ntsc_drop_frame";
+  std::string expected = Read((ntsc / "expected.edl").string());
+  ASSERT_EQ(Run("export p24.json -o A.EDL --settings settings --level-notes none -q"), 0) << errors;
+  ASSERT_EQ(Run("export '" + (ntsc / "timeline.otio").string() + "' -o B.EDL --settings settings -q"), 0)
+      << errors;
+  EXPECT_EQ(Read("B.EDL"), expected);
+  // Chosen at 30 fps, non-drop is kept and wins over the timeline's count.
+  ASSERT_EQ(Run("export p.json -o C.EDL --settings settings --no-drop-frame -q"), 0) << errors;
+  ASSERT_EQ(Run("export '" + (ntsc / "timeline.otio").string() + "' -o D.EDL --settings settings -q"), 0)
+      << errors;
+  EXPECT_EQ(Read("D.EDL").find("01:00:00;00"), std::string::npos) << Read("D.EDL");
+}
+
 // --no-remember and GVEDL_NO_REMEMBER=1 read no choices either: the export
 // is as the defaults make it, whatever is remembered, and the wipe codes
 // still apply.

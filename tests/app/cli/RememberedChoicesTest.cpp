@@ -48,4 +48,17 @@ TEST(RememberedChoices, PlacementStaysWhileBRollIsOff) {
   EXPECT_EQ(ChosenChoices(kBefore, stored, off, false, 30).bRollInSeparateFile, 0);
 }
 
+TEST(RememberedChoices, ChosenBits) {
+  const EdlOutputChoices kOn{1, 1, 0, 1, 1};
+  const EdlOutputChoices kOff{1, 1, 0, 0, 0};
+  DialogAnswers given;
+  given.dropFrame = true;
+  given.bRollInSeparateFile = false;
+  EXPECT_EQ(ChosenBits(0, kOn, given, false, 30), kChosenDropFrame | kChosenBRollFile);
+  // Away from 30 fps drop frame is not chosen; with B-roll off the placement is not.
+  EXPECT_EQ(ChosenBits(0, kOn, given, false, 24), kChosenBRollFile);
+  EXPECT_EQ(ChosenBits(kChosenAudio, kOff, given, false, 30), kChosenAudio | kChosenDropFrame);
+  EXPECT_EQ(ChosenBits(0, kOff, DialogAnswers{}, true, 25), kChosenAudio | kChosenLevelNotes | kChosenBRoll);
+}
+
 }  // namespace
