@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "app/cli/Completion.h"
 #include "app/cli/ExitStatus.h"
+#include "app/cli/OptionErrors.h"
 #include "app/cli/UsageError.h"
 
 namespace {
@@ -55,44 +57,10 @@ std::string TopHelp() {
             subcommand.summary + "\n";
   }
   text +=
-      "  help COMMAND  the options of a command\n\noptions:\n  -h, --help  this text\n  --version   the "
+      "  help COMMAND  the options of a command\n  completion SHELL  the completion script for bash or "
+      "zsh\n\noptions:\n  -h, --help  this text\n  --version   the "
       "version\n\nsee 'gvedl COMMAND --help' for a command's options, and man gvedl\n";
   return text;
-}
-
-/// An option of `app` named by `token` ("--name", "--name=value", "-o"), or null.
-const CLI::Option* OptionNamed(const CLI::App& app, const std::string& token) {
-  bool isLong = token.rfind("--", 0) == 0;
-  std::string name = isLong ? token.substr(2, token.find('=') - 2) : token.substr(1, 1);
-  for (const CLI::Option* option : app.get_options()) {
-    const auto& names = isLong ? option->get_lnames() : option->get_snames();
-    if (std::find(names.begin(), names.end(), name) != names.end()) return option;
-  }
-  return nullptr;
-}
-
-/// Every long option name of `app`, with its dashes.
-std::vector<std::string> LongNames(const CLI::App& app) {
-  std::vector<std::string> names;
-  for (const CLI::Option* option : app.get_options()) {
-    for (const auto& name : option->get_lnames()) names.push_back("--" + name);
-  }
-  return names;
-}
-
-/// The first argument that looks like an option `app` does not have; empty
-/// when there is none. Values of options are skipped, and "--" ends options.
-std::string FirstUnknownOption(const CLI::App& app, const std::vector<std::string>& arguments) {
-  for (size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& token = arguments[i];
-    if (token == "--") break;
-    if (token.size() < 2 || token[0] != '-') continue;
-    const CLI::Option* option = OptionNamed(app, token);
-    if (option == nullptr) return token.substr(0, token.find('='));
-    bool valueInToken = token.find('=') != std::string::npos || (token[1] != '-' && token.size() > 2);
-    if (option->get_expected_min() > 0 && !valueInToken) ++i;
-  }
-  return "";
 }
 
 /// Reads the arguments of one command into `line`.
@@ -100,9 +68,10 @@ CommandLine ParseSubcommand(const Subcommand& subcommand, const std::vector<std:
   CommandLine line;
   CLI::App app(subcommand.summary, std::string("gvedl ") + subcommand.name);
   subcommand.addOptions(app, line);
-  std::string unknown = FirstUnknownOption(app, arguments);
-  if (!unknown.empty()) {
-    return RefusedUsage("unknown option " + unknown + Suggestion(unknown, LongNames(app)), &subcommand);
+  ShowValuesOnce(app);
+  if (std::optional<OptionFault> fault = FindOptionFault(app, arguments)) {
+    if (fault->ofShape) return RefusedUsage(fault->message, &subcommand);
+    return RefusedValue(fault->message);
   }
   try {
     app.parse(std::vector<std::string>(arguments.rbegin(), arguments.rend()));
@@ -114,7 +83,7 @@ CommandLine ParseSubcommand(const Subcommand& subcommand, const std::vector<std:
   } catch (const CLI::RequiredError& e) {
     return RefusedUsage(e.what(), &subcommand);
   } catch (const CLI::ParseError& e) {
-    return RefusedValue(e.what());
+    return RefusedValue(OptionErrorInOurWords(app, arguments, e));
   }
   line.command = subcommand.command;
   return line;
@@ -131,6 +100,13 @@ CommandLine ParseHelp(const std::vector<std::string>& arguments) {
   return ParseSubcommand(*subcommand, {"--help"});
 }
 
+/// `gvedl completion bash|zsh`.
+CommandLine ParseCompletion(const std::vector<std::string>& arguments) {
+  if (arguments.size() == 2 && arguments[1] == "bash") return Shown(BashCompletion());
+  if (arguments.size() == 2 && arguments[1] == "zsh") return Shown(ZshCompletion());
+  return RefusedUsage("completion: give bash or zsh", nullptr);
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
@@ -141,6 +117,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   if (first == "--help" || first == "-h") return Shown(TopHelp());
   if (first == "--version") return Shown(std::string("gvedl ") + kGvedlVersion + "\n");
   if (first == "help") return ParseHelp(arguments);
+  if (first == "completion") return ParseCompletion(arguments);
   if (first.size() > 1 && first[0] == '-') {
     std::string name = first.substr(0, first.find('='));
     return RefusedUsage("unknown option " + name + Suggestion(name, {"--help", "--version"}), nullptr);

@@ -138,7 +138,9 @@ int RunConvert(const ConvertOptions& options, std::ostream& out, std::ostream& e
   InterruptCleanup cleanup;
   Result<OutputFormat> format = OutputFormatOf(options);
   if (!Succeeded(format)) return Fail(err, FailureOf(format));
-  if (Result<Done> apart = CheckOutputNotInput("-o", options.output, options.input); !Succeeded(apart)) {
+  std::vector<NamedFile> inputs = {{"INPUT", options.input}};
+  if (options.bReel) inputs.push_back({"--b-reel", *options.bReel});
+  if (Result<Done> apart = CheckOutputsApart(inputs, {{"-o", options.output}}); !Succeeded(apart)) {
     return Fail(err, FailureOf(apart));
   }
   if (Result<Done> table = CheckReelTable(options, std::get<OutputFormat>(format)); !Succeeded(table)) {

@@ -10,17 +10,21 @@
 #include "app/cli/AudioChoice.h"
 #include "app/cli/CommandFailure.h"
 #include "app/cli/ExitStatus.h"
+#include "app/cli/ExportOutputs.h"
 #include "app/cli/ExportSummary.h"
 #include "app/cli/ExportVerification.h"
 #include "app/cli/ModuleRun.h"
 #include "app/cli/OptionHelpers.h"
-#include "app/cli/OutputNotInput.h"
 #include "app/cli/PictureCommand.h"
 #include "app/cli/ReelOptions.h"
 #include "app/cli/ReelTable.h"
+#include "app/cli/RememberedChoices.h"
 #include "app/cli/SplitExport.h"
 #include "app/cli/StandardInput.h"
+#include "app/cli/TimelineStart.h"
+#include "app/cli/TitleWarnings.h"
 #include "app/cli/WarningReport.h"
+#include "app/cli/WrittenFiles.h"
 #include "app/dialogs/CommandLineFrontEnd.h"
 #include "app/dialogs/HeadlessFrontEnd.h"
 #include "app/dialogs/TerminalFrontEnd.h"
@@ -37,53 +41,6 @@
 
 namespace {
 
-/// Refuses outputs named on the command line that cannot be written as
-/// asked, before anything is made. (The host refuses the same for names
-/// that a dialog gives.)
-Result<Done> CheckOutputs(const ExportOptions& options) {
-  for (const auto* output : {&options.output, &options.bReelOutput}) {
-    if (*output && options.project != kStandardInputName && NameSameFile(**output, options.project)) {
-      return InputFailure(HeldDocumentMessage(**output));
-    }
-  }
-  if (options.output && options.bReelOutput && NameSameFile(*options.output, *options.bReelOutput)) {
-    return InputFailure("-o " + *options.output + " and --b-reel-output " + *options.bReelOutput +
-                        " name the same file; the B-reel list needs a file of its own");
-  }
-  if (!options.picture) return Done{};
-  const std::string& picture = *options.picture;
-  if (Result<Done> apart = CheckOutputNotInput("--picture", picture, options.project); !Succeeded(apart)) {
-    return apart;
-  }
-  for (const auto* output : {&options.output, &options.bReelOutput}) {
-    if (*output && **output != kStandardOutputName && NameSameFile(**output, picture)) {
-      return InputFailure("--picture " + picture +
-                          " names an EDL output; the picture needs a file of its own");
-    }
-  }
-  return Done{};
-}
-
-/// Refuses a --reel-table that cannot be written as asked: the table is read
-/// back from the EDL's file and needs a file of its own.
-Result<Done> CheckReelTable(const ExportOptions& options) {
-  if (!options.reelTable) return Done{};
-  const std::string& table = *options.reelTable;
-  if (options.output == kStandardOutputName) {
-    return InputFailure("--reel-table reads the EDL back from its file: give -o a file, not -");
-  }
-  if (options.project != kStandardInputName && NameSameFile(table, options.project)) {
-    return InputFailure(HeldDocumentMessage(table));
-  }
-  for (const auto* output : {&options.output, &options.bReelOutput}) {
-    if (*output && table != kStandardOutputName && NameSameFile(**output, table)) {
-      return InputFailure("--reel-table " + table +
-                          " names an EDL output; the table needs a file of its own");
-    }
-  }
-  return Done{};
-}
-
 /// Refuses a --start that is not a time of the project.
 Result<Done> CheckStart(const DialogAnswers& answers, int frameRate) {
   if (!answers.start) return Done{};
@@ -95,8 +52,8 @@ Result<Done> CheckStart(const DialogAnswers& answers, int frameRate) {
 }
 
 /// The options with the imported timeline's defaults where the user gave
-/// none. Its frame-count mode gives way to a remembered one as well: the
-/// dialog shows that.
+/// none. Its frame-count mode gives way to one the user chose in an earlier
+/// run as well: the dialog shows that.
 ExportOptions WithDefaults(ExportOptions options, const TimelineDefaults& defaults, bool remembered) {
   DialogAnswers& answers = options.answers;
   if (!answers.title && !defaults.title.empty()) answers.title = defaults.title;
@@ -167,30 +124,33 @@ int ReportWritten(const ExportOptions& options, AppHost& host, const ExportInput
   err << shown;
   const FinishedFile* edl = host.FinishedOf(OutputRole::kEdl);
   const FinishedFile* bReelList = host.FinishedOf(OutputRole::kBReelList);
+  // Said even under -q: a quiet run steered by an earlier one should say so.
+  std::string taken = ChoicesTakenFromMemory(options.answers, settings, host.ProjectRate());
+  if (!taken.empty()) {
+    err << "gvedl: remembered choices from " << EscapeForMessage(settings.Folder()) << ": " << taken << "\n";
+  }
+  // The EDL and the B-reel list are there already; the picture and the
+  // table are made from them, and each is announced once it is there.
+  if (!options.quiet) PrintWrittenLists(host, err);
+  if (options.picture) {
+    int drawn = DrawExportPicture(edl, bReelList, host.ProjectRate(), *options.picture, std::cout, err);
+    if (drawn != kWritten) return drawn;
+    if (!options.quiet) PrintWrote(*options.picture, "the picture", err);
+  }
+  if (options.reelTable) {
+    int tabled = WriteExportReelTable(*options.reelTable, edl, input, host.ProjectRate(), err);
+    if (tabled != kWritten) return tabled;
+    if (!options.quiet) PrintWrote(*options.reelTable, "the reel table", err);
+  }
   if (!options.quiet) {
-    std::string taken = ChoicesTakenFromMemory(options.answers, settings, host.ProjectRate());
-    if (!taken.empty())
-      err << "gvedl: remembered choices from " << EscapeForMessage(settings.Folder()) << ": " << taken
-          << "\n";
-    for (const FinishedFile& file : host.Finished()) {
-      bool toOutput = file.path == kStandardOutputName;
-      err << "gvedl: wrote " << (toOutput ? "the EDL to standard output" : EscapeForMessage(file.path))
-          << "\n";
-    }
     PrintExportSummary(edl, bReelList, host.ProjectRate(), err);
     if (edl != nullptr) PrintPlaybackSummary(playback, edl->path, err);
     if (edl != nullptr && edl->path != kStandardOutputName) {
       PrintReelSummary(edl->path, host.ProjectRate(), input.reels ? &*input.reels : nullptr, err);
     }
   }
-  if (options.reelTable) {
-    int tabled = WriteExportReelTable(*options.reelTable, edl, input, host.ProjectRate(), err);
-    if (tabled != kWritten) return tabled;
-  }
-  if (!options.picture) return kWritten;
-  int drawn = DrawExportPicture(edl, bReelList, host.ProjectRate(), *options.picture, std::cout, err);
-  if (drawn == kWritten) host.AddFinished({*options.picture, OutputRole::kPicture});
-  return drawn;
+  if (options.picture) host.AddFinished({*options.picture, OutputRole::kPicture});
+  return kWritten;
 }
 
 }  // namespace
@@ -248,8 +208,9 @@ void AddExportOptions(CLI::App& command, ExportOptions& o) {
           "SIZE"))
       ->transform(CLI::AsSizeValue(false))
       ->type_name("SIZE");
-  command.add_flag("-q,--quiet", o.quiet,
-                   "say nothing of remembered choices, files written or their summary");
+  command.add_flag("-q,--quiet", o.quiet, "say nothing of files written or their summary");
+  command.add_flag("--no-remember", o.noRemember,
+                   "read and keep no remembered choices (also GVEDL_NO_REMEMBER=1); wipe codes still apply");
   AddPath(command, "--picture", o.picture, "FILE.svg", "also draw the EDL written as an SVG image");
   AddPath(command, "--reel-table", o.reelTable, "FILE.csv|-",
           "also write the reels the EDL shows and their sources, as CSV");
@@ -272,20 +233,28 @@ int RunExport(const ExportOptions& given, const InputOptions& input, AppHost& ho
   if (given.interactive && !HaveTerminal()) {
     return Fail(err, kBadInput, "--interactive needs a terminal: standard input and output must both be one");
   }
-  if (Result<Done> outputs = CheckOutputs(given); !Succeeded(outputs)) return Fail(err, FailureOf(outputs));
-  if (Result<Done> table = CheckReelTable(given); !Succeeded(table)) return Fail(err, FailureOf(table));
+  if (Result<Done> outputs = CheckExportOutputs(given, input); !Succeeded(outputs))
+    return Fail(err, FailureOf(outputs));
   Warnings found;  // the importer's, then the project's
   Result<ExportInput> read =
       ReadExportInput(given.project, input, given.maxProjectSize.value_or(kDefaultMaxProjectBytes), &found);
   if (!Succeeded(read)) return Fail(err, FailureOf(read));
   LoadedProject& project = std::get<ExportInput>(read).project;
+  // Now that the project's name is known, so are the default names.
+  if (Result<Done> outputs = CheckExportOutputs(given, input, project.name); !Succeeded(outputs)) {
+    return Fail(err, FailureOf(outputs));
+  }
   if (!host.Settings().SetFolder(ResolveSettingsFolder(given.settingsFolder))) {
     return Fail(err, kBadInput, host.Settings().Error());
   }
+  if (NoRemember(given)) host.Settings().SetChoicesAside();
   const std::optional<TimelineDefaults>& defaults = std::get<ExportInput>(read).defaults;
   ExportOptions options =
-      defaults ? WithDefaults(given, *defaults, host.Settings().HasRememberedChoices()) : given;
+      defaults
+          ? WithDefaults(given, *defaults, (host.Settings().ChosenOfRemembered() & kChosenDropFrame) != 0)
+          : given;
   AudioChoice audio = defaults ? ChooseAudio(&options.answers, *defaults, &found) : AudioChoice{};
+  if (defaults) AddPreRollWarning(given.answers, *defaults, &found);
   if (Result<Done> start = CheckStart(options.answers, project.frameRate); !Succeeded(start)) {
     return Fail(err, FailureOf(start));
   }
@@ -293,6 +262,8 @@ int RunExport(const ExportOptions& given, const InputOptions& input, AppHost& ho
   // Under --strict they are the failure, said at once.
   std::ostringstream warnings;
   AddProjectWarnings(std::get<ExportInput>(read), &found);
+  // In the terminal the title may still be changed; its dialog shows it.
+  if (!options.interactive) AddTitleWarnings(options.answers.title, project.name, &found);
   // Split, a list past the limit is written whole, in parts.
   if (options.split || options.splitEvents) {
     std::erase_if(found, [](const Warning& w) { return w.kind == "too-many-events"; });
@@ -323,6 +294,7 @@ int RunExport(const ExportOptions& given, const InputOptions& input, AppHost& ho
       std::string said = options.quiet || audio.line.empty() ? "" : "gvedl: " + audio.line + "\n";
       int status = WriteSplit(options, std::get<ExportInput>(read), std::get<SplitPlan>(plan), host,
                               said + warnings.str(), err);
+      KeepOnlyChosen(host.Settings(), remembered, given.answers, false, host.ProjectRate());
       KeepRememberedAudio(host.Settings(), audio, remembered);
       return status == kWritten ? KeepChoices(host.Settings(), err) : status;
     }
@@ -340,6 +312,7 @@ int RunExport(const ExportOptions& given, const InputOptions& input, AppHost& ho
 
   std::optional<EdlOutputChoices> remembered = host.Settings().RememberedChoices();
   int16_t result = RunModule(host, project);
+  KeepOnlyChosen(host.Settings(), remembered, given.answers, options.interactive, host.ProjectRate());
   KeepRememberedAudio(host.Settings(), audio, remembered);
   // The lists are read back before they are committed: --strict may refuse them.
   ExportPlayback playback;

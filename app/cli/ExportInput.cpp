@@ -16,6 +16,7 @@
 #include "app/import/Fcp7XmlReader.h"
 #include "app/import/FcpXmlReader.h"
 #include "app/import/OtioReader.h"
+#include "app/import/XmlDocument.h"
 #include "app/project/ProjectFormat.h"
 #include "app/project/ProjectWarnings.h"
 #include "app/text/TimeCodes.h"
@@ -32,7 +33,13 @@ Result<EditorialTimeline> ReadCmxTimeline(const std::string& text, const std::st
   if (!Succeeded(rate)) return FailureOf(rate);
   const CmxFrameRate& found = std::get<CmxFrameRate>(rate);
   *note = found.note;
-  return ReadCmx3600(text, path, found.rate, warnings, found.writtenRate);
+  Result<EditorialTimeline> read = ReadCmx3600(text, path, found.rate, warnings, found.writtenRate);
+  // A list is one timeline, named by its title: --timeline may only name that.
+  if (Succeeded(read) && input.timeline && std::get<EditorialTimeline>(read).name != *input.timeline) {
+    return InputFailure(
+        path + ": " + NoTimelineNamed(*input.timeline, "timeline", {std::get<EditorialTimeline>(read).name}));
+  }
+  return read;
 }
 
 /// The editorial timeline of a file of another tool; `*note` says how its
@@ -94,7 +101,8 @@ void AddInputOptions(CLI::App& command, InputOptions& o) {
       ->check(CLI::IsMember({"auto", "24", "25", "30"}))
       ->type_name("auto|24|25|30");
   command
-      .add_option("--timeline", o.timeline, "the timeline to read where the file holds several (OTIO, XML)")
+      .add_option("--timeline", o.timeline,
+                  "the timeline to read where the file holds several (OTIO, XML; a CMX list's is its title)")
       ->type_name("NAME");
   command
       .add_option_function<std::string>(
@@ -246,6 +254,29 @@ std::string StartText(const TimelineDefaults& defaults, bool dropFrame) {
 
 namespace {
 
+/// Why an option of imported timelines cannot be given with a project,
+/// which it would not change; empty when none is given.
+std::string ProjectOptionProblem(const InputOptions& input) {
+  if (std::string problem = ProjectReelOptionsProblem(input); !problem.empty()) return problem;
+  const struct {
+    bool given;
+    const char* option;
+    const char* chooses;
+  } kOptions[] = {
+      {input.frameRate.has_value(), "--frame-rate", "the rate an imported timeline is read at"},
+      {input.timeline.has_value(), "--timeline", "one of the timelines an imported file holds"},
+      {input.keepHandles, "--handles keep", "what an imported timeline's transitions take of their media"},
+      {!input.audioTracks.empty(), "--audio-tracks", "the channels of an imported timeline"},
+  };
+  for (const auto& option : kOptions) {
+    if (option.given) {
+      return std::string(option.option) + " chooses " + option.chooses +
+             " (.otio, .edl, .xml, .fcpxml); a project gives its own";
+    }
+  }
+  return "";
+}
+
 /// The export's input from standard input: a project, or a timeline laid
 /// out; either takes its own name, else STDIN.
 Result<ExportInput> ReadStandardExportInput(const InputOptions& input, uint64_t maxBytes,
@@ -254,8 +285,7 @@ Result<ExportInput> ReadStandardExportInput(const InputOptions& input, uint64_t 
   if (!Succeeded(read)) return FailureOf(read);
   StandardInputText& given = std::get<StandardInputText>(read);
   if (given.format == InputFormat::kProject) {
-    if (std::string problem = ProjectReelOptionsProblem(input); !problem.empty())
-      return InputFailure(problem);
+    if (std::string problem = ProjectOptionProblem(input); !problem.empty()) return InputFailure(problem);
     Result<LoadedProject> project = LoadProjectText(given.text, kStandardInputLabel);
     if (!Succeeded(project)) return FailureOf(project);
     LoadedProject& loaded = std::get<LoadedProject>(project);
@@ -291,13 +321,7 @@ Result<ExportInput> ReadExportInput(const std::string& path, const InputOptions&
   Result<InputFormat> format = FormatOf(path, input.from);
   if (!Succeeded(format)) return FailureOf(format);
   if (std::get<InputFormat>(format) == InputFormat::kProject) {
-    if (std::string problem = ProjectReelOptionsProblem(input); !problem.empty())
-      return InputFailure(problem);
-    if (!input.audioTracks.empty()) {
-      return InputFailure(
-          "--audio-tracks chooses the channels of an imported timeline (.otio, .edl); a project gives its "
-          "own");
-    }
+    if (std::string problem = ProjectOptionProblem(input); !problem.empty()) return InputFailure(problem);
     Result<LoadedProject> project = LoadProjectFile(path, maxBytes);
     if (!Succeeded(project)) return FailureOf(project);
     return ExportInput{std::move(std::get<LoadedProject>(project)),

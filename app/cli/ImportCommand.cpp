@@ -12,6 +12,7 @@
 #include "app/cli/OutputNotInput.h"
 #include "app/cli/ReelOptions.h"
 #include "app/cli/StandardInput.h"
+#include "app/cli/TimelineStart.h"
 #include "app/cli/WarningReport.h"
 #include "app/convert/ProjectJsonWriter.h"
 #include "app/files/InterruptCleanup.h"
@@ -60,15 +61,19 @@ Result<LaidOutTimeline> ReadImportInput(const ImportOptions& options, Warnings* 
 int RunImport(const ImportOptions& options, std::ostream& out, std::ostream& err) {
   // From here on an interrupt removes the staged project before the command ends.
   InterruptCleanup cleanup;
-  if (Result<Done> apart = CheckOutputNotInput("-o", options.output, options.input); !Succeeded(apart)) {
+  std::vector<NamedFile> inputs = {{"TIMELINE", options.input}};
+  if (options.read.reelMap) inputs.push_back({"--reel-map", *options.read.reelMap});
+  if (Result<Done> apart = CheckOutputsApart(inputs, {{"-o", options.output}}); !Succeeded(apart)) {
     return Fail(err, FailureOf(apart));
   }
   Warnings warnings;
   std::string note;
   Result<LaidOutTimeline> laid = ReadImportInput(options, &warnings, &note, err);
   if (!Succeeded(laid)) return Fail(err, FailureOf(laid));
-  if (!ReportWarnings(warnings, options.strict, err)) return kBadInput;
   const LaidOutTimeline& timeline = std::get<LaidOutTimeline>(laid);
+  TimelineDefaults defaults = DefaultsOf(timeline);
+  AddPreRollWarning({}, defaults, &warnings);
+  if (!ReportWarnings(warnings, options.strict, err)) return kBadInput;
   PrintReelChoices(timeline.reels, err);
   std::string text = ProjectJsonText(timeline.project);
   if (Result<size_t> written = WriteWholeFile(options.output, text, out); !Succeeded(written)) {
@@ -77,9 +82,9 @@ int RunImport(const ImportOptions& options, std::ostream& out, std::ostream& err
   if (!note.empty()) err << "gvedl: " << note << "\n";
   // The project has no place for the timeline's start, frame-count mode and
   // audio choice.
-  TimelineDefaults defaults = DefaultsOf(timeline);
   std::string hint;
-  if (defaults.startFrame) hint = "--start " + StartText(defaults, defaults.dropFrame.value_or(false));
+  std::string start = defaults.startFrame ? StartText(defaults, defaults.dropFrame.value_or(false)) : "";
+  if (!start.empty() && !IsDefaultStart(start)) hint = "--start " + start;
   if (timeline.dropFrame.value_or(false)) hint += std::string(hint.empty() ? "" : " ") + "--drop-frame";
   if (TimelineAudioChoice(defaults) == kAudioSeparately)
     hint += std::string(hint.empty() ? "" : " ") + "--audio separately";

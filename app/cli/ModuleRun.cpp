@@ -61,6 +61,7 @@ int RunFailure(AppHost& host, const CommandLineFrontEnd& frontEnd, int16_t resul
 
 int Outcome(AppHost& host, const CommandLineFrontEnd& frontEnd, int16_t result, std::ostream& err) {
   if (int failed = RunFailure(host, frontEnd, result, err); failed != kWritten) return failed;
+  host.DropEmptyBReelLists();
   if (Result<size_t> committed = host.Files().Commit(); !Succeeded(committed)) {
     return Fail(err, kNotWritten, FailureOf(committed).message);
   }

@@ -38,17 +38,9 @@ namespace {
 
 /// Refuses a picture or page that would replace the list drawn, or each other.
 Result<Done> CheckPictureOutputs(const PictureOptions& options) {
-  if (Result<Done> apart = CheckOutputNotInput("-o", options.output, options.list); !Succeeded(apart))
-    return apart;
-  if (!options.html) return Done{};
-  if (Result<Done> apart = CheckOutputNotInput("--html", *options.html, options.list); !Succeeded(apart)) {
-    return apart;
-  }
-  if (options.output != kStandardOutputName && NameSameFile(*options.html, options.output)) {
-    return InputFailure("--html " + *options.html + " and -o " + options.output +
-                        " name the same file; the page needs a file of its own");
-  }
-  return Done{};
+  std::vector<NamedFile> outputs = {{"-o", options.output}};
+  if (options.html) outputs.push_back({"--html", *options.html});
+  return CheckOutputsApart({{"LIST", options.list}}, outputs);
 }
 
 /// The bytes of the list in `path`, or why the file cannot be read.

@@ -10,6 +10,7 @@
 
 #include "app/cli/CommandFailure.h"
 #include "app/cli/ExitStatus.h"
+#include "app/cli/ExportOutputs.h"
 #include "app/cli/ExportSummary.h"
 #include "app/cli/ModuleRun.h"
 #include "app/dialogs/HeadlessFrontEnd.h"
@@ -123,20 +124,12 @@ std::string Numbered(const std::string& path, size_t k) {
   return (p.parent_path() / (p.stem().string() + "_" + std::to_string(k) + p.extension().string())).string();
 }
 
-/// The EDL's name when -o gives none: the project's name upper-cased and
-/// made a safe file name, as the module offers it.
-std::string DefaultEdlName(const std::string& projectName) {
-  std::string name = projectName;
-  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return SafeDefaultName(name + ".EDL");
-}
-
 /// The options of part `k` (from 1) of `count`: its files, title and start.
 ExportOptions PartOptions(const ExportOptions& options, const ExportInput& input, const RecordSpan& span,
                           size_t k, size_t count, bool dropFrame) {
   ExportOptions part = options;
   int rate = input.project.frameRate;
-  part.output = Numbered(options.output.value_or(DefaultEdlName(input.project.name)), k);
+  part.output = Numbered(options.output.value_or(DefaultEdlOutput(options, input.project.name)), k);
   if (options.bReelOutput) part.bReelOutput = Numbered(*options.bReelOutput, k);
   part.answers.title = options.answers.title.value_or(input.project.name) + " PART " + std::to_string(k) +
                        " OF " + std::to_string(count);
@@ -233,6 +226,7 @@ int WriteSplit(const ExportOptions& options, const ExportInput& input, const Spl
       return failed;
     }
   }
+  host.DropEmptyBReelLists();
   if (Result<size_t> committed = host.Files().Commit(); !Succeeded(committed)) {
     return Fail(err, kNotWritten, FailureOf(committed).message);
   }

@@ -139,5 +139,5 @@ Result<std::string> SaveAsAnswer(const ExportOptions& options, OutputRole role, 
   if (*options.output != "-") return *options.output + ".BREEL";
   return InputFailure(
       "-o - writes the EDL to standard output; give the B-reel list a file with --b-reel-output FILE, "
-      "or add --b-roll-inline");
+      "or put it in the EDL for this run with --b-roll-inline --no-remember");
 }

@@ -30,7 +30,8 @@ struct ExportOptions {
   bool strict = false;                      // warnings are errors: nothing is written
   std::vector<std::string> allow;           // --allow: kinds of difference --strict accepts
   std::optional<std::string> warningsJson;  // --warnings-json FILE: every warning, for tools
-  bool quiet = false;                       // no word of remembered choices, files written or their summary
+  bool quiet = false;                       // no word of files written or their summary
+  bool noRemember = false;                  // --no-remember: no remembered choices read or kept
   std::optional<std::string> picture;       // also draw the EDL written, as SVG
   std::optional<std::string> reelTable;     // also write its reels as CSV ("-": standard output)
   std::optional<uint64_t> maxProjectSize;   // bytes; default kDefaultMaxProjectBytes

@@ -77,8 +77,11 @@ Result<Target> ResolveTarget(const std::string& path) {
 }
 
 std::string NormalisedPath(const std::string& path) {
-  std::error_code ignored;
-  return fs::weakly_canonical(fs::absolute(path, ignored), ignored).lexically_normal().string();
+  std::error_code failed;
+  fs::path absolute = fs::absolute(path, failed);
+  // A name the system cannot resolve (one too long) is still itself, not empty.
+  fs::path canonical = fs::weakly_canonical(absolute, failed);
+  return (failed ? absolute : canonical).lexically_normal().string();
 }
 
 /// Opens a FIFO or device for writing without hanging on a FIFO that no one
@@ -237,6 +240,7 @@ void StagedOutputs::Write(FileRef file, int32_t* count, const void* bytes) {
   if (f->kept.capacity() < kBlockBytes) f->kept.reserve(kBlockBytes);
   const auto* data = static_cast<const char*>(bytes);
   f->kept.insert(f->kept.end(), data, data + *count);
+  f->written += static_cast<size_t>(*count);
   if (f->kept.size() >= kBlockBytes) Flush(*f);
 }
 
@@ -295,6 +299,16 @@ void PutBack(FileSystem& system, const std::vector<Replaced>& replaced) {
 }
 
 }  // namespace
+
+bool StagedOutputs::DropUnwritten(const std::string& path) {
+  for (OpenFile& f : files_) {
+    if (f.path == path && f.descriptor < 0 && f.staged.Exists() && f.written == 0) {
+      f.staged.Drop();
+      return true;
+    }
+  }
+  return false;
+}
 
 Result<size_t> StagedOutputs::Commit() {
   if (!errors_.empty()) return OutputFailure(errors_.front());

@@ -63,6 +63,10 @@ class StagedOutputs {
   /// failed (recorded, every target put back as it was and the staged files
   /// removed). Files still open are left as they are.
   Result<size_t> Commit();
+  /// Drops the staged file of the closed output `path` when nothing was
+  /// written to it, so that Commit leaves its target as it was; whether it
+  /// did. An output written in place (a device, standard output) stays.
+  bool DropUnwritten(const std::string& path);
   /// Removes every staged file not committed; every target keeps its content.
   void Discard();
 
@@ -85,6 +89,7 @@ class StagedOutputs {
     std::vector<char> kept;  // bytes not yet handed to the system
     bool failed = false;     // a write failed; the first failure is recorded
     int handOver = -1;       // position in the hand-over order, -1 when not handed over
+    size_t written = 0;      // bytes the module wrote
   };
   OpenFile* Get(FileRef file);
   Result<int> OpenDestination(const std::string& path, OpenFile* file);

@@ -73,6 +73,12 @@ class AppHost : public HostServices {
   /// (UTF-8, as finished files name it), so that a list can be read back
   /// before it is committed; null when it created none of that name.
   const std::string* BytesWritten(const std::string& path) const;
+  /// Takes the separate B-reel lists that hold nothing (no event went to
+  /// the B-reel) out of the outputs before they are committed: no such file
+  /// is made, and an older file of that name stays as it was. See Unwritten().
+  void DropEmptyBReelLists();
+  /// The paths of the B-reel lists DropEmptyBReelLists() took out.
+  const std::vector<std::string>& Unwritten() const { return unwritten_; }
 
   /// The text (UTF-8) of the last message box with the hand or exclamation
   /// icon, which says that the module could not complete what it was doing;
@@ -189,6 +195,7 @@ class AppHost : public HostServices {
   std::vector<FinishedFile> finished_;
   std::map<FileRef, std::string> createdAs_;    // each created output's path
   std::map<std::string, std::string> written_;  // the bytes written, by path
+  std::vector<std::string> unwritten_;         // the B-reel lists DropEmptyBReelLists() took out
   std::optional<std::string> moduleFailure_;
   std::unique_ptr<SettingsStore> settings_;
   std::unique_ptr<EffectModules> effects_;

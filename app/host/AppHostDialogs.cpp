@@ -113,7 +113,8 @@ WindowRef AppHost::GetLastActivePopup(WindowRef window) { return dialogs_->LastA
 int16_t AppHost::AskSaveFileName(int16_t, const uint32_t*, char* path, const char* prompt, int16_t) {
   if (frontEnd_ == nullptr) return 0;
   OutputRole role = outputsAsked_++ == 0 ? OutputRole::kEdl : OutputRole::kBReelList;
-  std::string offered = Utf8From1252(SafeDefaultName(path));
+  // A list read in (WIPE.EDL) would be its own default output.
+  std::string offered = DefaultApartFromInput(Utf8From1252(SafeDefaultName(path)), projectPath_);
   std::optional<std::string> answer = frontEnd_->AskSaveFileName(role, Utf8From1252(prompt), offered);
   if (!answer) return 0;
   Result<std::string> chosen = PathFor(*answer);
@@ -157,6 +158,14 @@ const FinishedFile* AppHost::FinishedOf(OutputRole role) const {
     if (file.role == role) return &file;
   }
   return nullptr;
+}
+
+void AppHost::DropEmptyBReelLists() {
+  std::erase_if(finished_, [this](const FinishedFile& file) {
+    if (file.role != OutputRole::kBReelList || !files_.DropUnwritten(file.path)) return false;
+    unwritten_.push_back(file.path);
+    return true;
+  });
 }
 
 void AppHost::HostCommand(uint32_t kind, int16_t, uint32_t, const char* path, int16_t) {

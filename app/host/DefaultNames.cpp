@@ -1,6 +1,10 @@
 #include "app/host/DefaultNames.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "app/text/Charset.h"
 
@@ -57,4 +61,45 @@ std::string SafeDefaultName(const std::string& offered) {
     }
   }
   return FittingStem(SafeFileStem(stem)) + extensions;
+}
+
+std::string DefaultEdlName(const std::string& projectName) {
+  std::string name = projectName;
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return SafeDefaultName(name + ".EDL");
+}
+
+namespace {
+
+bool EqualIgnoringCase(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+}  // namespace
+
+bool NamesInputIgnoringCase(const std::string& name, const std::string& input) {
+  namespace fs = std::filesystem;
+  std::error_code failed;
+  if (fs::equivalent(name, input, failed)) return true;
+  fs::path a = fs::absolute(name, failed).lexically_normal();
+  fs::path b = fs::absolute(input, failed).lexically_normal();
+  if (!EqualIgnoringCase(a.filename().string(), b.filename().string())) return false;
+  return a.parent_path() == b.parent_path() || fs::equivalent(a.parent_path(), b.parent_path(), failed);
+}
+
+std::string GvgDefaultName(const std::string& name) {
+  size_t edl = name.rfind(".EDL");
+  if (edl == std::string::npos) return name + ".GVG";
+  return name.substr(0, edl) + ".GVG" + name.substr(edl);
+}
+
+std::string DefaultApartFromInput(const std::string& name, const std::string& input) {
+  if (input.empty()) return name;
+  // The B-reel list's default follows the EDL's: both move, or neither.
+  std::string edl = name;
+  if (EndsWith(edl, ".EDL.BREEL")) edl.resize(edl.size() - std::strlen(".BREEL"));
+  if (!NamesInputIgnoringCase(name, input) && !NamesInputIgnoringCase(edl, input)) return name;
+  return GvgDefaultName(name);
 }

@@ -8,6 +8,7 @@
 #include "app/import/OtioJson.h"
 #include "app/import/OtioTapeNames.h"
 #include "app/import/ReelNames.h"
+#include "app/import/XmlDocument.h"
 #include "app/text/MessageText.h"
 
 namespace {
@@ -84,7 +85,7 @@ class Reader {
     std::string schema = OtioSchemaName(root);
     if (schema == "Timeline") {
       if (options_.timelineName && OtioText(root, "name") != *options_.timelineName) {
-        root.Refuse("the file holds no timeline named " + QuoteForMessage(*options_.timelineName));
+        root.Refuse(NoTimelineNamed(*options_.timelineName, "timeline", {OtioText(root, "name")}));
       }
       return ReadTimeline(root);
     }
@@ -95,9 +96,8 @@ class Reader {
     std::vector<size_t> way;
     Collect(root, way);
     if (!found_) {
-      root.Refuse(options_.timelineName
-                      ? "the collection holds no timeline named " + QuoteForMessage(*options_.timelineName)
-                      : "the collection holds no timeline");
+      root.Refuse(options_.timelineName ? NoTimelineNamed(*options_.timelineName, "timeline", names_)
+                                        : "the collection holds no timeline");
     }
     return ReadTimelineAt(root, 0);
   }
@@ -109,6 +109,7 @@ class Reader {
       way.push_back(index);
       std::string schema = OtioSchemaName(child);
       if (schema == "SerializableCollection") Collect(child, way);
+      if (schema == "Timeline") names_.push_back(OtioText(child, "name"));
       if (schema == "Timeline" &&
           (!options_.timelineName || OtioText(child, "name") == *options_.timelineName) && !found_) {
         found_ = way;
@@ -370,6 +371,7 @@ class Reader {
   const OtioReadOptions& options_;
   Warnings* warnings_;
   std::optional<std::vector<size_t>> found_;  // the child index of each collection down to the timeline
+  std::vector<std::string> names_;            // of every timeline of the collection, in the order found
   size_t markers_ = 0;
 };
 

@@ -157,10 +157,15 @@ std::optional<int> WipeNumber(const std::string& parameter, const std::string& v
 
 std::string NoTimelineNamed(const std::string& wanted, const char* what,
                             const std::vector<std::string>& names) {
+  // The names come from the input: quoted as any text of it, and a few of them only.
+  constexpr size_t kNamesShown = 10;
   std::string message =
       std::string("the file holds no ") + what + " named " + QuoteForMessage(wanted) + "; it holds";
   if (names.empty()) return message + " none";
-  for (size_t i = 0; i < names.size(); ++i) message += (i == 0 ? " " : ", ") + QuoteForMessage(names[i]);
+  for (size_t i = 0; i < names.size() && i < kNamesShown; ++i) {
+    message += (i == 0 ? " " : ", ") + QuoteForMessage(names[i]);
+  }
+  if (names.size() > kNamesShown) message += " and " + std::to_string(names.size() - kNamesShown) + " more";
   return message;
 }
 

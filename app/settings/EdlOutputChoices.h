@@ -16,6 +16,8 @@ struct EdlOutputChoices {
   int16_t dropFrame;            // 0 or 1
   int16_t createBRoll;          // 0 or 1
   int16_t bRollInSeparateFile;  // 0 or 1
+
+  friend bool operator==(const EdlOutputChoices&, const EdlOutputChoices&) = default;
 };
 
 /// The code, type and number under which the module keeps the record.
@@ -23,6 +25,13 @@ inline constexpr uint32_t kChoicesCode = 0x48494445;  // "HIDE"
 inline constexpr uint32_t kChoicesType = 0x45444C47;  // "EDLG"
 inline constexpr int32_t kChoicesNumber = 1000;
 inline constexpr size_t kChoicesBytes = 10;
+
+/// Our host's record beside the module's: which of the five choices a user
+/// chose (the rest are the defaults under them), one bit each, kChosen*.
+inline constexpr uint32_t kChosenCode = 0x47564544;  // "GVED"
+inline constexpr uint32_t kChosenType = 0x43485344;  // "CHSD"
+inline constexpr uint8_t kChosenAudio = 1, kChosenLevelNotes = 2, kChosenDropFrame = 4, kChosenBRoll = 8,
+                         kChosenBRollFile = 16, kChosenAll = 31;
 
 /// What the dialog shows when nothing is remembered.
 inline constexpr EdlOutputChoices kDefaultChoices{1, 1, 0, 1, 1};

@@ -136,6 +136,7 @@ using Records = SettingsStore::Records;
 using RecordKey = Records::key_type;
 
 constexpr RecordKey kChoicesKey{kChoicesCode, kChoicesType, kChoicesNumber};
+constexpr RecordKey kChosenKey{kChosenCode, kChosenType, kChoicesNumber};
 
 /// The list of records, each with its code, type, number and bytes: the
 /// whole file in its first form, and the records other than the choices now.
@@ -366,6 +367,10 @@ bool SettingsStore::SetFolder(const std::string& folder, Afresh afresh) {
   }
   folder_ = folder;
   records_ = AllRecords(std::move(records));
+  if (choicesAside_) {
+    records_.erase(kChoicesKey);
+    records_.erase(kChosenKey);
+  }
   written_.clear();
   wipeCodes_ = table;
   error_.clear();
@@ -434,6 +439,34 @@ Result<Done> SettingsStore::KeepRecords() {
   return kept;
 }
 
+void SettingsStore::SetChoicesAside() {
+  for (const RecordKey& key : {kChoicesKey, kChosenKey}) {
+    records_.erase(key);
+    written_.erase(key);
+  }
+  choicesAside_ = true;
+}
+
+void SettingsStore::KeepChoicesAs(const std::optional<EdlOutputChoices>& choices, uint8_t chosen) {
+  if (!choices) {
+    for (const RecordKey& key : {kChoicesKey, kChosenKey}) {
+      records_.erase(key);
+      written_.erase(key);
+    }
+    return;
+  }
+  std::vector<uint8_t> record = EncodeChoices(*choices);
+  WriteRecord(kChoicesCode, kChoicesType, kChoicesNumber, record.data(), static_cast<int32_t>(record.size()));
+  WriteRecord(kChosenCode, kChosenType, kChoicesNumber, &chosen, 1);
+}
+
+uint8_t SettingsStore::ChosenOfRemembered() const {
+  if (!RememberedChoices()) return 0;
+  auto found = records_.find(kChosenKey);
+  if (found == records_.end() || found->second.size() != 1) return kChosenAll;
+  return static_cast<uint8_t>(found->second[0] & kChosenAll);
+}
+
 bool SettingsStore::ReadRecord(uint32_t code, uint32_t type, int32_t number, void* buffer, int32_t size) {
   auto found = records_.find({code, type, number});
   if (found == records_.end() || found->second.size() != static_cast<size_t>(size)) return false;
@@ -446,7 +479,9 @@ bool SettingsStore::WriteRecord(uint32_t code, uint32_t type, int32_t number, co
                                 int32_t size) {
   if (size < 0) return false;
   const auto* bytes = static_cast<const uint8_t*>(buffer);
-  records_[{code, type, number}] = std::vector<uint8_t>(bytes, bytes + size);
-  written_.insert({code, type, number});
+  RecordKey key{code, type, number};
+  records_[key] = std::vector<uint8_t>(bytes, bytes + size);
+  // Set aside, the choices live for this run only.
+  if (!(choicesAside_ && (key == kChoicesKey || key == kChosenKey))) written_.insert(key);
   return true;
 }

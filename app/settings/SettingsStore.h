@@ -85,6 +85,18 @@ class SettingsStore {
   /// file; empty when none were.
   const std::string& Warning() const { return warning_; }
 
+  /// For the rest of this run, the remembered EDL Output choices are neither
+  /// read (the dialog shows its defaults) nor kept; the wipe codes still are.
+  void SetChoicesAside();
+  /// Makes `choices` the EDL Output choices that KeepRecords() keeps, with
+  /// the kChosen* bits of those a user chose; nothing keeps none (the
+  /// folder's stay as they are).
+  void KeepChoicesAs(const std::optional<EdlOutputChoices>& choices, uint8_t chosen = kChosenAll);
+  /// The kChosen* bits of the remembered choices; all of them for choices
+  /// remembered without that record (every choice was kept then), none
+  /// when nothing is remembered.
+  uint8_t ChosenOfRemembered() const;
+
   /// The EDL Output choices remembered now; nothing when none are.
   std::optional<EdlOutputChoices> RememberedChoices() const;
   /// Whether the EDL Output dialog will start from remembered choices rather
@@ -109,4 +121,5 @@ class SettingsStore {
   std::string error_;
   std::string warning_;
   std::optional<EdlOutputChoices> choicesRead_;
+  bool choicesAside_ = false;  // SetChoicesAside(): the choices are neither read nor kept
 };

@@ -175,11 +175,15 @@ TEST_F(Cmx3600Lists, ImportedProjectsExportTheSameEdl) {
     ASSERT_EQ(imported.status, 0) << name << ": " << imported.err;
     // The project has no place for the list's start: import says what to give.
     const std::string kHint = "export the project with ";
+    // A list at the default start and rate needs no advice.
     size_t hint = imported.err.find(kHint);
-    ASSERT_NE(hint, std::string::npos) << name << ": " << imported.err;
-    hint += kHint.size();
+    std::string advised;
+    if (hint != std::string::npos) {
+      hint += kHint.size();
+      advised = imported.err.substr(hint, imported.err.find('\n', hint) - hint);
+    }
     std::string options;
-    std::istringstream words(imported.err.substr(hint, imported.err.find('\n', hint) - hint));
+    std::istringstream words(advised);
     // An --audio of the case's own wins over the one the import suggests.
     bool ownAudio = exportArgs.find("--audio ") != std::string::npos;
     for (std::string word; words >> word;) {

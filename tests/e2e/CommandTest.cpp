@@ -58,7 +58,11 @@ class CommandTest : public testing::Test {
 TEST_F(CommandTest, DefaultNamesComeFromTheProject) {
   EXPECT_EQ(Run("export proj1.json"), 0) << errors;
   EXPECT_TRUE(fs::exists(work / "PROJ1.EDL"));
-  EXPECT_TRUE(fs::exists(work / "PROJ1.EDL.BREEL"));
+  // No event goes to the B-reel: its list, by its default name, is not made.
+  EXPECT_FALSE(fs::exists(work / "PROJ1.EDL.BREEL"));
+  EXPECT_NE(errors.find("gvedl: PROJ1.EDL.BREEL not written: no event went to the B-reel\n"),
+            std::string::npos)
+      << errors;
   EXPECT_NE(ReadWholeFile(work / "PROJ1.EDL").find("\r\nPROJ1\r\n"), std::string::npos);
 }
 

@@ -259,7 +259,7 @@ TEST_F(InteractiveTest, DropFrameAndAudioSeparatelyWriteTheEdlOfThoseOptions) {
   ASSERT_EQ(AcceptAll("NOTES.EDL", "NOTES.EDL.BREEL"), 0) << errors << screen;
   fs::path expected = fs::path(GVEDL_TEST_DATA) / "e2e" / "notes_dropframe" / "expected.edl";
   EXPECT_EQ(ReadWholeFile(work / "NOTES.EDL"), ReadWholeFile(expected));
-  EXPECT_EQ(fs::file_size(work / "NOTES.EDL.BREEL"), 0u);
+  EXPECT_FALSE(fs::exists(work / "NOTES.EDL.BREEL"));  // no event went to the B-reel
   // The choices made are remembered for the next export.
   ASSERT_EQ(RunHeadless("export project.json -o AGAIN.EDL --b-reel-output AGAIN.BREEL"), 0) << errors;
   EXPECT_EQ(ReadWholeFile(work / "AGAIN.EDL"), ReadWholeFile(expected));

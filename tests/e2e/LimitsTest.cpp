@@ -168,7 +168,8 @@ TEST_F(LimitsTest, AtTheLimitAndOnePast) {
        TwoClips("TAPE03"),
        "--title " + std::string(255, 'T'),
        0,
-       {},
+       {"--title has 255 characters and an EDL's title holds 70: it is written as \"" + std::string(40, 'T') +
+        "...\" (70 characters)"},
        "0002 TAPE03 V      C "},
       {"a title of 256 characters",
        "t.otio",
@@ -311,8 +312,7 @@ TEST_F(LimitsTest, OutputNamesAtTheirLimits) {
     std::vector<std::string> left;
     for (const auto& entry : fs::directory_iterator(work)) left.push_back(entry.path().filename().string());
     std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<std::string>{"p.json", "run-stderr.txt", "run-stdout.txt", "s", "sub"}))
-        << what;
+    EXPECT_EQ(left, (std::vector<std::string>{"p.json", "run-stderr.txt", "run-stdout.txt", "sub"})) << what;
   }
 }
 

@@ -45,9 +45,16 @@ class OutputsTest : public CommandFolder {
 TEST_F(OutputsTest, ARunThatEndsWellReplacesBothFiles) {
   EXPECT_EQ(Run("export p.json -o OUT.EDL --b-reel-output OUT.BREEL" + settings), 0) << errors;
   EXPECT_EQ(Read("OUT.EDL").rfind("\r\nPROMO\r\n", 0), 0u);
-  EXPECT_EQ(Read("OUT.BREEL"), "");  // no B-reel events: the file is empty, as the module leaves it
-  EXPECT_EQ(errors.rfind("gvedl: wrote OUT.BREEL\ngvedl: wrote OUT.EDL\n", 0), 0u) << errors;
-  EXPECT_EQ(Names(), (std::vector<std::string>{"OUT.BREEL", "OUT.EDL", "p.json", "settings"}));
+  // No event went to the B-reel: no list of it is made, and the older one stays.
+  EXPECT_EQ(Read("OUT.BREEL"), "last week's b-reel");
+  EXPECT_EQ(
+      errors.rfind("gvedl: wrote OUT.EDL\ngvedl: OUT.BREEL not written: no event went to the B-reel; the "
+                   "older file of that name is left as it was\n",
+                   0),
+      0u)
+      << errors;
+  // A run that chose nothing leaves no choices to remember.
+  EXPECT_EQ(Names(), (std::vector<std::string>{"OUT.BREEL", "OUT.EDL", "p.json"}));
 }
 
 TEST_F(OutputsTest, AFailedRunLeavesEveryFileAsItWas) {
@@ -146,7 +153,7 @@ TEST_F(OutputsTest, DevicesAndStandardOutputAreWrittenInPlace) {
   EXPECT_EQ(Run("export p.json -o - --no-b-roll" + settings), 0) << errors;
   EXPECT_EQ(output.rfind("\r\nPROMO\r\n", 0), 0u) << output;
   EXPECT_NE(errors.find("gvedl: wrote the EDL to standard output\n"), std::string::npos) << errors;
-  EXPECT_EQ(Run("export p.json -o /dev/stdout --no-b-roll -q" + settings), 0) << errors;
+  EXPECT_EQ(Run("export p.json -o /dev/stdout --no-b-roll -q --no-remember" + settings), 0) << errors;
   EXPECT_EQ(output.rfind("\r\nPROMO\r\n", 0), 0u) << output;
   EXPECT_EQ(errors, "");
   EXPECT_TRUE(fs::is_symlink("/dev/stdout") || fs::is_character_file("/dev/stdout"));
@@ -157,7 +164,8 @@ TEST_F(OutputsTest, DevicesAndStandardOutputAreWrittenInPlace) {
   EXPECT_EQ(output, "");
   EXPECT_EQ(Run("export p.json -o - --b-roll --b-roll-file --b-reel-output B.EDL" + settings), 0) << errors;
   EXPECT_EQ(output.rfind("\r\nPROMO\r\n", 0), 0u) << output;
-  EXPECT_TRUE(fs::exists(work / "B.EDL"));
+  EXPECT_NE(errors.find("gvedl: B.EDL not written: no event went to the B-reel\n"), std::string::npos)
+      << errors;
   EXPECT_FALSE(fs::exists(work / "-"));
 }
 
@@ -208,17 +216,31 @@ TEST_F(OutputsTest, DefaultNamesAreSafeFileNamesHere) {
     Put("here/q.json", Project(c.name));
     EXPECT_EQ(Run("export here/q.json -q" + settings), 0) << c.name << "\n" << errors;
     EXPECT_TRUE(fs::exists(work / c.edl)) << c.name;
-    EXPECT_TRUE(fs::exists(work / (std::string(c.edl) + ".BREEL"))) << c.name;
     fs::remove(work / c.edl);
-    fs::remove(work / (std::string(c.edl) + ".BREEL"));
     fs::remove_all(work / "here");
-    EXPECT_EQ(Names(), (std::vector<std::string>{"OUT.BREEL", "OUT.EDL", "p.json", "settings"})) << c.name;
+    EXPECT_EQ(Names(), (std::vector<std::string>{"OUT.BREEL", "OUT.EDL", "p.json"})) << c.name;
   }
   // The B-reel file follows the EDL asked for.
   EXPECT_EQ(Run("export p.json -o ./X.EDL" + settings), 0) << errors;
   EXPECT_TRUE(fs::exists(work / "X.EDL"));
-  EXPECT_TRUE(fs::exists(work / "X.EDL.BREEL"));
+  EXPECT_NE(errors.find("gvedl: ./X.EDL.BREEL not written"), std::string::npos) << errors;
   EXPECT_FALSE(fs::exists(work / "PROMO.EDL.BREEL"));
+}
+
+// What was written is said in one order, whatever the order of writing:
+// the EDL, the B-reel list, the picture, the reel table; then the summary.
+TEST_F(OutputsTest, WroteLinesComeInTheOrderOfTheOutputs) {
+  std::string project = (fs::path(GVEDL_TEST_DATA) / "e2e" / "breel_clip7" / "project.json").string();
+  EXPECT_EQ(Run("export '" + project +
+                "' -o NEW.EDL --b-roll --b-roll-file --picture new.svg --reel-table new.csv" + settings),
+            0)
+      << errors;
+  EXPECT_EQ(
+      errors.rfind("gvedl: wrote NEW.EDL\ngvedl: wrote NEW.EDL.BREEL\ngvedl: wrote new.svg\ngvedl: wrote "
+                   "new.csv\ngvedl: NEW.EDL: 8 events",
+                   0),
+      0u)
+      << errors;
 }
 
 TEST_F(OutputsTest, StartMustBeAFullTimeCodeOfTheProject) {

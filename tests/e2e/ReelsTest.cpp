@@ -57,7 +57,7 @@ TEST_F(ReelsTest, ReelOptionsAreRefusedWhereTheyCannotApply) {
   EXPECT_EQ(Run("export '" + project + "' -o - --b-roll-inline --settings s --reel-table reels.csv"), 2);
   EXPECT_EQ(errors, "gvedl: --reel-table reads the EDL back from its file: give -o a file, not -\n");
   EXPECT_EQ(Run("export '" + project + "' -o OUT.EDL --settings s --reel-table OUT.EDL"), 2);
-  EXPECT_NE(errors.find("names an EDL output"), std::string::npos) << errors;
+  EXPECT_NE(errors.find("name the same file"), std::string::npos) << errors;
 }
 
 TEST_F(ReelsTest, ReelsStayWhenExportedAgainAndWhenAClipIsAddedAtTheEnd) {

@@ -31,21 +31,21 @@ constexpr const char* kFollowsEvent =
 TEST_F(SettingsTest, ChoicesOutOfTheirValuesAreIgnoredWithAWarning) {
   Put("settings/records.json",
       R"([{"code": "HIDE", "type": "EDLG", "number": 1000, "bytes": [4, 0, 1, 0, 0, 0, 1, 0, 1, 0]}])");
-  EXPECT_EQ(Run("export p.json -o OUT.EDL --settings settings"), 0) << errors;
+  EXPECT_EQ(Run("export p.json -o OUT.EDL --settings settings --audio follows"), 0) << errors;
   EXPECT_EQ(
       errors.rfind("gvedl: warning: settings/records.json: the remembered choices are ignored (audio choice "
-                   "4 is not 1 to 3); the defaults apply\ngvedl: wrote OUT.EDL.BREEL\ngvedl: wrote OUT.EDL\n",
+                   "4 is not 1 to 3); the defaults apply\ngvedl: wrote OUT.EDL\n",
                    0),
       0u)
       << errors;
   EXPECT_NE(Read("OUT.EDL").find(kFollowsEvent), std::string::npos) << Read("OUT.EDL");
   // What the run chose is kept instead, by name.
   EXPECT_NE(Records().find(R"("audio": "follows")"), std::string::npos) << Records();
-  EXPECT_EQ(Run("export p.json -o OUT.EDL --settings settings -q"), 0);
+  EXPECT_EQ(Run("export p.json -o OUT.EDL --settings settings -q --no-remember"), 0);
   EXPECT_EQ(errors, "");
 }
 
-// A choice taken from memory is named, with the folder, unless -q.
+// A choice taken from memory is named, with the folder, even under -q.
 TEST_F(SettingsTest, ChoicesTakenFromMemoryAreNamed) {
   EXPECT_EQ(Run("export p.json -o A.EDL --settings settings --audio at-end --level-notes all --no-b-roll"),
             0);
@@ -58,9 +58,18 @@ TEST_F(SettingsTest, ChoicesTakenFromMemoryAreNamed) {
                    0),
       0u)
       << errors;
+  // -q still names what memory chose, unless nothing was taken from it.
   EXPECT_EQ(Run("export p.json -o C.EDL --settings settings --quiet"), 0);
-  EXPECT_EQ(errors, "");
+  EXPECT_EQ(errors,
+            "gvedl: remembered choices from settings: --audio at-end, --level-notes none, --no-drop-frame, "
+            "--no-b-roll\n");
   EXPECT_TRUE(fs::exists(work / "C.EDL"));
+  EXPECT_EQ(Run("export p.json -o D.EDL --settings settings --quiet --audio follows --level-notes none "
+                "--drop-frame --b-roll --b-roll-file"),
+            0);
+  EXPECT_EQ(errors, "");
+  EXPECT_EQ(Run("export p.json -o E.EDL --settings settings --quiet --no-remember"), 0);
+  EXPECT_EQ(errors, "");
 }
 
 TEST_F(SettingsTest, SettingsShowsAndForgetsTheChoices) {
@@ -220,8 +229,6 @@ TEST_F(SettingsTest, OnlyARunThatEndsWellRemembersItsChoices) {
   EXPECT_NE(Records(), kept);
 }
 
-}  // namespace
-
 // An imported timeline's own audio choice is said, used and not remembered;
 // a given --audio is remembered, with a warning for each edit it changes.
 TEST_F(SettingsTest, TheTimelinesAudioChoiceIsNotRemembered) {
@@ -242,3 +249,81 @@ TEST_F(SettingsTest, TheTimelinesAudioChoiceIsNotRemembered) {
       << errors;
   EXPECT_NE(Records().find(R"("audio": "follows")"), std::string::npos) << Records();
 }
+
+// Only what the user chose is remembered: a choice the run merely used, the
+// placement of a B-reel list that B-roll off cleared, and drop frame away
+// from 30 fps stay as they were.
+TEST_F(SettingsTest, OnlyChosenChoicesAreRemembered) {
+  Put("p24.json", R"({"name": "promo", "frameRate": 24, "timelineEnd": 24})");
+  const struct {
+    const char* args;        // an export, after the ones above it
+    const char* remembered;  // what `gvedl settings` shows then, one line a choice
+  } kSteps[] = {
+      {"p.json --no-b-roll", "--audio follows --level-notes none --no-drop-frame --no-b-roll --b-roll-file"},
+      // B-roll on again: the B-reel list goes where it went before it was off.
+      {"p.json --b-roll", "--audio follows --level-notes none --no-drop-frame --b-roll --b-roll-file"},
+      {"p.json --drop-frame --audio at-end",
+       "--audio at-end --level-notes none --drop-frame --b-roll --b-roll-file"},
+      // A 24 fps list cannot count drop frame; its box was not chosen.
+      {"p24.json --level-notes all", "--audio at-end --level-notes all --drop-frame --b-roll --b-roll-file"},
+      // Nothing given, nothing changed; and --no-remember changes nothing either.
+      {"p.json", "--audio at-end --level-notes all --drop-frame --b-roll --b-roll-file"},
+      {"p.json --audio separately --no-remember",
+       "--audio at-end --level-notes all --drop-frame --b-roll --b-roll-file"},
+  };
+  for (const auto& step : kSteps) {
+    ASSERT_EQ(Run(std::string("export ") + step.args + " -o OUT.EDL --settings settings -q"), 0)
+        << step.args << "\n"
+        << errors;
+    ASSERT_EQ(Run("settings --settings settings"), 0) << errors;
+    std::string shown = output.substr(output.find("(records.json):\n") + 16);
+    shown = shown.substr(0, shown.find("wipe codes"));
+    std::string expected;
+    for (std::string_view rest = step.remembered; !rest.empty();) {
+      size_t next = rest.find(" --");
+      expected += "  " + std::string(rest.substr(0, next)) + "\n";
+      rest = next == std::string_view::npos ? "" : rest.substr(next + 1);
+    }
+    EXPECT_EQ(shown, expected) << step.args;
+  }
+}
+
+// A drop-frame timeline counts its record times as its sources do unless an
+// earlier run chose otherwise: a choice remembered only because a 24 fps run
+// kept another one is not such a choice.
+TEST_F(SettingsTest, ADropFrameTimelineKeepsItsCountUnlessOneWasChosen) {
+  Put("p24.json", R"({"name": "promo", "frameRate": 24, "timelineEnd": 24})");
+  fs::path ntsc = fs::path(GVEDL_TEST_DATA) / "otio" / "ntsc_drop_frame";
+  std::string expected = Read((ntsc / "expected.edl").string());
+  ASSERT_EQ(Run("export p24.json -o A.EDL --settings settings --level-notes none -q"), 0) << errors;
+  ASSERT_EQ(Run("export '" + (ntsc / "timeline.otio").string() + "' -o B.EDL --settings settings -q"), 0)
+      << errors;
+  EXPECT_EQ(Read("B.EDL"), expected);
+  // Chosen at 30 fps, non-drop is kept and wins over the timeline's count.
+  ASSERT_EQ(Run("export p.json -o C.EDL --settings settings --no-drop-frame -q"), 0) << errors;
+  ASSERT_EQ(Run("export '" + (ntsc / "timeline.otio").string() + "' -o D.EDL --settings settings -q"), 0)
+      << errors;
+  EXPECT_EQ(Read("D.EDL").find("01:00:00;00"), std::string::npos) << Read("D.EDL");
+}
+
+// --no-remember and GVEDL_NO_REMEMBER=1 read no choices either: the export
+// is as the defaults make it, whatever is remembered, and the wipe codes
+// still apply.
+TEST_F(SettingsTest, NoRememberReadsAndKeepsNoChoices) {
+  ASSERT_EQ(Run("export p.json -o A.EDL --settings settings --audio at-end --no-b-roll -q"), 0) << errors;
+  std::string records = Records();
+  EXPECT_EQ(Run("export p.json -o B.EDL --settings settings --no-remember"), 0) << errors;
+  EXPECT_NE(Read("B.EDL").find(kFollowsEvent), std::string::npos) << Read("B.EDL");
+  EXPECT_EQ(errors.find("remembered"), std::string::npos) << errors;
+  EXPECT_EQ(Records(), records);
+  EXPECT_EQ(Run("export p.json -o C.EDL --settings settings --level-notes all"), 0) << errors;
+  std::string remembered = Records();
+  EXPECT_NE(remembered, records);
+  EXPECT_EQ(Run("export p.json -o D.EDL --settings settings --level-notes none -q", "GVEDL_NO_REMEMBER=1 "),
+            0);
+  EXPECT_EQ(errors, "");
+  EXPECT_EQ(Records(), remembered);
+  EXPECT_NE(Read("D.EDL").find(kFollowsEvent), std::string::npos) << Read("D.EDL");
+}
+
+}  // namespace

@@ -108,7 +108,7 @@ TEST_F(SplitTest, TwentyFiveThousandCutsInThreeLists) {
     EXPECT_EQ(lines[5], part.first);
     EXPECT_EQ(lines.back(), part.last);
     EXPECT_EQ(Run(std::string("check ") + part.name), 0) << output;
-    EXPECT_TRUE(std::filesystem::exists(work / (std::string(part.name) + ".BREEL")));
+    EXPECT_FALSE(std::filesystem::exists(work / (std::string(part.name) + ".BREEL")));  // no B-reel events
   }
   // The warning that the list stops at event 9999 is not said: it does not.
   EXPECT_EQ(errors.find("warning"), std::string::npos) << errors;

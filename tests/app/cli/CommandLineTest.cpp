@@ -235,3 +235,65 @@ TEST(CommandLine, WipeCodes) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the parser would say in its own terms, said in ours: the option,
+// what was given, what it takes, and the option's help line.
+TEST(CommandLine, OptionErrorsInOurWords) {
+  const struct {
+    std::vector<std::string> arguments;
+    const char* message;
+  } kCases[] = {
+      {{"export", "p.json", "--frame-rate", "29.97"},
+       "gvedl: --frame-rate: \"29.97\" is not one of auto, 24, 25, 30 (--frame-rate auto|24|25|30: the frame "
+       "rate of an imported timeline (default auto: the timeline's own))\n"},
+      {{"check", "L.EDL", "--frame-rate", "60"},
+       "gvedl: --frame-rate: \"60\" is not one of 24, 25, 30 (--frame-rate 24|25|30: frames per second of "
+       "its times (default: as the list shows))\n"},
+      {{"export", "p.json", "--audio"},
+       "gvedl: --audio needs a value (--audio follows|separately|at-end: audio processing)\n"},
+      {{"export", "p.json", "--audio", "--strict"},
+       "gvedl: --audio needs a value, and \"--strict\" is an option; a value that begins with - is given as "
+       "--audio=--strict (--audio follows|separately|at-end: audio processing)\n"},
+      {{"export", "p.json", "-o", "-q"},
+       "gvedl: -o needs a value, and \"-q\" is an option; a value that begins with - is given as "
+       "--output=-q (-o,--output FILE|-: the EDL, - for standard output (default: NAME.EDL, upper-cased, "
+       "here))\n"},
+      {{"export", "p.json", "--start", "01:00:00:00", "--start=02:00:00:00"},
+       "gvedl: --start is given twice (\"01:00:00:00\" and \"02:00:00:00\"); give it once\n"},
+      {{"export", "p.json", "--max-project-size", "abc"},
+       "gvedl: --max-project-size: \"abc\" is not a size, such as 64MB, 512kb or 1GB (--max-project-size "
+       "SIZE: largest project file read (default 256MB))\n"},
+      {{"export", "p.json", "--split-events", "0"},
+       "gvedl: --split-events: \"0\" is not a number from 1 to 9999 (--split-events N: the most events each "
+       "numbered list holds (implies --split))\n"},
+      {{"convert", "a.otio", "-o", "b.edl", "--to", "edl"},
+       "gvedl: --to: \"edl\" is not one of otio, cmx3600, json (--to otio|cmx3600|json: what to write "
+       "(default: by the output's extension))\n"},
+  };
+  for (const auto& c : kCases) {
+    std::ostringstream out, err;
+    EXPECT_EQ(RunCommandLine(c.arguments, out, err), 2) << c.message;
+    EXPECT_EQ(err.str(), c.message);
+  }
+  // Repeatable options and values that only begin with a dash stay values.
+  CommandLine line = ParseCommandLine(
+      {"export", "p.json", "--effects", "a", "--effects", "b", "--title", "-x-", "--output=-q"});
+  ASSERT_EQ(line.command, Command::kExport) << line.message;
+  EXPECT_EQ(line.exportOptions.output, "-q");
+}
+
+// The help names each option's values once, as its value name has them.
+TEST(CommandLine, HelpShowsEachOptionsValuesOnce) {
+  for (const Subcommand& subcommand : Subcommands()) {
+    std::ostringstream out, err;
+    EXPECT_EQ(RunCommandLine({"help", subcommand.name}, out, err), 0) << subcommand.name;
+    for (const char* doubled : {":{", ":SIZE", "SIZE [", ":INT", ":POSITIVE", ":NUMBER", ":FILE", ":DIR"}) {
+      EXPECT_EQ(out.str().find(doubled), std::string::npos) << subcommand.name << ": " << doubled << "\n"
+                                                            << out.str();
+    }
+  }
+}
+
+}  // namespace

@@ -48,9 +48,9 @@ TEST_F(ImportCommand, WritesTheLaidOutProjectAndSaysHowToExportIt) {
   std::string project = ReadWholeFile(output);
   EXPECT_NE(project.find("\"frameRate\": 30"), std::string::npos) << project;
   EXPECT_NE(err_.str().find("gvedl: warning: 1 marker is not carried into the EDL\n"), std::string::npos);
-  // 107892 frames of 29.97 material: drop-frame labels, which the project cannot hold.
-  EXPECT_NE(err_.str().find("export the project with --start 01:00:00;00 --drop-frame\n"), std::string::npos)
-      << err_.str();
+  // 107892 frames of 29.97 material: drop-frame labels, which the project cannot hold. Its
+  // start is the default, read under drop frame, and is not advised.
+  EXPECT_NE(err_.str().find("export the project with --drop-frame\n"), std::string::npos) << err_.str();
   ASSERT_EQ(Run({"import", input.string(), "-o", "-"}), 0);
   EXPECT_EQ(out_.str(), project);
 

@@ -160,10 +160,11 @@ TEST(ReadOtio, CollectionsGiveTheirFirstOrNamedTimeline) {
                            Timeline(Clip("one"), "First") + "]}," + Timeline(Clip("two"), "Second") + "]}";
   EXPECT_EQ(Read(collection).name, "First");
   EXPECT_EQ(Read(collection, nullptr, {"Second"}).name, "Second");
+  // A name that matches none is told the names there are.
   EXPECT_EQ(Refusal(collection, {"Third"}),
-            "t.otio: the file: the collection holds no timeline named \"Third\"");
+            "t.otio: the file: the file holds no timeline named \"Third\"; it holds \"First\", \"Second\"");
   EXPECT_EQ(Refusal(Timeline(Clip("one"), "First"), {"Second"}),
-            "t.otio: the file: the file holds no timeline named \"Second\"");
+            "t.otio: the file: the file holds no timeline named \"Second\"; it holds \"First\"");
 }
 
 TEST(ReadOtio, MarkersAreCountedInOneWarning) {

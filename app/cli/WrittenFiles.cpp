@@ -1,0 +1,29 @@
+#include "app/cli/WrittenFiles.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "app/files/StagedOutputs.h"
+#include "app/host/AppHost.h"
+#include "app/text/MessageText.h"
+
+void PrintWrote(const std::string& path, const char* what, std::ostream& err) {
+  bool toOutput = path == kStandardOutputName;
+  err << "gvedl: wrote " << (toOutput ? std::string(what) + " to standard output" : EscapeForMessage(path))
+      << "\n";
+}
+
+void PrintWrittenLists(const AppHost& host, std::ostream& err) {
+  for (OutputRole role : {OutputRole::kEdl, OutputRole::kBReelList}) {
+    for (const FinishedFile& file : host.Finished()) {
+      if (file.role == role)
+        PrintWrote(file.path, role == OutputRole::kEdl ? "the EDL" : "the B-reel list", err);
+    }
+  }
+  for (const std::string& path : host.Unwritten()) {
+    std::error_code ignored;
+    bool older = std::filesystem::exists(path, ignored);
+    err << "gvedl: " << EscapeForMessage(path) << " not written: no event went to the B-reel"
+        << (older ? "; the older file of that name is left as it was" : "") << "\n";
+  }
+}
