@@ -1,8 +1,12 @@
 #include "app/project/ProjectParts.h"
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <set>
 #include <utility>
+
+#include "app/project/ProjectFormat.h"
 
 using nlohmann::json;
 
@@ -21,6 +25,54 @@ std::vector<int32_t> PlacesOf(const std::set<int32_t>& videoStarts,
     if (reach <= start) places.push_back(start);
   }
   return places;
+}
+
+/// The level of a curve's `points` at `time` (item frames, inside the
+/// curve), on the line between its neighbours, rounded. Where the curve steps
+/// at `time`, the level after the step when `after`, else the one before.
+int64_t LevelAt(const json& points, int64_t time, bool after) {
+  size_t next = 0;  // the first point past `time`, or at it when !after
+  while (next < points.size() &&
+         (after ? points[next][0].get<int64_t>() <= time : points[next][0].get<int64_t>() < time)) {
+    ++next;
+  }
+  if (after && next > 0 && points[next - 1][0].get<int64_t>() == time) return points[next - 1][1];
+  if (next == points.size()) return points.back()[1];
+  if (next == 0 || points[next][0].get<int64_t>() == time) return points[next][1];
+  int64_t t0 = points[next - 1][0], t1 = points[next][0];
+  int64_t l0 = points[next - 1][1], l1 = points[next][1];
+  return l0 + std::llround(static_cast<double>(l1 - l0) * static_cast<double>(time - t0) /
+                           static_cast<double>(t1 - t0));
+}
+
+/// `curve` from item frame `from` to `to`, starting at 0: its points between
+/// them as they were, its levels at the ends as the curve had them there.
+json CutCurve(const json& curve, int64_t from, int64_t to) {
+  const json& points = curve.at(ProjectKey::kPoints);
+  json kept = json::array();
+  kept.push_back({0, LevelAt(points, from, true)});
+  for (const json& point : points) {
+    int64_t time = point[0];
+    if (time > from && time < to) kept.push_back({time - from, point[1]});
+  }
+  kept.push_back({to - from, LevelAt(points, to, false)});
+  json cut = curve;
+  cut[ProjectKey::kPoints] = std::move(kept);
+  return cut;
+}
+
+/// `clip` with `id`, playing from `played` record frames further on: as far
+/// as its media went at its speed, shown as the module shows a source under
+/// a speed.
+json AdvancedClip(json clip, int64_t id, int64_t played) {
+  int64_t percent = clip.value(ProjectKey::kSpeed, 100);
+  if (percent == 0) percent = 100;  // the module plays a speed of 0 as no speed
+  int64_t in = clip.value(ProjectKey::kIn, 0);
+  int64_t source = in * percent / 100 + std::llround(static_cast<double>(played * percent) / 100.0);
+  bool off = false;
+  clip[ProjectKey::kId] = id;
+  clip[ProjectKey::kIn] = ClipIn(source, static_cast<int>(percent), &off);
+  return clip;
 }
 
 }  // namespace
@@ -54,33 +106,68 @@ ProjectParts::ProjectParts(json project) : project_(std::move(project)) {
   places_ = PlacesOf(videoStarts, std::move(spans));
 }
 
-json ProjectParts::Part(int32_t from, int32_t to) const {
+int64_t ProjectParts::FreeClipId(int64_t* next) const {
+  for (; *next <= kLargestClipId; ++*next) {
+    if (*next != kReservedClipId && !clipsById_.contains(*next)) return (*next)++;
+  }
+  return kReservedClipId;
+}
+
+json ProjectParts::Part(int32_t from, int32_t to, std::vector<ShortenedItem>* shortened) const {
   json part = skeleton_;
   std::set<size_t> clipPlaces;
+  json advancedClips = json::array();
+  int64_t nextId = kInt16Range.low;
   for (size_t t = 0; t < placed_.size(); ++t) {
     const std::vector<Placed>& placed = placed_[t];
     json& items = part["tracks"][t]["items"];
-    const json& source = project_["tracks"][t]["items"];
+    const json& track = project_["tracks"][t];
+    const json& source = track["items"];
+    bool transitions = track.value(ProjectKey::kType, "") == ProjectTrackType::kTransition;
     auto first = std::lower_bound(placed.begin(), placed.end(), from,
                                   [](const Placed& item, int32_t frame) { return item.start < frame; });
+    // Items of a track never overlap: only the one before can run across `from`.
+    if (first != placed.begin() && std::prev(first)->end > from) --first;
     // The items in the part, in the track's own order.
     std::vector<const Placed*> inPart;
-    for (auto item = first; item != placed.end() && item->start < to; ++item) {
-      if (item->end <= to) inPart.push_back(&*item);
-    }
+    for (auto item = first; item != placed.end() && item->start < to; ++item) inPart.push_back(&*item);
     std::sort(inPart.begin(), inPart.end(),
               [](const Placed* a, const Placed* b) { return a->index < b->index; });
     for (const Placed* item : inPart) {
       json moved = source[item->index];
-      moved["start"] = item->start - from;
-      moved["end"] = item->end - from;
+      int32_t start = std::max(item->start, from);
+      int32_t end = std::min(item->end, to);
+      bool cut = start != item->start || end != item->end;
+      moved["start"] = start - from;
+      moved["end"] = end - from;
+      if (cut && moved.contains(ProjectKey::kCurve) && moved[ProjectKey::kCurve].is_object()) {
+        moved[ProjectKey::kCurve] =
+            CutCurve(moved[ProjectKey::kCurve], start - item->start, end - item->start);
+      }
+      if (cut && transitions && shortened != nullptr) {
+        const json& effect = moved.value(ProjectKey::kEffect, json::object());
+        shortened->push_back({effect.value(ProjectKey::kCode, ""), item->start, item->end, start, end});
+      }
       auto clip = clipsById_.find(moved.at("clip").get<int64_t>());
-      if (clip != clipsById_.end()) clipPlaces.insert(clip->second.begin(), clip->second.end());
+      if (clip == clipsById_.end()) {
+        items.push_back(std::move(moved));
+        continue;
+      }
+      int64_t id = start > item->start && !transitions ? FreeClipId(&nextId) : kReservedClipId;
+      if (id == kReservedClipId) {
+        clipPlaces.insert(clip->second.begin(), clip->second.end());
+      } else {
+        advancedClips.push_back(
+            AdvancedClip(project_["clips"][clip->second.front()], id, start - item->start));
+        moved["clip"] = id;
+      }
       items.push_back(std::move(moved));
     }
   }
-  // The clips the part plays, in the project's order: the first of an id stays the first.
+  // The clips the part plays, in the project's order: the first of an id
+  // stays the first. Clips of items cut at `from` follow.
   for (size_t place : clipPlaces) part["clips"].push_back(project_["clips"][place]);
+  for (json& clip : advancedClips) part["clips"].push_back(std::move(clip));
   // The part lasts to its end, black included, so that the next one starts
   // at the record time where it ends.
   part["timelineEnd"] = to - from;

@@ -1,14 +1,30 @@
 #pragma once
 // A project document cut in record time: the places where it can be cut
-// without cutting anything, and the part between two such places as a
-// project of its own that starts at frame 0. Lists too long for one EDL are
-// written as such parts.
+// without cutting anything, and the part between two frames as a project of
+// its own that starts at frame 0. Lists too long for one EDL are written as
+// parts between such places; a range of the timeline is a part between any
+// two frames, whose items at its ends are cut.
 
 #include <cstddef>
 #include <cstdint>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <string>
 #include <vector>
+
+/// A part of the timeline: record frames [from, to).
+struct RecordSpan {
+  int32_t from = 0;
+  int32_t to = 0;
+};
+
+/// A transition item that a part cut short: its code (empty when it has none) and its frames in the whole
+/// project, before and after.
+struct ShortenedItem {
+  std::string code;
+  int32_t start = 0, end = 0;
+  int32_t keptStart = 0, keptEnd = 0;
+};
 
 class ProjectParts {
  public:
@@ -23,13 +39,19 @@ class ProjectParts {
   /// The frame where the last item ends, or the timelineEnd when later.
   int32_t End() const { return end_; }
 
-  /// The items from frame `from` to frame `to` (cut places, 0 or End()),
-  /// moved `from` frames earlier, lasting to - from frames; every file kept,
-  /// and the clips those items play. Its cost follows the part's size, not
-  /// the project's.
-  nlohmann::json Part(int32_t from, int32_t to) const;
+  /// The items from frame `from` to frame `to`, moved `from` frames earlier,
+  /// lasting to - from frames; every file kept, and the clips those items
+  /// play. An item running across `from` or `to` is cut there: one across
+  /// `from` plays from a clip of its own whose source is advanced as far as
+  /// the item had played, a curve keeps its levels between the ends, and a
+  /// transition cut short is added to `*shortened` (none between cut
+  /// places). Its cost follows the part's size, not the project's.
+  nlohmann::json Part(int32_t from, int32_t to, std::vector<ShortenedItem>* shortened = nullptr) const;
 
  private:
+  /// A clip id no clip of the project has, past `*next` (which moves on).
+  int64_t FreeClipId(int64_t* next) const;
+
   struct Placed {
     int32_t start = 0;
     int32_t end = 0;
