@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "app/cli/CommandFailure.h"
+#include "app/cli/DryRun.h"
 #include "app/cli/ExitStatus.h"
 #include "app/cli/OptionHelpers.h"
 #include "app/cli/OutputNotInput.h"
@@ -111,6 +112,7 @@ void AddConvertOptions(CLI::App& command, ConvertOptions& o) {
       ->type_name("otio|cmx3600|json");
   AddPath(command, "--b-reel", o.bReel, "LIST", "the B-reel list the input's B.REEL events were dubbed onto");
   AddInputOptions(command, o.read);
+  AddDryRun(command, o.dryRun);
 }
 
 int RunConvert(const ConvertOptions& options, std::ostream& out, std::ostream& err) {
@@ -129,11 +131,12 @@ int RunConvert(const ConvertOptions& options, std::ostream& out, std::ostream& e
       OutputText(std::get<OutputFormat>(format), std::get<EditorialTimeline>(timeline), options, &warnings);
   if (!Succeeded(text)) return Fail(err, FailureOf(text));
   ReportWarnings(warnings, false, err);
-  if (Result<size_t> written = WriteWholeFile(options.output, std::get<std::string>(text), out);
+  if (Result<size_t> written = WriteOutput(options.output, std::get<std::string>(text), out, options.dryRun);
       !Succeeded(written)) {
     return Fail(err, kNotWritten, FailureOf(written).message);
   }
   if (!note.empty()) err << "gvedl: " << note << "\n";
-  if (options.output != kStandardOutputName) err << "gvedl: wrote " << options.output << "\n";
+  if (options.output != kStandardOutputName)
+    err << "gvedl: " << WroteWord(options.dryRun) << options.output << "\n";
   return kWritten;
 }

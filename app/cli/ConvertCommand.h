@@ -20,6 +20,7 @@ struct ConvertOptions {
   std::optional<std::string> to;     // --to otio, cmx3600 or json; else by the output's extension
   std::optional<std::string> bReel;  // --b-reel LIST: the B-reel list of a GVG list
   InputOptions read;                 // how a timeline of another tool is read and laid out
+  bool dryRun = false;               // -n: everything but writing
 };
 
 /// Adds the arguments and options of `gvedl convert` to `command`.

@@ -9,12 +9,14 @@
 
 #include "app/cli/AudioChoice.h"
 #include "app/cli/CommandFailure.h"
+#include "app/cli/DryRun.h"
 #include "app/cli/ExitStatus.h"
 #include "app/cli/ExportSummary.h"
 #include "app/cli/ModuleRun.h"
 #include "app/cli/OptionHelpers.h"
 #include "app/cli/OutputNotInput.h"
 #include "app/cli/PictureCommand.h"
+#include "app/cli/RangeOption.h"
 #include "app/cli/ReelOptions.h"
 #include "app/cli/ReelTable.h"
 #include "app/cli/SplitExport.h"
@@ -143,8 +145,10 @@ int WriteExportReelTable(const std::string& tablePath, const FinishedFile* edl, 
 }
 
 /// Stores the choices of a run that ended well (only such a run's are
-/// remembered); a store that fails is a warning, the files being written.
-int KeepChoices(SettingsStore& settings, std::ostream& err) {
+/// remembered, and not one that wrote nothing); a store that fails is a
+/// warning, the files being written.
+int KeepChoices(SettingsStore& settings, bool dryRun, std::ostream& err) {
+  if (dryRun) return kWritten;
   if (Result<Done> kept = settings.KeepRecords(); !Succeeded(kept)) {
     err << "gvedl: warning: " << FailureOf(kept).message << "\n";
   }
@@ -156,7 +160,7 @@ int KeepChoices(SettingsStore& settings, std::ostream& err) {
 /// their summary; then the reel table and the picture, when asked for. The
 /// exit status.
 int ReportWritten(const ExportOptions& options, AppHost& host, const ExportInput& input,
-                  const std::string& shown, std::ostream& err) {
+                  const std::string& shown, const ListReader& read, std::ostream& err) {
   const SettingsStore& settings = host.Settings();
   if (!settings.Warning().empty()) err << "gvedl: warning: " << settings.Warning() << "\n";
   if (!settings.Error().empty()) err << "gvedl: warning: " << settings.Error() << "\n";
@@ -173,14 +177,16 @@ int ReportWritten(const ExportOptions& options, AppHost& host, const ExportInput
           << "\n";
     for (const FinishedFile& file : host.Finished()) {
       bool toOutput = file.path == kStandardOutputName;
-      err << "gvedl: wrote " << (toOutput ? "the EDL to standard output" : EscapeForMessage(file.path))
-          << "\n";
+      err << "gvedl: " << WroteWord(options.dryRun)
+          << (toOutput ? "the EDL to standard output" : EscapeForMessage(file.path)) << "\n";
     }
-    PrintExportSummary(edl, bReelList, host.ProjectRate(), err);
+    PrintExportSummary(edl, bReelList, host.ProjectRate(), err, read);
     if (edl != nullptr && edl->path != kStandardOutputName) {
-      PrintReelSummary(edl->path, host.ProjectRate(), input.reels ? &*input.reels : nullptr, err);
+      PrintReelSummary(edl->path, host.ProjectRate(), input.reels ? &*input.reels : nullptr, err, read);
     }
   }
+  // The reel table and the picture are files too.
+  if (options.dryRun) return kWritten;
   if (options.reelTable) {
     int tabled = WriteExportReelTable(*options.reelTable, edl, input, host.ProjectRate(), err);
     if (tabled != kWritten) return tabled;
@@ -249,14 +255,25 @@ void AddExportOptions(CLI::App& command, ExportOptions& o) {
                   "the most events each numbered list holds (implies --split)")
       ->check(CLI::Range(1, 9999))
       ->type_name("N");
+  command
+      .add_option("--range", o.range,
+                  "only this part of the timeline, in its record time codes: IN-OUT or IN+DURATION")
+      ->type_name("IN-OUT");
+  AddDryRun(command, o.dryRun);
 }
 
 int RunExport(const ExportOptions& options, const InputOptions& input) {
-  AppHost host;
-  return RunExport(options, input, host, std::cerr);
+  if (!options.dryRun) {
+    AppHost host;
+    return RunExport(options, input, host, std::cerr);
+  }
+  HeldFileSystem held;
+  AppHost host(held);
+  return RunExport(options, input, host, std::cerr, &held);
 }
 
-int RunExport(const ExportOptions& given, const InputOptions& input, AppHost& host, std::ostream& err) {
+int RunExport(const ExportOptions& given, const InputOptions& input, AppHost& host, std::ostream& err,
+              const HeldFileSystem* held) {
   // From here on an interrupt removes the staged outputs before the command ends.
   InterruptCleanup cleanup;
   if (given.interactive && !HaveTerminal()) {
@@ -278,6 +295,13 @@ int RunExport(const ExportOptions& given, const InputOptions& input, AppHost& ho
   AudioChoice audio = defaults ? ChooseAudio(&options.answers, *defaults, &found) : AudioChoice{};
   if (Result<Done> start = CheckStart(options.answers, project.frameRate); !Succeeded(start)) {
     return Fail(err, FailureOf(start));
+  }
+  if (options.range) {
+    RecordClock clock = ClockOf(std::get<ExportInput>(read),
+                                ListCountsDropFrame(options.answers, host.Settings(), project.frameRate));
+    Result<Done> cut =
+        CutToRange(&options, given.answers.start.has_value(), clock, &std::get<ExportInput>(read), &found);
+    if (!Succeeded(cut)) return Fail(err, FailureOf(cut));
   }
   // Warnings wait for the run to end well: a run that fails says one line only.
   // Under --strict they are the failure, said at once.
@@ -312,9 +336,9 @@ int RunExport(const ExportOptions& given, const InputOptions& input, AppHost& ho
       std::optional<EdlOutputChoices> remembered = host.Settings().RememberedChoices();
       std::string said = options.quiet || audio.line.empty() ? "" : "gvedl: " + audio.line + "\n";
       int status = WriteSplit(options, std::get<ExportInput>(read), std::get<SplitPlan>(plan), host,
-                              said + warnings.str(), err);
+                              said + warnings.str(), ListReaderOf(held), err);
       KeepRememberedAudio(host.Settings(), audio, remembered);
-      return status == kWritten ? KeepChoices(host.Settings(), err) : status;
+      return status == kWritten ? KeepChoices(host.Settings(), options.dryRun, err) : status;
     }
   }
 
@@ -335,6 +359,6 @@ int RunExport(const ExportOptions& given, const InputOptions& input, AppHost& ho
   if (status != kWritten) return status;
   if (!options.quiet && !audio.line.empty()) err << "gvedl: " << audio.line << "\n";
   err << warnings.str();
-  status = ReportWritten(options, host, std::get<ExportInput>(read), shown.str(), err);
-  return status == kWritten ? KeepChoices(host.Settings(), err) : status;
+  status = ReportWritten(options, host, std::get<ExportInput>(read), shown.str(), ListReaderOf(held), err);
+  return status == kWritten ? KeepChoices(host.Settings(), options.dryRun, err) : status;
 }

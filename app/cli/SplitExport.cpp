@@ -9,9 +9,12 @@
 #include <system_error>
 
 #include "app/cli/CommandFailure.h"
+#include "app/cli/DryRun.h"
 #include "app/cli/ExitStatus.h"
 #include "app/cli/ExportSummary.h"
+#include "app/cli/InputParts.h"
 #include "app/cli/ModuleRun.h"
+#include "app/cli/RangeOption.h"
 #include "app/dialogs/HeadlessFrontEnd.h"
 #include "app/files/InputFile.h"
 #include "app/host/AppHost.h"
@@ -57,30 +60,11 @@ bool IsRegularOrNew(const std::string& path) {
   return !fs::exists(status) || fs::is_regular_file(status);
 }
 
-/// The project as a document: the one the input was read as, else its file read again.
-Result<nlohmann::json> DocumentOf(const ExportOptions& options, const ExportInput& input) {
-  if (!input.document.is_null() && !input.document.is_discarded()) return input.document;
-  Result<std::string> text =
-      ReadInputText(options.project, options.maxProjectSize.value_or(kDefaultMaxProjectBytes),
-                    InputKind{"project file", "--max-project-size", true});
-  if (!Succeeded(text)) return InputFailure(options.project + ": " + FailureOf(text).message);
-  return nlohmann::json::parse(std::get<std::string>(text));
-}
-
-/// The part of the project from `span`, loaded as its own project.
-Result<LoadedProject> LoadPart(const ProjectParts& project, const RecordSpan& span,
-                               const ExportInput& input) {
-  Result<LoadedProject> part =
-      LoadLaidOutProject(project.Part(span.from, span.to).dump(), input.project.name);
-  if (Succeeded(part)) std::get<LoadedProject>(part).name = input.project.name;
-  return part;
-}
-
 /// Runs the module on one part in `scratch`; the events of its list, more
 /// than can be numbered when the module left some out.
 Result<int> CountPartEvents(const ProjectParts& document, const RecordSpan& span,
                             const ExportOptions& options, const ExportInput& input, const fs::path& scratch) {
-  Result<LoadedProject> part = LoadPart(document, span, input);
+  Result<LoadedProject> part = LoadPart(document.Part(span.from, span.to), input);
   if (!Succeeded(part)) return FailureOf(part);
   const LoadedProject& project = std::get<LoadedProject>(part);
   AppHost host;
@@ -152,14 +136,16 @@ ExportOptions PartOptions(const ExportOptions& options, const ExportInput& input
 
 /// What a run of the parts that ended well says.
 void ReportParts(const ExportOptions& options, AppHost& host, const ExportInput& input,
-                 const std::string& warnings, const std::string& shown, std::ostream& err) {
+                 const std::string& warnings, const std::string& shown, const ListReader& read,
+                 std::ostream& err) {
   const SettingsStore& settings = host.Settings();
   if (!settings.Warning().empty()) err << "gvedl: warning: " << settings.Warning() << "\n";
   if (!options.quiet && !input.formatNote.empty()) err << "gvedl: " << input.formatNote << "\n";
   if (!options.quiet && !input.rateNote.empty()) err << "gvedl: " << input.rateNote << "\n";
   err << warnings << shown;
   if (options.quiet) return;
-  for (const FinishedFile& file : host.Finished()) err << "gvedl: wrote " << file.path << "\n";
+  for (const FinishedFile& file : host.Finished())
+    err << "gvedl: " << WroteWord(options.dryRun) << file.path << "\n";
   // The module hands a part's separate B-reel list over before its EDL.
   const FinishedFile* bReelList = nullptr;
   for (const FinishedFile& file : host.Finished()) {
@@ -167,7 +153,7 @@ void ReportParts(const ExportOptions& options, AppHost& host, const ExportInput&
       bReelList = &file;
       continue;
     }
-    PrintExportSummary(&file, bReelList, host.ProjectRate(), err);
+    PrintExportSummary(&file, bReelList, host.ProjectRate(), err, read);
     bReelList = nullptr;
   }
 }
@@ -211,17 +197,15 @@ Result<SplitPlan> PlanSplit(const ExportOptions& options, const ExportInput& inp
 }
 
 int WriteSplit(const ExportOptions& options, const ExportInput& input, const SplitPlan& plan, AppHost& host,
-               const std::string& warnings, std::ostream& err) {
+               const std::string& warnings, const ListReader& read, std::ostream& err) {
   const std::vector<RecordSpan>& parts = plan.parts;
   // Every part counts its start alike: as asked, else as remembered.
-  const std::optional<EdlOutputChoices>& remembered = host.Settings().RememberedChoices();
-  bool dropFrame = options.answers.dropFrame.value_or(remembered && remembered->dropFrame != 0) &&
-                   input.project.frameRate == 30;
+  bool dropFrame = ListCountsDropFrame(options.answers, host.Settings(), input.project.frameRate);
   std::vector<LoadedProject> projects;
   std::vector<std::unique_ptr<HeadlessFrontEnd>> frontEnds;
   std::ostringstream shown;
   for (size_t k = 1; k <= parts.size(); ++k) {
-    Result<LoadedProject> part = LoadPart(*plan.project, parts[k - 1], input);
+    Result<LoadedProject> part = LoadPart(plan.project->Part(parts[k - 1].from, parts[k - 1].to), input);
     if (!Succeeded(part)) return Fail(err, FailureOf(part));
     projects.push_back(std::move(std::get<LoadedProject>(part)));
     const LoadedProject& project = projects.back();
@@ -236,6 +220,6 @@ int WriteSplit(const ExportOptions& options, const ExportInput& input, const Spl
   if (Result<size_t> committed = host.Files().Commit(); !Succeeded(committed)) {
     return Fail(err, kNotWritten, FailureOf(committed).message);
   }
-  ReportParts(options, host, input, warnings, shown.str(), err);
+  ReportParts(options, host, input, warnings, shown.str(), read, err);
   return kWritten;
 }

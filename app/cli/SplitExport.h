@@ -14,6 +14,7 @@
 #include "app/cli/ExportInput.h"
 #include "app/cli/SplitParts.h"
 #include "app/dialogs/ExportOptions.h"
+#include "app/files/InputFile.h"
 #include "app/project/ProjectParts.h"
 
 class AppHost;
@@ -38,6 +39,7 @@ Result<SplitPlan> PlanSplit(const ExportOptions& options, const ExportInput& inp
 /// Writes each part of `plan` (more than one) as its own list through
 /// `host`, whose settings folder and effects are set; all are committed
 /// together, or none. Then says what a run that ends well says: the notes,
-/// `warnings`, each file written and each list's summary. The exit status.
+/// `warnings`, each file written and each list's summary (the lists read
+/// through `read`). The exit status.
 int WriteSplit(const ExportOptions& options, const ExportInput& input, const SplitPlan& plan, AppHost& host,
-               const std::string& warnings, std::ostream& err);
+               const std::string& warnings, const ListReader& read, std::ostream& err);

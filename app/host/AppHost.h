@@ -36,6 +36,8 @@ struct FinishedFile {
 class AppHost : public HostServices {
  public:
   AppHost();
+  /// A host whose outputs are written through `system` (a run that writes nothing holds them).
+  explicit AppHost(FileSystem& system);
   ~AppHost() override;
   AppHost(const AppHost&) = delete;
   AppHost& operator=(const AppHost&) = delete;

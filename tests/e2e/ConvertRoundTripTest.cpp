@@ -80,6 +80,7 @@ const std::map<std::string, const char*>& Differences() {
       {"keys_transition_and_key", kKeyTypes},
       {"keys_transition_cut", kKeyTypes},
       {"keys_two_in_one", kKeyTypes},
+      {"range_dissolve_key", kKeyTypes},
       {"notes_dropframe", kSourceLabels},
       {"peg_dropframe_subs", kPairedAudio},
       {"peg_reel_case", kSubEvents},
@@ -104,11 +105,13 @@ std::string RateOf(const fs::path& dir, const std::vector<std::string>& words) {
   return rate != words.end() && rate + 1 != words.end() ? *(rate + 1) : "30";
 }
 
-/// The case's options, quoted, without those only an imported timeline takes.
+/// The case's options, quoted, without those only an imported timeline
+/// takes, and without a range: the list is the range already.
 std::string ProjectArgs(const std::vector<std::string>& words) {
   std::string args;
   for (size_t i = 0; i < words.size(); ++i) {
-    if (words[i] == "--frame-rate" || words[i] == "--reels" || words[i] == "--reel-map") {
+    if (words[i] == "--frame-rate" || words[i] == "--reels" || words[i] == "--reel-map" ||
+        words[i] == "--range") {
       ++i;
       continue;
     }
