@@ -1,7 +1,5 @@
 #include "app/cli/SplitExport.h"
 
-#include <stdlib.h>
-
 #include <cctype>
 #include <filesystem>
 #include <memory>
@@ -13,6 +11,7 @@
 #include "app/cli/ExitStatus.h"
 #include "app/cli/ExportSummary.h"
 #include "app/cli/InputParts.h"
+#include "app/cli/ListEvents.h"
 #include "app/cli/ModuleRun.h"
 #include "app/cli/RangeOption.h"
 #include "app/dialogs/HeadlessFrontEnd.h"
@@ -29,30 +28,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-/// The most events the module numbers in one list.
-constexpr int kMostEvents = 9999;
-/// The module's word of the events it left out past the last it numbers.
-constexpr const char* kLeftOutWord = "Events left out: ";
-
-/// A folder of our own in the system's temporary folder, removed with all it holds.
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::string pattern = (fs::temp_directory_path() / "gvedl-split-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    if (!path_.empty()) fs::remove_all(path_, ignored);
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  const fs::path& Path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
 /// True when `path` names a regular file or nothing yet: a file that a number can be put in the name of.
 bool IsRegularOrNew(const std::string& path) {
   std::error_code error;
@@ -60,44 +35,16 @@ bool IsRegularOrNew(const std::string& path) {
   return !fs::exists(status) || fs::is_regular_file(status);
 }
 
-/// Runs the module on one part in `scratch`; the events of its list, more
-/// than can be numbered when the module left some out.
+/// The events of the list of one part, more than can be numbered when the module left some out.
 Result<int> CountPartEvents(const ProjectParts& document, const RecordSpan& span,
-                            const ExportOptions& options, const ExportInput& input, const fs::path& scratch) {
+                            const ExportOptions& options, const ExportInput& input,
+                            const std::string& settingsFolder) {
   Result<LoadedProject> part = LoadPart(document.Part(span.from, span.to), input);
   if (!Succeeded(part)) return FailureOf(part);
-  const LoadedProject& project = std::get<LoadedProject>(part);
-  AppHost host;
-  host.Settings().SetFolder((scratch / "settings").string());
-  host.SetProject(project.store.get(), project.frameRate, project.name, "");
-  for (const auto& folder : options.effectFolders) host.Effects().AddFolder(folder);
-  ExportOptions counted = options;
-  counted.output = (scratch / "PART.EDL").string();
-  counted.bReelOutput = (scratch / "PART.BREEL").string();
-  // The main list alone is counted: a B-reel list goes to a file of its own.
-  if (counted.answers.bRoll != false) counted.answers.bRollInSeparateFile = true;
-  std::ostringstream shown;
-  HeadlessFrontEnd frontEnd(counted, shown);
-  host.SetFrontEnd(&frontEnd);
-  int16_t result = RunModule(host, project);
-  if (const std::optional<std::string>& failure = host.ModuleFailure()) {
-    size_t leftOut = failure->find(kLeftOutWord);
-    if (leftOut != std::string::npos) {
-      return kMostEvents + std::atoi(failure->c_str() + leftOut + std::string(kLeftOutWord).size());
-    }
+  Result<int> events = CountListEvents(std::get<LoadedProject>(part), options, settingsFolder);
+  if (!Succeeded(events)) {
+    return InputFailure("a part of the timeline could not be counted: " + FailureOf(events).message);
   }
-  std::ostringstream said;
-  if (Outcome(host, frontEnd, result, said) != kWritten) {
-    std::string line = said.str().substr(std::string(kFailurePrefix).size());
-    return InputFailure("a part of the timeline could not be counted: " + line.substr(0, line.find('\n')));
-  }
-  Result<std::string> bytes = ReadListFile(*counted.output);
-  if (!Succeeded(bytes)) return FailureOf(bytes);
-  int events = 0;
-  ReadGvgListEvents(std::get<std::string>(bytes), project.frameRate,
-                    [&events](const GvgEvent&, bool inBReel) {
-                      if (!inBReel) ++events;
-                    });
   return events;
 }
 
@@ -177,20 +124,12 @@ Result<SplitPlan> PlanSplit(const ExportOptions& options, const ExportInput& inp
   Result<nlohmann::json> document = DocumentOf(options, input);
   if (!Succeeded(document)) return FailureOf(document);
   SplitPlan plan{std::make_unique<ProjectParts>(std::move(std::get<nlohmann::json>(document))), {}};
-  ScratchFolder scratch;
-  if (scratch.Path().empty())
-    return OutputFailure("--split: no scratch folder can be made in the temporary folder");
-  // The scratch runs read the remembered choices and leave the real ones as they were.
-  std::error_code ignored;
-  if (fs::is_directory(settingsFolder, ignored)) {
-    fs::copy(settingsFolder, scratch.Path() / "settings", fs::copy_options::recursive, ignored);
-  }
   const ProjectParts& project = *plan.project;
   EventCounter count = [&](const RecordSpan& span) {
-    return CountPartEvents(project, span, options, input, scratch.Path());
+    return CountPartEvents(project, span, options, input, settingsFolder);
   };
   Result<std::vector<RecordSpan>> parts =
-      PlanParts(project.CutPlaces(), project.End(), options.splitEvents.value_or(kMostEvents), count);
+      PlanParts(project.CutPlaces(), project.End(), options.splitEvents.value_or(kMostListEvents), count);
   if (!Succeeded(parts)) return FailureOf(parts);
   plan.parts = std::move(std::get<std::vector<RecordSpan>>(parts));
   return plan;

@@ -4,7 +4,7 @@
 // NAME_1.EDL, NAME_2.EDL, ..., each a list of its own part of the timeline
 // in record time, titled "PART k OF n" and starting where the last ended.
 // Each part is a project of its own given to the module unchanged; the
-// parts' event counts come from runs of the module into a scratch folder.
+// parts' event counts come from runs of the module that write nothing.
 
 #include <memory>
 #include <ostream>
@@ -31,8 +31,8 @@ struct SplitPlan {
 
 /// The plan of the input: its list cut into parts of at most
 /// options.splitEvents events (9999 when --split alone). The module runs on
-/// each candidate part with the options as given, in a scratch folder with
-/// a copy of `settingsFolder`, which is left as it was.
+/// each candidate part with the options as given and the remembered choices
+/// of `settingsFolder`, writing nothing.
 Result<SplitPlan> PlanSplit(const ExportOptions& options, const ExportInput& input,
                             const std::string& settingsFolder);
 
