@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <iostream>
 #include <system_error>
 
 #include "app/cli/CommandFailure.h"
@@ -12,6 +13,7 @@
 #include "app/cli/OptionHelpers.h"
 #include "app/cli/OutputNotInput.h"
 #include "app/cli/ReelOptions.h"
+#include "app/cli/StandardInput.h"
 #include "app/cli/WarningReport.h"
 #include "app/convert/Cmx3600Writer.h"
 #include "app/convert/GvgTimeline.h"
@@ -47,8 +49,13 @@ Result<OutputFormat> OutputFormatOf(const ConvertOptions& options) {
   return word == "json" ? OutputFormat::kJson : OutputFormat::kCmx3600;
 }
 
-/// A file read whole, its message naming the file.
+/// A file read whole (standard input for "-"), its message naming the file.
 Result<GvgListFile> ReadList(const std::string& path) {
+  if (path == kStandardInputName) {
+    Result<std::string> bytes = ReadBoundedInput(std::cin, kDefaultMaxProjectBytes, nullptr);
+    if (!Succeeded(bytes)) return FailureOf(bytes);
+    return GvgListFile{std::move(std::get<std::string>(bytes)), kStandardInputLabel};
+  }
   Result<std::string> bytes = ReadInputText(path, kDefaultMaxProjectBytes, InputKind{"input file", nullptr});
   if (!Succeeded(bytes)) return InputFailure("cannot read " + path + ": " + FailureOf(bytes).message);
   return GvgListFile{std::move(std::get<std::string>(bytes)), path};
@@ -66,6 +73,24 @@ Result<EditorialTimeline> ReadListTimeline(const GvgListFile& list, const Conver
   return ReadGvgTimeline(list, bReel, options.read.frameRate, warnings, note);
 }
 
+/// The timeline on standard input (`text`, no GVG list): of the format
+/// --from names, else the one its bytes show, which `*note` then says.
+Result<EditorialTimeline> ReadStandardTimeline(const std::string& text, const ConvertOptions& options,
+                                               Warnings* warnings, std::string* note) {
+  Result<StandardInputText> told = TellStandardInput(text, options.read.from);
+  if (!Succeeded(told)) return FailureOf(told);
+  const StandardInputText& input = std::get<StandardInputText>(told);
+  if (input.format == InputFormat::kProject) {
+    return InputFailure(std::string(kStandardInputLabel) +
+                        ": is a project; convert reads GVG lists and timelines of other tools");
+  }
+  std::string rateNote;
+  Result<EditorialTimeline> timeline =
+      ReadTimelineText(input.format, input.text, kStandardInputLabel, options.read, warnings, &rateNote);
+  *note = input.found + (input.found.empty() || rateNote.empty() ? "" : "; ") + rateNote;
+  return timeline;
+}
+
 /// The input's editorial timeline: a GVG list when its heading says so,
 /// else a timeline of another tool chosen as for export.
 Result<EditorialTimeline> ReadConvertInput(const ConvertOptions& options, Warnings* warnings,
@@ -75,6 +100,7 @@ Result<EditorialTimeline> ReadConvertInput(const ConvertOptions& options, Warnin
   const GvgListFile& file = std::get<GvgListFile>(read);
   if (LooksLikeGvgList(file.text)) return ReadListTimeline(file, options, warnings, note);
   if (options.bReel) return InputFailure("--b-reel: " + options.input + " is not a GVG list");
+  if (options.input == kStandardInputName) return ReadStandardTimeline(file.text, options, warnings, note);
   Result<InputFormat> format = FormatOf(options.input, options.read.from);
   if (!Succeeded(format)) return FailureOf(format);
   if (std::get<InputFormat>(format) == InputFormat::kProject) {
@@ -103,7 +129,7 @@ Result<std::string> OutputText(OutputFormat format, const EditorialTimeline& tim
 }  // namespace
 
 void AddConvertOptions(CLI::App& command, ConvertOptions& o) {
-  command.add_option("INPUT", o.input, "a GVG list, or a timeline (.otio, .edl)")
+  command.add_option("INPUT", o.input, "a GVG list, or a timeline (.otio, .edl); - reads standard input")
       ->required()
       ->type_name("FILE");
   AddPath(command, "-o,--output", o.output, "FILE|-", "the file to write, - for standard output")->required();

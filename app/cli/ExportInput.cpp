@@ -209,6 +209,12 @@ Result<LaidOutTimeline> LayOutText(InputFormat format, const std::string& text, 
   return LayOut(ReadTimeline(format, text, path, input, warnings, note), path, input, warnings);
 }
 
+Result<EditorialTimeline> ReadTimelineText(InputFormat format, const std::string& text,
+                                           const std::string& shownPath, const InputOptions& input,
+                                           Warnings* warnings, std::string* note) {
+  return ReadTimeline(format, text, shownPath, input, warnings, note);
+}
+
 Result<LoadedProject> LoadImportedProject(const LaidOutTimeline& timeline, const std::string& path) {
   Result<LoadedProject> loaded = LoadLaidOutProject(timeline.project.dump(), path);
   // Default output names come from the input's name.
