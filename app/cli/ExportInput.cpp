@@ -252,13 +252,8 @@ std::string StartText(const TimelineDefaults& defaults, bool dropFrame) {
 
 namespace {
 
-/// The export's input from standard input: a project, or a timeline laid
-/// out; either takes its own name, else STDIN.
-Result<ExportInput> ReadStandardExportInput(const InputOptions& input, uint64_t maxBytes,
-                                            Warnings* warnings) {
-  Result<StandardInputText> read = ReadStandardInput(std::cin, input.from, maxBytes);
-  if (!Succeeded(read)) return FailureOf(read);
-  StandardInputText& given = std::get<StandardInputText>(read);
+/// The export's input from what standard input held.
+Result<ExportInput> ExportInputOf(StandardInputText given, const InputOptions& input, Warnings* warnings) {
   if (given.format == InputFormat::kProject) {
     if (std::string problem = ProjectReelOptionsProblem(input); !problem.empty())
       return InputFailure(problem);
@@ -289,7 +284,22 @@ Result<ExportInput> ReadStandardExportInput(const InputOptions& input, uint64_t 
                      given.found,       given.format,         timeline.project};
 }
 
+/// The export's input from standard input: a project, or a timeline laid
+/// out; either takes its own name, else STDIN.
+Result<ExportInput> ReadStandardExportInput(const InputOptions& input, uint64_t maxBytes,
+                                            Warnings* warnings) {
+  Result<StandardInputText> read = ReadStandardInput(std::cin, input.from, maxBytes);
+  if (!Succeeded(read)) return FailureOf(read);
+  return ExportInputOf(std::move(std::get<StandardInputText>(read)), input, warnings);
+}
+
 }  // namespace
+
+Result<ExportInput> ReadStandardExportText(std::string text, const InputOptions& input, Warnings* warnings) {
+  Result<StandardInputText> read = TellStandardInput(std::move(text), input.from);
+  if (!Succeeded(read)) return FailureOf(read);
+  return ExportInputOf(std::move(std::get<StandardInputText>(read)), input, warnings);
+}
 
 Result<ExportInput> ReadExportInput(const std::string& path, const InputOptions& input, uint64_t maxBytes,
                                     Warnings* warnings) {

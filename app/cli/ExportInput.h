@@ -114,6 +114,9 @@ struct ExportInput {
 Result<ExportInput> ReadExportInput(const std::string& path, const InputOptions& input, uint64_t maxBytes,
                                     Warnings* warnings);
 
+/// The same for what standard input held, read already (`text`).
+Result<ExportInput> ReadStandardExportText(std::string text, const InputOptions& input, Warnings* warnings);
+
 /// Appends the project checks' warnings of `input` to `*warnings`, as an
 /// export prints them. For an imported timeline the layout has already said
 /// in the timeline's terms what a wipe without a code becomes, so the

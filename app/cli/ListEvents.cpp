@@ -38,8 +38,11 @@ Result<int> CountListEvents(const LoadedProject& project, const ExportOptions& o
   ExportOptions counted = options;
   counted.output = (folder / "gvedl-count.EDL").string();
   counted.bReelOutput = (folder / "gvedl-count.BREEL").string();
-  // The main list alone is counted: a B-reel list goes to a file of its own.
-  if (counted.answers.bRoll != false) counted.answers.bRollInSeparateFile = true;
+  // The main list alone is counted: a B-reel list, when there is one, goes to a file of its own.
+  const std::optional<EdlOutputChoices>& remembered = host.Settings().RememberedChoices();
+  if (counted.answers.bRoll.value_or((remembered ? *remembered : kDefaultChoices).createBRoll != 0)) {
+    counted.answers.bRollInSeparateFile = true;
+  }
   std::ostringstream shown;
   HeadlessFrontEnd frontEnd(counted, shown);
   host.SetFrontEnd(&frontEnd);
