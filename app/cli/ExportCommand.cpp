@@ -325,7 +325,7 @@ int RunExport(const ExportOptions& given, const InputOptions& input, AppHost& ho
   if (options.split || options.splitEvents) {
     if (Result<Done> split = CheckSplitOptions(options); !Succeeded(split))
       return Fail(err, FailureOf(split));
-    Result<SplitPlan> plan = PlanSplit(options, std::get<ExportInput>(read), host.Settings().Folder());
+    Result<SplitPlan> plan = PlanSplit(options, std::get<ExportInput>(read), host.Settings());
     // A timeline that cannot be cut within the limit is a list that cannot be completed.
     if (!Succeeded(plan)) {
       const Failure& failure = FailureOf(plan);

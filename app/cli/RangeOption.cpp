@@ -35,8 +35,8 @@ bool ListCountsDropFrame(const DialogAnswers& answers, const SettingsStore& sett
 
 RecordClock ClockOf(const ExportInput& input, bool dropFrame) {
   int rate = input.project.frameRate;
-  std::optional<int64_t> start = input.defaults ? input.defaults->startFrame : std::nullopt;
-  return {start.value_or(FramesOf(*ParseTimecode("01:00:00:00"), rate, dropFrame)), rate, dropFrame};
+  if (input.defaults && input.defaults->startFrame) return {*input.defaults->startFrame, rate, dropFrame};
+  return {FramesOf(*ParseTimecode("01:00:00:00"), rate, dropFrame), rate, dropFrame};
 }
 
 Result<RecordSpan> ParseRange(const std::string& text, const RecordClock& clock, int32_t end) {

@@ -2,9 +2,11 @@
 
 #include <cctype>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <system_error>
+#include <utility>
 
 #include "app/cli/CommandFailure.h"
 #include "app/cli/DryRun.h"
@@ -33,19 +35,6 @@ bool IsRegularOrNew(const std::string& path) {
   std::error_code error;
   fs::file_status status = fs::status(path, error);
   return !fs::exists(status) || fs::is_regular_file(status);
-}
-
-/// The events of the list of one part, more than can be numbered when the module left some out.
-Result<int> CountPartEvents(const ProjectParts& document, const RecordSpan& span,
-                            const ExportOptions& options, const ExportInput& input,
-                            const std::string& settingsFolder) {
-  Result<LoadedProject> part = LoadPart(document.Part(span.from, span.to), input);
-  if (!Succeeded(part)) return FailureOf(part);
-  Result<int> events = CountListEvents(std::get<LoadedProject>(part), options, settingsFolder);
-  if (!Succeeded(events)) {
-    return InputFailure("a part of the timeline could not be counted: " + FailureOf(events).message);
-  }
-  return events;
 }
 
 /// `path` with "_k" before its extension: OUT.EDL becomes OUT_2.EDL.
@@ -105,6 +94,28 @@ void ReportParts(const ExportOptions& options, AppHost& host, const ExportInput&
   }
 }
 
+/// Stages the files of `list` through `host`'s outputs, handed over in the
+/// order the module handed them over. The exit status.
+int WriteHeldList(const HeldList& list, AppHost& host, std::ostream& err) {
+  for (size_t i = 0; i < list.files.size(); ++i) {
+    const FinishedFile& file = list.files[i];
+    if (!host.ProjectPath().empty() && NameSameFile(file.path, host.ProjectPath())) {
+      return Fail(err, kBadInput, HeldDocumentMessage(file.path));
+    }
+    StagedOutputs& files = host.Files();
+    FileRef staged = files.Create(file.path);
+    if (staged >= 0) {
+      auto count = static_cast<int32_t>(list.bytes[i].size());
+      files.Write(staged, &count, list.bytes[i].data());
+      files.Close(staged);
+    }
+    if (!files.Errors().empty()) return Fail(err, kNotWritten, files.Errors().front());
+    files.HandOver(file.path);
+    host.AddFinished(file);
+  }
+  return kWritten;
+}
+
 }  // namespace
 
 Result<Done> CheckSplitOptions(const ExportOptions& options) {
@@ -120,18 +131,45 @@ Result<Done> CheckSplitOptions(const ExportOptions& options) {
 }
 
 Result<SplitPlan> PlanSplit(const ExportOptions& options, const ExportInput& input,
-                            const std::string& settingsFolder) {
+                            const SettingsStore& settings) {
   Result<nlohmann::json> document = DocumentOf(options, input);
   if (!Succeeded(document)) return FailureOf(document);
-  SplitPlan plan{std::make_unique<ProjectParts>(std::move(std::get<nlohmann::json>(document))), {}};
+  SplitPlan plan{std::make_unique<ProjectParts>(std::move(std::get<nlohmann::json>(document))), {}, {}};
   const ProjectParts& project = *plan.project;
-  EventCounter count = [&](const RecordSpan& span) {
-    return CountPartEvents(project, span, options, input, settingsFolder);
+  int limit = options.splitEvents.value_or(kMostListEvents);
+  bool dropFrame = ListCountsDropFrame(options.answers, settings, input.project.frameRate);
+  // Each span between cut places holds an event at least: as many parts as
+  // that allows is the count foreseen (exact for cuts alone). Each part is
+  // counted as the list it will be under that count; the lists that fit are
+  // kept, so that the ones the plan takes need not be made again.
+  size_t foreseen = (project.CutPlaces().size() + static_cast<size_t>(limit)) / static_cast<size_t>(limit);
+  std::map<std::pair<int32_t, int32_t>, HeldList> kept;
+  size_t k = 0;
+  int32_t partFrom = -1;
+  EventCounter count = [&](const RecordSpan& span) -> Result<int> {
+    // The plan counts its parts in order, each from where the last ended.
+    if (span.from != partFrom) {
+      partFrom = span.from;
+      ++k;
+    }
+    Result<LoadedProject> part = LoadPart(project.Part(span.from, span.to), input);
+    if (!Succeeded(part)) return FailureOf(part);
+    Result<HeldList> list =
+        MakeHeldList(std::get<LoadedProject>(part), PartOptions(options, input, span, k, foreseen, dropFrame),
+                     settings.Folder());
+    if (!Succeeded(list)) {
+      return InputFailure("a part of the timeline could not be counted: " + FailureOf(list).message);
+    }
+    int events = std::get<HeldList>(list).events;
+    if (events <= limit) kept[{span.from, span.to}] = std::move(std::get<HeldList>(list));
+    return events;
   };
-  Result<std::vector<RecordSpan>> parts =
-      PlanParts(project.CutPlaces(), project.End(), options.splitEvents.value_or(kMostListEvents), count);
+  Result<std::vector<RecordSpan>> parts = PlanParts(project.CutPlaces(), project.End(), limit, count);
   if (!Succeeded(parts)) return FailureOf(parts);
   plan.parts = std::move(std::get<std::vector<RecordSpan>>(parts));
+  if (plan.parts.size() == foreseen) {
+    for (const RecordSpan& span : plan.parts) plan.lists.push_back(std::move(kept.at({span.from, span.to})));
+  }
   return plan;
 }
 
@@ -144,6 +182,13 @@ int WriteSplit(const ExportOptions& options, const ExportInput& input, const Spl
   std::vector<std::unique_ptr<HeadlessFrontEnd>> frontEnds;
   std::ostringstream shown;
   for (size_t k = 1; k <= parts.size(); ++k) {
+    // A list made already is written as it was made; the last is made again
+    // in `host`, so that the run keeps its choices as a run of one list does.
+    if (k < parts.size() && plan.lists.size() == parts.size()) {
+      if (int failed = WriteHeldList(plan.lists[k - 1], host, err); failed != kWritten) return failed;
+      shown << plan.lists[k - 1].shown;
+      continue;
+    }
     Result<LoadedProject> part = LoadPart(plan.project->Part(parts[k - 1].from, parts[k - 1].to), input);
     if (!Succeeded(part)) return Fail(err, FailureOf(part));
     projects.push_back(std::move(std::get<LoadedProject>(part)));

@@ -12,9 +12,9 @@ using nlohmann::json;
 
 namespace {
 
-/// Where a track can be cut: the starts of the video items that no item of
-/// any track (`spans`, sorted) runs across.
-std::vector<int32_t> PlacesOf(const std::set<int32_t>& videoStarts,
+/// Where a track can be cut: the starts of the video items (`videoStarts`,
+/// sorted, each once) that no item of any track (`spans`) runs across.
+std::vector<int32_t> PlacesOf(const std::vector<int32_t>& videoStarts,
                               std::vector<std::pair<int32_t, int32_t>> spans) {
   std::sort(spans.begin(), spans.end());
   std::vector<int32_t> places;
@@ -78,14 +78,24 @@ json AdvancedClip(json clip, int64_t id, int64_t played) {
 }  // namespace
 
 ProjectParts::ProjectParts(json project) : project_(std::move(project)) {
-  skeleton_ = project_;
-  if (skeleton_.contains("clips")) skeleton_["clips"] = json::array();
+  // Every part starts from the project without its items and clips.
+  for (const auto& [key, value] : project_.items()) {
+    if (key != "tracks" && key != "clips") skeleton_[key] = value;
+  }
+  if (project_.contains("clips")) skeleton_["clips"] = json::array();
+  json& tracks = skeleton_["tracks"] = json::array();
   end_ = project_.value("timelineEnd", 0);
-  std::set<int32_t> videoStarts;
+  std::vector<int32_t> videoStarts;
   std::vector<std::pair<int32_t, int32_t>> spans;
-  json& tracks = skeleton_["tracks"];
-  if (!tracks.is_array()) tracks = json::array();
-  for (json& track : tracks) {
+  static const json kNone = json::array();
+  const json& given =
+      project_.contains("tracks") && project_["tracks"].is_array() ? project_["tracks"] : kNone;
+  for (const json& track : given) {
+    json& shell = tracks.emplace_back(json::object());
+    for (const auto& [key, value] : track.items()) {
+      if (key != "items") shell[key] = value;
+    }
+    shell["items"] = json::array();
     std::vector<Placed>& placed = placed_.emplace_back();
     if (!track.contains("items")) continue;
     const json& items = track.at("items");
@@ -95,14 +105,17 @@ ProjectParts::ProjectParts(json project) : project_(std::move(project)) {
       placed.push_back(item);
       spans.emplace_back(item.start, item.end);
       end_ = std::max(end_, item.end);
-      if (video && item.start > 0) videoStarts.insert(item.start);
+      if (video && item.start > 0) videoStarts.push_back(item.start);
     }
     std::sort(placed.begin(), placed.end(),
               [](const Placed& a, const Placed& b) { return a.start < b.start; });
-    track["items"] = json::array();
   }
-  const json& clips = project_.value("clips", json::array());
-  for (size_t i = 0; i < clips.size(); ++i) clipsById_[clips[i].at("id").get<int64_t>()].push_back(i);
+  std::sort(videoStarts.begin(), videoStarts.end());
+  videoStarts.erase(std::unique(videoStarts.begin(), videoStarts.end()), videoStarts.end());
+  if (project_.contains("clips")) {
+    const json& clips = project_["clips"];
+    for (size_t i = 0; i < clips.size(); ++i) clipsById_[clips[i].at("id").get<int64_t>()].push_back(i);
+  }
   places_ = PlacesOf(videoStarts, std::move(spans));
 }
 
