@@ -253,7 +253,8 @@ std::string StartText(const TimelineDefaults& defaults, bool dropFrame) {
 namespace {
 
 /// The export's input from what standard input held.
-Result<ExportInput> ExportInputOf(StandardInputText given, const InputOptions& input, Warnings* warnings) {
+Result<ExportInput> ExportInputOf(const StandardInputText& given, const InputOptions& input,
+                                  Warnings* warnings) {
   if (given.format == InputFormat::kProject) {
     if (std::string problem = ProjectReelOptionsProblem(input); !problem.empty())
       return InputFailure(problem);
@@ -290,7 +291,7 @@ Result<ExportInput> ReadStandardExportInput(const InputOptions& input, uint64_t 
                                             Warnings* warnings) {
   Result<StandardInputText> read = ReadStandardInput(std::cin, input.from, maxBytes);
   if (!Succeeded(read)) return FailureOf(read);
-  return ExportInputOf(std::move(std::get<StandardInputText>(read)), input, warnings);
+  return ExportInputOf(std::get<StandardInputText>(read), input, warnings);
 }
 
 }  // namespace
@@ -298,7 +299,7 @@ Result<ExportInput> ReadStandardExportInput(const InputOptions& input, uint64_t 
 Result<ExportInput> ReadStandardExportText(std::string text, const InputOptions& input, Warnings* warnings) {
   Result<StandardInputText> read = TellStandardInput(std::move(text), input.from);
   if (!Succeeded(read)) return FailureOf(read);
-  return ExportInputOf(std::move(std::get<StandardInputText>(read)), input, warnings);
+  return ExportInputOf(std::get<StandardInputText>(read), input, warnings);
 }
 
 Result<ExportInput> ReadExportInput(const std::string& path, const InputOptions& input, uint64_t maxBytes,
