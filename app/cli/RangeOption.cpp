@@ -75,18 +75,18 @@ Result<RecordSpan> ParseRange(const std::string& text, const RecordClock& clock,
 
 Result<Done> CutToRange(ExportOptions* options, bool startGiven, const RecordClock& clock, ExportInput* input,
                         Warnings* warnings) {
-  Result<nlohmann::json> document = DocumentOf(*options, *input);
-  if (!Succeeded(document)) return FailureOf(document);
-  ProjectParts project(std::move(std::get<nlohmann::json>(document)));
+  Result<std::unique_ptr<ProjectParts>> parts = PartsOf(*options, *input);
+  if (!Succeeded(parts)) return FailureOf(parts);
+  const ProjectParts& project = *std::get<std::unique_ptr<ProjectParts>>(parts);
   Result<RecordSpan> range = ParseRange(*options->range, clock, project.End());
   if (!Succeeded(range)) return FailureOf(range);
   const RecordSpan& span = std::get<RecordSpan>(range);
   std::vector<ShortenedItem> shortened;
-  nlohmann::json part = project.Part(span.from, span.to, &shortened);
+  std::string part = project.PartText(span.from, span.to, &shortened);
   Result<LoadedProject> loaded = LoadPart(part, *input);
   if (!Succeeded(loaded)) return FailureOf(loaded);
   input->project = std::move(std::get<LoadedProject>(loaded));
-  input->document = std::move(part);
+  input->document = nlohmann::json::parse(part);
   if (!startGiven) options->answers.start = clock.Text(span.from);
   for (const ShortenedItem& item : shortened) {
     std::string code = item.code.empty() ? "" : " " + QuoteForMessage(item.code);

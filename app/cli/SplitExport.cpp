@@ -132,9 +132,9 @@ Result<Done> CheckSplitOptions(const ExportOptions& options) {
 
 Result<SplitPlan> PlanSplit(const ExportOptions& options, const ExportInput& input,
                             const SettingsStore& settings) {
-  Result<nlohmann::json> document = DocumentOf(options, input);
-  if (!Succeeded(document)) return FailureOf(document);
-  SplitPlan plan{std::make_unique<ProjectParts>(std::move(std::get<nlohmann::json>(document))), {}, {}};
+  Result<std::unique_ptr<ProjectParts>> parts = PartsOf(options, input);
+  if (!Succeeded(parts)) return FailureOf(parts);
+  SplitPlan plan{std::move(std::get<std::unique_ptr<ProjectParts>>(parts)), {}, {}};
   const ProjectParts& project = *plan.project;
   int limit = options.splitEvents.value_or(kMostListEvents);
   bool dropFrame = ListCountsDropFrame(options.answers, settings, input.project.frameRate);
@@ -152,7 +152,7 @@ Result<SplitPlan> PlanSplit(const ExportOptions& options, const ExportInput& inp
       partFrom = span.from;
       ++k;
     }
-    Result<LoadedProject> part = LoadPart(project.Part(span.from, span.to), input);
+    Result<LoadedProject> part = LoadPart(project.PartText(span.from, span.to), input);
     if (!Succeeded(part)) return FailureOf(part);
     Result<HeldList> list =
         MakeHeldList(std::get<LoadedProject>(part), PartOptions(options, input, span, k, foreseen, dropFrame),
@@ -164,9 +164,9 @@ Result<SplitPlan> PlanSplit(const ExportOptions& options, const ExportInput& inp
     if (events <= limit) kept[{span.from, span.to}] = std::move(std::get<HeldList>(list));
     return events;
   };
-  Result<std::vector<RecordSpan>> parts = PlanParts(project.CutPlaces(), project.End(), limit, count);
-  if (!Succeeded(parts)) return FailureOf(parts);
-  plan.parts = std::move(std::get<std::vector<RecordSpan>>(parts));
+  Result<std::vector<RecordSpan>> planned = PlanParts(project.CutPlaces(), project.End(), limit, count);
+  if (!Succeeded(planned)) return FailureOf(planned);
+  plan.parts = std::move(std::get<std::vector<RecordSpan>>(planned));
   if (plan.parts.size() == foreseen) {
     for (const RecordSpan& span : plan.parts) plan.lists.push_back(std::move(kept.at({span.from, span.to})));
   }
@@ -189,7 +189,7 @@ int WriteSplit(const ExportOptions& options, const ExportInput& input, const Spl
       shown << plan.lists[k - 1].shown;
       continue;
     }
-    Result<LoadedProject> part = LoadPart(plan.project->Part(parts[k - 1].from, parts[k - 1].to), input);
+    Result<LoadedProject> part = LoadPart(plan.project->PartText(parts[k - 1].from, parts[k - 1].to), input);
     if (!Succeeded(part)) return Fail(err, FailureOf(part));
     projects.push_back(std::move(std::get<LoadedProject>(part)));
     const LoadedProject& project = projects.back();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <iterator>
 #include <set>
+#include <string_view>
 #include <utility>
 
 #include "app/project/ProjectFormat.h"
@@ -75,47 +76,95 @@ json AdvancedClip(json clip, int64_t id, int64_t played) {
   return clip;
 }
 
+/// A key of the document as JSON text: as it stands between quotes, unless
+/// it holds what must be escaped.
+std::string QuotedKey(std::string_view key) {
+  bool plain = std::all_of(key.begin(), key.end(), [](char c) {
+    return c != '"' && c != '\\' && static_cast<unsigned char>(c) >= 0x20;
+  });
+  return plain ? "\"" + std::string(key) + "\"" : json(std::string(key)).dump();
+}
+
+/// `item` moved to `start` and `end`, its other fields as they were.
+std::string MovedItem(simdjson::dom::element item, int32_t start, int32_t end) {
+  std::string moved = "{";
+  for (simdjson::dom::key_value_pair field : item.get_object()) {
+    if (moved.size() > 1) moved += ",";
+    moved += QuotedKey(field.key) + ":";
+    if (field.key == "start") {
+      moved += std::to_string(start);
+    } else if (field.key == "end") {
+      moved += std::to_string(end);
+    } else {
+      moved += simdjson::minify(field.value);
+    }
+  }
+  return moved + "}";
+}
+
 }  // namespace
 
-ProjectParts::ProjectParts(json project) : project_(std::move(project)) {
+ProjectParts::ProjectParts(const json& project) : ProjectParts(simdjson::padded_string(project.dump())) {}
+
+std::unique_ptr<ProjectParts> ProjectParts::OfText(const std::string& text) {
+  std::unique_ptr<ProjectParts> parts(new ProjectParts(simdjson::padded_string(text)));
+  if (!parts->parsed_) return nullptr;
+  return parts;
+}
+
+ProjectParts::ProjectParts(simdjson::padded_string text) : text_(std::move(text)) {
+  simdjson::dom::element root;
+  if (parser_.parse(text_).get(root) != simdjson::SUCCESS || !root.is_object()) return;
+  parsed_ = true;
   // Every part starts from the project without its items and clips.
-  for (const auto& [key, value] : project_.items()) {
-    if (key != "tracks" && key != "clips") skeleton_[key] = value;
+  head_ = "{";
+  simdjson::dom::element tracks;
+  for (simdjson::dom::key_value_pair field : root.get_object()) {
+    if (field.key == "tracks") {
+      tracks = field.value;
+    } else if (field.key == "clips") {
+      if (field.value.is_array())
+        clips_.assign(field.value.get_array().begin(), field.value.get_array().end());
+    } else if (field.key == "timelineEnd") {
+      end_ = static_cast<int32_t>(field.value.get_int64().value_unsafe());
+    } else {
+      head_ += QuotedKey(field.key) + ":" + simdjson::minify(field.value) + ",";
+    }
   }
-  if (project_.contains("clips")) skeleton_["clips"] = json::array();
-  json& tracks = skeleton_["tracks"] = json::array();
-  end_ = project_.value("timelineEnd", 0);
   std::vector<int32_t> videoStarts;
   std::vector<std::pair<int32_t, int32_t>> spans;
-  static const json kNone = json::array();
-  const json& given =
-      project_.contains("tracks") && project_["tracks"].is_array() ? project_["tracks"] : kNone;
-  for (const json& track : given) {
-    json& shell = tracks.emplace_back(json::object());
-    for (const auto& [key, value] : track.items()) {
-      if (key != "items") shell[key] = value;
+  if (tracks.is_array()) {
+    for (simdjson::dom::element track : tracks.get_array()) {
+      std::string& head = trackHeads_.emplace_back("{");
+      std::vector<simdjson::dom::element>& items = items_.emplace_back();
+      std::vector<Placed>& placed = placed_.emplace_back();
+      std::string_view type;
+      for (simdjson::dom::key_value_pair field : track.get_object()) {
+        if (field.key == "items") {
+          items.assign(field.value.get_array().begin(), field.value.get_array().end());
+        } else {
+          if (field.key == "type") type = field.value.get_string().value_unsafe();
+          head += QuotedKey(field.key) + ":" + simdjson::minify(field.value) + ",";
+        }
+      }
+      transitionTracks_.push_back(type == ProjectTrackType::kTransition);
+      bool video = type == ProjectTrackType::kVideo;
+      for (size_t i = 0; i < items.size(); ++i) {
+        Placed item{static_cast<int32_t>(items[i]["start"].get_int64().value_unsafe()),
+                    static_cast<int32_t>(items[i]["end"].get_int64().value_unsafe()), i};
+        placed.push_back(item);
+        spans.emplace_back(item.start, item.end);
+        end_ = std::max(end_, item.end);
+        if (video && item.start > 0) videoStarts.push_back(item.start);
+      }
+      std::sort(placed.begin(), placed.end(),
+                [](const Placed& a, const Placed& b) { return a.start < b.start; });
     }
-    shell["items"] = json::array();
-    std::vector<Placed>& placed = placed_.emplace_back();
-    if (!track.contains("items")) continue;
-    const json& items = track.at("items");
-    bool video = track.value("type", "") == "video";
-    for (size_t i = 0; i < items.size(); ++i) {
-      Placed item{items[i].at("start").get<int32_t>(), items[i].at("end").get<int32_t>(), i};
-      placed.push_back(item);
-      spans.emplace_back(item.start, item.end);
-      end_ = std::max(end_, item.end);
-      if (video && item.start > 0) videoStarts.push_back(item.start);
-    }
-    std::sort(placed.begin(), placed.end(),
-              [](const Placed& a, const Placed& b) { return a.start < b.start; });
   }
   std::sort(videoStarts.begin(), videoStarts.end());
   videoStarts.erase(std::unique(videoStarts.begin(), videoStarts.end()), videoStarts.end());
-  if (project_.contains("clips")) {
-    const json& clips = project_["clips"];
-    for (size_t i = 0; i < clips.size(); ++i) clipsById_[clips[i].at("id").get<int64_t>()].push_back(i);
-  }
+  for (size_t i = 0; i < clips_.size(); ++i)
+    clipsById_[clips_[i]["id"].get_int64().value_unsafe()].push_back(i);
   places_ = PlacesOf(videoStarts, std::move(spans));
 }
 
@@ -127,16 +176,18 @@ int64_t ProjectParts::FreeClipId(int64_t* next) const {
 }
 
 json ProjectParts::Part(int32_t from, int32_t to, std::vector<ShortenedItem>* shortened) const {
-  json part = skeleton_;
+  return json::parse(PartText(from, to, shortened));
+}
+
+std::string ProjectParts::PartText(int32_t from, int32_t to, std::vector<ShortenedItem>* shortened) const {
+  std::string part = head_;
   std::set<size_t> clipPlaces;
-  json advancedClips = json::array();
+  std::string advancedClips;
   int64_t nextId = kInt16Range.low;
+  std::string tracks;
   for (size_t t = 0; t < placed_.size(); ++t) {
     const std::vector<Placed>& placed = placed_[t];
-    json& items = part["tracks"][t]["items"];
-    const json& track = project_["tracks"][t];
-    const json& source = track["items"];
-    bool transitions = track.value(ProjectKey::kType, "") == ProjectTrackType::kTransition;
+    bool transitions = transitionTracks_[t];
     auto first = std::lower_bound(placed.begin(), placed.end(), from,
                                   [](const Placed& item, int32_t frame) { return item.start < frame; });
     // Items of a track never overlap: only the one before can run across `from`.
@@ -146,43 +197,50 @@ json ProjectParts::Part(int32_t from, int32_t to, std::vector<ShortenedItem>* sh
     for (auto item = first; item != placed.end() && item->start < to; ++item) inPart.push_back(&*item);
     std::sort(inPart.begin(), inPart.end(),
               [](const Placed* a, const Placed* b) { return a->index < b->index; });
+    std::string items;
     for (const Placed* item : inPart) {
-      json moved = source[item->index];
+      simdjson::dom::element source = items_[t][item->index];
       int32_t start = std::max(item->start, from);
       int32_t end = std::min(item->end, to);
-      bool cut = start != item->start || end != item->end;
+      if (!items.empty()) items += ",";
+      auto clip = clipsById_.find(source["clip"].get_int64().value_unsafe());
+      bool kept = clip == clipsById_.end() || start == item->start || transitions;
+      if (kept && clip != clipsById_.end()) clipPlaces.insert(clip->second.begin(), clip->second.end());
+      if (start == item->start && end == item->end) {
+        items += MovedItem(source, start - from, end - from);
+        continue;
+      }
+      // Cut at an end of the part.
+      json moved = json::parse(simdjson::minify(source));
       moved["start"] = start - from;
       moved["end"] = end - from;
-      if (cut && moved.contains(ProjectKey::kCurve) && moved[ProjectKey::kCurve].is_object()) {
+      if (moved.contains(ProjectKey::kCurve) && moved[ProjectKey::kCurve].is_object()) {
         moved[ProjectKey::kCurve] =
             CutCurve(moved[ProjectKey::kCurve], start - item->start, end - item->start);
       }
-      if (cut && transitions && shortened != nullptr) {
+      if (transitions && shortened != nullptr) {
         const json& effect = moved.value(ProjectKey::kEffect, json::object());
         shortened->push_back({effect.value(ProjectKey::kCode, ""), item->start, item->end, start, end});
       }
-      auto clip = clipsById_.find(moved.at("clip").get<int64_t>());
-      if (clip == clipsById_.end()) {
-        items.push_back(std::move(moved));
-        continue;
-      }
-      int64_t id = start > item->start && !transitions ? FreeClipId(&nextId) : kReservedClipId;
-      if (id == kReservedClipId) {
-        clipPlaces.insert(clip->second.begin(), clip->second.end());
-      } else {
-        advancedClips.push_back(
-            AdvancedClip(project_["clips"][clip->second.front()], id, start - item->start));
+      int64_t id = kept ? kReservedClipId : FreeClipId(&nextId);
+      if (id == kReservedClipId && !kept) clipPlaces.insert(clip->second.begin(), clip->second.end());
+      if (id != kReservedClipId) {
+        json original = json::parse(simdjson::minify(clips_[clip->second.front()]));
+        advancedClips += "," + AdvancedClip(std::move(original), id, start - item->start).dump();
         moved["clip"] = id;
       }
-      items.push_back(std::move(moved));
+      items += moved.dump();
     }
+    tracks += (t == 0 ? "" : ",") + trackHeads_[t] + "\"items\":[" + items + "]}";
   }
   // The clips the part plays, in the project's order: the first of an id
   // stays the first. Clips of items cut at `from` follow.
-  for (size_t place : clipPlaces) part["clips"].push_back(project_["clips"][place]);
-  for (json& clip : advancedClips) part["clips"].push_back(std::move(clip));
+  std::string clips;
+  for (size_t place : clipPlaces) clips += (clips.empty() ? "" : ",") + simdjson::minify(clips_[place]);
+  if (clips.empty() && !advancedClips.empty()) advancedClips.erase(0, 1);
   // The part lasts to its end, black included, so that the next one starts
   // at the record time where it ends.
-  part["timelineEnd"] = to - from;
+  part += "\"clips\":[" + clips + advancedClips + "],\"tracks\":[" + tracks +
+          "],\"timelineEnd\":" + std::to_string(to - from) + "}";
   return part;
 }
