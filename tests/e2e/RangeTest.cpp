@@ -40,6 +40,21 @@ TEST_F(RangeTest, StartGivesTheListsStart) {
       << Read("OUT.EDL");
 }
 
+// A timeline of another tool is cut alike, in its own record time codes:
+// of two cuts at 25 fps from 01:00:00:00, the second half of the first (from
+// 00:00:11:00 in its source) and the first 15 frames of the second.
+TEST_F(RangeTest, ATimelineOfAnotherToolIsCutInItsOwnTimeCodes) {
+  Put("l.edl",
+      "TITLE: TWO CUTS\n"
+      "001  TAPE01   V     C        00:00:10:00 00:00:12:00 01:00:00:00 01:00:02:00\n"
+      "002  TAPE02   V     C        00:00:20:00 00:00:21:00 01:00:02:00 01:00:03:00\n");
+  ASSERT_EQ(Run("export l.edl --frame-rate 25 --range 01:00:01:00-01:00:02:15" + options), 0) << errors;
+  EXPECT_EQ(Read("OUT.EDL"),
+            "\r\nTWO CUTS\r\nGVG SUPER EDIT V4.X - V7.X FROM TALVO VELDRANE V4.01\r\nSMPTE FRAME CODE\r\n\r\n"
+            "0001 TAPE01 V      C        00:00:11:00 00:00:12:00  01:00:01:00 01:00:02:00    \r\n"
+            "0002 TAPE02 V      C        00:00:20:00 00:00:20:15  01:00:02:00 01:00:02:15    \r\n");
+}
+
 TEST_F(RangeTest, ARangeThatNamesNoPartOfTheTimelineIsRefused) {
   const std::string kOutside = "the timeline runs from 01:00:00:00 to 01:00:10:00";
   const struct {
