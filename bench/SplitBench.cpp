@@ -45,7 +45,8 @@ int main(int argc, char** argv) {
   fs::create_directories(work);
   std::ofstream(work / "one.json") << CutsProjectJson(9000);
   std::ofstream(work / "long.json") << CutsProjectJson(100000);
-  std::string gvedl = std::string("'") + argv[1] + "'";
+  // The runs start in the work folder: a path given from here must still reach gvedl.
+  std::string gvedl = "'" + fs::absolute(argv[1]).string() + "'";
   std::string in = "cd '" + work.string() + "' && ";
   std::string options = " -q --settings settings --no-b-roll 2>/dev/null";
   double one = MedianSeconds(in + gvedl + " export one.json -o ONE.EDL" + options);

@@ -4,13 +4,16 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <iostream>
 #include <system_error>
 
 #include "app/cli/CommandFailure.h"
+#include "app/cli/DryRun.h"
 #include "app/cli/ExitStatus.h"
 #include "app/cli/OptionHelpers.h"
 #include "app/cli/OutputNotInput.h"
 #include "app/cli/ReelOptions.h"
+#include "app/cli/StandardInput.h"
 #include "app/cli/WarningReport.h"
 #include "app/convert/Cmx3600Writer.h"
 #include "app/convert/GvgTimeline.h"
@@ -20,6 +23,7 @@
 #include "app/files/InterruptCleanup.h"
 #include "app/files/StagedOutputs.h"
 #include "app/files/WholeFileOutput.h"
+#include "app/text/MessageText.h"
 
 namespace fs = std::filesystem;
 
@@ -46,8 +50,13 @@ Result<OutputFormat> OutputFormatOf(const ConvertOptions& options) {
   return word == "json" ? OutputFormat::kJson : OutputFormat::kCmx3600;
 }
 
-/// A file read whole, its message naming the file.
+/// A file read whole (standard input for "-"), its message naming the file.
 Result<GvgListFile> ReadList(const std::string& path) {
+  if (path == kStandardInputName) {
+    Result<std::string> bytes = ReadBoundedInput(std::cin, kDefaultMaxProjectBytes, nullptr);
+    if (!Succeeded(bytes)) return FailureOf(bytes);
+    return GvgListFile{std::move(std::get<std::string>(bytes)), kStandardInputLabel};
+  }
   Result<std::string> bytes = ReadInputText(path, kDefaultMaxProjectBytes, InputKind{"input file", nullptr});
   if (!Succeeded(bytes)) return InputFailure("cannot read " + path + ": " + FailureOf(bytes).message);
   return GvgListFile{std::move(std::get<std::string>(bytes)), path};
@@ -65,6 +74,24 @@ Result<EditorialTimeline> ReadListTimeline(const GvgListFile& list, const Conver
   return ReadGvgTimeline(list, bReel, options.read.frameRate, warnings, note);
 }
 
+/// The timeline on standard input (`text`, no GVG list): of the format
+/// --from names, else the one its bytes show, which `*note` then says.
+Result<EditorialTimeline> ReadStandardTimeline(const std::string& text, const ConvertOptions& options,
+                                               Warnings* warnings, std::string* note) {
+  Result<StandardInputText> told = TellStandardInput(text, options.read.from);
+  if (!Succeeded(told)) return FailureOf(told);
+  const StandardInputText& input = std::get<StandardInputText>(told);
+  if (input.format == InputFormat::kProject) {
+    return InputFailure(std::string(kStandardInputLabel) +
+                        ": is a project; convert reads GVG lists and timelines of other tools");
+  }
+  std::string rateNote;
+  Result<EditorialTimeline> timeline =
+      ReadTimelineText(input.format, input.text, kStandardInputLabel, options.read, warnings, &rateNote);
+  *note = input.found + (input.found.empty() || rateNote.empty() ? "" : "; ") + rateNote;
+  return timeline;
+}
+
 /// The input's editorial timeline: a GVG list when its heading says so,
 /// else a timeline of another tool chosen as for export.
 Result<EditorialTimeline> ReadConvertInput(const ConvertOptions& options, Warnings* warnings,
@@ -74,6 +101,7 @@ Result<EditorialTimeline> ReadConvertInput(const ConvertOptions& options, Warnin
   const GvgListFile& file = std::get<GvgListFile>(read);
   if (LooksLikeGvgList(file.text)) return ReadListTimeline(file, options, warnings, note);
   if (options.bReel) return InputFailure("--b-reel: " + options.input + " is not a GVG list");
+  if (options.input == kStandardInputName) return ReadStandardTimeline(file.text, options, warnings, note);
   Result<InputFormat> format = FormatOf(options.input, options.read.from);
   if (!Succeeded(format)) return FailureOf(format);
   if (std::get<InputFormat>(format) == InputFormat::kProject) {
@@ -120,7 +148,7 @@ Result<std::string> OutputText(OutputFormat format, const EditorialTimeline& tim
 }  // namespace
 
 void AddConvertOptions(CLI::App& command, ConvertOptions& o) {
-  command.add_option("INPUT", o.input, "a GVG list, or a timeline (.otio, .edl)")
+  command.add_option("INPUT", o.input, "a GVG list, or a timeline (.otio, .edl); - reads standard input")
       ->required()
       ->type_name("FILE");
   AddPath(command, "-o,--output", o.output, "FILE|-", "the file to write, - for standard output")->required();
@@ -131,6 +159,7 @@ void AddConvertOptions(CLI::App& command, ConvertOptions& o) {
   AddPath(command, "--reel-table", o.reelTable, "FILE.csv|-",
           "write the CMX 3600 list's reels and the sources they stand for");
   AddInputOptions(command, o.read);
+  AddDryRun(command, o.dryRun);
 }
 
 int RunConvert(const ConvertOptions& options, std::ostream& out, std::ostream& err) {
@@ -155,16 +184,18 @@ int RunConvert(const ConvertOptions& options, std::ostream& out, std::ostream& e
                                         options, &warnings, &reelTable);
   if (!Succeeded(text)) return Fail(err, FailureOf(text));
   ReportWarnings(warnings, false, err);
-  if (Result<size_t> written = WriteWholeFile(options.output, std::get<std::string>(text), out);
+  if (Result<size_t> written = WriteOutput(options.output, std::get<std::string>(text), out, options.dryRun);
       !Succeeded(written)) {
     return Fail(err, kNotWritten, FailureOf(written).message);
   }
-  if (options.reelTable) {
+  // The reel table is a file too: a dry run makes none.
+  if (options.reelTable && !options.dryRun) {
     if (Result<size_t> written = WriteWholeFile(*options.reelTable, reelTable, out); !Succeeded(written)) {
       return Fail(err, kNotWritten, "--reel-table: " + FailureOf(written).message);
     }
   }
   if (!note.empty()) err << "gvedl: " << note << "\n";
-  if (options.output != kStandardOutputName) err << "gvedl: wrote " << options.output << "\n";
+  if (options.output != kStandardOutputName)
+    err << "gvedl: " << WroteWord(options.dryRun) << EscapeForMessage(options.output) << "\n";
   return kWritten;
 }

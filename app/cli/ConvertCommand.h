@@ -21,7 +21,8 @@ struct ConvertOptions {
   std::optional<std::string> bReel;  // --b-reel LIST: the B-reel list of a GVG list
   /// --reel-table FILE.csv|-: the reels of the CMX 3600 list written and the sources they stand for.
   std::optional<std::string> reelTable;
-  InputOptions read;  // how a timeline of another tool is read and laid out
+  InputOptions read;    // how a timeline of another tool is read and laid out
+  bool dryRun = false;  // -n: everything but writing
 };
 
 /// Adds the arguments and options of `gvedl convert` to `command`.

@@ -9,6 +9,7 @@
 
 #include "app/cli/AudioChoice.h"
 #include "app/cli/CommandFailure.h"
+#include "app/cli/DryRun.h"
 #include "app/cli/ExitStatus.h"
 #include "app/cli/ExportOutputs.h"
 #include "app/cli/ExportSummary.h"
@@ -16,6 +17,7 @@
 #include "app/cli/ModuleRun.h"
 #include "app/cli/OptionHelpers.h"
 #include "app/cli/PictureCommand.h"
+#include "app/cli/RangeOption.h"
 #include "app/cli/ReelOptions.h"
 #include "app/cli/ReelTable.h"
 #include "app/cli/RememberedChoices.h"
@@ -101,8 +103,10 @@ int WriteExportReelTable(const std::string& tablePath, const FinishedFile* edl, 
 }
 
 /// Stores the choices of a run that ended well (only such a run's are
-/// remembered); a store that fails is a warning, the files being written.
-int KeepChoices(SettingsStore& settings, std::ostream& err) {
+/// remembered, and not one that wrote nothing); a store that fails is a
+/// warning, the files being written.
+int KeepChoices(SettingsStore& settings, bool dryRun, std::ostream& err) {
+  if (dryRun) return kWritten;
   if (Result<Done> kept = settings.KeepRecords(); !Succeeded(kept)) {
     err << "gvedl: warning: " << FailureOf(kept).message << "\n";
   }
@@ -114,7 +118,8 @@ int KeepChoices(SettingsStore& settings, std::ostream& err) {
 /// their summary; then the reel table and the picture, when asked for. The
 /// exit status.
 int ReportWritten(const ExportOptions& options, AppHost& host, const ExportInput& input,
-                  const std::string& shown, const ExportPlayback& playback, std::ostream& err) {
+                  const std::string& shown, const ExportPlayback& playback, const ListReader& read,
+                  std::ostream& err) {
   const SettingsStore& settings = host.Settings();
   if (!settings.Warning().empty()) err << "gvedl: warning: " << settings.Warning() << "\n";
   if (!settings.Error().empty()) err << "gvedl: warning: " << settings.Error() << "\n";
@@ -130,26 +135,27 @@ int ReportWritten(const ExportOptions& options, AppHost& host, const ExportInput
     err << "gvedl: remembered choices from " << EscapeForMessage(settings.Folder()) << ": " << taken << "\n";
   }
   // The EDL and the B-reel list are there already; the picture and the
-  // table are made from them, and each is announced once it is there.
-  if (!options.quiet) PrintWrittenLists(host, err);
-  if (options.picture) {
+  // table are made from them, and each is announced once it is there. They
+  // are files too: a dry run makes neither.
+  if (!options.quiet) PrintWrittenLists(host, options.dryRun, err);
+  if (options.picture && !options.dryRun) {
     int drawn = DrawExportPicture(edl, bReelList, host.ProjectRate(), *options.picture, std::cout, err);
     if (drawn != kWritten) return drawn;
-    if (!options.quiet) PrintWrote(*options.picture, "the picture", err);
+    if (!options.quiet) PrintWrote(*options.picture, "the picture", false, err);
   }
-  if (options.reelTable) {
+  if (options.reelTable && !options.dryRun) {
     int tabled = WriteExportReelTable(*options.reelTable, edl, input, host.ProjectRate(), err);
     if (tabled != kWritten) return tabled;
-    if (!options.quiet) PrintWrote(*options.reelTable, "the reel table", err);
+    if (!options.quiet) PrintWrote(*options.reelTable, "the reel table", false, err);
   }
   if (!options.quiet) {
-    PrintExportSummary(edl, bReelList, host.ProjectRate(), err);
+    PrintExportSummary(edl, bReelList, host.ProjectRate(), err, read);
     if (edl != nullptr) PrintPlaybackSummary(playback, edl->path, err);
     if (edl != nullptr && edl->path != kStandardOutputName) {
-      PrintReelSummary(edl->path, host.ProjectRate(), input.reels ? &*input.reels : nullptr, err);
+      PrintReelSummary(edl->path, host.ProjectRate(), input.reels ? &*input.reels : nullptr, err, read);
     }
   }
-  if (options.picture) host.AddFinished({*options.picture, OutputRole::kPicture});
+  if (options.picture && !options.dryRun) host.AddFinished({*options.picture, OutputRole::kPicture});
   return kWritten;
 }
 
@@ -220,14 +226,25 @@ void AddExportOptions(CLI::App& command, ExportOptions& o) {
                   "the most events each numbered list holds (implies --split)")
       ->check(CLI::Range(1, 9999))
       ->type_name("N");
+  command
+      .add_option("--range", o.range,
+                  "only this part of the timeline, in its record time codes: IN-OUT or IN+DURATION")
+      ->type_name("IN-OUT");
+  AddDryRun(command, o.dryRun);
 }
 
 int RunExport(const ExportOptions& options, const InputOptions& input) {
-  AppHost host;
-  return RunExport(options, input, host, std::cerr);
+  if (!options.dryRun) {
+    AppHost host;
+    return RunExport(options, input, host, std::cerr);
+  }
+  HeldFileSystem held;
+  AppHost host(held);
+  return RunExport(options, input, host, std::cerr, &held);
 }
 
-int RunExport(const ExportOptions& given, const InputOptions& input, AppHost& host, std::ostream& err) {
+int RunExport(const ExportOptions& given, const InputOptions& input, AppHost& host, std::ostream& err,
+              const HeldFileSystem* held) {
   // From here on an interrupt removes the staged outputs before the command ends.
   InterruptCleanup cleanup;
   if (given.interactive && !HaveTerminal()) {
@@ -258,6 +275,13 @@ int RunExport(const ExportOptions& given, const InputOptions& input, AppHost& ho
   if (Result<Done> start = CheckStart(options.answers, project.frameRate); !Succeeded(start)) {
     return Fail(err, FailureOf(start));
   }
+  if (options.range) {
+    RecordClock clock = ClockOf(std::get<ExportInput>(read),
+                                ListCountsDropFrame(options.answers, host.Settings(), project.frameRate));
+    Result<Done> cut =
+        CutToRange(&options, given.answers.start.has_value(), clock, &std::get<ExportInput>(read), &found);
+    if (!Succeeded(cut)) return Fail(err, FailureOf(cut));
+  }
   // Warnings wait for the run to end well: a run that fails says one line only.
   // Under --strict they are the failure, said at once.
   std::ostringstream warnings;
@@ -282,7 +306,7 @@ int RunExport(const ExportOptions& given, const InputOptions& input, AppHost& ho
   if (options.split || options.splitEvents) {
     if (Result<Done> split = CheckSplitOptions(options); !Succeeded(split))
       return Fail(err, FailureOf(split));
-    Result<SplitPlan> plan = PlanSplit(options, std::get<ExportInput>(read), host.Settings().Folder());
+    Result<SplitPlan> plan = PlanSplit(options, std::get<ExportInput>(read), host.Settings());
     // A timeline that cannot be cut within the limit is a list that cannot be completed.
     if (!Succeeded(plan)) {
       const Failure& failure = FailureOf(plan);
@@ -293,10 +317,10 @@ int RunExport(const ExportOptions& given, const InputOptions& input, AppHost& ho
       std::optional<EdlOutputChoices> remembered = host.Settings().RememberedChoices();
       std::string said = options.quiet || audio.line.empty() ? "" : "gvedl: " + audio.line + "\n";
       int status = WriteSplit(options, std::get<ExportInput>(read), std::get<SplitPlan>(plan), host,
-                              said + warnings.str(), err);
+                              said + warnings.str(), ListReaderOf(held), err);
       KeepOnlyChosen(host.Settings(), remembered, given.answers, false, host.ProjectRate());
       KeepRememberedAudio(host.Settings(), audio, remembered);
-      return status == kWritten ? KeepChoices(host.Settings(), err) : status;
+      return status == kWritten ? KeepChoices(host.Settings(), options.dryRun, err) : status;
     }
   }
 
@@ -326,6 +350,7 @@ int RunExport(const ExportOptions& given, const InputOptions& input, AppHost& ho
   if (status != kWritten) return status;
   if (!options.quiet && !audio.line.empty()) err << "gvedl: " << audio.line << "\n";
   err << warnings.str() << differences.str();
-  status = ReportWritten(options, host, std::get<ExportInput>(read), shown.str(), playback, err);
-  return status == kWritten ? KeepChoices(host.Settings(), err) : status;
+  status = ReportWritten(options, host, std::get<ExportInput>(read), shown.str(), playback,
+                         ListReaderOf(held), err);
+  return status == kWritten ? KeepChoices(host.Settings(), options.dryRun, err) : status;
 }

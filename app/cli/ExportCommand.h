@@ -8,6 +8,7 @@
 #include "app/dialogs/ExportOptions.h"
 
 class AppHost;
+class HeldFileSystem;
 namespace CLI {
 class App;
 }
@@ -22,5 +23,7 @@ void AddExportOptions(CLI::App& command, ExportOptions& options);
 int RunExport(const ExportOptions& options, const InputOptions& input = {});
 
 /// The same in `host` (fresh; the fault sweeps make its requests fail), with
-/// every message to `err`.
-int RunExport(const ExportOptions& options, const InputOptions& input, AppHost& host, std::ostream& err);
+/// every message to `err`; for a run that writes nothing, `held` is what
+/// the host's outputs are written through.
+int RunExport(const ExportOptions& options, const InputOptions& input, AppHost& host, std::ostream& err,
+              const HeldFileSystem* held = nullptr);

@@ -217,6 +217,12 @@ Result<LaidOutTimeline> LayOutText(InputFormat format, const std::string& text, 
   return LayOut(ReadTimeline(format, text, path, input, warnings, note), path, input, warnings);
 }
 
+Result<EditorialTimeline> ReadTimelineText(InputFormat format, const std::string& text,
+                                           const std::string& shownPath, const InputOptions& input,
+                                           Warnings* warnings, std::string* note) {
+  return ReadTimeline(format, text, shownPath, input, warnings, note);
+}
+
 Result<LoadedProject> LoadImportedProject(const LaidOutTimeline& timeline, const std::string& path) {
   Result<LoadedProject> loaded = LoadLaidOutProject(timeline.project.dump(), path);
   // Default output names come from the input's name.
@@ -277,13 +283,9 @@ std::string ProjectOptionProblem(const InputOptions& input) {
   return "";
 }
 
-/// The export's input from standard input: a project, or a timeline laid
-/// out; either takes its own name, else STDIN.
-Result<ExportInput> ReadStandardExportInput(const InputOptions& input, uint64_t maxBytes,
-                                            Warnings* warnings) {
-  Result<StandardInputText> read = ReadStandardInput(std::cin, input.from, maxBytes);
-  if (!Succeeded(read)) return FailureOf(read);
-  StandardInputText& given = std::get<StandardInputText>(read);
+/// The export's input from what standard input held.
+Result<ExportInput> ExportInputOf(const StandardInputText& given, const InputOptions& input,
+                                  Warnings* warnings) {
   if (given.format == InputFormat::kProject) {
     if (std::string problem = ProjectOptionProblem(input); !problem.empty()) return InputFailure(problem);
     Result<LoadedProject> project = LoadProjectText(given.text, kStandardInputLabel);
@@ -313,7 +315,22 @@ Result<ExportInput> ReadStandardExportInput(const InputOptions& input, uint64_t 
                      given.found,       given.format,         timeline.project};
 }
 
+/// The export's input from standard input: a project, or a timeline laid
+/// out; either takes its own name, else STDIN.
+Result<ExportInput> ReadStandardExportInput(const InputOptions& input, uint64_t maxBytes,
+                                            Warnings* warnings) {
+  Result<StandardInputText> read = ReadStandardInput(std::cin, input.from, maxBytes);
+  if (!Succeeded(read)) return FailureOf(read);
+  return ExportInputOf(std::get<StandardInputText>(read), input, warnings);
+}
+
 }  // namespace
+
+Result<ExportInput> ReadStandardExportText(std::string text, const InputOptions& input, Warnings* warnings) {
+  Result<StandardInputText> read = TellStandardInput(std::move(text), input.from);
+  if (!Succeeded(read)) return FailureOf(read);
+  return ExportInputOf(std::get<StandardInputText>(read), input, warnings);
+}
 
 Result<ExportInput> ReadExportInput(const std::string& path, const InputOptions& input, uint64_t maxBytes,
                                     Warnings* warnings) {

@@ -58,6 +58,12 @@ Result<EditorialTimeline> ReadInputTimeline(InputFormat format, const std::strin
 Result<LaidOutTimeline> LayOutInput(InputFormat format, const std::string& path, const InputOptions& input,
                                     uint64_t maxBytes, Warnings* warnings, std::string* note);
 
+/// The editorial timeline of a timeline of another tool whose text is at
+/// hand (standard input); `shownPath` names it in messages.
+Result<EditorialTimeline> ReadTimelineText(InputFormat format, const std::string& text,
+                                           const std::string& shownPath, const InputOptions& input,
+                                           Warnings* warnings, std::string* note);
+
 /// The same for a timeline whose text is at hand (standard input);
 /// `shownPath` names it in messages.
 Result<LaidOutTimeline> LayOutText(InputFormat format, const std::string& text, const std::string& shownPath,
@@ -107,6 +113,9 @@ struct ExportInput {
 /// timeline's name, else STDIN. Warnings of the import are appended to `*warnings`.
 Result<ExportInput> ReadExportInput(const std::string& path, const InputOptions& input, uint64_t maxBytes,
                                     Warnings* warnings);
+
+/// The same for what standard input held, read already (`text`).
+Result<ExportInput> ReadStandardExportText(std::string text, const InputOptions& input, Warnings* warnings);
 
 /// Appends the project checks' warnings of `input` to `*warnings`, as an
 /// export prints them. For an imported timeline the layout has already said

@@ -44,10 +44,10 @@ struct ReadBack {
 
 /// The list in `file` as read back, when it can be and has a heading (an
 /// empty B-reel file has none).
-std::optional<ReadBack> ReadBackList(const FinishedFile* file, int frameRate) {
+std::optional<ReadBack> ReadBackList(const FinishedFile* file, int frameRate, const ListReader& readList) {
   if (file == nullptr || file->path == kStandardOutputName) return std::nullopt;
   const std::string& path = file->path;
-  Result<std::string> bytes = ReadListFile(path);
+  Result<std::string> bytes = readList(path);
   if (!Succeeded(bytes)) return std::nullopt;
   ReadBack read{path, {}, {}, {}};
   // Read one event at a time: a list of 9999 events kept whole took more
@@ -64,10 +64,10 @@ std::optional<ReadBack> ReadBackList(const FinishedFile* file, int frameRate) {
 }  // namespace
 
 void PrintExportSummary(const FinishedFile* edlFile, const FinishedFile* bReelFile, int frameRate,
-                        std::ostream& err) {
-  std::optional<ReadBack> edl = ReadBackList(edlFile, frameRate);
+                        std::ostream& err, const ListReader& read) {
+  std::optional<ReadBack> edl = ReadBackList(edlFile, frameRate, read);
   if (!edl) return;
-  std::optional<ReadBack> bReel = ReadBackList(bReelFile, frameRate);
+  std::optional<ReadBack> bReel = ReadBackList(bReelFile, frameRate, read);
   std::string where;
   size_t bReelClips = 0;
   if (edl->list.bReel) {

@@ -7,6 +7,7 @@
 
 #include "app/cli/AudioChoice.h"
 #include "app/cli/CommandFailure.h"
+#include "app/cli/DryRun.h"
 #include "app/cli/ExitStatus.h"
 #include "app/cli/OptionHelpers.h"
 #include "app/cli/OutputNotInput.h"
@@ -17,6 +18,7 @@
 #include "app/convert/ProjectJsonWriter.h"
 #include "app/files/InterruptCleanup.h"
 #include "app/files/WholeFileOutput.h"
+#include "app/text/MessageText.h"
 
 void AddImportOptions(CLI::App& command, ImportOptions& o) {
   command.add_option("TIMELINE", o.input, "the timeline (.otio, .edl); - reads standard input")
@@ -25,6 +27,7 @@ void AddImportOptions(CLI::App& command, ImportOptions& o) {
   AddPath(command, "-o,--output", o.output, "FILE|-", "the project file to write, - for standard output")
       ->required();
   AddInputOptions(command, o.read);
+  AddDryRun(command, o.dryRun);
   command.add_flag("--strict", o.strict, "warnings are errors: nothing is written");
 }
 
@@ -76,7 +79,7 @@ int RunImport(const ImportOptions& options, std::ostream& out, std::ostream& err
   if (!ReportWarnings(warnings, options.strict, err)) return kBadInput;
   PrintReelChoices(timeline.reels, err);
   std::string text = ProjectJsonText(timeline.project);
-  if (Result<size_t> written = WriteWholeFile(options.output, text, out); !Succeeded(written)) {
+  if (Result<size_t> written = WriteOutput(options.output, text, out, options.dryRun); !Succeeded(written)) {
     return Fail(err, kNotWritten, FailureOf(written).message);
   }
   if (!note.empty()) err << "gvedl: " << note << "\n";
@@ -90,6 +93,7 @@ int RunImport(const ImportOptions& options, std::ostream& out, std::ostream& err
     hint += std::string(hint.empty() ? "" : " ") + "--audio separately";
   if (!hint.empty())
     err << "gvedl: to export as the timeline would, export the project with " << hint << "\n";
-  if (options.output != "-") err << "gvedl: wrote " << options.output << "\n";
+  if (options.output != "-")
+    err << "gvedl: " << WroteWord(options.dryRun) << EscapeForMessage(options.output) << "\n";
   return kWritten;
 }

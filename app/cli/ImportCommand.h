@@ -17,6 +17,7 @@ struct ImportOptions {
   std::string output;  // the project file to write; "-" is standard output
   InputOptions read;
   bool strict = false;  // warnings are errors: nothing is written
+  bool dryRun = false;  // -n: everything but writing
 };
 
 /// Adds the arguments and options of `gvedl import` to `command`.

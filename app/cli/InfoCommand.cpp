@@ -7,10 +7,18 @@
 #include <set>
 #include <vector>
 
+#include "app/cli/AudioChoice.h"
 #include "app/cli/CommandFailure.h"
 #include "app/cli/ExitStatus.h"
+#include "app/cli/ListEvents.h"
+#include "app/cli/ListInfo.h"
+#include "app/cli/OptionHelpers.h"
+#include "app/cli/StandardInput.h"
 #include "app/cli/WarningReport.h"
+#include "app/convert/GvgTimeline.h"
+#include "app/files/InputFile.h"
 #include "app/project/ProjectOutline.h"
+#include "app/settings/SettingsStore.h"
 #include "app/text/Charset.h"
 #include "app/text/ShownReel.h"
 #include "app/text/TimeCodes.h"
@@ -26,6 +34,23 @@ constexpr int64_t kDefaultStartHours = 1;
 int32_t CountClips(const ChunkStore& store) {
   ChunkRef clpb = store.Find(MakeTag("CLPB"), 0, -1, store.Root());
   return store.Count(MakeTag("CLIP"), clpb);
+}
+
+/// The clips of the project at each speed other than none, by percent.
+json SpeedsOf(const ChunkStore& store) {
+  std::map<int, int> clips;
+  ChunkRef clpb = store.Find(MakeTag("CLPB"), 0, -1, store.Root());
+  for (int32_t i = 0; i < store.Count(MakeTag("CLIP"), clpb); ++i) {
+    ChunkRef rate = store.Find(MakeTag("RATE"), 0, -1, store.Find(MakeTag("CLIP"), -1, i, clpb));
+    if (rate == 0) continue;
+    uint8_t bytes[2] = {};
+    int32_t length = sizeof bytes;
+    store.Read(rate, bytes, &length);
+    ++clips[static_cast<int16_t>(bytes[0] | (bytes[1] << 8))];
+  }
+  json speeds = json::object();
+  for (const auto& [percent, count] : clips) speeds[std::to_string(percent)] = count;
+  return speeds;
 }
 
 /// What the list makes of a track of `role`.
@@ -107,6 +132,7 @@ json Describe(const ExportInput& input) {
           {"tracks", tracks},
           {"reels", reels},
           {"clips", CountClips(*input.project.store)},
+          {"speeds", SpeedsOf(*input.project.store)},
           {"transitions", {{"count", transitions}, {"codes", byCode}}}};
 }
 
@@ -144,6 +170,57 @@ void PrintLines(const json& info, std::ostream& out) {
     codes += (codes.empty() ? "" : ", ") + code + " " + std::to_string(count.get<int>());
   }
   out << (codes.empty() ? "" : " (" + codes + ")") << "\n";
+  std::string speeds;
+  for (const auto& [percent, count] : info["speeds"].items()) {
+    speeds += (speeds.empty() ? "" : ", ") + percent + "% " + std::to_string(count.get<int>()) +
+              (count.get<int>() == 1 ? " clip" : " clips");
+  }
+  out << "speeds: " << (speeds.empty() ? "none" : speeds) << "\n";
+  out << "events: ";
+  if (info["events"].is_null()) {
+    out << "unknown (" << info["eventsNote"].get<std::string>() << ")\n";
+  } else {
+    int events = info["events"].get<int>();
+    out << events;
+    if (events > kMostListEvents) out << " (more than a list numbers: --split writes it as numbered lists)";
+    out << "\n";
+  }
+}
+
+/// The events the list of `input` will have, as an export with no other
+/// option makes it, into `info`; what the export's choice of audio says is
+/// added to `*found`.
+void CountEvents(const ExportInput& input, const std::optional<std::string>& settingsFolder, json* info,
+                 Warnings* found) {
+  ExportOptions counting;
+  if (input.defaults) ChooseAudio(&counting.answers, *input.defaults, found);
+  Result<int> events = CountListEvents(input.project, counting, ResolveSettingsFolder(settingsFolder));
+  (*info)["events"] = Succeeded(events) ? json(std::get<int>(events)) : json(nullptr);
+  (*info)["eventsNote"] = Succeeded(events) ? "" : FailureOf(events).message;
+}
+
+/// A GVG list told by its heading: its document; nothing for any other input.
+/// The bytes of standard input, read to tell, are kept in `*stdinText`.
+std::optional<json> GvgListInfo(const InfoOptions& options, std::optional<std::string>* stdinText,
+                                Result<Done>* failed) {
+  if (options.read.from) return std::nullopt;
+  bool piped = options.input == kStandardInputName;
+  Result<std::string> bytes =
+      piped ? ReadBoundedInput(std::cin, options.maxProjectSize.value_or(kDefaultMaxProjectBytes),
+                               "--max-project-size")
+            : ReadListFile(options.input);
+  // A file that is no list to read is left to the readers of timelines, which say why.
+  if (!Succeeded(bytes)) {
+    if (piped) *failed = FailureOf(bytes);
+    return std::nullopt;
+  }
+  std::string& text = std::get<std::string>(bytes);
+  if (LooksLikeGvgList(text)) {
+    return DescribeGvgList(text, options.read.frameRate.value_or(30),
+                           piped ? kStandardInputLabel : options.input);
+  }
+  if (piped) *stdinText = std::move(text);
+  return std::nullopt;
 }
 
 }  // namespace
@@ -154,6 +231,7 @@ void AddInfoOptions(CLI::App& command, InfoOptions& o) {
       ->required()
       ->type_name("FILE");
   AddInputOptions(command, o.read);
+  AddSettingsFolder(command, o.settingsFolder);
   command.add_flag("--json", o.json, "one JSON document instead of lines");
   command.add_option("--max-project-size", o.maxProjectSize, "largest input file read (default 256MB)")
       ->transform(CLI::AsSizeValue(false))
@@ -161,13 +239,27 @@ void AddInfoOptions(CLI::App& command, InfoOptions& o) {
 }
 
 int RunInfo(const InfoOptions& options, std::ostream& out, std::ostream& err) {
+  std::optional<std::string> piped;
+  Result<Done> failed = Done{};
+  if (std::optional<json> list = GvgListInfo(options, &piped, &failed)) {
+    if (options.json) {
+      out << list->dump(2, ' ', false, json::error_handler_t::replace) << "\n";
+    } else {
+      PrintGvgListLines(*list, out);
+    }
+    return kWritten;
+  }
+  if (!Succeeded(failed)) return Fail(err, FailureOf(failed));
   Warnings found;
-  Result<ExportInput> read = ReadExportInput(
-      options.input, options.read, options.maxProjectSize.value_or(kDefaultMaxProjectBytes), &found);
+  Result<ExportInput> read =
+      piped ? ReadStandardExportText(std::move(*piped), options.read, &found)
+            : ReadExportInput(options.input, options.read,
+                              options.maxProjectSize.value_or(kDefaultMaxProjectBytes), &found);
   if (!Succeeded(read)) return Fail(err, FailureOf(read));
   const ExportInput& input = std::get<ExportInput>(read);
-  AddProjectWarnings(input, &found);
   json info = Describe(input);
+  CountEvents(input, options.settingsFolder, &info, &found);
+  AddProjectWarnings(input, &found);
   if (options.json) {
     json warnings = json::array();
     for (const Warning& warning : found) warnings.push_back({{"kind", warning.kind}, {"text", warning.text}});

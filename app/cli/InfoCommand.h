@@ -15,10 +15,11 @@ class App;
 }
 
 struct InfoOptions {
-  std::string input;                       // the project or timeline file
-  InputOptions read;                       // how it is read, as for export
-  bool json = false;                       // one JSON document instead of lines
-  std::optional<uint64_t> maxProjectSize;  // bytes; default kDefaultMaxProjectBytes
+  std::string input;                          // the project or timeline file
+  InputOptions read;                          // how it is read, as for export
+  bool json = false;                          // one JSON document instead of lines
+  std::optional<uint64_t> maxProjectSize;     // bytes; default kDefaultMaxProjectBytes
+  std::optional<std::string> settingsFolder;  // the remembered choices an export would take
 };
 
 /// Adds the arguments and options of `gvedl info` to `command`, read into `options`.

@@ -35,8 +35,9 @@ struct ReelUse {
 };
 
 /// The reels of the main list, black aside, in the order they first play.
-std::optional<std::vector<ReelUse>> ReelUses(const std::string& edlPath, int frameRate, std::string* why) {
-  Result<std::string> bytes = ReadListFile(edlPath);
+std::optional<std::vector<ReelUse>> ReelUses(const std::string& edlPath, int frameRate, std::string* why,
+                                             const ListReader& read = ReadListFile) {
+  Result<std::string> bytes = read(edlPath);
   if (!Succeeded(bytes)) {
     if (why) *why = edlPath + ": " + FailureOf(bytes).message;
     return std::nullopt;
@@ -117,8 +118,8 @@ std::optional<std::string> WriteReelTable(const std::string& tablePath, const st
 }
 
 void PrintReelSummary(const std::string& edlPath, int frameRate, const ImportedReels* imported,
-                      std::ostream& err) {
-  std::optional<std::vector<ReelUse>> uses = ReelUses(edlPath, frameRate, nullptr);
+                      std::ostream& err, const ListReader& read) {
+  std::optional<std::vector<ReelUse>> uses = ReelUses(edlPath, frameRate, nullptr, read);
   if (!uses) return;
   err << "gvedl: " << EscapeForMessage(edlPath) << ": " << uses->size()
       << (uses->size() == 1 ? " reel" : " reels");

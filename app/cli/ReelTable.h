@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/chunks/ChunkStore.h"
+#include "app/files/InputFile.h"
 #include "app/import/TimelineLayout.h"
 
 /// The reel texts an EDL shows, each with the sources it stands for.
@@ -33,6 +34,6 @@ std::optional<std::string> WriteReelTable(const std::string& tablePath, const st
 
 /// The line after the summary: how many reels (black aside) the EDL at
 /// `edlPath` shows, and for an import how many of them are not a tape name
-/// of the timeline as it stands.
+/// of the timeline as it stands. The EDL is read through `read`.
 void PrintReelSummary(const std::string& edlPath, int frameRate, const ImportedReels* imported,
-                      std::ostream& err);
+                      std::ostream& err, const ListReader& read = ReadListFile);

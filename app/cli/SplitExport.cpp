@@ -1,18 +1,22 @@
 #include "app/cli/SplitExport.h"
 
-#include <stdlib.h>
-
 #include <cctype>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <system_error>
+#include <utility>
 
 #include "app/cli/CommandFailure.h"
+#include "app/cli/DryRun.h"
 #include "app/cli/ExitStatus.h"
 #include "app/cli/ExportOutputs.h"
 #include "app/cli/ExportSummary.h"
+#include "app/cli/InputParts.h"
+#include "app/cli/ListEvents.h"
 #include "app/cli/ModuleRun.h"
+#include "app/cli/RangeOption.h"
 #include "app/dialogs/HeadlessFrontEnd.h"
 #include "app/files/InputFile.h"
 #include "app/host/AppHost.h"
@@ -21,101 +25,18 @@
 #include "app/lists/ReadGvgList.h"
 #include "app/project/ProjectParts.h"
 #include "app/settings/SettingsStore.h"
+#include "app/text/MessageText.h"
 #include "app/text/TimeCodes.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-/// The most events the module numbers in one list.
-constexpr int kMostEvents = 9999;
-/// The module's word of the events it left out past the last it numbers.
-constexpr const char* kLeftOutWord = "Events left out: ";
-
-/// A folder of our own in the system's temporary folder, removed with all it holds.
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::string pattern = (fs::temp_directory_path() / "gvedl-split-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    if (!path_.empty()) fs::remove_all(path_, ignored);
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  const fs::path& Path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
 /// True when `path` names a regular file or nothing yet: a file that a number can be put in the name of.
 bool IsRegularOrNew(const std::string& path) {
   std::error_code error;
   fs::file_status status = fs::status(path, error);
   return !fs::exists(status) || fs::is_regular_file(status);
-}
-
-/// The project as a document: the one the input was read as, else its file read again.
-Result<nlohmann::json> DocumentOf(const ExportOptions& options, const ExportInput& input) {
-  if (!input.document.is_null() && !input.document.is_discarded()) return input.document;
-  Result<std::string> text =
-      ReadInputText(options.project, options.maxProjectSize.value_or(kDefaultMaxProjectBytes),
-                    InputKind{"project file", "--max-project-size", true});
-  if (!Succeeded(text)) return InputFailure(options.project + ": " + FailureOf(text).message);
-  return nlohmann::json::parse(std::get<std::string>(text));
-}
-
-/// The part of the project from `span`, loaded as its own project.
-Result<LoadedProject> LoadPart(const ProjectParts& project, const RecordSpan& span,
-                               const ExportInput& input) {
-  Result<LoadedProject> part =
-      LoadLaidOutProject(project.Part(span.from, span.to).dump(), input.project.name);
-  if (Succeeded(part)) std::get<LoadedProject>(part).name = input.project.name;
-  return part;
-}
-
-/// Runs the module on one part in `scratch`; the events of its list, more
-/// than can be numbered when the module left some out.
-Result<int> CountPartEvents(const ProjectParts& document, const RecordSpan& span,
-                            const ExportOptions& options, const ExportInput& input, const fs::path& scratch) {
-  Result<LoadedProject> part = LoadPart(document, span, input);
-  if (!Succeeded(part)) return FailureOf(part);
-  const LoadedProject& project = std::get<LoadedProject>(part);
-  AppHost host;
-  host.Settings().SetFolder((scratch / "settings").string());
-  host.SetProject(project.store.get(), project.frameRate, project.name, "");
-  for (const auto& folder : options.effectFolders) host.Effects().AddFolder(folder);
-  ExportOptions counted = options;
-  counted.output = (scratch / "PART.EDL").string();
-  counted.bReelOutput = (scratch / "PART.BREEL").string();
-  // The main list alone is counted: a B-reel list goes to a file of its own.
-  if (counted.answers.bRoll != false) counted.answers.bRollInSeparateFile = true;
-  std::ostringstream shown;
-  HeadlessFrontEnd frontEnd(counted, shown);
-  host.SetFrontEnd(&frontEnd);
-  int16_t result = RunModule(host, project);
-  if (const std::optional<std::string>& failure = host.ModuleFailure()) {
-    size_t leftOut = failure->find(kLeftOutWord);
-    if (leftOut != std::string::npos) {
-      return kMostEvents + std::atoi(failure->c_str() + leftOut + std::string(kLeftOutWord).size());
-    }
-  }
-  std::ostringstream said;
-  if (Outcome(host, frontEnd, result, said) != kWritten) {
-    std::string line = said.str().substr(std::string(kFailurePrefix).size());
-    return InputFailure("a part of the timeline could not be counted: " + line.substr(0, line.find('\n')));
-  }
-  Result<std::string> bytes = ReadListFile(*counted.output);
-  if (!Succeeded(bytes)) return FailureOf(bytes);
-  int events = 0;
-  ReadGvgListEvents(std::get<std::string>(bytes), project.frameRate,
-                    [&events](const GvgEvent&, bool inBReel) {
-                      if (!inBReel) ++events;
-                    });
-  return events;
 }
 
 /// `path` with "_k" before its extension: OUT.EDL becomes OUT_2.EDL.
@@ -145,14 +66,16 @@ ExportOptions PartOptions(const ExportOptions& options, const ExportInput& input
 
 /// What a run of the parts that ended well says.
 void ReportParts(const ExportOptions& options, AppHost& host, const ExportInput& input,
-                 const std::string& warnings, const std::string& shown, std::ostream& err) {
+                 const std::string& warnings, const std::string& shown, const ListReader& read,
+                 std::ostream& err) {
   const SettingsStore& settings = host.Settings();
   if (!settings.Warning().empty()) err << "gvedl: warning: " << settings.Warning() << "\n";
   if (!options.quiet && !input.formatNote.empty()) err << "gvedl: " << input.formatNote << "\n";
   if (!options.quiet && !input.rateNote.empty()) err << "gvedl: " << input.rateNote << "\n";
   err << warnings << shown;
   if (options.quiet) return;
-  for (const FinishedFile& file : host.Finished()) err << "gvedl: wrote " << file.path << "\n";
+  for (const FinishedFile& file : host.Finished())
+    err << "gvedl: " << WroteWord(options.dryRun) << EscapeForMessage(file.path) << "\n";
   // The module hands a part's separate B-reel list over before its EDL.
   const FinishedFile* bReelList = nullptr;
   for (const FinishedFile& file : host.Finished()) {
@@ -160,9 +83,31 @@ void ReportParts(const ExportOptions& options, AppHost& host, const ExportInput&
       bReelList = &file;
       continue;
     }
-    PrintExportSummary(&file, bReelList, host.ProjectRate(), err);
+    PrintExportSummary(&file, bReelList, host.ProjectRate(), err, read);
     bReelList = nullptr;
   }
+}
+
+/// Stages the files of `list` through `host`'s outputs, handed over in the
+/// order the module handed them over. The exit status.
+int WriteHeldList(const HeldList& list, AppHost& host, std::ostream& err) {
+  for (size_t i = 0; i < list.files.size(); ++i) {
+    const FinishedFile& file = list.files[i];
+    if (!host.ProjectPath().empty() && NameSameFile(file.path, host.ProjectPath())) {
+      return Fail(err, kBadInput, HeldDocumentMessage(file.path));
+    }
+    StagedOutputs& files = host.Files();
+    FileRef staged = files.Create(file.path);
+    if (staged >= 0) {
+      auto count = static_cast<int32_t>(list.bytes[i].size());
+      files.Write(staged, &count, list.bytes[i].data());
+      files.Close(staged);
+    }
+    if (!files.Errors().empty()) return Fail(err, kNotWritten, files.Errors().front());
+    files.HandOver(file.path);
+    host.AddFinished(file);
+  }
+  return kWritten;
 }
 
 }  // namespace
@@ -180,41 +125,65 @@ Result<Done> CheckSplitOptions(const ExportOptions& options) {
 }
 
 Result<SplitPlan> PlanSplit(const ExportOptions& options, const ExportInput& input,
-                            const std::string& settingsFolder) {
-  Result<nlohmann::json> document = DocumentOf(options, input);
-  if (!Succeeded(document)) return FailureOf(document);
-  SplitPlan plan{std::make_unique<ProjectParts>(std::move(std::get<nlohmann::json>(document))), {}};
-  ScratchFolder scratch;
-  if (scratch.Path().empty())
-    return OutputFailure("--split: no scratch folder can be made in the temporary folder");
-  // The scratch runs read the remembered choices and leave the real ones as they were.
-  std::error_code ignored;
-  if (fs::is_directory(settingsFolder, ignored)) {
-    fs::copy(settingsFolder, scratch.Path() / "settings", fs::copy_options::recursive, ignored);
-  }
-  const ProjectParts& project = *plan.project;
-  EventCounter count = [&](const RecordSpan& span) {
-    return CountPartEvents(project, span, options, input, scratch.Path());
-  };
-  Result<std::vector<RecordSpan>> parts =
-      PlanParts(project.CutPlaces(), project.End(), options.splitEvents.value_or(kMostEvents), count);
+                            const SettingsStore& settings) {
+  Result<std::unique_ptr<ProjectParts>> parts = PartsOf(options, input);
   if (!Succeeded(parts)) return FailureOf(parts);
-  plan.parts = std::move(std::get<std::vector<RecordSpan>>(parts));
+  SplitPlan plan{std::move(std::get<std::unique_ptr<ProjectParts>>(parts)), {}, {}};
+  const ProjectParts& project = *plan.project;
+  int limit = options.splitEvents.value_or(kMostListEvents);
+  bool dropFrame = ListCountsDropFrame(options.answers, settings, input.project.frameRate);
+  // Each span between cut places holds an event at least: as many parts as
+  // that allows is the count foreseen (exact for cuts alone). Each part is
+  // counted as the list it will be under that count; the lists that fit are
+  // kept, so that the ones the plan takes need not be made again.
+  size_t foreseen = (project.CutPlaces().size() + static_cast<size_t>(limit)) / static_cast<size_t>(limit);
+  std::map<std::pair<int32_t, int32_t>, HeldList> kept;
+  size_t k = 0;
+  int32_t partFrom = -1;
+  EventCounter count = [&](const RecordSpan& span) -> Result<int> {
+    // The plan counts its parts in order, each from where the last ended.
+    if (span.from != partFrom) {
+      partFrom = span.from;
+      ++k;
+    }
+    Result<LoadedProject> part = LoadPart(project.PartText(span.from, span.to), input);
+    if (!Succeeded(part)) return FailureOf(part);
+    Result<HeldList> list =
+        MakeHeldList(std::get<LoadedProject>(part), PartOptions(options, input, span, k, foreseen, dropFrame),
+                     settings.Folder());
+    if (!Succeeded(list)) {
+      return InputFailure("a part of the timeline could not be counted: " + FailureOf(list).message);
+    }
+    int events = std::get<HeldList>(list).events;
+    if (events <= limit) kept[{span.from, span.to}] = std::move(std::get<HeldList>(list));
+    return events;
+  };
+  Result<std::vector<RecordSpan>> planned = PlanParts(project.CutPlaces(), project.End(), limit, count);
+  if (!Succeeded(planned)) return FailureOf(planned);
+  plan.parts = std::move(std::get<std::vector<RecordSpan>>(planned));
+  if (plan.parts.size() == foreseen) {
+    for (const RecordSpan& span : plan.parts) plan.lists.push_back(std::move(kept.at({span.from, span.to})));
+  }
   return plan;
 }
 
 int WriteSplit(const ExportOptions& options, const ExportInput& input, const SplitPlan& plan, AppHost& host,
-               const std::string& warnings, std::ostream& err) {
+               const std::string& warnings, const ListReader& read, std::ostream& err) {
   const std::vector<RecordSpan>& parts = plan.parts;
   // Every part counts its start alike: as asked, else as remembered.
-  const std::optional<EdlOutputChoices>& remembered = host.Settings().RememberedChoices();
-  bool dropFrame = options.answers.dropFrame.value_or(remembered && remembered->dropFrame != 0) &&
-                   input.project.frameRate == 30;
+  bool dropFrame = ListCountsDropFrame(options.answers, host.Settings(), input.project.frameRate);
   std::vector<LoadedProject> projects;
   std::vector<std::unique_ptr<HeadlessFrontEnd>> frontEnds;
   std::ostringstream shown;
   for (size_t k = 1; k <= parts.size(); ++k) {
-    Result<LoadedProject> part = LoadPart(*plan.project, parts[k - 1], input);
+    // A list made already is written as it was made; the last is made again
+    // in `host`, so that the run keeps its choices as a run of one list does.
+    if (k < parts.size() && plan.lists.size() == parts.size()) {
+      if (int failed = WriteHeldList(plan.lists[k - 1], host, err); failed != kWritten) return failed;
+      shown << plan.lists[k - 1].shown;
+      continue;
+    }
+    Result<LoadedProject> part = LoadPart(plan.project->PartText(parts[k - 1].from, parts[k - 1].to), input);
     if (!Succeeded(part)) return Fail(err, FailureOf(part));
     projects.push_back(std::move(std::get<LoadedProject>(part)));
     const LoadedProject& project = projects.back();
@@ -230,6 +199,6 @@ int WriteSplit(const ExportOptions& options, const ExportInput& input, const Spl
   if (Result<size_t> committed = host.Files().Commit(); !Succeeded(committed)) {
     return Fail(err, kNotWritten, FailureOf(committed).message);
   }
-  ReportParts(options, host, input, warnings, shown.str(), err);
+  ReportParts(options, host, input, warnings, shown.str(), read, err);
   return kWritten;
 }

@@ -7,13 +7,8 @@
 #include <functional>
 #include <vector>
 
+#include "app/project/ProjectParts.h"
 #include "app/text/Result.h"
-
-/// A part of the timeline: record frames [from, to).
-struct RecordSpan {
-  int32_t from = 0;
-  int32_t to = 0;
-};
 
 /// The events the list of a span holds (more than can be numbered, when it
 /// says so), or why it could not be told.

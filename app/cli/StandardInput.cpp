@@ -71,8 +71,12 @@ Result<StandardInputText> ReadStandardInput(std::istream& in, const std::optiona
                                             uint64_t maxBytes) {
   Result<std::string> text = ReadBoundedInput(in, maxBytes, "--max-project-size");
   if (!Succeeded(text)) return FailureOf(text);
+  return TellStandardInput(std::move(std::get<std::string>(text)), from);
+}
+
+Result<StandardInputText> TellStandardInput(std::string text, const std::optional<std::string>& from) {
   StandardInputText read;
-  read.text = std::move(std::get<std::string>(text));
+  read.text = std::move(text);
   if (from) {
     Result<InputFormat> format = FormatOf(kStandardInputName, from);
     if (!Succeeded(format)) return FailureOf(format);

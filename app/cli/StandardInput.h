@@ -38,6 +38,9 @@ Result<std::string> ReadBoundedInput(std::istream& in, uint64_t maxBytes, const 
 /// The bytes of a GVG list: from standard input for "-", else from its file.
 Result<std::string> ReadListInput(const std::string& path);
 
+/// The format of standard input's `text`: from `from`, else sniffed.
+Result<StandardInputText> TellStandardInput(std::string text, const std::optional<std::string>& from);
+
 /// Reads `in` as ReadBoundedInput does, the limit set by --max-project-size;
 /// the format from `from`, else sniffed.
 Result<StandardInputText> ReadStandardInput(std::istream& in, const std::optional<std::string>& from,

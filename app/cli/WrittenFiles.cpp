@@ -3,21 +3,22 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/cli/DryRun.h"
 #include "app/files/StagedOutputs.h"
 #include "app/host/AppHost.h"
 #include "app/text/MessageText.h"
 
-void PrintWrote(const std::string& path, const char* what, std::ostream& err) {
+void PrintWrote(const std::string& path, const char* what, bool dryRun, std::ostream& err) {
   bool toOutput = path == kStandardOutputName;
-  err << "gvedl: wrote " << (toOutput ? std::string(what) + " to standard output" : EscapeForMessage(path))
-      << "\n";
+  err << "gvedl: " << WroteWord(dryRun)
+      << (toOutput ? std::string(what) + " to standard output" : EscapeForMessage(path)) << "\n";
 }
 
-void PrintWrittenLists(const AppHost& host, std::ostream& err) {
+void PrintWrittenLists(const AppHost& host, bool dryRun, std::ostream& err) {
   for (OutputRole role : {OutputRole::kEdl, OutputRole::kBReelList}) {
     for (const FinishedFile& file : host.Finished()) {
       if (file.role == role)
-        PrintWrote(file.path, role == OutputRole::kEdl ? "the EDL" : "the B-reel list", err);
+        PrintWrote(file.path, role == OutputRole::kEdl ? "the EDL" : "the B-reel list", dryRun, err);
     }
   }
   for (const std::string& path : host.Unwritten()) {

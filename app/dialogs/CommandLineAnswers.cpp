@@ -1,7 +1,9 @@
 #include "app/dialogs/CommandLineAnswers.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
+#include <system_error>
 
 #include "app/dialogs/DialogManager.h"
 #include "app/text/Charset.h"
@@ -135,9 +137,16 @@ Result<std::string> SaveAsAnswer(const ExportOptions& options, OutputRole role, 
   if (role != OutputRole::kBReelList) return options.output.value_or(offered);
   if (options.bReelOutput) return *options.bReelOutput;
   if (!options.output) return offered;
-  // The B-reel file goes beside the EDL that was asked for.
-  if (*options.output != "-") return *options.output + ".BREEL";
+  // The B-reel file goes beside the EDL that was asked for, when that is a
+  // file: a device or standard output has no name to put a file beside.
+  std::error_code error;
+  std::filesystem::file_status status = std::filesystem::status(*options.output, error);
+  bool file = !std::filesystem::exists(status) || std::filesystem::is_regular_file(status);
+  if (*options.output != "-" && file) return *options.output + ".BREEL";
+  std::string edl = *options.output == "-" ? "-o - writes the EDL to standard output"
+                                           : "-o " + QuoteForMessage(*options.output) + " is no regular file";
   return InputFailure(
-      "-o - writes the EDL to standard output; give the B-reel list a file with --b-reel-output FILE, "
-      "or put it in the EDL for this run with --b-roll-inline --no-remember");
+      edl +
+      "; give the B-reel list a file with --b-reel-output FILE, or put it in the EDL for this run with "
+      "--b-roll-inline --no-remember");
 }

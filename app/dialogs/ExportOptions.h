@@ -37,4 +37,6 @@ struct ExportOptions {
   std::optional<uint64_t> maxProjectSize;   // bytes; default kDefaultMaxProjectBytes
   bool split = false;                       // --split: a list past the limit written as numbered lists
   std::optional<int> splitEvents;           // --split-events N: their limit (implies --split; default 9999)
+  bool dryRun = false;                      // -n: everything but writing
+  std::optional<std::string> range;         // --range IN-OUT or IN+DURATION: only that part of the timeline
 };

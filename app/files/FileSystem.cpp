@@ -1,6 +1,7 @@
 #include "app/files/FileSystem.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -23,6 +24,8 @@ class SystemCalls : public FileSystem {
 };
 
 }  // namespace
+
+int FileSystem::Chmod(const char* path, mode_t mode) { return ::chmod(path, mode); }
 
 FileSystem& SystemFileSystem() {
   static SystemCalls calls;

@@ -22,6 +22,8 @@ class FileSystem {
   /// A second name `to` for the file `from`.
   virtual int Link(const char* from, const char* to) = 0;
   virtual int Remove(const char* path) = 0;
+  /// chmod(2): gives `path` the permission bits `mode`.
+  virtual int Chmod(const char* path, mode_t mode);
 };
 
 /// The system's own calls: what every run uses.

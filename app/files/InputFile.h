@@ -7,6 +7,7 @@
 #include <simdjson.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "app/text/Result.h"
@@ -38,3 +39,7 @@ inline constexpr uint64_t kMaxListBytes = uint64_t{64} << 20;
 
 /// A GVG list: at most kMaxListBytes.
 Result<std::string> ReadListFile(const std::string& path);
+
+/// How a list just written is read back: ReadListFile, or (a run that
+/// writes nothing) from the bytes it held.
+using ListReader = std::function<Result<std::string>(const std::string& path)>;

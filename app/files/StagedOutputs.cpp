@@ -352,7 +352,7 @@ Result<size_t> StagedOutputs::Commit() {
       break;
     }
     // The new file keeps the old one's permissions: a private list stays private.
-    int error = hadOld && ::chmod(f->staged.Name(), mode) != 0 ? errno : 0;
+    int error = hadOld && system_->Chmod(f->staged.Name(), mode) != 0 ? errno : 0;
     if (error == 0) error = f->staged.TakeTargetsPlace();
     if (error != 0) {
       errors_.push_back("cannot replace " + f->path + ": " + Reason(error));

@@ -7,7 +7,8 @@
 
 #include "app/files/StagedOutputs.h"
 
-Result<size_t> WriteWholeFile(const std::string& path, const std::string& bytes, std::ostream& out) {
+Result<size_t> WriteWholeFile(const std::string& path, const std::string& bytes, std::ostream& out,
+                              FileSystem& system) {
   if (path == kStandardOutputName) {
     out << bytes;
     out.flush();
@@ -16,7 +17,7 @@ Result<size_t> WriteWholeFile(const std::string& path, const std::string& bytes,
   }
   // As the EDL is: staged beside a regular file or a link's target, in place
   // on a device or FIFO, never over a folder.
-  StagedOutputs files;
+  StagedOutputs files(system);
   FileRef file = files.Create(path);
   for (size_t done = 0; file >= 0 && done < bytes.size();) {
     auto count = static_cast<int32_t>(std::min<size_t>(bytes.size() - done, INT32_MAX));

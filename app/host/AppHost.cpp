@@ -17,8 +17,11 @@ namespace {
 constexpr size_t kListStringBytes = 256;
 }  // namespace
 
-AppHost::AppHost()
-    : settings_(std::make_unique<SettingsStore>()),
+AppHost::AppHost() : AppHost(SystemFileSystem()) {}
+
+AppHost::AppHost(FileSystem& system)
+    : files_(system),
+      settings_(std::make_unique<SettingsStore>()),
       effects_(std::make_unique<EffectModules>()),
       dialogs_(std::make_unique<DialogManager>()) {}
 

@@ -36,6 +36,8 @@ struct FinishedFile {
 class AppHost : public HostServices {
  public:
   AppHost();
+  /// A host whose outputs are written through `system` (a run that writes nothing holds them).
+  explicit AppHost(FileSystem& system);
   ~AppHost() override;
   AppHost(const AppHost&) = delete;
   AppHost& operator=(const AppHost&) = delete;
@@ -195,7 +197,7 @@ class AppHost : public HostServices {
   std::vector<FinishedFile> finished_;
   std::map<FileRef, std::string> createdAs_;    // each created output's path
   std::map<std::string, std::string> written_;  // the bytes written, by path
-  std::vector<std::string> unwritten_;         // the B-reel lists DropEmptyBReelLists() took out
+  std::vector<std::string> unwritten_;          // the B-reel lists DropEmptyBReelLists() took out
   std::optional<std::string> moduleFailure_;
   std::unique_ptr<SettingsStore> settings_;
   std::unique_ptr<EffectModules> effects_;

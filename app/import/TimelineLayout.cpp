@@ -85,21 +85,6 @@ json LevelCurve(const EditorialLevels& levels, const FrameClock& clock, int64_t 
   return {{ProjectKey::kMax, levels.max}, {ProjectKey::kPoints, points}};
 }
 
-/// The `in` point that makes the EDL's source in `source` frames past the
-/// origin at `percent` speed: the module shows in × percent / 100, rounded
-/// toward zero. Sets *off when no `in` gives it exactly.
-int64_t ClipIn(int64_t source, int percent, bool* off) {
-  if (percent == 100) return source;
-  auto shown = [percent](int64_t in) { return in * percent / 100; };
-  int64_t guess = source * 100 / percent;
-  int64_t best = guess;
-  for (int64_t in = guess - 2; in <= guess + 2; ++in) {
-    if (std::llabs(shown(in) - source) < std::llabs(shown(best) - source)) best = in;
-  }
-  *off = shown(best) != source;
-  return best;
-}
-
 class ProjectBuilder {
  public:
   ProjectBuilder(const FrameClock& clock, bool dropFrame, Warnings* warnings)

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 /// The document's keys.
 struct ProjectKey {
@@ -101,3 +102,18 @@ inline constexpr size_t kEffectCodeBytes = 4;  // exactly
 // Most tracks of a kind: the EDL workspace has lists for no more.
 inline constexpr int kMaxSuperimposeTracks = 100;
 inline constexpr int kMaxAudioTracks = 102;
+
+/// The `in` point that makes the EDL's source in `source` frames past the
+/// origin at `percent` speed: the module shows in × percent / 100, rounded
+/// toward zero. Sets *off when no `in` gives it exactly.
+inline int64_t ClipIn(int64_t source, int percent, bool* off) {
+  if (percent == 100) return source;
+  auto shown = [percent](int64_t in) { return in * percent / 100; };
+  int64_t guess = source * 100 / percent;
+  int64_t best = guess;
+  for (int64_t in = guess - 2; in <= guess + 2; ++in) {
+    if (std::llabs(shown(in) - source) < std::llabs(shown(best) - source)) best = in;
+  }
+  *off = shown(best) != source;
+  return best;
+}

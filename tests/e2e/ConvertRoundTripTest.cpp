@@ -71,6 +71,7 @@ const std::map<std::string, const char*>& Differences() {
       {"keys_three_parts", kOutgoing},
       {"keys_three_tracks", kSubEvents},
       {"notes_dropframe", kSourceLabels},
+      {"range_dissolve_key", kOutgoing},
       {"peg_dropframe_subs", kSubEvents},
       {"peg_reel_case", kSubEvents},
       {"peg_seven_reels", kSubEvents},
@@ -132,11 +133,13 @@ std::string RateOf(const fs::path& dir, const std::vector<std::string>& words) {
   return rate != words.end() && rate + 1 != words.end() ? *(rate + 1) : "30";
 }
 
-/// The case's options, quoted, without those only an imported timeline takes.
+/// The case's options, quoted, without those only an imported timeline
+/// takes, and without a range: the list is the range already.
 std::string ProjectArgs(const std::vector<std::string>& words) {
   std::string args;
   for (size_t i = 0; i < words.size(); ++i) {
-    if (words[i] == "--frame-rate" || words[i] == "--reels" || words[i] == "--reel-map") {
+    if (words[i] == "--frame-rate" || words[i] == "--reels" || words[i] == "--reel-map" ||
+        words[i] == "--range") {
       ++i;
       continue;
     }

@@ -2,12 +2,17 @@
 // it tells (lines and JSON) and the warnings an export of it would print.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/CommandFolder.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
+
+const std::filesystem::path kData(GVEDL_TEST_DATA);
 
 // Video A and B with a dissolve between them, an audio track on channel 2, a
 // track the list does not read, two reels the EDL shows alike, a file no
@@ -56,7 +61,12 @@ struct InfoCase {
 
 // Worked out by hand from each input. The project: 250 frames at 25 fps are
 // 10 s; track 8 is no track the list reads, so its 300 frames do not count.
-// The CMX list from the second to the third hour's 3 s: 75 frames at 25, 90 at 30.
+// Its list has 3 events: clip 1 with its sound (A2V) to the dissolve, the
+// dissolve to clip 2, and black to frame 300, where the timeline's last item
+// ends (track 8's, which the module counts in the timeline's length).
+// The CMX list from the second to the third hour's 3 s: 75 frames at 25, 90
+// at 30; a cut an event. The OTIO timeline: one cut.
+// The GVG list is the cuts case's: its reels in the order they first play.
 const InfoCase kCases[] = {
     {"project", "p.json", kProject, "",
      "format: json\n"
@@ -75,7 +85,9 @@ const InfoCase kCases[] = {
      "  file 3: SPARE -> SPARE (unused)\n"
      "  file 9: (no reel) -> UND001 (unused)\n"
      "clips: 3\n"
-     "transitions: 1 (DISS 1)\n",
+     "transitions: 1 (DISS 1)\n"
+     "speeds: none\n"
+     "events: 3\n",
      "gvedl: warning: track 8 is neither video A (id 0), video B (id 1), the transition track (id 3), a "
      "superimpose nor an audio track: its 1 item is not in the EDL\n"
      "gvedl: warning: reel CAMERA1 and reel CAMERA2 are both written CAMERA in the EDL (its reel field "
@@ -91,7 +103,9 @@ const InfoCase kCases[] = {
      "  file 1: TAPE01 -> TAPE01\n"
      "  file 2: TAPE02 -> TAPE02\n"
      "clips: 2\n"
-     "transitions: 0\n",
+     "transitions: 0\n"
+     "speeds: none\n"
+     "events: 2\n",
      ""},
     {"cmx at the rate found", "l.edl", kCmx, "",
      "format: cmx3600\n"
@@ -104,7 +118,9 @@ const InfoCase kCases[] = {
      "  file 1: TAPE01 -> TAPE01\n"
      "  file 2: TAPE02 -> TAPE02\n"
      "clips: 2\n"
-     "transitions: 0\n",
+     "transitions: 0\n"
+     "speeds: none\n"
+     "events: 2\n",
      "gvedl: warning: l.edl: the list does not tell its frame rate: 24, 25 and 30 fit it alike; read at 30 "
      "(see --frame-rate)\n"},
     {"otio", "t.otio", kOtio, "",
@@ -117,7 +133,18 @@ const InfoCase kCases[] = {
      "reels:\n"
      "  file 1: CAM1 -> CAM1\n"
      "clips: 1\n"
-     "transitions: 0\n",
+     "transitions: 0\n"
+     "speeds: none\n"
+     "events: 1\n",
+     ""},
+    {"gvg list", "l.edl", nullptr, "",
+     "format: gvg\n"
+     "frame rate: 30\n"
+     "list: CUTS\n"
+     "  events: 7, 01:00:00:00 to 01:00:16:00\n"
+     "  reels: TAPE01, TAPE02, UND001, BLK, CAMERA, AUX\n"
+     "  channels: V\n"
+     "check: no problems\n",
      ""},
 };
 
@@ -126,8 +153,9 @@ class InfoCommandTest : public CommandFolder {};
 TEST_F(InfoCommandTest, TellsWhatEachFormatHolds) {
   for (const InfoCase& c : kCases) {
     SCOPED_TRACE(c.name);
-    Put(c.file, c.text);
-    EXPECT_EQ(Run(std::string("info ") + c.file + " " + c.args), 0);
+    Put(c.file, c.text != nullptr ? c.text : ReadWholeFile(kData / "e2e/cuts/expected.edl"));
+    // A settings folder of its own: the count takes no choice remembered elsewhere.
+    EXPECT_EQ(Run(std::string("info ") + c.file + " --settings settings " + c.args), 0);
     EXPECT_EQ(output, c.output);
     EXPECT_EQ(errors, c.warnings);
   }
@@ -153,6 +181,44 @@ TEST_F(InfoCommandTest, JsonHoldsTheSameFactsAndTheWarnings) {
   EXPECT_EQ(info["transitions"], nlohmann::json::parse(R"({"count": 1, "codes": {"DISS": 1}})"));
   ASSERT_EQ(info["warnings"].size(), 2U);
   EXPECT_EQ(info["warnings"][1]["kind"], "reel-collision");
+}
+
+// The events and speeds of the hand-worked cases of each timeline format,
+// as their expected lists hold them: one cut written in three formats
+// (2 events: the cut, the dissolve), two clips at 50 % and 200 %.
+TEST_F(InfoCommandTest, EventsAndSpeedsAreTheListsOwn) {
+  const struct {
+    const char* input;  // under tests/data
+    const char* format;
+    int events;
+    const char* speeds;
+  } kInputs[] = {
+      {"xml/centre_dissolve/timeline.xml", "fcp7xml", 2, "{}"},
+      {"xml/centre_dissolve/timeline.fcpxml", "fcpxml", 2, "{}"},
+      {"xml/centre_dissolve/timeline.otio", "otio", 2, "{}"},
+      {"xml/speeds/timeline.xml", "fcp7xml", 2, R"({"50": 1, "200": 1})"},
+      {"xml/speeds/timeline.fcpxml", "fcpxml", 2, R"({"50": 1, "200": 1})"},
+  };
+  for (const auto& c : kInputs) {
+    SCOPED_TRACE(c.input);
+    ASSERT_EQ(Run("info --json --settings settings '" + (kData / c.input).string() + "'"), 0) << errors;
+    nlohmann::json info = nlohmann::json::parse(output);
+    EXPECT_EQ(info["format"], c.format);
+    EXPECT_EQ(info["events"], c.events);
+    EXPECT_EQ(info["eventsNote"], "");
+    EXPECT_EQ(info["speeds"], nlohmann::json::parse(c.speeds));
+  }
+  // A GVG list through a pipe, and its document.
+  ASSERT_EQ(Run("info - --json < '" + (kData / "e2e/cuts/expected.edl").string() + "'"), 0) << errors;
+  nlohmann::json list = nlohmann::json::parse(output);
+  EXPECT_EQ(list["format"], "gvg");
+  EXPECT_EQ(list["list"]["events"], 7);
+  EXPECT_EQ(list["list"]["recordSpan"],
+            nlohmann::json::parse(R"({"from": "01:00:00:00", "to": "01:00:16:00"})"));
+  EXPECT_EQ(list["bReel"], nullptr);
+  EXPECT_EQ(list["check"], nlohmann::json::parse(R"({"problems": 0, "first": null})"));
+  // Nothing is written, the remembered choices included.
+  EXPECT_EQ(Names(), std::vector<std::string>{});
 }
 
 TEST_F(InfoCommandTest, AnInputThatCannotBeReadIsOneLineAndStatusTwo) {

@@ -114,6 +114,24 @@ TEST_F(SplitTest, TwentyFiveThousandCutsInThreeLists) {
   EXPECT_EQ(errors.find("warning"), std::string::npos) << errors;
 }
 
+// Black between the cuts makes two events of each span between cut places,
+// so the lists are more than the places foretell: three lists of 2, 2 and 1
+// events, at frames 0, 20 (01:00:00:20) and 40 (01:00:01:10), each titled
+// of three.
+TEST_F(SplitTest, MoreListsThanThePlacesForetell) {
+  Put("p.json", R"({"name": "gaps", "frameRate": 30, "files": [{"id": 1, "reel": "R1"}],
+    "clips": [{"id": 1, "file": 1, "in": 0}], "tracks": [{"id": 0, "type": "video", "items": [
+      {"clip": 1, "start": 0, "end": 10}, {"clip": 1, "start": 20, "end": 30}, {"clip": 1, "start": 40, "end": 50}]}]})");
+  ASSERT_EQ(Run("export p.json -o OUT.EDL --no-b-roll --split-events 2" + settings), 0) << errors;
+  EXPECT_EQ(errors,
+            "gvedl: wrote OUT_1.EDL\ngvedl: wrote OUT_2.EDL\ngvedl: wrote OUT_3.EDL\n"
+            "gvedl: OUT_1.EDL: 2 events, 01:00:00:00 to 01:00:00:20; no clips to the B-reel\n"
+            "gvedl: OUT_2.EDL: 2 events, 01:00:00:20 to 01:00:01:10; no clips to the B-reel\n"
+            "gvedl: OUT_3.EDL: 1 event, 01:00:01:10 to 01:00:01:20; no clips to the B-reel\n");
+  EXPECT_EQ(LinesOf("OUT_1.EDL")[1], "GAPS PART 1 OF 3");
+  EXPECT_EQ(LinesOf("OUT_3.EDL")[1], "GAPS PART 3 OF 3");
+}
+
 TEST_F(SplitTest, AListThatFitsIsWrittenAsWithoutSplit) {
   PutCuts("cuts", 7);
   ASSERT_EQ(Run("export p.json -o ONE.EDL --no-b-roll --split-events 7" + settings), 0) << errors;

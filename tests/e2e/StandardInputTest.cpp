@@ -84,6 +84,33 @@ TEST_F(StandardInputTest, CheckAndPictureReadAPipe) {
   EXPECT_EQ(Read("piped.svg"), Read("file.svg"));
 }
 
+// Convert through a pipe writes what it writes from the file: a GVG list
+// told by its heading, a timeline of another tool by its bytes (and said).
+TEST_F(StandardInputTest, ConvertReadsAPipe) {
+  const struct {
+    const char* input;  // under tests/data
+    const char* args;
+    const char* found;  // the line that says which format was found; empty for a GVG list
+  } kInputs[] = {
+      {"e2e/cuts/expected.edl", "", ""},
+      {"e2e/cmx_cuts_25/list.edl", " --frame-rate 25", "standard input holds a CMX 3600 list"},
+      {"otio/ntsc_drop_frame/timeline.otio", "", "standard input holds an OTIO timeline"},
+  };
+  for (const auto& c : kInputs) {
+    SCOPED_TRACE(c.input);
+    fs::path input = kCases / c.input;
+    ASSERT_EQ(Run("convert - -o piped.otio" + std::string(c.args) + " < '" + input.string() + "'"), 0)
+        << errors;
+    std::string found = *c.found != '\0' ? std::string("gvedl: ") + c.found : "standard input holds";
+    EXPECT_EQ(errors.find(found) != std::string::npos, *c.found != '\0') << errors;
+    ASSERT_EQ(Run("convert '" + input.string() + "' -o file.otio" + c.args), 0) << errors;
+    EXPECT_EQ(Read("piped.otio"), Read("file.otio"));
+  }
+  EXPECT_EQ(Run("convert - -o r.otio < '" + (kCases / "e2e/cuts/project.json").string() + "'"), 2);
+  EXPECT_EQ(errors,
+            "gvedl: standard input: is a project; convert reads GVG lists and timelines of other tools\n");
+}
+
 TEST_F(StandardInputTest, WhatCannotBeToldOrIsTooLargeIsRefused) {
   Put("text.txt", "hello\n");
   EXPECT_EQ(Run("export -" + settings + " < text.txt"), 2);

@@ -48,4 +48,40 @@ TEST(ProjectParts, APartHoldsItsItemsMovedToItsStart) {
   EXPECT_EQ(ProjectParts(kProject).Part(120, 200)["timelineEnd"], 80);
 }
 
+// The part from 15 to 95 of kProject cuts what runs across its ends: video
+// A's first item plays 15 frames on, the dissolve keeps 10 of its 15 frames
+// (85 to 95), the key and the audio play on from 15, and video B ends at 95.
+TEST(ProjectParts, ItemsAcrossTheEndsOfAPartAreCutThere) {
+  json project = kProject;
+  project["clips"].push_back(json::parse(R"({"id": 2, "file": 1, "in": 100, "speed": 50})"));
+  json& key = project["tracks"][3]["items"][0];
+  key["clip"] = 2;
+  // Opacity 0 to 10 over the first 10 frames, then 10 to 0 over the last 20.
+  key["curve"] = json::parse(R"({"max": 10, "points": [[0, 0], [10, 10], [10, 10], [30, 0]]})");
+  std::vector<ShortenedItem> shortened;
+  json part = ProjectParts(project).Part(15, 95, &shortened);
+  // Clip ids 1 and 2 are taken: the clips of items cut at 15 take the first
+  // free ids from the lowest. At 50 % the key's media went 2.5 frames in 5,
+  // rounded to 3: the module shows in 100 as 50, so 53 is in 106.
+  EXPECT_EQ(part["clips"], json::parse(R"([{"id": 1, "file": 1, "in": 0}, {"id": -32768, "file": 1, "in": 15},
+    {"id": -32767, "file": 1, "in": 106, "speed": 50}, {"id": -32766, "file": 1, "in": 15}])"));
+  EXPECT_EQ(part["tracks"][0]["items"][0], json::parse(R"({"clip": -32768, "start": 0, "end": 15})"));
+  EXPECT_EQ(part["tracks"][0]["items"][3], json::parse(R"({"clip": 1, "start": 75, "end": 80})"));
+  EXPECT_EQ(part["tracks"][1]["items"], json::parse(R"([{"clip": 1, "start": 45, "end": 80}])"));
+  EXPECT_EQ(part["tracks"][2]["items"], json::parse(R"([{"clip": 1, "start": 70, "end": 80}])"));
+  // The key's curve from its frame 5, halfway up (5), to its end: the step kept.
+  EXPECT_EQ(part["tracks"][3]["items"][0], json::parse(R"({"clip": -32767, "start": 0, "end": 25,
+              "curve": {"max": 10, "points": [[0, 5], [5, 10], [5, 10], [25, 0]]}})"));
+  ASSERT_EQ(shortened.size(), 1U);
+  EXPECT_EQ(shortened[0].start, 85);
+  EXPECT_EQ(shortened[0].end, 100);
+  EXPECT_EQ(shortened[0].keptStart, 85);
+  EXPECT_EQ(shortened[0].keptEnd, 95);
+  EXPECT_EQ(part["tracks"][4]["items"][0], json::parse(R"({"clip": -32766, "start": 0, "end": 45})"));
+  // Between cut places nothing is cut, and nothing is said.
+  shortened.clear();
+  ProjectParts(kProject).Part(60, 120, &shortened);
+  EXPECT_TRUE(shortened.empty());
+}
+
 }  // namespace
