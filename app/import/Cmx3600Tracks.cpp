@@ -55,18 +55,20 @@ void CmxTrack::Place(CmxPlacement placement, Warnings* warnings) {
   Add(std::move(placement));
 }
 
-void CmxTrack::Add(CmxPlacement placement) {
+void CmxTrack::Add(CmxPlacement&& placement) {
   Key key{placement.recordIn, placed_++};
   if (placement.recordOut <= placement.recordIn) emptyOne_ = key;
   size_t index = stored_;
   if (freeSlots_.empty()) {
-    if (stored_ % kBlock == 0) blocks_.push_back(std::make_unique<CmxPlacement[]>(kBlock));
+    // Made in place: a block's slots are written once, never first as empty placements.
+    if (stored_ % kBlock == 0) blocks_.emplace_back().reserve(kBlock);
+    blocks_.back().push_back(std::move(placement));
     ++stored_;
   } else {
     index = freeSlots_.back();
     freeSlots_.pop_back();
+    At(index) = std::move(placement);
   }
-  At(index) = std::move(placement);
   placements_.emplace(key, index);
 }
 

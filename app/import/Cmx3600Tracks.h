@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <map>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -77,7 +76,7 @@ class CmxTrack {
   /// Cuts `earlier` where `later` covers it; appends a second part to `parts`.
   void CutUnder(CmxPlacement& earlier, const CmxPlacement& later, std::vector<CmxPlacement>& parts,
                 Warnings* warnings) const;
-  void Add(CmxPlacement placement);
+  void Add(CmxPlacement&& placement);
   /// Takes the placement at `index` out of the track; its slot serves the next.
   void Free(size_t index);
   EditorialTime Frames(int64_t frames) const {
@@ -90,9 +89,9 @@ class CmxTrack {
   /// The placements, by the index the tree gives, in blocks that never move:
   /// a store that grew by copying would touch each placement many times over.
   static constexpr size_t kBlock = 256;
-  std::vector<std::unique_ptr<CmxPlacement[]>> blocks_;
-  size_t stored_ = 0;              // slots of blocks_ in use or freed
-  std::vector<size_t> freeSlots_;  // whose placements were taken out
+  std::vector<std::vector<CmxPlacement>> blocks_;  // each reserved to kBlock, so that none moves
+  size_t stored_ = 0;                              // slots of blocks_ in use or freed
+  std::vector<size_t> freeSlots_;                  // whose placements were taken out
   CmxPlacement& At(size_t index) { return blocks_[index / kBlock][index % kBlock]; }
   const CmxPlacement& At(size_t index) const { return blocks_[index / kBlock][index % kBlock]; }
   uint64_t placed_ = 0;          // placements made so far, which orders them
