@@ -159,7 +159,7 @@ int ReportWritten(const ExportOptions& options, AppHost& host, const ExportInput
                   const std::string& shown, std::ostream& err) {
   const SettingsStore& settings = host.Settings();
   if (!settings.Warning().empty()) err << "gvedl: warning: " << settings.Warning() << "\n";
-  if (!settings.Error().empty()) err << "gvedl: warning: " << settings.Error() << "\n";
+  for (const std::string& lost : host.SettingsNotKept()) err << "gvedl: warning: " << lost << "\n";
   if (!options.quiet && !input.formatNote.empty()) err << "gvedl: " << input.formatNote << "\n";
   if (!options.quiet && !input.rateNote.empty()) err << "gvedl: " << input.rateNote << "\n";
   if (input.reels) PrintReelChoices(*input.reels, err);
@@ -269,8 +269,9 @@ int RunExport(const ExportOptions& given, const InputOptions& input, AppHost& ho
       ReadExportInput(given.project, input, given.maxProjectSize.value_or(kDefaultMaxProjectBytes), &found);
   if (!Succeeded(read)) return Fail(err, FailureOf(read));
   LoadedProject& project = std::get<ExportInput>(read).project;
-  if (!host.Settings().SetFolder(ResolveSettingsFolder(given.settingsFolder))) {
-    return Fail(err, kBadInput, host.Settings().Error());
+  if (Result<Done> set = host.Settings().SetFolder(ResolveSettingsFolder(given.settingsFolder));
+      !Succeeded(set)) {
+    return Fail(err, kBadInput, FailureOf(set).message);
   }
   const std::optional<TimelineDefaults>& defaults = std::get<ExportInput>(read).defaults;
   ExportOptions options =

@@ -84,7 +84,8 @@ Result<int> CountPartEvents(const ProjectParts& document, const RecordSpan& span
   if (!Succeeded(part)) return FailureOf(part);
   const LoadedProject& project = std::get<LoadedProject>(part);
   AppHost host;
-  host.Settings().SetFolder((scratch / "settings").string());
+  if (Result<Done> set = host.Settings().SetFolder((scratch / "settings").string()); !Succeeded(set))
+    return FailureOf(set);
   host.SetProject(project.store.get(), project.frameRate, project.name, "");
   for (const auto& folder : options.effectFolders) host.Effects().AddFolder(folder);
   ExportOptions counted = options;
