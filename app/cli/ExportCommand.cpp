@@ -122,7 +122,7 @@ int ReportWritten(const ExportOptions& options, AppHost& host, const ExportInput
                   std::ostream& err) {
   const SettingsStore& settings = host.Settings();
   if (!settings.Warning().empty()) err << "gvedl: warning: " << settings.Warning() << "\n";
-  if (!settings.Error().empty()) err << "gvedl: warning: " << settings.Error() << "\n";
+  for (const std::string& lost : host.SettingsNotKept()) err << "gvedl: warning: " << lost << "\n";
   if (!options.quiet && !input.formatNote.empty()) err << "gvedl: " << input.formatNote << "\n";
   if (!options.quiet && !input.rateNote.empty()) err << "gvedl: " << input.rateNote << "\n";
   if (input.reels) PrintReelChoices(*input.reels, err);
@@ -261,8 +261,9 @@ int RunExport(const ExportOptions& given, const InputOptions& input, AppHost& ho
   if (Result<Done> outputs = CheckExportOutputs(given, input, project.name); !Succeeded(outputs)) {
     return Fail(err, FailureOf(outputs));
   }
-  if (!host.Settings().SetFolder(ResolveSettingsFolder(given.settingsFolder))) {
-    return Fail(err, kBadInput, host.Settings().Error());
+  if (Result<Done> set = host.Settings().SetFolder(ResolveSettingsFolder(given.settingsFolder));
+      !Succeeded(set)) {
+    return Fail(err, kBadInput, FailureOf(set).message);
   }
   if (NoRemember(given)) host.Settings().SetChoicesAside();
   const std::optional<TimelineDefaults>& defaults = std::get<ExportInput>(read).defaults;

@@ -48,7 +48,7 @@ Result<EditorialTimeline> ReadTimeline(InputFormat format, const std::string& te
                                        const InputOptions& input, Warnings* warnings, std::string* note) {
   switch (format) {
     case InputFormat::kOtio:
-      return ReadOtio(text, path, {input.timeline}, warnings);
+      return ReadOtio(text, path, {input.timeline, input.frameRate}, warnings);
     case InputFormat::kCmx3600:
       return ReadCmxTimeline(text, path, input, warnings, note);
     case InputFormat::kFcp7Xml:

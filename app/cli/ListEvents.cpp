@@ -58,7 +58,7 @@ Result<HeldList> MakeHeldList(const LoadedProject& project, const ExportOptions&
                               const std::string& settingsFolder) {
   HeldFileSystem held;
   AppHost host(held);
-  host.Settings().SetFolder(settingsFolder);
+  if (Result<Done> set = host.Settings().SetFolder(settingsFolder); !Succeeded(set)) return FailureOf(set);
   host.SetProject(project.store.get(), project.frameRate, project.name, "");
   for (const auto& folder : options.effectFolders) host.Effects().AddFolder(folder);
   std::ostringstream shown;

@@ -51,9 +51,9 @@ int RunSettings(const SettingsOptions& options, std::ostream& out, std::ostream&
   }
   SettingsStore store;
   // After --reset the records file is gone, or (a folder in its place) not read.
-  if (!store.SetFolder(folder,
-                       options.reset ? SettingsStore::Afresh::kRecords : SettingsStore::Afresh::kNone))
-    return Fail(err, kBadInput, store.Error(), kPrefix);
+  Result<Done> set =
+      store.SetFolder(folder, options.reset ? SettingsStore::Afresh::kRecords : SettingsStore::Afresh::kNone);
+  if (!Succeeded(set)) return Fail(err, kBadInput, FailureOf(set).message, kPrefix);
   if (!store.Warning().empty()) err << kPrefix << "warning: " << store.Warning() << "\n";
   out << FormatSettings(store);
   return kWritten;

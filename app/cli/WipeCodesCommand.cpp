@@ -115,8 +115,9 @@ int RunWipeCodes(const WipeCodesOptions& options, std::ostream& out, std::ostrea
   // --reset starts the table afresh: a damaged file need not be read.
   SettingsStore::Afresh afresh =
       options.reset ? SettingsStore::Afresh::kWipeCodes : SettingsStore::Afresh::kNone;
-  if (!store.SetFolder(ResolveSettingsFolder(options.settingsFolder), afresh)) {
-    return Fail(err, kBadInput, store.Error(), kPrefix);
+  if (Result<Done> set = store.SetFolder(ResolveSettingsFolder(options.settingsFolder), afresh);
+      !Succeeded(set)) {
+    return Fail(err, kBadInput, FailureOf(set).message, kPrefix);
   }
   if (options.interactive) {
     Result<std::optional<Assignments>> typed = AskInTerminal(store.WipeCodes(), options.reset, assignments);

@@ -25,7 +25,11 @@ class SystemCalls : public FileSystem {
 
 }  // namespace
 
-int FileSystem::Chmod(const char* path, mode_t mode) { return ::chmod(path, mode); }
+int FileSystem::Stat(int descriptor, struct stat* info) { return ::fstat(descriptor, info); }
+
+int FileSystem::ChangeMode(int descriptor, mode_t mode) { return ::fchmod(descriptor, mode); }
+
+int FileSystem::Pin(int descriptor) { return ::fcntl(descriptor, F_DUPFD_CLOEXEC, 0); }
 
 FileSystem& SystemFileSystem() {
   static SystemCalls calls;

@@ -5,6 +5,7 @@
 // the code it tests. Each returns what the system call of its name returns,
 // with errno set on failure.
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstddef>
@@ -22,8 +23,13 @@ class FileSystem {
   /// A second name `to` for the file `from`.
   virtual int Link(const char* from, const char* to) = 0;
   virtual int Remove(const char* path) = 0;
-  /// chmod(2): gives `path` the permission bits `mode`.
-  virtual int Chmod(const char* path, mode_t mode);
+  /// fstat(2) of an open file: what the checks of a staged file compare.
+  virtual int Stat(int descriptor, struct stat* info);
+  /// fchmod(2): gives the open file the permission bits `mode`.
+  virtual int ChangeMode(int descriptor, mode_t mode);
+  /// A second descriptor of the open file, kept so that its inode number
+  /// cannot go to another file while it is staged; -1 where none is needed.
+  virtual int Pin(int descriptor);
 };
 
 /// The system's own calls: what every run uses.

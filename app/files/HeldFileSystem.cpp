@@ -1,6 +1,7 @@
 #include "app/files/HeldFileSystem.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -55,6 +56,10 @@ int HeldFileSystem::Rename(const char* from, const char* to) {
   std::string bytes = std::move(file->second);
   held_.erase(file);
   held_[Key(to)] = std::move(bytes);
+  if (auto number = inodes_.extract(Key(from)); number) {
+    number.key() = Key(to);
+    inodes_.insert_or_assign(number.key(), number.mapped());
+  }
   return 0;
 }
 
@@ -65,7 +70,19 @@ int HeldFileSystem::Remove(const char* path) {
   return 0;
 }
 
-int HeldFileSystem::Chmod(const char* /*path*/, mode_t /*mode*/) { return 0; }
+int HeldFileSystem::Stat(int descriptor, struct stat* info) {
+  auto file = open_.find(descriptor);
+  if (file == open_.end()) return ::fstat(descriptor, info);
+  // A held file is a regular file that keeps its number for as long as its name.
+  *info = {};
+  info->st_mode = S_IFREG | 0644;
+  info->st_ino = inodes_.try_emplace(file->second, inodes_.size() + 1).first->second;
+  return 0;
+}
+
+int HeldFileSystem::ChangeMode(int /*descriptor*/, mode_t /*mode*/) { return 0; }
+
+int HeldFileSystem::Pin(int /*descriptor*/) { return -1; }
 
 std::optional<std::string> HeldFileSystem::Held(const std::string& path) const {
   auto file = held_.find(Key(path));

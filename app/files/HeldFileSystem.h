@@ -23,7 +23,9 @@ class HeldFileSystem : public FileSystem {
   int Rename(const char* from, const char* to) override;
   int Link(const char* from, const char* to) override;
   int Remove(const char* path) override;
-  int Chmod(const char* path, mode_t mode) override;
+  int Stat(int descriptor, struct stat* info) override;
+  int ChangeMode(int descriptor, mode_t mode) override;
+  int Pin(int descriptor) override;
 
   /// What the run would have put at `path`, once it took its place; nothing otherwise.
   std::optional<std::string> Held(const std::string& path) const;
@@ -34,5 +36,6 @@ class HeldFileSystem : public FileSystem {
 
   std::map<int, std::string> open_;          // descriptor: the name written through it
   std::map<std::string, std::string> held_;  // name: the bytes written
+  std::map<std::string, ino_t> inodes_;      // name: the number its file is known by
   int next_ = kFirstDescriptor;
 };

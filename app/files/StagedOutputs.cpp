@@ -210,9 +210,9 @@ const StagedOutputs::OpenFile* StagedOutputs::SupersedeStaged(const std::string&
   return nullptr;
 }
 
-void StagedOutputs::Fail(OpenFile& file, int error) {
+void StagedOutputs::Fail(OpenFile& file, const std::string& why) {
   // Only the first failure of a file is worth a message.
-  if (!file.failed) errors_.push_back("cannot write " + Shown(file.path) + ": " + Reason(error));
+  if (!file.failed) errors_.push_back("cannot write " + Shown(file.path) + ": " + why);
   file.failed = true;
   file.kept.clear();
 }
@@ -220,7 +220,7 @@ void StagedOutputs::Fail(OpenFile& file, int error) {
 void StagedOutputs::Flush(OpenFile& file) {
   if (!file.failed && !file.kept.empty()) {
     if (int error = WriteAll(*system_, file.descriptor, file.kept.data(), file.kept.size()); error != 0) {
-      Fail(file, error);
+      Fail(file, Reason(error));
     }
   }
   file.kept.clear();
@@ -248,7 +248,7 @@ void StagedOutputs::Close(FileRef file) {
   OpenFile* f = Get(file);
   if (f == nullptr) return;
   Flush(*f);
-  if (system_->Close(f->descriptor) != 0 && errno != EINTR) Fail(*f, errno);
+  if (system_->Close(f->descriptor) != 0 && errno != EINTR) Fail(*f, Reason(errno));
   f->descriptor = -1;
   std::vector<char>().swap(f->kept);
 }
@@ -339,8 +339,8 @@ Result<size_t> StagedOutputs::Commit() {
   std::vector<Replaced> replaced;
   for (OpenFile* f : order) {
     // Every byte must be on the disk before the file takes the target's place.
-    if (int error = f->staged.Sync(); error != 0) {
-      Fail(*f, error);
+    if (Result<Done> synced = f->staged.Sync(); !Succeeded(synced)) {
+      Fail(*f, FailureOf(synced).message);
       break;
     }
     std::string target = f->staged.Target();
@@ -352,10 +352,9 @@ Result<size_t> StagedOutputs::Commit() {
       break;
     }
     // The new file keeps the old one's permissions: a private list stays private.
-    int error = hadOld && system_->Chmod(f->staged.Name(), mode) != 0 ? errno : 0;
-    if (error == 0) error = f->staged.TakeTargetsPlace();
-    if (error != 0) {
-      errors_.push_back("cannot replace " + f->path + ": " + Reason(error));
+    Result<Done> placed = f->staged.TakeTargetsPlace(hadOld ? std::optional<mode_t>(mode) : std::nullopt);
+    if (!Succeeded(placed)) {
+      errors_.push_back("cannot replace " + f->path + ": " + FailureOf(placed).message);
       if (hadOld) system_->Remove(kept.c_str());
       break;
     }

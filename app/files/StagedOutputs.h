@@ -98,7 +98,8 @@ class StagedOutputs {
   void RefuseCreate(const std::string& path, const std::string& why);
   const OpenFile* SupersedeStaged(const std::string& target);
   void Flush(OpenFile& file);
-  void Fail(OpenFile& file, int error);
+  /// Records the first failure of `file`, `why` in the system's words.
+  void Fail(OpenFile& file, const std::string& why);
 
   std::vector<OpenFile> files_;
   std::vector<std::string> errors_;

@@ -86,6 +86,9 @@ class AppHost : public HostServices {
   /// icon, which says that the module could not complete what it was doing;
   /// nothing while none was shown.
   const std::optional<std::string>& ModuleFailure() const { return moduleFailure_; }
+  /// Why changes made in the dialogs (the wipe codes) could not be kept in
+  /// the settings folder, one line each; the EDL is written all the same.
+  const std::vector<std::string>& SettingsNotKept() const { return settingsNotKept_; }
   void ClearFailure() { moduleFailure_.reset(); }
 
   // --- project tree ---------------------------------------------------------
@@ -199,6 +202,7 @@ class AppHost : public HostServices {
   std::map<std::string, std::string> written_;  // the bytes written, by path
   std::vector<std::string> unwritten_;          // the B-reel lists DropEmptyBReelLists() took out
   std::optional<std::string> moduleFailure_;
+  std::vector<std::string> settingsNotKept_;
   std::unique_ptr<SettingsStore> settings_;
   std::unique_ptr<EffectModules> effects_;
   std::unique_ptr<DialogManager> dialogs_;

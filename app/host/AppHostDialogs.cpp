@@ -178,8 +178,11 @@ void AppHost::HostCommand(uint32_t kind, int16_t, uint32_t, const char* path, in
   }
   if (frontEnd_ == nullptr) return;
   if (kind == kCodeWIPS) {
-    // A failure to keep them is in Settings().Error(), which the command reports.
-    if (frontEnd_->EditWipeCodes(settings_->WipeCodes())) settings_->SaveWipeCodes();
+    // A failure to keep them costs a warning, which the command reports, not the EDL.
+    if (frontEnd_->EditWipeCodes(settings_->WipeCodes())) {
+      Result<Done> saved = settings_->SaveWipeCodes();
+      if (!Succeeded(saved)) settingsNotKept_.push_back(FailureOf(saved).message);
+    }
   }
 }
 

@@ -19,15 +19,13 @@ void StartAt(CmxPlacement& placement, int64_t recordTime) {
   placement.transitionIn.reset();
 }
 
-/// Of the placements (by record start, never overlapping but for one
-/// without length), the first that may reach `recordTime`: of those that
-/// start before it, only the last with length can, and the one without
-/// length, if any, may stand between.
-template <typename Placements>
-auto FirstReaching(Placements& placements, int64_t recordTime) -> decltype(placements.begin()) {
-  auto first = placements.lower_bound({recordTime, 0});
-  while (first != placements.begin()) {
-    const CmxPlacement& before = std::prev(first)->second;
+}  // namespace
+
+template <typename Track>
+auto CmxTrack::FirstReaching(Track& track, int64_t recordTime) -> decltype(track.placements_.begin()) {
+  auto first = track.placements_.lower_bound({recordTime, 0});
+  while (first != track.placements_.begin()) {
+    const CmxPlacement& before = track.At(std::prev(first)->second);
     bool empty = before.recordOut <= before.recordIn;
     if (!empty && before.recordOut < recordTime) break;
     --first;
@@ -36,39 +34,59 @@ auto FirstReaching(Placements& placements, int64_t recordTime) -> decltype(place
   return first;
 }
 
-}  // namespace
-
 void CmxTrack::Place(CmxPlacement placement, Warnings* warnings) {
   std::vector<CmxPlacement> parts;
   for (Placements::iterator earlier : Overlapped(placement)) {
     // Cutting may move its start: it goes back in under its new key.
     auto node = placements_.extract(earlier);
-    CutUnder(node.mapped(), placement, parts, warnings);
-    if (node.mapped().recordOut > node.mapped().recordIn) {
-      node.key().first = node.mapped().recordIn;
+    CmxPlacement& cut = At(node.mapped());
+    CutUnder(cut, placement, parts, warnings);
+    if (cut.recordOut > cut.recordIn) {
+      node.key().first = cut.recordIn;
       placements_.insert(std::move(node));
-    } else if (emptyOne_ == node.key()) {
-      emptyOne_.reset();
+      continue;
     }
+    if (emptyOne_ == node.key()) emptyOne_.reset();
+    Free(node.mapped());
   }
   // A placement without length stays only until the next is laid.
-  if (emptyOne_) placements_.erase(*emptyOne_);
+  if (emptyOne_) {
+    auto empty = placements_.find(*emptyOne_);
+    Free(empty->second);
+    placements_.erase(empty);
+  }
   emptyOne_.reset();
   for (CmxPlacement& part : parts) Add(std::move(part));
   Add(std::move(placement));
 }
 
-void CmxTrack::Add(CmxPlacement placement) {
+void CmxTrack::Add(CmxPlacement&& placement) {
   Key key{placement.recordIn, placed_++};
   if (placement.recordOut <= placement.recordIn) emptyOne_ = key;
-  placements_.emplace(key, std::move(placement));
+  size_t index = stored_;
+  if (freeSlots_.empty()) {
+    // Made in place: a block's slots are written once, never first as empty placements.
+    if (stored_ % kBlock == 0) blocks_.emplace_back().reserve(kBlock);
+    blocks_.back().push_back(std::move(placement));
+    ++stored_;
+  } else {
+    index = freeSlots_.back();
+    freeSlots_.pop_back();
+    At(index) = std::move(placement);
+  }
+  placements_.emplace(key, index);
+}
+
+void CmxTrack::Free(size_t index) {
+  At(index) = CmxPlacement();
+  freeSlots_.push_back(index);
 }
 
 std::vector<CmxTrack::Placements::iterator> CmxTrack::Overlapped(const CmxPlacement& placement) {
   std::vector<Placements::iterator> found;
-  for (auto p = FirstReaching(placements_, placement.recordIn);
+  for (auto p = FirstReaching(*this, placement.recordIn);
        p != placements_.end() && p->first.first < placement.recordOut; ++p) {
-    const CmxPlacement& earlier = p->second;
+    const CmxPlacement& earlier = At(p->second);
     if (earlier.recordIn < placement.recordOut && earlier.recordOut > placement.recordIn) found.push_back(p);
   }
   std::sort(found.begin(), found.end(), [](auto a, auto b) { return a->first.second < b->first.second; });
@@ -111,7 +129,7 @@ void CmxTrack::RunOn(int64_t recordTime, int64_t frames) {
   // EndingAt hands out one of our own placements, which we may change.
   auto* before = const_cast<CmxPlacement*>(EndingAt(recordTime));
   if (!before) return;
-  if (emptyOne_ && &placements_.at(*emptyOne_) == before) emptyOne_.reset();
+  if (emptyOne_ && &At(placements_.at(*emptyOne_)) == before) emptyOne_.reset();
   before->recordOut += frames;
   before->fadeOut = 0;
 }
@@ -119,54 +137,60 @@ void CmxTrack::RunOn(int64_t recordTime, int64_t frames) {
 const CmxPlacement* CmxTrack::EndingAt(int64_t recordTime) const {
   // The latest placed of those that end there: one with length, and the
   // one without, when it stands there.
-  const std::pair<const Key, CmxPlacement>* latest = nullptr;
-  auto consider = [&](const std::pair<const Key, CmxPlacement>& entry) {
-    if (entry.second.recordOut == recordTime && (!latest || entry.first.second > latest->first.second))
+  const Placements::value_type* latest = nullptr;
+  auto consider = [&](const Placements::value_type& entry) {
+    if (At(entry.second).recordOut == recordTime && (!latest || entry.first.second > latest->first.second))
       latest = &entry;
   };
-  for (auto p = FirstReaching(placements_, recordTime);
-       p != placements_.end() && p->first.first <= recordTime; ++p) {
+  for (auto p = FirstReaching(*this, recordTime); p != placements_.end() && p->first.first <= recordTime;
+       ++p) {
     consider(*p);
   }
   if (emptyOne_) consider(*placements_.find(*emptyOne_));
-  return latest ? &latest->second : nullptr;
+  return latest ? &At(latest->second) : nullptr;
 }
 
 EditorialTrack CmxTrack::Items(int64_t start) const {
   EditorialTrack track;
   track.name = name_;
+  // Reserved whole: an item is large, and a vector that grows copies each many times over.
+  size_t count = 0;
   int64_t cursor = start;
-  for (const auto& [key, placement] : placements_) {
-    const CmxPlacement* p = &placement;
-    if (p->recordIn > cursor) {
-      EditorialItem gap;
+  for (const auto& [key, index] : placements_) {
+    const CmxPlacement& p = At(index);
+    count +=
+        size_t{1} + (p.recordIn > cursor ? 1u : 0u) + (p.transitionIn ? 1u : 0u) + (p.fadeOut > 0 ? 1u : 0u);
+    cursor = p.recordOut;
+  }
+  track.items.reserve(count);
+  cursor = start;
+  for (const auto& [key, index] : placements_) {
+    const CmxPlacement& p = At(index);
+    if (p.recordIn > cursor) {
+      EditorialItem& gap = track.items.emplace_back();
       gap.kind = EditorialItemKind::kGap;
       gap.recordStart = Frames(cursor);
-      gap.duration = Frames(p->recordIn - cursor);
-      track.items.push_back(gap);
+      gap.duration = Frames(p.recordIn - cursor);
     }
-    if (p->transitionIn) {
-      EditorialItem transition;
+    if (p.transitionIn) {
+      EditorialItem& transition = track.items.emplace_back();
       transition.kind = EditorialItemKind::kTransition;
-      transition.transition = *p->transitionIn;
-      track.items.push_back(transition);
+      transition.transition = *p.transitionIn;
     }
-    EditorialItem clip;
+    EditorialItem& clip = track.items.emplace_back();
     clip.kind = EditorialItemKind::kClip;
-    clip.recordStart = Frames(p->recordIn);
-    clip.duration = Frames(p->recordOut - p->recordIn);
-    clip.clip = p->clip;
-    track.items.push_back(clip);
-    if (p->fadeOut > 0) {
-      EditorialItem fade;
+    clip.recordStart = Frames(p.recordIn);
+    clip.duration = Frames(p.recordOut - p.recordIn);
+    clip.clip = p.clip;
+    if (p.fadeOut > 0) {
+      EditorialItem& fade = track.items.emplace_back();
       fade.kind = EditorialItemKind::kTransition;
       fade.transition.kind = EditorialTransitionKind::kDissolve;
       fade.transition.name = "KO";
-      fade.transition.inOffset = Frames(p->fadeOut);
+      fade.transition.inOffset = Frames(p.fadeOut);
       fade.transition.outOffset = Frames(0);
-      track.items.push_back(fade);
     }
-    cursor = p->recordOut;
+    cursor = p.recordOut;
   }
   return track;
 }

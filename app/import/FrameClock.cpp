@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/project/ProjectFormat.h"
 #include "app/text/TimeCodes.h"
 
 namespace {
@@ -111,6 +112,11 @@ Result<int> ChooseFrameRate(const EditorialTimeline& timeline, std::optional<int
   if (std::optional<int> known = ProjectRateOf(*rate)) return *known;
   return InputFailure("the timeline's frame rate " + RateText(*rate) +
                       " is not one the EDL can show (24, 25, 30, 23.976 or 29.97); give --frame-rate");
+}
+
+bool FitsProjectFrames(const EditorialTime& time, int projectRate) {
+  std::optional<double> frames = FrameClock(projectRate).ExactFrames(time);
+  return frames && std::fabs(std::round(*frames)) <= static_cast<double>(kInt32Range.high);
 }
 
 std::optional<double> FrameClock::ExactFrames(const EditorialTime& time) const {

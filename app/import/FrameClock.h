@@ -33,6 +33,13 @@ std::optional<double> SourceRate(const EditorialTimeline& timeline);
 Result<int> ChooseFrameRate(const EditorialTimeline& timeline, std::optional<int> frameRate,
                             Warnings* warnings);
 
+/// The rates a timeline is laid out at (ProjectRateOf's), slowest first.
+inline constexpr int kLayoutRates[] = {24, 25, 30};
+
+/// True when `time`, rounded to frames at `projectRate`, is a frame number
+/// a project holds (32 bits, either sign); false for a time that is no time.
+bool FitsProjectFrames(const EditorialTime& time, int projectRate);
+
 /// Converts times to frames at one project rate.
 class FrameClock {
  public:

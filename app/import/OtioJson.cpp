@@ -7,6 +7,7 @@
 
 #include "app/json/JsonSyntax.h"
 #include "app/json/JsonValues.h"
+#include "app/project/ProjectFormat.h"
 
 namespace {
 
@@ -212,22 +213,41 @@ double OtioNumber(const OtioNode& node) {
   return *number;
 }
 
-EditorialTime OtioTime(const OtioNode& node) {
+void OtioTimeLimits::Check(const OtioNode& node, const EditorialTime& time) {
+  for (size_t i = 0; i < std::size(kLayoutRates); ++i) {
+    int rate = kLayoutRates[i];
+    if (beyond_[i] || FitsProjectFrames(time, rate)) continue;
+    std::optional<OtioNode> value = OtioField(node, "value"), timeRate = OtioField(node, "rate");
+    beyond_[i] = Refusal{
+        node.Place(), "the time " + NumberText(value->Value()) + " at rate " + NumberText(timeRate->Value()) +
+                          " does not fit the project's frame range at " + std::to_string(rate) + " fps (-" +
+                          std::to_string(kInt32Range.high) + " to " + std::to_string(kInt32Range.high) + ")"};
+  }
+}
+
+void OtioTimeLimits::RefuseBeyond(int projectRate) const {
+  for (size_t i = 0; i < std::size(kLayoutRates); ++i) {
+    if (kLayoutRates[i] == projectRate && beyond_[i]) throw *beyond_[i];
+  }
+}
+
+EditorialTime OtioTime(const OtioNode& node, OtioTimeLimits* limits) {
   if (!node.Value().is_object()) RefuseOtioKind(node, "a RationalTime");
   std::optional<OtioNode> value = OtioField(node, "value"), rate = OtioField(node, "rate");
   if (!value) node.Refuse("the time has no \"value\"");
   if (!rate) node.Refuse("the time has no \"rate\"");
   EditorialTime time{OtioNumber(*value), OtioNumber(*rate)};
   if (!(time.rate > 0)) rate->Refuse("the rate must be above 0");
+  limits->Check(node, time);
   return time;
 }
 
-EditorialRange OtioRange(const OtioNode& node) {
+EditorialRange OtioRange(const OtioNode& node, OtioTimeLimits* limits) {
   if (!node.Value().is_object()) RefuseOtioKind(node, "a TimeRange");
   std::optional<OtioNode> start = OtioField(node, "start_time"), duration = OtioField(node, "duration");
   if (!start) node.Refuse("the range has no \"start_time\"");
   if (!duration) node.Refuse("the range has no \"duration\"");
-  EditorialRange range{OtioTime(*start), OtioTime(*duration)};
+  EditorialRange range{OtioTime(*start, limits), OtioTime(*duration, limits)};
   if (range.duration.value < 0) duration->Refuse("the duration is negative");
   return range;
 }

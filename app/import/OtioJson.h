@@ -9,10 +9,12 @@
 #include <simdjson.h>
 
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <string>
 
 #include "app/import/EditorialTimeline.h"
+#include "app/import/FrameClock.h"
 #include "app/json/JsonNode.h"
 
 /// A value of the document and where it is; valid while its document lives.
@@ -61,11 +63,27 @@ bool OtioIsArray(const OtioNode& node);
 /// A number; refuses NaN, infinities, numbers too large and other types, naming the path.
 double OtioNumber(const OtioNode& node);
 
-/// A RationalTime.1 (value and a positive rate).
-EditorialTime OtioTime(const OtioNode& node);
+/// The first time of a document that a project's frame numbers cannot hold,
+/// at each rate a layout may count in: which rate that is is known only
+/// once the whole timeline is read (and --frame-rate may choose another).
+class OtioTimeLimits {
+ public:
+  /// Notes `time`, read at `node`, where some layout rate cannot count it.
+  void Check(const OtioNode& node, const EditorialTime& time);
+  /// Refuses the first time noted that a project at `projectRate` cannot hold.
+  void RefuseBeyond(int projectRate) const;
+  /// True when some time was noted.
+  bool Any() const { return beyond_[std::size(kLayoutRates) - 1].has_value(); }
 
-/// A TimeRange.1 (start_time and duration; the duration not negative).
-EditorialRange OtioRange(const OtioNode& node);
+ private:
+  std::optional<Refusal> beyond_[std::size(kLayoutRates)];  // of each rate of kLayoutRates
+};
+
+/// A RationalTime.1 (value and a positive rate), noted in `*limits`.
+EditorialTime OtioTime(const OtioNode& node, OtioTimeLimits* limits);
+
+/// A TimeRange.1 (start_time and duration; the duration not negative), noted in `*limits`.
+EditorialRange OtioRange(const OtioNode& node, OtioTimeLimits* limits);
 
 /// Refuses an array node's value of another type: "expected an array, found ...".
 [[noreturn]] void RefuseOtioKind(const OtioNode& node, const char* expected);

@@ -67,6 +67,7 @@ class Reader {
 
   EditorialTimeline Read(const OtioNode& root) {
     EditorialTimeline timeline = ReadFoundTimeline(root);
+    RefuseOversizedTimes(timeline);
     if (markers_ > 0) {
       Warn("markers", std::to_string(markers_) + (markers_ == 1 ? " marker is" : " markers are") +
                           " not carried into the EDL");
@@ -75,6 +76,15 @@ class Reader {
   }
 
  private:
+  /// Refuses the first time that the project's frame numbers cannot hold,
+  /// now that the rate the timeline is laid out at is known.
+  void RefuseOversizedTimes(const EditorialTimeline& timeline) const {
+    if (!limits_.Any()) return;
+    Result<int> rate = ChooseFrameRate(timeline, options_.frameRate, nullptr);
+    // A rate no layout has is the layout's refusal, with its own remedy.
+    if (Succeeded(rate)) limits_.RefuseBeyond(std::get<int>(rate));
+  }
+
   void Warn(const std::string& kind, const std::string& text) {
     if (warnings_) warnings_->push_back({kind, text});
   }
@@ -131,7 +141,7 @@ class Reader {
     EditorialTimeline timeline;
     timeline.name = OtioText(node, "name");
     if (std::optional<OtioNode> start = OtioField(node, "global_start_time"))
-      timeline.globalStart = OtioTime(*start);
+      timeline.globalStart = OtioTime(*start, &limits_);
     std::optional<OtioNode> stack = OtioField(node, "tracks");
     if (!stack) return timeline;
     if (OtioSchemaName(*stack) != "Stack") stack->Refuse("expected a Stack of tracks");
@@ -205,9 +215,9 @@ class Reader {
     if (schema == "Transition") return ReadTransition(node, trackName);
     EditorialItem gap;
     if (std::optional<OtioNode> range = OtioField(node, "source_range")) {
-      gap.duration = OtioRange(*range).duration;
+      gap.duration = OtioRange(*range, &limits_).duration;
     } else if (std::optional<OtioNode> duration = OtioField(node, "duration")) {
-      gap.duration = OtioTime(*duration);
+      gap.duration = OtioTime(*duration, &limits_);
     } else {
       node.Refuse((schema.empty() ? std::string("an object without OTIO_SCHEMA")
                                   : "the schema " + QuoteForMessage(schema)) +
@@ -239,7 +249,7 @@ class Reader {
     std::string mediaName, url;
     if (reference) {
       if (std::optional<OtioNode> range = OtioField(*reference, "available_range"))
-        available = OtioRange(*range);
+        available = OtioRange(*range, &limits_);
       mediaName = OtioText(*reference, "name");
       std::string schema = OtioSchemaName(*reference);
       if (schema == "ExternalReference") url = OtioText(*reference, "target_url");
@@ -250,7 +260,7 @@ class Reader {
     }
     EditorialRange range;
     if (std::optional<OtioNode> source = OtioField(node, "source_range")) {
-      range = OtioRange(*source);
+      range = OtioRange(*source, &limits_);
     } else if (available) {
       range = *available;
     } else {
@@ -312,8 +322,10 @@ class Reader {
     EditorialTransition& transition = item.transition;
     std::string type = OtioText(node, "transition_type");
     transition.name = type;
-    if (std::optional<OtioNode> in = OtioField(node, "in_offset")) transition.inOffset = OtioTime(*in);
-    if (std::optional<OtioNode> out = OtioField(node, "out_offset")) transition.outOffset = OtioTime(*out);
+    if (std::optional<OtioNode> in = OtioField(node, "in_offset"))
+      transition.inOffset = OtioTime(*in, &limits_);
+    if (std::optional<OtioNode> out = OtioField(node, "out_offset"))
+      transition.outOffset = OtioTime(*out, &limits_);
     if (transition.inOffset.value < 0 || transition.outOffset.value < 0) {
       node.Refuse("a transition's offsets cannot be negative");
     }
@@ -357,7 +369,7 @@ class Reader {
       pieces = Sequence(items);
     }
     if (std::optional<OtioNode> range = OtioField(node, "source_range")) {
-      EditorialRange trim = OtioRange(*range);
+      EditorialRange trim = OtioRange(*range, &limits_);
       pieces = Trim(pieces, CountedSeconds(trim.start), CountedSeconds(trim.duration));
       if (pieces.empty() || pieces.back().end < CountedSeconds(trim.duration) - 1e-9) {
         TimedPiece tail{pieces.empty() ? 0 : pieces.back().end, CountedSeconds(trim.duration), {}};
@@ -373,6 +385,7 @@ class Reader {
   std::optional<std::vector<size_t>> found_;  // the child index of each collection down to the timeline
   std::vector<std::string> names_;            // of every timeline of the collection, in the order found
   size_t markers_ = 0;
+  OtioTimeLimits limits_;  // every time read
 };
 
 }  // namespace

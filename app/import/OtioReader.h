@@ -14,6 +14,8 @@
 struct OtioReadOptions {
   /// In a SerializableCollection: the timeline of this name (else the first).
   std::optional<std::string> timelineName;
+  /// The rate it will be laid out at (--frame-rate); none for the timeline's own.
+  std::optional<int> frameRate;
 };
 
 /// The timeline of the OTIO JSON `text`; messages begin with `fileName`.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "app/project/ProjectFormat.h"
 #include "app/text/MessageText.h"
 
 namespace {
@@ -46,6 +47,11 @@ Result<Segmented> Segment(const EditorialTrack& track, const FrameClock& clock, 
         return InputFailure(ItemName(track, i) + ": it starts before the item before it ends");
       }
       position = placed;
+    }
+    // Each time fits a frame number; items end to end can still pass the last.
+    if (position + *length > static_cast<double>(kInt32Range.high)) {
+      return InputFailure(ItemName(track, i) + ": it ends past the last frame a project holds (" +
+                          std::to_string(kInt32Range.high) + ")");
     }
     int64_t start = std::llround(position), end = std::llround(position + *length);
     offGrid = offGrid || std::fabs(position - std::round(position)) > 1e-6 ||

@@ -312,7 +312,8 @@ std::string ForgetRememberedChoices(const std::string& folder) {
   return FileFailure("cannot remove", path, errno);
 }
 
-SettingsStore::SettingsStore(const std::string& folder) { SetFolder(folder); }
+// A folder that cannot be read leaves the store without one; SetFolder says why.
+SettingsStore::SettingsStore(const std::string& folder) { static_cast<void>(SetFolder(folder)); }
 
 namespace {
 
@@ -348,7 +349,7 @@ std::string RecordsText(const Records& records) {
 
 }  // namespace
 
-bool SettingsStore::SetFolder(const std::string& folder, Afresh afresh) {
+Result<Done> SettingsStore::SetFolder(const std::string& folder, Afresh afresh) {
   warning_.clear();
   std::string error;
   RecordsFile records;
@@ -361,10 +362,7 @@ bool SettingsStore::SetFolder(const std::string& folder, Afresh afresh) {
                  "); the defaults apply";
     }
   }
-  if (!error.empty()) {
-    error_ = error;
-    return false;
-  }
+  if (!error.empty()) return InputFailure(error);
   folder_ = folder;
   records_ = AllRecords(std::move(records));
   if (choicesAside_) {
@@ -373,9 +371,8 @@ bool SettingsStore::SetFolder(const std::string& folder, Afresh afresh) {
   }
   written_.clear();
   wipeCodes_ = table;
-  error_.clear();
   choicesRead_.reset();
-  return true;
+  return Done{};
 }
 
 std::optional<EdlOutputChoices> SettingsStore::RememberedChoices() const {
@@ -418,12 +415,9 @@ Result<Done> SettingsStore::ChangeWipeCodes(bool fromDefaults,
   });
 }
 
-bool SettingsStore::SaveWipeCodes() {
+Result<Done> SettingsStore::SaveWipeCodes() {
   WipeCodeTable edited = wipeCodes_;
-  Result<Done> saved = ChangeWipeCodes(true, [&edited](WipeCodeTable& table) { table = edited; });
-  if (Succeeded(saved)) return true;
-  error_ = FailureOf(saved).message;
-  return false;
+  return ChangeWipeCodes(true, [&edited](WipeCodeTable& table) { table = edited; });
 }
 
 Result<Done> SettingsStore::KeepRecords() {

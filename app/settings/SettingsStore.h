@@ -42,24 +42,25 @@ class SettingsStore {
   /// what --reset does, so that a damaged or foreign file is no obstacle.
   enum class Afresh { kNone, kRecords, kWipeCodes };
 
-  /// A store in `folder` (see SetFolder); an empty folder keeps everything in memory only.
+  /// A store in `folder` (see SetFolder), or in none when it cannot be read
+  /// (Folder() is then empty); an empty folder keeps everything in memory only.
   explicit SettingsStore(const std::string& folder = "");
 
   /// Uses `folder` from now on and loads what it holds (a missing folder or
   /// file means nothing kept and the default table; the `afresh` file is not
   /// read). Each file is read as an input is: a regular file of at most a
-  /// megabyte, never waited on. False, with Error() saying why (naming the
-  /// file and the command that starts it afresh) and the store left as it
-  /// was, when a file there cannot be read or is damaged.
-  bool SetFolder(const std::string& folder, Afresh afresh = Afresh::kNone);
+  /// megabyte, never waited on. Done; or, when a file there cannot be read
+  /// or is damaged, why (naming the file and the command that starts it
+  /// afresh), the store left as it was.
+  Result<Done> SetFolder(const std::string& folder, Afresh afresh = Afresh::kNone);
   const std::string& Folder() const { return folder_; }
 
   /// The table the module reads; after changing it, SaveWipeCodes() keeps the change.
   WipeCodeTable& WipeCodes() { return wipeCodes_; }
   const WipeCodeTable& WipeCodes() const { return wipeCodes_; }
-  /// Writes the table to the folder, creating the folder if needed; false
-  /// (see Error()) when it could not be written.
-  bool SaveWipeCodes();
+  /// Writes the table to the folder, creating the folder if needed; done,
+  /// or why it could not be written.
+  Result<Done> SaveWipeCodes();
   /// Changes the folder's table under the folder's lock: `change` is made to
   /// the table as the folder holds it now (the defaults when `fromDefaults`,
   /// which does not read the file), and the result written and used from
@@ -77,9 +78,6 @@ class SettingsStore {
   /// remembered choices as they were.
   Result<Done> KeepRecords();
 
-  /// The latest failure to read or write the folder, one line naming the
-  /// file; empty when there was none since the folder was set.
-  const std::string& Error() const { return error_; }
   /// Remembered choices that were set aside when the folder was read (out of
   /// their values, or not the record the module writes), one line naming the
   /// file; empty when none were.
@@ -118,7 +116,6 @@ class SettingsStore {
   WipeCodeTable wipeCodes_;
   Records records_;
   std::set<Records::key_type> written_;  // the records written since the folder was set
-  std::string error_;
   std::string warning_;
   std::optional<EdlOutputChoices> choicesRead_;
   bool choicesAside_ = false;  // SetChoicesAside(): the choices are neither read nor kept

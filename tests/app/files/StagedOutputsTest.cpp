@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
 
@@ -272,6 +273,78 @@ TEST_F(StagedOutputsTest, ATargetThatVanishesBeforeTheRenameIsNoError) {
   ASSERT_TRUE(Succeeded(racing.Commit())) << racing.Errors().front();
   EXPECT_EQ(Contents(Path("OUT.EDL")), "NEW");
   EXPECT_EQ(Names(), std::vector<std::string>{"OUT.EDL"});
+}
+
+/// Puts something else under a staged file's name during a commit, as
+/// anyone who can write the folder could: once the file is synced, or (for
+/// a target that exists) when the old file is kept.
+class SwappingFileSystem : public FailingFileSystem {
+ public:
+  SwappingFileSystem(bool atKeep, std::function<void(const fs::path&)> swap)
+      : atKeep_(atKeep), swap_(std::move(swap)) {}
+  int Sync(int descriptor) override {
+    int result = FailingFileSystem::Sync(descriptor);
+    if (!atKeep_) swap_(fs::read_symlink("/proc/self/fd/" + std::to_string(descriptor)));
+    return result;
+  }
+  int Link(const char* from, const char* to) override {
+    std::string kept = to;  // the staged name, ".old"
+    if (atKeep_) swap_(kept.substr(0, kept.size() - 4));
+    return FailingFileSystem::Link(from, to);
+  }
+
+ private:
+  bool atKeep_;
+  std::function<void(const fs::path&)> swap_;
+};
+
+// Whatever takes the staged file's place before the rename, the commit
+// fails naming the folder, and neither the target nor a file the swap
+// points at changes.
+TEST_F(StagedOutputsTest, AStagedFileSwappedBeforeTheRenameIsRefused) {
+  std::string victim = Path("victim");
+  const struct {
+    const char* swap;
+    std::function<void(const fs::path&)> put;
+  } kSwaps[] = {
+      {"a link",
+       [&](const fs::path& staged) {
+         fs::remove(staged);
+         fs::create_symlink(victim, staged);
+       }},
+      {"a hard link",
+       [&](const fs::path& staged) { fs::remove(staged), fs::create_hard_link(victim, staged); }},
+      {"another file", [&](const fs::path& staged) { fs::remove(staged), Touch(staged.string(), "FORGED"); }},
+      {"nothing", [&](const fs::path& staged) { fs::remove(staged); }},
+  };
+  for (const auto& swap : kSwaps) {
+    for (bool atKeep : {false, true}) {
+      std::string what = std::string(swap.swap) + (atKeep ? " when the old file is kept" : " once synced");
+      Touch(victim, "victim");
+      fs::permissions(victim, fs::perms::owner_read | fs::perms::owner_write);
+      fs::remove(Path("OUT.EDL"));
+      if (atKeep) Touch(Path("OUT.EDL"), "old list");
+      SwappingFileSystem system(atKeep, swap.put);
+      StagedOutputs outputs(system);
+      FileRef file = outputs.Create(Path("OUT.EDL"));
+      WriteTo(outputs, file, "NEW");
+      outputs.Close(file);
+      Result<size_t> committed = outputs.Commit();
+      ASSERT_FALSE(Succeeded(committed)) << what;
+      EXPECT_EQ(FailureOf(committed).message,
+                "cannot replace " + Path("OUT.EDL") + ": its new file in the folder " + folder.string() +
+                    " was replaced by another before it could take the target's place (someone else can "
+                    "write that folder)")
+          << what;
+      EXPECT_EQ(FailureOf(committed).kind, Failure::Kind::kOutput) << what;
+      EXPECT_EQ(fs::exists(Path("OUT.EDL")), atKeep) << what;
+      EXPECT_EQ(atKeep ? Contents(Path("OUT.EDL")) : "old list", "old list") << what;
+      EXPECT_EQ(Contents(victim), "victim") << what;
+      EXPECT_EQ(fs::status(victim).permissions() & fs::perms::all,
+                fs::perms::owner_read | fs::perms::owner_write)
+          << what;
+    }
+  }
 }
 
 TEST_F(StagedOutputsTest, WriteToAFileNotOpenIsRecorded) {

@@ -8,9 +8,9 @@ std::string Time(const std::string& value, const std::string& rate = "30") {
   return R"({"OTIO_SCHEMA": "RationalTime.1", "value": )" + value + R"(, "rate": )" + rate + "}";
 }
 
-std::string Range(const std::string& start, const std::string& duration) {
-  return R"({"OTIO_SCHEMA": "TimeRange.1", "start_time": )" + Time(start) + R"(, "duration": )" +
-         Time(duration) + "}";
+std::string Range(const std::string& start, const std::string& duration, const std::string& rate = "30") {
+  return R"({"OTIO_SCHEMA": "TimeRange.1", "start_time": )" + Time(start, rate) + R"(, "duration": )" +
+         Time(duration, rate) + "}";
 }
 
 std::string Clip(const std::string& name, const std::string& extra = "") {
@@ -69,6 +69,67 @@ TEST(ReadOtio, RefusesWithTheJsonPath) {
        "t.otio: tracks: expected a Stack of tracks"},
   };
   for (const auto& c : kCases) EXPECT_EQ(Refusal(c.text), c.message) << c.text;
+}
+
+// A time is refused once it passes the project's frame numbers (32 bits)
+// at the rate the timeline is laid out at: its own 24 here, or --frame-rate.
+TEST(ReadOtio, RefusesTimesBeyondTheProjectsFrames) {
+  const std::string kItem = "t.otio: tracks.children[0].children";
+  auto clip = [](const std::string& start, const std::string& duration, const std::string& rate = "24",
+                 const std::string& extra = "") {
+    return R"({"OTIO_SCHEMA": "Clip.1", "name": "c", "source_range": )" + Range(start, duration, rate) +
+           extra + "}";
+  };
+  auto gap = [](const std::string& duration) {
+    return R"({"OTIO_SCHEMA": "Gap.1", "source_range": )" + Range("0", duration, "24") + "}";
+  };
+  auto beyond = [](const std::string& value, const std::string& rate, int fps) {
+    return ": the time " + value + " at rate " + rate + " does not fit the project's frame range at " +
+           std::to_string(fps) + " fps (-2147483647 to 2147483647)";
+  };
+  std::string dissolve =
+      R"({"OTIO_SCHEMA": "Transition.1", "transition_type": "SMPTE_Dissolve", "in_offset": )" +
+      Time("1e20", "24") + R"(, "out_offset": )" + Time("0", "24") + "}";
+  std::string media = R"(, "media_reference": {"OTIO_SCHEMA": "ExternalReference.1", "available_range": )" +
+                      Range("3000000000", "100", "24") + "}";
+  std::string started = Timeline(clip("0", "24"));
+  started.insert(started.find("\"tracks\""), R"("global_start_time": )" + Time("-1e12", "24") + ", ");
+  const struct {
+    std::string text;
+    std::optional<int> frameRate;  // --frame-rate
+    std::string message;
+  } kCases[] = {
+      {Timeline(clip("0", "9223372036854775807")),
+       {},
+       kItem + "[0].source_range.duration" + beyond("9223372036854775807", "24", 24)},
+      {Timeline(clip("0", "9223372036854775808")),
+       {},
+       kItem + "[0].source_range.duration" + beyond("9223372036854775808", "24", 24)},
+      {Timeline(clip("0", "1e308")), {}, kItem + "[0].source_range.duration" + beyond("1e+308", "24", 24)},
+      {Timeline(gap("4611686018427387904") + "," + clip("0", "24")),
+       {},
+       kItem + "[0].source_range.duration" + beyond("4611686018427387904", "24", 24)},
+      {Timeline(clip("1e300", "24")), {}, kItem + "[0].source_range.start_time" + beyond("1e+300", "24", 24)},
+      {Timeline(clip("-1e300", "24")),
+       {},
+       kItem + "[0].source_range.start_time" + beyond("-1e+300", "24", 24)},
+      // One frame at a rate of almost nothing is almost forever.
+      {Timeline(clip("0", "24") + "," + clip("0", "1", "1e-300")),
+       {},
+       kItem + "[1].source_range.duration" + beyond("1", "1e-300", 24)},
+      {Timeline(clip("0", "24") + "," + dissolve + "," + clip("0", "24")),
+       {},
+       kItem + "[1].in_offset" + beyond("1e+20", "24", 24)},
+      {Timeline(clip("0", "24", "24", media)),
+       {},
+       kItem + "[0].media_reference.available_range.start_time" + beyond("3000000000", "24", 24)},
+      {started, {}, "t.otio: global_start_time" + beyond("-1e+12", "24", 24)},
+      // 2147483000 frames at 24 fps are 2683353750 at 30.
+      {Timeline(gap("2147483000") + "," + clip("0", "24")), 30,
+       kItem + "[0].source_range.duration" + beyond("2147483000", "24", 30)},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(Refusal(c.text, {std::nullopt, c.frameRate}), c.message) << c.text;
+  EXPECT_EQ(Read(Timeline(gap("2147483000") + "," + clip("0", "24"))).videoTracks[0].items.size(), 2u);
 }
 
 TEST(ReadOtio, SyntaxErrorsKeepTheFilesLineAndColumn) {
@@ -159,11 +220,11 @@ TEST(ReadOtio, CollectionsGiveTheirFirstOrNamedTimeline) {
       {"OTIO_SCHEMA": "SerializableCollection.1", "children": [)" +
                            Timeline(Clip("one"), "First") + "]}," + Timeline(Clip("two"), "Second") + "]}";
   EXPECT_EQ(Read(collection).name, "First");
-  EXPECT_EQ(Read(collection, nullptr, {"Second"}).name, "Second");
+  EXPECT_EQ(Read(collection, nullptr, {"Second", {}}).name, "Second");
   // A name that matches none is told the names there are.
-  EXPECT_EQ(Refusal(collection, {"Third"}),
+  EXPECT_EQ(Refusal(collection, {"Third", {}}),
             "t.otio: the file: the file holds no timeline named \"Third\"; it holds \"First\", \"Second\"");
-  EXPECT_EQ(Refusal(Timeline(Clip("one"), "First"), {"Second"}),
+  EXPECT_EQ(Refusal(Timeline(Clip("one"), "First"), {"Second", {}}),
             "t.otio: the file: the file holds no timeline named \"Second\"; it holds \"First\"");
 }
 

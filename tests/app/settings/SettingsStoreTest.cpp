@@ -43,7 +43,7 @@ class SettingsStoreTest : public testing::Test {
 
 TEST_F(SettingsStoreTest, RecordsPersistInTheFolder) {
   SettingsStore first(folder);
-  EXPECT_TRUE(first.Error().empty());
+  EXPECT_EQ(first.Folder(), folder);  // a store that could not read its folder keeps none
   ASSERT_TRUE(first.WriteRecord(kCodeHIDE, kCodeEDLG, 1000, kChoices, 10));
   // Written records stay in memory until the run keeps them.
   EXPECT_FALSE(fs::exists(File(SettingsStore::kRecordsFile)));
@@ -85,7 +85,7 @@ TEST_F(SettingsStoreTest, RecordsFileOfTheFirstFormStillLoads) {
       R"([{"code": "HIDE", "type": "EDLG", "number": 1000, "bytes": [2, 0, 3, 0, 1, 0, 0, 0, 1, 0]},
           {"code": 16909060, "type": 7, "number": -3, "bytes": [97, 98]}])");
   SettingsStore store(folder);
-  ASSERT_TRUE(store.Error().empty()) << store.Error();
+  ASSERT_EQ(store.Folder(), folder);
   EXPECT_TRUE(store.Warning().empty());
   EXPECT_FALSE(store.ChoicesRead());
   uint8_t read[10];
@@ -123,7 +123,7 @@ TEST_F(SettingsStoreTest, ChoicesOutOfTheirValuesAreIgnoredWithAWarning) {
   for (const auto& c : kCases) {
     Put(SettingsStore::kRecordsFile, c.text);
     SettingsStore store;
-    ASSERT_TRUE(store.SetFolder(folder)) << store.Error();
+    ASSERT_TRUE(Succeeded(store.SetFolder(folder)));
     EXPECT_EQ(store.Warning(), File(SettingsStore::kRecordsFile) + ": the remembered choices are ignored (" +
                                    c.why + "); the defaults apply");
     uint8_t read[10];
@@ -146,7 +146,7 @@ TEST_F(SettingsStoreTest, WipeCodesPersistInTheFolder) {
   EXPECT_EQ(first.WipeCodes().Code(5), "W003");
   ASSERT_TRUE(first.WipeCodes().SetCode(5, "W9"));
   ASSERT_TRUE(first.WipeCodes().SetCode(0, "dx"));  // in capitals, as the list writes it
-  ASSERT_TRUE(first.SaveWipeCodes()) << first.Error();
+  ASSERT_TRUE(Succeeded(first.SaveWipeCodes()));
   EXPECT_NE(Contents(File(SettingsStore::kWipeCodesFile)).find("\"DX  \""), std::string::npos);
 
   SettingsStore second(folder);
@@ -158,7 +158,7 @@ TEST_F(SettingsStoreTest, WipeCodesPersistInTheFolder) {
 
 TEST_F(SettingsStoreTest, NothingKeptYetMeansDefaultsAndNoFiles) {
   SettingsStore store;
-  ASSERT_TRUE(store.SetFolder(folder)) << store.Error();
+  ASSERT_TRUE(Succeeded(store.SetFolder(folder)));
   EXPECT_EQ(store.Folder(), folder);
   EXPECT_EQ(std::string(store.WipeCodes().Bytes(), 8), "D   C   ");
   uint8_t read[10];
@@ -169,10 +169,9 @@ TEST_F(SettingsStoreTest, NothingKeptYetMeansDefaultsAndNoFiles) {
 TEST_F(SettingsStoreTest, AnEmptyFolderKeepsEverythingInMemory) {
   SettingsStore store;
   EXPECT_TRUE(store.WriteRecord(kCodeHIDE, kCodeEDLG, 1000, kChoices, 10));
-  EXPECT_TRUE(store.SaveWipeCodes());
+  EXPECT_TRUE(Succeeded(store.SaveWipeCodes()));
   uint8_t read[10];
   EXPECT_TRUE(store.ReadRecord(kCodeHIDE, kCodeEDLG, 1000, read, 10));
-  EXPECT_TRUE(store.Error().empty());
 }
 
 TEST_F(SettingsStoreTest, DamagedFilesAreReportedAndChangeNothing) {
@@ -215,14 +214,16 @@ TEST_F(SettingsStoreTest, DamagedFilesAreReportedAndChangeNothing) {
     ASSERT_TRUE(store.WipeCodes().SetCode(2, "XX"));
     Put(c.file, c.text);
 
-    EXPECT_FALSE(store.SetFolder(folder)) << c.text;
-    EXPECT_EQ(store.Error().rfind(File(c.file) + " " + c.problem, 0), 0u) << store.Error();
-    EXPECT_EQ(store.Error().find('\n'), std::string::npos);
+    Result<Done> set = store.SetFolder(folder);
+    ASSERT_FALSE(Succeeded(set)) << c.text;
+    const std::string& error = FailureOf(set).message;
+    EXPECT_EQ(error.rfind(File(c.file) + " " + c.problem, 0), 0u) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos);
     // The error says how to start afresh.
     const char* recovery = c.file == SettingsStore::kRecordsFile
                                ? "(gvedl settings --reset starts it afresh)"
                                : "(gvedl wipe-codes --reset starts it afresh)";
-    EXPECT_NE(store.Error().find(recovery), std::string::npos) << store.Error();
+    EXPECT_NE(error.find(recovery), std::string::npos) << error;
     EXPECT_EQ(store.Folder(), earlier);
     uint8_t read[10];
     EXPECT_TRUE(store.ReadRecord(kCodeHIDE, kCodeEDLG, 1000, read, 10));
@@ -234,15 +235,19 @@ TEST_F(SettingsStoreTest, DamagedFilesAreReportedAndChangeNothing) {
 TEST_F(SettingsStoreTest, UnreadableFilesAreReported) {
   fs::create_directories(File(SettingsStore::kRecordsFile));
   SettingsStore store;
-  EXPECT_FALSE(store.SetFolder(folder));
-  EXPECT_EQ(store.Error(), File(SettingsStore::kRecordsFile) +
-                               " is a folder, not a settings file (gvedl settings --reset starts it afresh)");
+  Result<Done> set = store.SetFolder(folder);
+  ASSERT_FALSE(Succeeded(set));
+  EXPECT_EQ(FailureOf(set).message,
+            File(SettingsStore::kRecordsFile) +
+                " is a folder, not a settings file (gvedl settings --reset starts it afresh)");
   // A file where the folder should be.
   std::string file = (root / "file").string();
   std::ofstream(file) << "x";
-  EXPECT_FALSE(store.SetFolder(file));
-  EXPECT_EQ(store.Error(), file + "/" + SettingsStore::kRecordsFile +
-                               " cannot be read (Not a directory) (gvedl settings --reset starts it afresh)");
+  set = store.SetFolder(file);
+  ASSERT_FALSE(Succeeded(set));
+  EXPECT_EQ(FailureOf(set).message,
+            file + "/" + SettingsStore::kRecordsFile +
+                " cannot be read (Not a directory) (gvedl settings --reset starts it afresh)");
 }
 
 TEST_F(SettingsStoreTest, WriteFailuresAreReported) {
@@ -251,18 +256,20 @@ TEST_F(SettingsStoreTest, WriteFailuresAreReported) {
   std::string taken = (root / "taken").string();
   fs::create_symlink(root / "nowhere" / "gvedl", taken);
   SettingsStore blocked;
-  ASSERT_TRUE(blocked.SetFolder(taken)) << blocked.Error();
+  ASSERT_TRUE(Succeeded(blocked.SetFolder(taken)));
   EXPECT_TRUE(blocked.WriteRecord(kCodeHIDE, kCodeEDLG, 1000, kChoices, 10));
   Result<Done> kept = blocked.KeepRecords();
   ASSERT_FALSE(Succeeded(kept));
   EXPECT_EQ(FailureOf(kept).message, "cannot create the settings folder " + taken + ": File exists");
-  EXPECT_FALSE(blocked.SaveWipeCodes());
+  EXPECT_FALSE(Succeeded(blocked.SaveWipeCodes()));
 
   // A file's place is taken by a folder.
   SettingsStore store(folder);
   fs::create_directories(File(SettingsStore::kWipeCodesFile) + "/inside");
-  EXPECT_FALSE(store.SaveWipeCodes());
-  EXPECT_EQ(store.Error(), "cannot write " + File(SettingsStore::kWipeCodesFile) + ": Is a directory");
+  Result<Done> saved = store.SaveWipeCodes();
+  ASSERT_FALSE(Succeeded(saved));
+  EXPECT_EQ(FailureOf(saved).message,
+            "cannot write " + File(SettingsStore::kWipeCodesFile) + ": Is a directory");
   EXPECT_TRUE(fs::exists(File(SettingsStore::kWipeCodesFile) + "/inside"));
   EXPECT_FALSE(fs::exists(File(SettingsStore::kWipeCodesFile) + ".new"));
   EXPECT_TRUE(store.WriteRecord(kCodeHIDE, kCodeEDLG, 1000, kChoices, 10));
@@ -274,7 +281,7 @@ TEST_F(SettingsStoreTest, SavedRecordIOThroughTheHost) {
   uint8_t read[10] = {};
   {
     AppHost host;
-    ASSERT_TRUE(host.Settings().SetFolder(folder));
+    ASSERT_TRUE(Succeeded(host.Settings().SetFolder(folder)));
     EXPECT_EQ(host.SavedRecordIO(kCodeHIDE, kSavedRecordRead, kCodeEDLG, 1000, read, 10), 1);
     uint8_t choices[10];
     std::memcpy(choices, kChoices, 10);
@@ -282,7 +289,7 @@ TEST_F(SettingsStoreTest, SavedRecordIOThroughTheHost) {
     ASSERT_TRUE(Succeeded(host.Settings().KeepRecords()));
   }
   AppHost host;
-  ASSERT_TRUE(host.Settings().SetFolder(folder));
+  ASSERT_TRUE(Succeeded(host.Settings().SetFolder(folder)));
   EXPECT_EQ(host.SavedRecordIO(kCodeHIDE, kSavedRecordRead, kCodeEDLG, 1000, read, 10), 0);
   EXPECT_EQ(std::memcmp(read, kChoices, 10), 0);
 }
