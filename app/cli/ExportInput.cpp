@@ -110,6 +110,9 @@ void AddInputOptions(CLI::App& command, InputOptions& o) {
           "a transition that needs source before its media: shorten it to the media (default) or keep it")
       ->check(CLI::IsMember({"shorten", "keep"}))
       ->type_name("shorten|keep");
+  command.add_flag(
+      "--record-black", o.recordBlack,
+      "a timeline of sound alone: write it over black video (which replaces the picture on tape)");
   static const CLI::Validator kTrackList(
       [](std::string& text) {
         std::vector<int> tracks;
@@ -272,6 +275,7 @@ std::string ProjectOptionProblem(const InputOptions& input) {
       {input.frameRate.has_value(), "--frame-rate", "the rate an imported timeline is read at"},
       {input.timeline.has_value(), "--timeline", "one of the timelines an imported file holds"},
       {input.keepHandles, "--handles keep", "what an imported timeline's transitions take of their media"},
+      {input.recordBlack, "--record-black", "how an imported timeline of sound alone is written"},
       {!input.audioTracks.empty(), "--audio-tracks", "the channels of an imported timeline"},
   };
   for (const auto& option : kOptions) {

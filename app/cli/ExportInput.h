@@ -26,10 +26,12 @@ struct InputOptions {
   std::optional<std::string> reels;     // --reels tape|name|number
   std::optional<std::string> reelMap;   // --reel-map FILE
   bool keepHandles = false;             // --handles keep (else trim)
+  bool recordBlack = false;             // --record-black: sound alone written over black video
   std::vector<int> audioTracks;         // --audio-tracks 1,2,5,6: the tracks of channels 1 to 4
 };
 
-/// Adds --from, --frame-rate, --timeline, --handles, --audio-tracks, --reels and --reel-map to `command`
+/// Adds --from, --frame-rate, --timeline, --handles, --record-black, --audio-tracks, --reels and --reel-map
+/// to `command`
 /// (export and import).
 void AddInputOptions(CLI::App& command, InputOptions& options);
 

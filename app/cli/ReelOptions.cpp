@@ -53,6 +53,7 @@ Result<LayoutOptions> LayoutOptionsOf(const InputOptions& input) {
   LayoutOptions options;
   options.frameRate = input.frameRate;
   options.keepHandles = input.keepHandles;
+  options.recordBlack = input.recordBlack;
   options.audioTracks = input.audioTracks;
   options.reels = PolicyOf(input.reels);
   if (!input.reelMap) return options;

@@ -75,6 +75,7 @@ class ListLayer {
     std::string title = Trimmed(list.main.title);
     timeline.name = title.empty() ? std::filesystem::path(fileName_).stem().string() : title;
     timeline.rate = rate_;
+    timeline.recordsBlack = true;  // every video event of a list is recorded, BLK too
     if (first_) {
       timeline.globalStart = Frames(first_->frames);
       timeline.dropFrame = first_->dropFrame;

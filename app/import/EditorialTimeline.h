@@ -138,7 +138,10 @@ struct EditorialTimeline {
   /// first record in); the default start of the EDL. Times of items count
   /// from here: a recordStart equal to it is frame 0 of the project.
   std::optional<EditorialTime> globalStart;
-  std::optional<bool> dropFrame;            // the source's frame-count mode, where it says (CMX FCM)
+  std::optional<bool> dropFrame;  // the source's frame-count mode, where it says (CMX FCM)
+  /// The source itself records black on video where it has no picture (a
+  /// GVG list's BLK events): its sound alone is written over black as it is.
+  bool recordsBlack = false;
   std::vector<EditorialTrack> videoTracks;  // bottom to top: [0] is the A/B roll
   std::vector<EditorialTrack> audioTracks;  // [0] is audio 1
 };

@@ -269,6 +269,7 @@ class Layout {
         clock_(rate),
         builder_(clock_, dropFrame, warnings),
         keepHandles_(options.keepHandles),
+        recordBlack_(options.recordBlack),
         audioTracks_(options.audioTracks),
         warnings_(warnings) {
     if (timeline.globalStart) origin_ = clock_.ExactFrames(*timeline.globalStart).value_or(0);
@@ -292,8 +293,7 @@ class Layout {
       if (auto failed = AddLayered(track, std::get<PlacedTrack>(placed), ProjectTrackType::kAudio, mask))
         return failed;
     }
-    WarnOfBlackUnderAudio();
-    return std::nullopt;
+    return BlackUnderAudio();
   }
 
   /// Video track 1 as the A/B roll, the others as keys over it, made into
@@ -387,14 +387,22 @@ class Layout {
 
  private:
   // The list's events are those of its picture, and its audio edits ride on
-  // them: a timeline of audio alone still records black on video from its
-  // start to its end. On tape that replaces the picture there, so it is said.
-  void WarnOfBlackUnderAudio() {
-    if (videoShown_ || audioEnd_ <= 0) return;
+  // them: a timeline of audio alone can only be written over black video
+  // from its start to its end. On tape that replaces the picture there, so
+  // it is written only when asked for, and said then too.
+  std::optional<std::string> BlackUnderAudio() {
+    if (videoShown_ || audioEnd_ <= 0 || timeline_.recordsBlack) return std::nullopt;
+    std::string stretch = clock_.RecordTime(0) + " to " + clock_.RecordTime(audioEnd_) + " (" +
+                          FormatFrames(audioEnd_, clock_.Rate(), false) + ")";
+    if (!recordBlack_) {
+      return "the timeline has no video, and the list's sound rides on video events: it would record black "
+             "on video over its length, " +
+             stretch + ", replacing the picture on tape there; --record-black writes it so";
+    }
     Warn(warnings_, "record-black",
-         "the timeline has no video; the list records black on video over its length, " +
-             clock_.RecordTime(0) + " to " + clock_.RecordTime(audioEnd_) + " (" +
-             FormatFrames(audioEnd_, clock_.Rate(), false) + "), replacing the picture on tape there");
+         "the timeline has no video; the list records black on video over its length, " + stretch +
+             ", replacing the picture on tape there");
+    return std::nullopt;
   }
 
   static std::string TooManyClips() {
@@ -474,6 +482,7 @@ class Layout {
   FrameClock clock_;
   ProjectBuilder builder_;
   bool keepHandles_;
+  bool recordBlack_;              // of LayoutOptions
   std::vector<int> audioTracks_;  // of LayoutOptions
   Warnings* warnings_;
   double origin_ = 0;

@@ -26,6 +26,7 @@ struct LayoutOptions {
   ReelPolicy reels = ReelPolicy::kTape;  // --reels
   ReelMap reelMap;                       // --reel-map: its reels win over the policy
   bool keepHandles = false;              // --handles keep: transitions as the timeline asks, past the media
+  bool recordBlack = false;              // --record-black: a timeline of sound alone recorded over black
   /// --audio-tracks: the audio track (from 1) of each channel from 1, 0 for
   /// none; empty: the first four tracks that hold clips.
   std::vector<int> audioTracks;

@@ -24,6 +24,10 @@ namespace {
 constexpr const char* kSubEvents =
     "SLV sources of picture, and PEG records of no speed of their own, are not read; an SLV source of sound "
     "comes back over its whole event";
+// A list of sound alone records black on video: read back as a timeline,
+// its export is asked to do the same.
+constexpr const char* kRecordBlack = " --record-black";
+
 constexpr const char* kOutgoing =
     "an outgoing line (K O too) is read only as the end of the clip before it: its own source time, and a "
     "clip "
@@ -180,9 +184,9 @@ TEST_P(ConvertRoundTrip, GivesTheSameList) {
         RunGvedl(GVEDL_BINARY, work,
                  "convert '" + (dir / "expected.edl").string() + "' -o back.edl --frame-rate " + rate);
     ASSERT_EQ(cmx.status, 0) << cmx.err;
-    GvedlRun fromCmx = RunGvedl(
-        GVEDL_BINARY, work,
-        "export back.edl --frame-rate " + rate + " -o CMX.EDL --settings settings" + ProjectArgs(words));
+    GvedlRun fromCmx = RunGvedl(GVEDL_BINARY, work,
+                                "export back.edl --frame-rate " + rate + " -o CMX.EDL --settings settings" +
+                                    kRecordBlack + ProjectArgs(words));
     ASSERT_EQ(fromCmx.status, 0) << fromCmx.err;
     EXPECT_EQ(ReadWholeFile(work / "CMX.EDL") == expected, same)
         << (same ? "the list came back changed through CMX 3600"
@@ -192,9 +196,9 @@ TEST_P(ConvertRoundTrip, GivesTheSameList) {
         RunGvedl(GVEDL_BINARY, work,
                  "convert '" + (dir / "expected.edl").string() + "' -o back.otio --frame-rate " + rate);
     ASSERT_EQ(otio.status, 0) << otio.err;
-    GvedlRun fromOtio =
-        RunGvedl(GVEDL_BINARY, work,
-                 "export back.otio -o OTIO.EDL --settings settings" + dropFrame + ProjectArgs(words));
+    GvedlRun fromOtio = RunGvedl(GVEDL_BINARY, work,
+                                 std::string("export back.otio -o OTIO.EDL --settings settings") +
+                                     kRecordBlack + dropFrame + ProjectArgs(words));
     ASSERT_EQ(fromOtio.status, 0) << fromOtio.err;
     EXPECT_EQ(ReadWholeFile(work / "OTIO.EDL") == expected, same)
         << (same ? "the list came back changed through OTIO"

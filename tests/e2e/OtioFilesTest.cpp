@@ -141,7 +141,9 @@ TEST_P(OtioFiles, ImportedProjectExportsTheSame) {
     bool readOption = args_[i] == "--from" || args_[i] == "--frame-rate" || args_[i] == "--timeline" ||
                       args_[i] == "--reels" || args_[i] == "--reel-map" || args_[i] == "--handles" ||
                       args_[i] == "--audio-tracks";
-    if (readOption && i + 1 < args_.size()) {
+    if (args_[i] == "--record-black") {
+      importArguments.push_back(args_[i]);
+    } else if (readOption && i + 1 < args_.size()) {
       importArguments.push_back(args_[i]);
       importArguments.push_back(args_[++i]);
     } else {
@@ -167,8 +169,10 @@ TEST_P(OtioFiles, ExportedListPassesCheck) {
   std::string err;
   std::vector<std::string> importArguments = {"import", (input_).string(), "-o",
                                               (work_ / "project.json").string()};
-  for (size_t i = 0; i + 1 < args_.size(); ++i) {
-    if (args_[i] == "--timeline" || args_[i] == "--frame-rate" || args_[i] == "--audio-tracks")
+  for (size_t i = 0; i < args_.size(); ++i) {
+    if (args_[i] == "--record-black") importArguments.push_back(args_[i]);
+    bool readOption = args_[i] == "--timeline" || args_[i] == "--frame-rate" || args_[i] == "--audio-tracks";
+    if (readOption && i + 1 < args_.size())
       importArguments.insert(importArguments.end(), {args_[i], args_[i + 1]});
   }
   ASSERT_EQ(Gvedl(importArguments, work_, &err), 0) << err;

@@ -61,7 +61,9 @@ std::string Shapes(const json& project, const std::string& type) {
 }
 
 json LaidOut(const EditorialTimeline& timeline) {
-  auto laid = LayOutTimeline(timeline, {}, nullptr);
+  LayoutOptions options;
+  options.recordBlack = true;  // some hold sound alone
+  auto laid = LayOutTimeline(timeline, options, nullptr);
   if (auto* failure = std::get_if<Failure>(&laid)) {
     ADD_FAILURE() << failure->message;
     return json::object();

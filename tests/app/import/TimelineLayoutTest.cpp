@@ -250,7 +250,9 @@ TEST(LayOutTimeline, RateIsTheOneMostItemsAreCountedIn) {
       timeline.audioTracks[0].items[0].duration = At(c.audioRate, c.audioRate);
     }
     Warnings warnings;
-    auto laid = LayOutTimeline(timeline, {}, &warnings);
+    LayoutOptions options;
+    options.recordBlack = true;  // audio alone is written only over black
+    auto laid = LayOutTimeline(timeline, options, &warnings);
     SCOPED_TRACE(std::to_string(c.video.empty() ? c.audioRate : c.video[0].first));
     if (c.rate == 0) {
       EXPECT_TRUE(std::holds_alternative<Failure>(laid));
@@ -267,9 +269,31 @@ TEST(LayOutTimeline, RateIsTheOneMostItemsAreCountedIn) {
   audio.audioTracks.push_back({"A1", {Clip("S", 0, 44100)}});
   audio.audioTracks[0].items[0].duration = At(44100, 44100);
   Warnings warnings;
-  EXPECT_EQ(LayOut(audio, &warnings, FrameRateOnly(25)).frameRate, 25);
+  LayoutOptions at25 = FrameRateOnly(25);
+  at25.recordBlack = true;
+  EXPECT_EQ(LayOut(audio, &warnings, at25).frameRate, 25);
   EXPECT_TRUE(std::none_of(warnings.begin(), warnings.end(),
                            [](const Warning& warning) { return warning.kind == "frame-rate"; }));
+}
+
+// Sound alone rides on video events that record black: on tape that
+// replaces the picture, so it is written only when asked for, and said.
+TEST(LayOutTimeline, SoundAloneIsWrittenOverBlackOnlyWhenAsked) {
+  EditorialTimeline audio;
+  audio.audioTracks.push_back({"A1", {Clip("S", 0, 90)}});
+  Warnings warnings;
+  auto refused = LayOutTimeline(audio, FrameRateOnly(30), &warnings);
+  ASSERT_TRUE(std::holds_alternative<Failure>(refused));
+  EXPECT_EQ(std::get<Failure>(refused).message,
+            "the timeline has no video, and the list's sound rides on video events: it would record black on "
+            "video over its length, 01:00:00:00 to 01:00:03:00 (00:00:03:00), replacing the picture on tape "
+            "there; --record-black writes it so");
+  LayoutOptions asked = FrameRateOnly(30);
+  asked.recordBlack = true;
+  warnings.clear();
+  ASSERT_TRUE(std::holds_alternative<LaidOutTimeline>(LayOutTimeline(audio, asked, &warnings)));
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(warnings[0].kind, "record-black");
 }
 
 TEST(LayOutTimeline, SpeedChoosesTheInPointThatShowsTheMediaTimeCode) {
