@@ -65,6 +65,11 @@ struct EditorialClip {
   /// (a CMX source in point; not relative to the origin). kAux: 0 at its start.
   EditorialTime sourceStart;
   double speed = 1.0;  // media frames per record frame; 2 is 200 %, negative plays backwards
+  /// The word the source uses for this kind of clip where it has its own
+  /// (an XML element: "clipitem", "asset-clip", "title"); warnings then name
+  /// the clip as a step of its track's path, `track / clipitem "A"`. Empty:
+  /// `track clip "A"`, as OTIO's and CMX's warnings say.
+  std::string element;
   /// What the reader could not carry of the clip (kind, what), which the
   /// layout says naming the clip's track and record time.
   std::vector<Warning> notCarried;

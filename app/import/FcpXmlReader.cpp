@@ -310,12 +310,12 @@ class Reader {
     item.kind = EditorialItemKind::kClip;
     EditorialClip& clip = item.clip;
     clip.name = node.attribute("name").value();
+    clip.element = name;
     std::optional<Asset> asset = AssetFor(node);
     if (!asset) {
       clip.kind = EditorialClipKind::kAux;
       clip.sourceStart = {0, rate_};
-      clip.notCarried.push_back(
-          {"generator", "the " + ElementNamed(name, clip.name) + " plays from the auxiliary source (AUX)"});
+      clip.notCarried.push_back({"generator", "it plays from the auxiliary source (AUX)"});
       return {item};
     }
     clip.media = asset->media;

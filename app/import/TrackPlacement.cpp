@@ -6,6 +6,11 @@
 
 #include "app/text/MessageText.h"
 
+std::string ClipPlace(const std::string& trackName, const EditorialClip& clip) {
+  if (clip.element.empty()) return trackName + " clip " + QuoteForMessage(clip.name);
+  return trackName + " / " + clip.element + " " + QuoteForMessage(clip.name);
+}
+
 namespace {
 
 std::string ItemName(const EditorialTrack& track, size_t index) {
@@ -54,7 +59,7 @@ Result<Segmented> Segment(const EditorialTrack& track, const FrameClock& clock, 
     if (end <= start) {
       if (item.kind == EditorialItemKind::kClip) {
         Warn(warnings, "empty-clip",
-             track.name + " clip " + QuoteForMessage(item.clip.name) + " at " + clock.RecordTime(start) +
+             ClipPlace(track.name, item.clip) + " at " + clock.RecordTime(start) +
                  ": a clip without length is left out");
       }
       continue;
@@ -234,8 +239,7 @@ class Placer {
 
   std::string Name(size_t segment) const {
     const EditorialItem* item = placed_.segments[segment].item;
-    return track_.name + " clip " + QuoteForMessage(item->clip.name) + " at " +
-           clock_.RecordTime(placed_.segments[segment].start);
+    return ClipPlace(track_.name, item->clip) + " at " + clock_.RecordTime(placed_.segments[segment].start);
   }
 
   const EditorialTrack& track_;

@@ -160,7 +160,8 @@ TEST(XmlReaders, ReverseAndRampedSpeedsAreSaid) {
       "the one it ends on");
   EXPECT_EQ(clips[1].kind, EditorialClipKind::kAux);
   ASSERT_EQ(clips[1].notCarried.size(), 1u);
-  EXPECT_EQ(clips[1].notCarried[0].text, "the title \"Lower third\" plays from the auxiliary source (AUX)");
+  EXPECT_EQ(clips[1].element, "title");  // warnings name it `... / title "Lower third"`
+  EXPECT_EQ(clips[1].notCarried[0].text, "it plays from the auxiliary source (AUX)");
 }
 
 // A clip element plays the asset of its video, from that video's start
