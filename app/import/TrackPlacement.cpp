@@ -13,6 +13,15 @@ std::string ClipPlace(const std::string& trackName, const EditorialClip& clip) {
 
 namespace {
 
+/// Two clips of `trackName` as warnings name them: `V2 clips "A" and "B"`,
+/// or as steps of the track's path, `... / lane 1 / asset-clip "A" and asset-clip "B"`.
+std::string ClipsPlace(const std::string& trackName, const EditorialClip& first,
+                       const EditorialClip& second) {
+  if (first.element.empty())
+    return trackName + " clips " + QuoteForMessage(first.name) + " and " + QuoteForMessage(second.name);
+  return ClipPlace(trackName, first) + " and " + second.element + " " + QuoteForMessage(second.name);
+}
+
 std::string ItemName(const EditorialTrack& track, size_t index) {
   return track.name + " item " + std::to_string(index + 1);
 }
@@ -167,9 +176,9 @@ class Placer {
     slotEnd_[out.slot] = middle;
     meetAt_ = middle;
     Warn(warnings_, "transition-kind",
-         track_.name + " clips " + QuoteForMessage(placed_.segments[next - 1].item->clip.name) + " and " +
-             QuoteForMessage(placed_.segments[next].item->clip.name) + ": the transition at " +
-             clock_.RecordTime(start) + " is the first's fade-out to " + clock_.RecordTime(middle) +
+         ClipsPlace(track_.name, placed_.segments[next - 1].item->clip, placed_.segments[next].item->clip) +
+             ": the transition at " + clock_.RecordTime(start) + " is the first's fade-out to " +
+             clock_.RecordTime(middle) +
              " and the second's fade-in from there (the list keys one clip at a time)");
     placed_.cuts.push_back({&transition, start, end, slot_});
     cutsEnd_ = end;
