@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +46,43 @@ constexpr std::string_view kLaneRole = "\x01lane ";
 
 /// The items of one track, placed by their start in seconds.
 using Placed = std::vector<TimedPiece>;
+
+/// Sound by main audio role, in order of appearance.
+using RoleSounds = std::vector<std::pair<std::string, Placed>>;
+
+/// A role without its subrole: "dialogue" of "dialogue.dialogue-1".
+std::string MainRole(const std::string& role) { return role.substr(0, role.find('.')); }
+
+/// The pieces of `role` in `sounds`, made when it has none yet.
+Placed& PiecesOf(RoleSounds* sounds, const std::string& role) {
+  auto found = std::find_if(sounds->begin(), sounds->end(),
+                            [&](const std::pair<std::string, Placed>& sound) { return sound.first == role; });
+  if (found != sounds->end()) return found->second;
+  return sounds->emplace_back(role, Placed()).second;
+}
+
+/// The audio role of a story element: an audio element's `role`, any
+/// other's `audioRole`.
+std::string AudioRoleOf(const pugi::xml_node& node) {
+  if (std::string(node.name()) == "audio") return node.attribute("role").value();
+  return node.attribute("audioRole").value();
+}
+
+/// The main roles that a sync-clip's <sync-source> of `source`
+/// ("storyline": its own elements, "connected": those on lanes) turns off:
+/// those whose every <audio-role-source> is inactive or disabled.
+std::set<std::string> SilencedRoles(const pugi::xml_node& sync, const char* source) {
+  std::set<std::string> off, on;
+  for (pugi::xml_node from : sync.children("sync-source")) {
+    if (std::string(from.attribute("sourceID").value()) != source) continue;
+    for (pugi::xml_node role : from.children("audio-role-source")) {
+      bool plays = role.attribute("active").as_bool(true) && role.attribute("enabled").as_bool(true);
+      (plays ? on : off).insert(MainRole(role.attribute("role").value()));
+    }
+  }
+  for (const std::string& role : on) off.erase(role);
+  return off;
+}
 
 class Reader {
  public:
@@ -204,11 +242,13 @@ class Reader {
       }
       if (!IsStoryElement(name)) continue;
       double duration = Seconds(node, "duration", 0, where);
-      std::vector<EditorialItem> read = ReadElement(node, duration, where);
+      RoleSounds own;
+      std::vector<EditorialItem> read = ReadElement(node, duration, where, picture ? &own : nullptr);
       if (std::optional<Asset> asset = AssetFor(node);
           picture && asset && asset->audio && read.size() == 1 && read[0].kind == EditorialItemKind::kClip)
         Sound(sounds, roles, node.attribute("audioRole").value())
             .push_back({origin + cursor, origin + cursor + duration, read[0]});
+      LaySounds(own, origin + cursor, sounds, roles);
       ReadConnected(node, origin + cursor, where, lanes, sounds, roles);
       items.insert(items.end(), read.begin(), read.end());
       cursor += duration;
@@ -235,10 +275,19 @@ class Reader {
   /// The audio track of a role, made in order of appearance.
   static Placed& Sound(std::vector<Placed>* sounds, std::map<std::string, size_t>* roles,
                        const std::string& role) {
-    std::string key = role.substr(0, role.find('.'));
-    auto [at, made] = roles->emplace(key, sounds->size());
+    auto [at, made] = roles->emplace(MainRole(role), sounds->size());
     if (made) sounds->emplace_back();
     return (*sounds)[at->second];
+  }
+
+  /// `own` (an element's sound, from 0 at its start) on the audio tracks of
+  /// its roles, the element starting at `at` seconds.
+  static void LaySounds(const RoleSounds& own, double at, std::vector<Placed>* sounds,
+                        std::map<std::string, size_t>* roles) {
+    for (const auto& [role, pieces] : own) {
+      Placed& track = Sound(sounds, roles, role);
+      for (const TimedPiece& piece : pieces) track.push_back({at + piece.start, at + piece.end, piece.item});
+    }
   }
 
   /// The clips connected to `parent` (which starts at `at` seconds of the
@@ -249,6 +298,9 @@ class Reader {
     // A parent's own time line begins where its start says, else where its media does.
     std::optional<Asset> parentAsset = AssetFor(parent);
     double parentStart = Seconds(parent, "start", parentAsset ? parentAsset->start * Scale() : 0, place);
+    // A sync-clip may turn the sound of its connected clips off by role.
+    std::set<std::string> silenced;
+    if (std::string(parent.name()) == "sync-clip") silenced = SilencedRoles(parent, "connected");
     for (pugi::xml_node child : parent.children()) {
       if (!child.attribute("lane")) continue;
       int lane = child.attribute("lane").as_int();
@@ -257,6 +309,7 @@ class Reader {
         Refuse(where, "its lane is beyond the " + std::to_string(kMaxLane) + " a timeline may have");
       double from = at + Seconds(child, "offset", parentStart, where) - parentStart;
       std::vector<EditorialItem> read;
+      RoleSounds own;
       if (std::string(child.name()) == "spine") {
         // A connected storyline: its elements and transitions end to end.
         pugi::xml_node first =
@@ -266,18 +319,20 @@ class Reader {
             ReadSpine(child, Seconds(first, "offset", 0, where), where, lanes, sounds, roles, from, lane > 0);
         --depth_;
       } else if (IsStoryElement(child.name())) {
-        read = ReadElement(child, Seconds(child, "duration", 0, where), where);
+        read = ReadElement(child, Seconds(child, "duration", 0, where), where, lane > 0 ? &own : nullptr);
       } else {
         continue;
       }
       std::optional<Asset> asset = AssetFor(child);
       bool audioOnly = lane < 0 || std::string(child.name()) == "audio" || (asset && !asset->video);
       if (audioOnly) {
-        std::string role = child.attribute("audioRole").value();
+        std::string role = AudioRoleOf(child);
+        if (!role.empty() && silenced.count(MainRole(role))) continue;
         Lay(read, from,
             &Sound(sounds, roles, role.empty() ? std::string(kLaneRole) + std::to_string(lane) : role));
         continue;
       }
+      LaySounds(own, from, sounds, roles);
       if (lanes->size() <= static_cast<size_t>(lane)) lanes->resize(static_cast<size_t>(lane) + 1);
       Lay(read, from, &(*lanes)[static_cast<size_t>(lane)]);
     }
@@ -294,9 +349,11 @@ class Reader {
     return asset->second;
   }
 
-  /// A spine element as items (a compound clip flattens to several).
+  /// A spine element as items (a compound clip flattens to several). A
+  /// sync-clip's own sound goes to `sound` by role, from 0 at its start;
+  /// without `sound` it is said not to be carried.
   std::vector<EditorialItem> ReadElement(const pugi::xml_node& node, double duration,
-                                         const std::string& where) {
+                                         const std::string& where, RoleSounds* sound = nullptr) {
     std::string name = node.name();
     filters_ += static_cast<size_t>(node.select_nodes("filter-video | filter-audio | adjust-transform | "
                                                       "adjust-blend | adjust-volume | adjust-crop")
@@ -305,7 +362,7 @@ class Reader {
     item.duration = {duration * CountedRate(rate_), rate_};
     if (name == "gap" || !node.attribute("enabled").as_bool(true)) return {item};
     if (name == "ref-clip") return Flatten(node, duration, where);
-    if (name == "sync-clip") return FlattenSync(node, duration, where);
+    if (name == "sync-clip") return FlattenSync(node, duration, where, sound);
     if (name == "mc-clip") return FlattenMulticam(node, duration, where);
     item.kind = EditorialItemKind::kClip;
     EditorialClip& clip = item.clip;
@@ -447,53 +504,93 @@ class Reader {
     return ItemsOf(pieces);
   }
 
+  /// What LayChildren gathers of a clip's elements: their picture; their
+  /// sound by role where it is wanted, else whether they had any; whether
+  /// they had transitions.
+  struct Gathered {
+    Placed picture;
+    RoleSounds* sound = nullptr;     // null: their sound is not carried
+    std::set<std::string> silenced;  // main roles whose sound the clip turns off
+    bool transitions = false, lostSound = false;
+  };
+
   /// What the story elements among `parent`'s children that have no lane
   /// show, each at its offset (else where the one before it ends), counted
-  /// from `origin` seconds. What of them the list cannot show is said once
-  /// for `where`: their transitions, their audio (connected audio in lanes
-  /// is carried).
-  Placed LaidByOffset(const pugi::xml_node& parent, double origin, const std::string& where) {
-    Placed laid;
-    bool transitions = false, audio = false;
-    LayChildren(parent, origin, where, &laid, &transitions, &audio);
-    if (transitions) Warn("inner-transition", where + ": the transitions inside it are not carried");
-    if (audio) Warn("inner-audio", where + ": the audio of the clips inside it is not carried");
-    return Sorted(laid);
+  /// from `origin` seconds; their sound to `sound` by role, unless `parent`'s
+  /// storyline source turns it off. What of them the list cannot show is said
+  /// once for `where`: their transitions, their sound when `sound` is null.
+  Placed LaidByOffset(const pugi::xml_node& parent, double origin, const std::string& where,
+                      RoleSounds* sound = nullptr) {
+    Gathered gathered;
+    gathered.sound = sound;
+    if (sound) gathered.silenced = SilencedRoles(parent, "storyline");
+    LayChildren(parent, origin, where, &gathered);
+    if (gathered.transitions) Warn("inner-transition", where + ": the transitions inside it are not carried");
+    if (gathered.lostSound) Warn("inner-audio", where + ": the audio of the clips inside it is not carried");
+    return Sorted(gathered.picture);
   }
 
-  void LayChildren(const pugi::xml_node& parent, double origin, const std::string& place, Placed* laid,
-                   bool* transitions, bool* audio) {
+  void LayChildren(const pugi::xml_node& parent, double origin, const std::string& place,
+                   Gathered* gathered) {
     double cursor = origin;
     for (pugi::xml_node child : parent.children()) {
       std::string name = child.name();
       if (child.attribute("lane")) continue;
       std::string where = ElementPlace(place, name, child.attribute("name").value());
-      *transitions = *transitions || name == "transition";
+      gathered->transitions = gathered->transitions || name == "transition";
       if (name == "spine") {
         if (++depth_ > 16) Refuse(where, "storylines nest more than 16 deep");
-        LayChildren(child, origin, where, laid, transitions, audio);
+        LayChildren(child, origin, where, gathered);
         --depth_;
       }
       if (!IsStoryElement(name)) continue;
       std::optional<Asset> asset = AssetFor(child);
-      *audio = *audio || name == "audio" || (asset && asset->audio);
       double from = Seconds(child, "offset", cursor, where);
       double duration = Seconds(child, "duration", 0, where);
       cursor = from + duration;
+      std::vector<EditorialItem> read = ReadElement(child, duration, where);
+      if (name == "audio" || (asset && asset->audio)) {
+        std::string role = MainRole(AudioRoleOf(child));
+        gathered->lostSound = gathered->lostSound || !gathered->sound;
+        if (gathered->sound && !gathered->silenced.count(role))
+          Lay(read, from - origin, &PiecesOf(gathered->sound, role));
+      }
       if (name == "audio" || (asset && !asset->video)) continue;
-      Lay(ReadElement(child, duration, where), from - origin, laid);
+      Lay(read, from - origin, &gathered->picture);
     }
   }
 
   /// A clip of clips that play in sync (picture and its sound): what its
-  /// elements without a lane show over its start and duration; its lanes
-  /// are connected clips.
+  /// elements without a lane show over its start and duration, their sound
+  /// to `sound` by role (said not to be carried without it); its lanes are
+  /// connected clips.
   std::vector<EditorialItem> FlattenSync(const pugi::xml_node& node, double duration,
-                                         const std::string& where) {
+                                         const std::string& where, RoleSounds* sound) {
     if (++depth_ > 16) Refuse(where, "clips nest more than 16 deep");
-    std::vector<Placed> layers = {LaidByOffset(node, 0, where)};
+    RoleSounds inner;
+    std::vector<Placed> layers = {LaidByOffset(node, 0, where, sound ? &inner : nullptr)};
     --depth_;
-    return Shown(layers, Seconds(node, "start", 0, where), duration);
+    double start = Seconds(node, "start", 0, where);
+    for (const auto& [role, pieces] : inner) {
+      Placed all = Trim(Sorted(pieces), start, duration);
+      Placed heard = Trim(Overlay({Sorted(pieces)}), start, duration);
+      if (Length(heard) < Length(all) - 1e-9)
+        Warn("sync-audio-overlap",
+             where + ": its sounds " +
+                 (role.empty() ? "without a role" : "of " + ElementNamed("audio role", role)) +
+                 " overlap; where they do, the EDL plays the one that starts first");
+      sound->emplace_back(role, std::move(heard));
+    }
+    return Shown(layers, start, duration);
+  }
+
+  /// The seconds the clips among `pieces` last together.
+  static double Length(const Placed& pieces) {
+    double length = 0;
+    for (const TimedPiece& piece : pieces) {
+      if (piece.item.kind == EditorialItemKind::kClip) length += piece.end - piece.start;
+    }
+    return length;
   }
 
   /// A multicam clip: what its active video angle shows over its start and

@@ -117,6 +117,13 @@ TEST(XmlReaders, TakeABareDocumentType) {
 }
 
 /// The clips of track `track` of `timeline`'s video.
+/// The timeline of an FCPXML document that must read, its warnings to `*warnings`.
+EditorialTimeline ReadFcpXmlTimeline(const std::string& fcpxml, Warnings* warnings) {
+  Result<EditorialTimeline> read = ReadFcpXml(fcpxml, "cut", {}, warnings);
+  EXPECT_TRUE(Succeeded(read)) << (Succeeded(read) ? "" : FailureOf(read).message);
+  return Succeeded(read) ? std::get<EditorialTimeline>(read) : EditorialTimeline{};
+}
+
 std::vector<EditorialClip> VideoClips(const EditorialTimeline& timeline, size_t track = 0) {
   std::vector<EditorialClip> clips;
   for (const EditorialItem& item : timeline.videoTracks.at(track).items)
@@ -184,8 +191,8 @@ TEST(XmlReaders, AClipElementPlaysItsVideosAsset) {
 }
 
 // A connected storyline of video keeps its transition between its clips on
-// its lane; a sync-clip shows its picture and says that the sound inside it
-// (not in a lane) is left; an mc-clip with no active video angle is a gap.
+// its lane; a sync-clip shows its picture and plays its sound on the audio
+// track of its role; an mc-clip with no active video angle is a gap.
 TEST(XmlReaders, StorylinesSyncClipsAndMulticamClipsAreRead) {
   std::string fcpxml =
       "<fcpxml><resources><format id=\"r1\" frameDuration=\"1/25s\"/>"
@@ -202,9 +209,7 @@ TEST(XmlReaders, StorylinesSyncClipsAndMulticamClipsAreRead) {
       "<mc-clip ref=\"m\" name=\"mc\" offset=\"5s\" duration=\"1s\"><mc-source angleID=\"2\"/></mc-clip>"
       "</spine></sequence></project></fcpxml>";
   Warnings warnings;
-  Result<EditorialTimeline> read = ReadFcpXml(fcpxml, "cut", {}, &warnings);
-  ASSERT_TRUE(Succeeded(read)) << FailureOf(read).message;
-  const EditorialTimeline& timeline = std::get<EditorialTimeline>(read);
+  EditorialTimeline timeline = ReadFcpXmlTimeline(fcpxml, &warnings);
   ASSERT_EQ(timeline.videoTracks.size(), 2u);
   EXPECT_EQ(timeline.videoTracks[1].name, "project \"P\" / lane 1");
   std::vector<EditorialItemKind> kinds;
@@ -218,13 +223,59 @@ TEST(XmlReaders, StorylinesSyncClipsAndMulticamClipsAreRead) {
   EXPECT_EQ(spine[1].clip.name, "pic");
   EXPECT_EQ(spine[1].clip.sourceStart.value, 100);  // 3 s + 1 s into the sync-clip's time
   EXPECT_EQ(spine[2].kind, EditorialItemKind::kGap);
+  ASSERT_EQ(timeline.audioTracks.size(), 1u);
+  const std::vector<EditorialItem>& sound = timeline.audioTracks[0].items;
+  ASSERT_EQ(sound.size(), 2u);
+  EXPECT_EQ(sound[0].duration.value, 100);  // a gap to the sync-clip's offset, 4 s
+  EXPECT_EQ(sound[1].clip.name, "pic");
+  EXPECT_EQ(sound[1].clip.sourceStart.value, 100);
+  EXPECT_EQ(sound[1].duration.value, 25);
   std::vector<std::string> texts;
   for (const Warning& warning : warnings) texts.push_back(warning.text);
   EXPECT_EQ(texts,
-            (std::vector<std::string>{
-                "project \"P\" / spine / sync-clip \"s\": the audio of the clips inside it is not carried",
-                "project \"P\" / spine / mc-clip \"mc\": no angle of it is active for its video; it is "
-                "left as a gap"}));
+            (std::vector<std::string>{"project \"P\" / spine / mc-clip \"mc\": no angle of it is active "
+                                      "for its video; it is left as a gap"}));
+}
+
+// A sync-clip's sound goes to the audio tracks of its roles, its own
+// elements' as its connected clips', except the roles its sync-sources turn
+// off (by main role); its own sounds of one role that overlap are said.
+TEST(XmlReaders, SyncClipSoundPlaysByRoleUnlessItsSourcesTurnItOff) {
+  std::string fcpxml =
+      "<fcpxml><resources><format id=\"r1\" frameDuration=\"1/25s\"/>"
+      "<asset id=\"cam\" name=\"Cam\" start=\"0s\" hasAudio=\"1\"/>"
+      "<asset id=\"rec\" name=\"Rec\" start=\"0s\" hasVideo=\"0\" hasAudio=\"1\"/></resources>"
+      "<project name=\"P\"><sequence format=\"r1\"><spine>"
+      "<sync-clip name=\"s\" offset=\"0s\" start=\"0s\" duration=\"4s\">"
+      "<asset-clip ref=\"cam\" name=\"cam\" offset=\"0s\" start=\"0s\" duration=\"4s\" "
+      "audioRole=\"dialogue.dialogue-1\"/>"
+      "<audio ref=\"rec\" name=\"lav\" offset=\"0s\" start=\"10s\" duration=\"4s\" role=\"effects\"/>"
+      "<audio ref=\"rec\" name=\"lav2\" offset=\"2s\" start=\"50s\" duration=\"4s\" "
+      "role=\"effects.effects-2\"/>"
+      "<asset-clip ref=\"rec\" name=\"boom\" lane=\"-1\" offset=\"0s\" start=\"20s\" duration=\"4s\" "
+      "audioRole=\"music\"/>"
+      "<asset-clip ref=\"rec\" name=\"boom2\" lane=\"-2\" offset=\"0s\" start=\"30s\" duration=\"4s\" "
+      "audioRole=\"dialogue\"/>"
+      "<sync-source sourceID=\"storyline\"><audio-role-source role=\"dialogue.dialogue-1\" active=\"0\"/>"
+      "</sync-source><sync-source sourceID=\"connected\"><audio-role-source role=\"music\" active=\"0\"/>"
+      "<audio-role-source role=\"dialogue\"/></sync-source>"
+      "</sync-clip></spine></sequence></project></fcpxml>";
+  Warnings warnings;
+  EditorialTimeline timeline = ReadFcpXmlTimeline(fcpxml, &warnings);
+  std::vector<std::pair<std::string, std::string>> heard;  // track, clip
+  for (const EditorialTrack& track : timeline.audioTracks) {
+    for (const EditorialItem& item : track.items) {
+      if (item.kind == EditorialItemKind::kClip) heard.emplace_back(track.name, item.clip.name);
+    }
+  }
+  EXPECT_EQ(heard, (std::vector<std::pair<std::string, std::string>>{
+                       {"project \"P\" / audio role \"effects\"", "lav"},
+                       {"project \"P\" / audio role \"dialogue\"", "boom2"}}));
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(
+      warnings[0].text,
+      "project \"P\" / spine / sync-clip \"s\": its sounds of audio role \"effects\" overlap; where they "
+      "do, the EDL plays the one that starts first");
 }
 
 }  // namespace
