@@ -188,9 +188,11 @@ class Reader {
   }
 
   /// The tracks of a sequence whose time begins at `start` seconds: the
-  /// spine on V1, connected clips by lane; audio in order of its roles.
+  /// spine on V1, connected clips by lane; audio in order of its roles, the
+  /// role of each to `soundRoles` where it is given.
   void ReadSequence(const pugi::xml_node& sequence, double start, const std::string& place,
-                    std::vector<EditorialTrack>* video, std::vector<EditorialTrack>* audio) {
+                    std::vector<EditorialTrack>* video, std::vector<EditorialTrack>* audio,
+                    std::vector<std::string>* soundRoles = nullptr) {
     std::vector<Placed> lanes(1);
     std::map<std::string, size_t> roles;
     std::vector<Placed> sounds;
@@ -205,6 +207,10 @@ class Reader {
     std::vector<std::string> names(sounds.size());
     for (const auto& [role, index] : roles) names[index] = place + " / " + SoundName(role);
     for (size_t i = 0; i < sounds.size(); ++i) audio->push_back({names[i], ItemsOf(Sorted(sounds[i]))});
+    if (soundRoles) {
+      soundRoles->assign(sounds.size(), "");
+      for (const auto& [role, index] : roles) (*soundRoles)[index] = role;
+    }
   }
 
   /// An audio track by what gathers its clips: their role, a lane without
@@ -361,7 +367,7 @@ class Reader {
     EditorialItem item;
     item.duration = {duration * CountedRate(rate_), rate_};
     if (name == "gap" || !node.attribute("enabled").as_bool(true)) return {item};
-    if (name == "ref-clip") return Flatten(node, duration, where);
+    if (name == "ref-clip") return Flatten(node, duration, where, sound);
     if (name == "sync-clip") return FlattenSync(node, duration, where, sound);
     if (name == "mc-clip") return FlattenMulticam(node, duration, where);
     item.kind = EditorialItemKind::kClip;
@@ -473,7 +479,10 @@ class Reader {
 
   /// A compound clip as what its media's sequence shows over the clip's
   /// start and duration.
-  std::vector<EditorialItem> Flatten(const pugi::xml_node& node, double duration, const std::string& where) {
+  /// Its sound goes to `sound` by role, from 0 at the clip's start (said not
+  /// to be carried without it); transitions inside it are said not to be.
+  std::vector<EditorialItem> Flatten(const pugi::xml_node& node, double duration, const std::string& where,
+                                     RoleSounds* sound) {
     auto media = media_.find(node.attribute("ref").value());
     if (media == media_.end()) Refuse(where, "it names no media of the resources");
     pugi::xml_node sequence = media->second.child("sequence");
@@ -482,13 +491,32 @@ class Reader {
     rate_ = RateOfFormat(sequence, where);
     double sequenceStart = Seconds(sequence, "tcStart", 0, where);
     std::vector<EditorialTrack> video, audio;
-    ReadSequence(sequence, sequenceStart, where, &video, &audio);
+    std::vector<std::string> soundRoles;
+    ReadSequence(sequence, sequenceStart, where, &video, &audio, &soundRoles);
     rate_ = outerRate;
     --depth_;
+    double start = Seconds(node, "start", sequenceStart, where) - sequenceStart;
+    bool transitions = false, lostSound = false;
+    auto pieces = [&](const EditorialTrack& track) {
+      transitions =
+          transitions || std::any_of(track.items.begin(), track.items.end(), [](const EditorialItem& item) {
+            return item.kind == EditorialItemKind::kTransition;
+          });
+      return Sequence(track.items);
+    };
+    for (size_t i = 0; i < audio.size(); ++i) {
+      Placed heard = Trim(pieces(audio[i]), start, duration);
+      lostSound = lostSound || (!sound && Length(heard) > 0);
+      if (!sound) continue;
+      Placed& into = PiecesOf(sound, soundRoles[i]);
+      into.insert(into.end(), heard.begin(), heard.end());
+    }
     std::vector<std::vector<TimedPiece>> layers;
     layers.reserve(video.size());
-    for (const EditorialTrack& track : video) layers.push_back(Sequence(track.items));
-    return Shown(layers, Seconds(node, "start", sequenceStart, where) - sequenceStart, duration);
+    for (const EditorialTrack& track : video) layers.push_back(pieces(track));
+    if (transitions) Warn("inner-transition", where + ": the transitions inside it are not carried");
+    if (lostSound) Warn("inner-audio", where + ": the audio of the clips inside it is not carried");
+    return Shown(layers, start, duration);
   }
 
   /// What `layers` show over [start, start + duration) seconds of their

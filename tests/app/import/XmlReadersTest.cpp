@@ -117,8 +117,13 @@ TEST(XmlReaders, TakeABareDocumentType) {
 }
 
 /// The clips of track `track` of `timeline`'s video.
-/// The timeline of an FCPXML document that must read, its warnings to `*warnings`.
-EditorialTimeline ReadFcpXmlTimeline(const std::string& fcpxml, Warnings* warnings) {
+/// The timeline of a project "P" at 25 fps with `resources` (its format
+/// "r1" is given) and `spine`, which must read; its warnings to `*warnings`.
+EditorialTimeline ReadFcpXmlTimeline(const std::string& resources, const std::string& spine,
+                                     Warnings* warnings) {
+  std::string fcpxml = "<fcpxml><resources><format id=\"r1\" frameDuration=\"1/25s\"/>" + resources +
+                       "</resources><project name=\"P\"><sequence format=\"r1\"><spine>" + spine +
+                       "</spine></sequence></project></fcpxml>";
   Result<EditorialTimeline> read = ReadFcpXml(fcpxml, "cut", {}, warnings);
   EXPECT_TRUE(Succeeded(read)) << (Succeeded(read) ? "" : FailureOf(read).message);
   return Succeeded(read) ? std::get<EditorialTimeline>(read) : EditorialTimeline{};
@@ -194,22 +199,20 @@ TEST(XmlReaders, AClipElementPlaysItsVideosAsset) {
 // its lane; a sync-clip shows its picture and plays its sound on the audio
 // track of its role; an mc-clip with no active video angle is a gap.
 TEST(XmlReaders, StorylinesSyncClipsAndMulticamClipsAreRead) {
-  std::string fcpxml =
-      "<fcpxml><resources><format id=\"r1\" frameDuration=\"1/25s\"/>"
+  std::string resources =
       "<asset id=\"a\" name=\"A\" start=\"0s\" hasAudio=\"1\"/><asset id=\"b\" name=\"B\" start=\"0s\"/>"
       "<media id=\"m\"><multicam format=\"r1\"><mc-angle name=\"One\" angleID=\"1\">"
-      "<asset-clip ref=\"b\" offset=\"0s\" duration=\"9s\"/></mc-angle></multicam></media></resources>"
-      "<project name=\"P\"><sequence format=\"r1\"><spine>"
+      "<asset-clip ref=\"b\" offset=\"0s\" duration=\"9s\"/></mc-angle></multicam></media>";
+  std::string spine =
       "<gap name=\"g\" offset=\"0s\" start=\"0s\" duration=\"4s\">"
       "<spine lane=\"1\" offset=\"1s\"><asset-clip ref=\"b\" name=\"k1\" offset=\"1s\" start=\"0s\" "
       "duration=\"1s\"/><transition name=\"Cross Dissolve\" offset=\"3/2s\" duration=\"1s\"/>"
       "<asset-clip ref=\"b\" name=\"k2\" offset=\"2s\" start=\"5s\" duration=\"1s\"/></spine></gap>"
       "<sync-clip name=\"s\" offset=\"4s\" start=\"1s\" duration=\"1s\">"
       "<asset-clip ref=\"a\" name=\"pic\" offset=\"0s\" start=\"3s\" duration=\"2s\"/></sync-clip>"
-      "<mc-clip ref=\"m\" name=\"mc\" offset=\"5s\" duration=\"1s\"><mc-source angleID=\"2\"/></mc-clip>"
-      "</spine></sequence></project></fcpxml>";
+      "<mc-clip ref=\"m\" name=\"mc\" offset=\"5s\" duration=\"1s\"><mc-source angleID=\"2\"/></mc-clip>";
   Warnings warnings;
-  EditorialTimeline timeline = ReadFcpXmlTimeline(fcpxml, &warnings);
+  EditorialTimeline timeline = ReadFcpXmlTimeline(resources, spine, &warnings);
   ASSERT_EQ(timeline.videoTracks.size(), 2u);
   EXPECT_EQ(timeline.videoTracks[1].name, "project \"P\" / lane 1");
   std::vector<EditorialItemKind> kinds;
@@ -218,11 +221,11 @@ TEST(XmlReaders, StorylinesSyncClipsAndMulticamClipsAreRead) {
             (std::vector<EditorialItemKind>{EditorialItemKind::kGap, EditorialItemKind::kClip,
                                             EditorialItemKind::kTransition, EditorialItemKind::kClip}));
   EXPECT_EQ(timeline.videoTracks[1].items[2].transition.inOffset.value, 12.5);  // half a second at 25 fps
-  const std::vector<EditorialItem>& spine = timeline.videoTracks[0].items;
-  ASSERT_EQ(spine.size(), 3u);
-  EXPECT_EQ(spine[1].clip.name, "pic");
-  EXPECT_EQ(spine[1].clip.sourceStart.value, 100);  // 3 s + 1 s into the sync-clip's time
-  EXPECT_EQ(spine[2].kind, EditorialItemKind::kGap);
+  const std::vector<EditorialItem>& shown = timeline.videoTracks[0].items;
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_EQ(shown[1].clip.name, "pic");
+  EXPECT_EQ(shown[1].clip.sourceStart.value, 100);  // 3 s + 1 s into the sync-clip's time
+  EXPECT_EQ(shown[2].kind, EditorialItemKind::kGap);
   ASSERT_EQ(timeline.audioTracks.size(), 1u);
   const std::vector<EditorialItem>& sound = timeline.audioTracks[0].items;
   ASSERT_EQ(sound.size(), 2u);
@@ -241,11 +244,10 @@ TEST(XmlReaders, StorylinesSyncClipsAndMulticamClipsAreRead) {
 // elements' as its connected clips', except the roles its sync-sources turn
 // off (by main role); its own sounds of one role that overlap are said.
 TEST(XmlReaders, SyncClipSoundPlaysByRoleUnlessItsSourcesTurnItOff) {
-  std::string fcpxml =
-      "<fcpxml><resources><format id=\"r1\" frameDuration=\"1/25s\"/>"
+  std::string resources =
       "<asset id=\"cam\" name=\"Cam\" start=\"0s\" hasAudio=\"1\"/>"
-      "<asset id=\"rec\" name=\"Rec\" start=\"0s\" hasVideo=\"0\" hasAudio=\"1\"/></resources>"
-      "<project name=\"P\"><sequence format=\"r1\"><spine>"
+      "<asset id=\"rec\" name=\"Rec\" start=\"0s\" hasVideo=\"0\" hasAudio=\"1\"/>";
+  std::string spine =
       "<sync-clip name=\"s\" offset=\"0s\" start=\"0s\" duration=\"4s\">"
       "<asset-clip ref=\"cam\" name=\"cam\" offset=\"0s\" start=\"0s\" duration=\"4s\" "
       "audioRole=\"dialogue.dialogue-1\"/>"
@@ -259,9 +261,9 @@ TEST(XmlReaders, SyncClipSoundPlaysByRoleUnlessItsSourcesTurnItOff) {
       "<sync-source sourceID=\"storyline\"><audio-role-source role=\"dialogue.dialogue-1\" active=\"0\"/>"
       "</sync-source><sync-source sourceID=\"connected\"><audio-role-source role=\"music\" active=\"0\"/>"
       "<audio-role-source role=\"dialogue\"/></sync-source>"
-      "</sync-clip></spine></sequence></project></fcpxml>";
+      "</sync-clip>";
   Warnings warnings;
-  EditorialTimeline timeline = ReadFcpXmlTimeline(fcpxml, &warnings);
+  EditorialTimeline timeline = ReadFcpXmlTimeline(resources, spine, &warnings);
   std::vector<std::pair<std::string, std::string>> heard;  // track, clip
   for (const EditorialTrack& track : timeline.audioTracks) {
     for (const EditorialItem& item : track.items) {
@@ -276,6 +278,31 @@ TEST(XmlReaders, SyncClipSoundPlaysByRoleUnlessItsSourcesTurnItOff) {
       warnings[0].text,
       "project \"P\" / spine / sync-clip \"s\": its sounds of audio role \"effects\" overlap; where they "
       "do, the EDL plays the one that starts first");
+}
+
+// A compound clip's sound plays on the audio tracks of its roles over the
+// part of its sequence it shows; transitions inside it are said.
+TEST(XmlReaders, CompoundClipSoundPlaysByRole) {
+  std::string resources =
+      "<asset id=\"a\" name=\"A\" start=\"0s\" hasAudio=\"1\"/><asset id=\"b\" name=\"B\" start=\"0s\"/>"
+      "<media id=\"m\"><sequence format=\"r1\"><spine>"
+      "<asset-clip ref=\"a\" name=\"a\" offset=\"0s\" start=\"0s\" duration=\"4s\" audioRole=\"music\"/>"
+      "<transition name=\"Cross Dissolve\" offset=\"7/2s\" duration=\"1s\"/>"
+      "<asset-clip ref=\"b\" name=\"b\" offset=\"4s\" start=\"0s\" duration=\"4s\"/>"
+      "</spine></sequence></media>";
+  std::string spine = "<ref-clip ref=\"m\" name=\"c\" offset=\"0s\" start=\"1s\" duration=\"2s\"/>";
+  Warnings warnings;
+  EditorialTimeline timeline = ReadFcpXmlTimeline(resources, spine, &warnings);
+  ASSERT_EQ(timeline.audioTracks.size(), 1u);
+  EXPECT_EQ(timeline.audioTracks[0].name, "project \"P\" / audio role \"music\"");
+  ASSERT_EQ(timeline.audioTracks[0].items.size(), 1u);
+  const EditorialClip& clip = timeline.audioTracks[0].items[0].clip;
+  EXPECT_EQ(clip.name, "a");
+  EXPECT_EQ(clip.sourceStart.value, 25);  // 1 s into the compound's sequence
+  EXPECT_EQ(timeline.audioTracks[0].items[0].duration.value, 50);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(warnings[0].text,
+            "project \"P\" / spine / ref-clip \"c\": the transitions inside it are not carried");
 }
 
 }  // namespace
