@@ -252,7 +252,7 @@ class Reader {
       std::vector<EditorialItem> read = ReadElement(node, duration, where, picture ? &own : nullptr);
       if (std::optional<Asset> asset = AssetFor(node);
           picture && asset && asset->audio && read.size() == 1 && read[0].kind == EditorialItemKind::kClip)
-        Sound(sounds, roles, node.attribute("audioRole").value())
+        Sound(sounds, roles, AudioRoleOf(node))
             .push_back({origin + cursor, origin + cursor + duration, read[0]});
       LaySounds(own, origin + cursor, sounds, roles);
       ReadConnected(node, origin + cursor, where, lanes, sounds, roles);
