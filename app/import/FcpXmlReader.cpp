@@ -355,9 +355,9 @@ class Reader {
     return asset->second;
   }
 
-  /// A spine element as items (a compound clip flattens to several). A
-  /// sync-clip's own sound goes to `sound` by role, from 0 at its start;
-  /// without `sound` it is said not to be carried.
+  /// A spine element as items (a compound clip flattens to several). The
+  /// sound a sync-clip or compound clip holds goes to `sound` by role, from
+  /// 0 at its start; without `sound` it is said not to be carried.
   std::vector<EditorialItem> ReadElement(const pugi::xml_node& node, double duration,
                                          const std::string& where, RoleSounds* sound = nullptr) {
     std::string name = node.name();
