@@ -356,7 +356,7 @@ class Reader {
   }
 
   /// A spine element as items (a compound clip flattens to several). The
-  /// sound a sync-clip or compound clip holds goes to `sound` by role, from
+  /// sound a sync-clip, compound clip or multicam clip holds goes to `sound` by role, from
   /// 0 at its start; without `sound` it is said not to be carried.
   std::vector<EditorialItem> ReadElement(const pugi::xml_node& node, double duration,
                                          const std::string& where, RoleSounds* sound = nullptr) {
@@ -369,7 +369,7 @@ class Reader {
     if (name == "gap" || !node.attribute("enabled").as_bool(true)) return {item};
     if (name == "ref-clip") return Flatten(node, duration, where, sound);
     if (name == "sync-clip") return FlattenSync(node, duration, where, sound);
-    if (name == "mc-clip") return FlattenMulticam(node, duration, where);
+    if (name == "mc-clip") return FlattenMulticam(node, duration, where, sound);
     item.kind = EditorialItemKind::kClip;
     EditorialClip& clip = item.clip;
     clip.name = node.attribute("name").value();
@@ -599,6 +599,15 @@ class Reader {
     std::vector<Placed> layers = {LaidByOffset(node, 0, where, sound ? &inner : nullptr)};
     --depth_;
     double start = Seconds(node, "start", 0, where);
+    if (sound) TakeSound(inner, start, duration, where, sound);
+    return Shown(layers, start, duration);
+  }
+
+  /// What of `inner` (a clip's sound by role, on its own time line) plays
+  /// over [start, start + duration), to `sound` from 0; sounds of one role
+  /// that overlap are said.
+  void TakeSound(const RoleSounds& inner, double start, double duration, const std::string& where,
+                 RoleSounds* sound) {
     for (const auto& [role, pieces] : inner) {
       Placed all = Trim(Sorted(pieces), start, duration);
       Placed heard = Trim(Overlay({Sorted(pieces)}), start, duration);
@@ -609,7 +618,6 @@ class Reader {
                  " overlap; where they do, the EDL plays the one that starts first");
       sound->emplace_back(role, std::move(heard));
     }
-    return Shown(layers, start, duration);
   }
 
   /// The seconds the clips among `pieces` last together.
@@ -622,9 +630,10 @@ class Reader {
   }
 
   /// A multicam clip: what its active video angle shows over its start and
-  /// duration; its audio angle is said not to be carried.
+  /// duration; the sound of its active audio angle to `sound` by role (said
+  /// not to be carried without it).
   std::vector<EditorialItem> FlattenMulticam(const pugi::xml_node& node, double duration,
-                                             const std::string& where) {
+                                             const std::string& where, RoleSounds* sound) {
     auto media = media_.find(node.attribute("ref").value());
     if (media == media_.end()) Refuse(where, "it names no media of the resources");
     pugi::xml_node multicam = media->second.child("multicam");
@@ -638,25 +647,36 @@ class Reader {
         audioAngle = source.attribute("angleID").value();
     }
     auto angleOf = [&](const std::string& id) {
-      return multicam.find_child_by_attribute("mc-angle", "angleID", id.c_str());
+      return id.empty() ? pugi::xml_node()
+                        : multicam.find_child_by_attribute("mc-angle", "angleID", id.c_str());
     };
-    if (pugi::xml_node sound = audioAngle.empty() ? pugi::xml_node() : angleOf(audioAngle))
+    pugi::xml_node angle = angleOf(videoAngle), heard = angleOf(audioAngle);
+    if (heard && !sound)
       Warn("multicam-audio", where + ": the audio of its angle " +
-                                 QuoteForMessage(sound.attribute("name").value()) + " is not carried");
-    pugi::xml_node angle = videoAngle.empty() ? pugi::xml_node() : angleOf(videoAngle);
-    if (!angle) {
+                                 QuoteForMessage(heard.attribute("name").value()) + " is not carried");
+    if (!angle)
       Warn("multicam-video", where + ": no angle of it is active for its video; it is left as a gap");
-      return Shown({}, 0, duration);
-    }
+    if (!angle && !(heard && sound)) return Shown({}, 0, duration);
     if (++depth_ > 16) Refuse(where, "clips nest more than 16 deep");
     double outerRate = rate_;
     rate_ = RateOfFormat(multicam, where);
     double multicamStart = Seconds(multicam, "tcStart", 0, where);
-    std::vector<Placed> layers = {
-        LaidByOffset(angle, multicamStart, ElementPlace(where, "mc-angle", angle.attribute("name").value()))};
+    auto placeOf = [&](const pugi::xml_node& of) {
+      return ElementPlace(where, "mc-angle", of.attribute("name").value());
+    };
+    // The angle heard is read once when it is also the one shown.
+    RoleSounds inner;
+    RoleSounds* innerSound = heard && sound ? &inner : nullptr;
+    std::vector<Placed> layers;
+    if (angle)
+      layers.push_back(
+          LaidByOffset(angle, multicamStart, placeOf(angle), heard == angle ? innerSound : nullptr));
+    if (innerSound && heard != angle) LaidByOffset(heard, multicamStart, placeOf(heard), innerSound);
     rate_ = outerRate;
     --depth_;
-    return Shown(layers, Seconds(node, "start", multicamStart, where) - multicamStart, duration);
+    double start = Seconds(node, "start", multicamStart, where) - multicamStart;
+    if (sound) TakeSound(inner, start, duration, where, sound);
+    return Shown(layers, start, duration);
   }
 
   /// A transition over the cut at `cut` seconds of the sequence.
