@@ -82,6 +82,11 @@ struct EditorialClip {
   std::optional<EditorialLevels> levels;  // none: flat but for the fades of its transitions
   std::optional<int> keyType;             // a key's type, 0 to 14, where the source names one
   std::vector<std::string> notes;         // UTF-8: the source's notes on the clip that nothing else holds
+  /// The word the source uses for this kind of clip where it has its own
+  /// (an XML element: "clipitem", "asset-clip", "title"); warnings then name
+  /// the clip as a step of its track's path, `track / clipitem "A"`. Empty:
+  /// `track clip "A"`, as OTIO's and CMX's warnings say.
+  std::string element;
   /// What the reader could not carry of the clip (kind, what), which the
   /// layout says naming the clip's track and record time.
   std::vector<Warning> notCarried;

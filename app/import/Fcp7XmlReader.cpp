@@ -259,6 +259,7 @@ class Reader {
     item.kind = EditorialItemKind::kClip;
     EditorialClip& clip = item.clip;
     clip.name = ChildText(entry.node, "name");
+    clip.element = entry.node.name();
     item.duration = {entry.end - entry.start, rate_};
     pugi::xml_node file = entry.node.child("file");
     auto defined = files_.find(file.attribute("id").value());
@@ -320,6 +321,7 @@ class Reader {
     item.duration = {entry.end - entry.start, rate_};
     EditorialClip& clip = item.clip;
     clip.name = ChildText(entry.node, "name");
+    clip.element = entry.node.name();
     clip.sourceStart = {0, rate_};
     pugi::xml_node effect = entry.node.child("effect");
     std::string kind = ChildText(effect, "name");

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +46,43 @@ constexpr std::string_view kLaneRole = "\x01lane ";
 
 /// The items of one track, placed by their start in seconds.
 using Placed = std::vector<TimedPiece>;
+
+/// Sound by main audio role, in order of appearance.
+using RoleSounds = std::vector<std::pair<std::string, Placed>>;
+
+/// A role without its subrole: "dialogue" of "dialogue.dialogue-1".
+std::string MainRole(const std::string& role) { return role.substr(0, role.find('.')); }
+
+/// The pieces of `role` in `sounds`, made when it has none yet.
+Placed& PiecesOf(RoleSounds* sounds, const std::string& role) {
+  auto found = std::find_if(sounds->begin(), sounds->end(),
+                            [&](const std::pair<std::string, Placed>& sound) { return sound.first == role; });
+  if (found != sounds->end()) return found->second;
+  return sounds->emplace_back(role, Placed()).second;
+}
+
+/// The audio role of a story element: an audio element's `role`, any
+/// other's `audioRole`.
+std::string AudioRoleOf(const pugi::xml_node& node) {
+  if (std::string(node.name()) == "audio") return node.attribute("role").value();
+  return node.attribute("audioRole").value();
+}
+
+/// The main roles that a sync-clip's <sync-source> of `source`
+/// ("storyline": its own elements, "connected": those on lanes) turns off:
+/// those whose every <audio-role-source> is inactive or disabled.
+std::set<std::string> SilencedRoles(const pugi::xml_node& sync, const char* source) {
+  std::set<std::string> off, on;
+  for (pugi::xml_node from : sync.children("sync-source")) {
+    if (std::string(from.attribute("sourceID").value()) != source) continue;
+    for (pugi::xml_node role : from.children("audio-role-source")) {
+      bool plays = role.attribute("active").as_bool(true) && role.attribute("enabled").as_bool(true);
+      (plays ? on : off).insert(MainRole(role.attribute("role").value()));
+    }
+  }
+  for (const std::string& role : on) off.erase(role);
+  return off;
+}
 
 class Reader {
  public:
@@ -150,9 +188,11 @@ class Reader {
   }
 
   /// The tracks of a sequence whose time begins at `start` seconds: the
-  /// spine on V1, connected clips by lane; audio in order of its roles.
+  /// spine on V1, connected clips by lane; audio in order of its roles, the
+  /// role of each to `soundRoles` where it is given.
   void ReadSequence(const pugi::xml_node& sequence, double start, const std::string& place,
-                    std::vector<EditorialTrack>* video, std::vector<EditorialTrack>* audio) {
+                    std::vector<EditorialTrack>* video, std::vector<EditorialTrack>* audio,
+                    std::vector<std::string>* soundRoles = nullptr) {
     std::vector<Placed> lanes(1);
     std::map<std::string, size_t> roles;
     std::vector<Placed> sounds;
@@ -167,6 +207,10 @@ class Reader {
     std::vector<std::string> names(sounds.size());
     for (const auto& [role, index] : roles) names[index] = place + " / " + SoundName(role);
     for (size_t i = 0; i < sounds.size(); ++i) audio->push_back({names[i], ItemsOf(Sorted(sounds[i]))});
+    if (soundRoles) {
+      soundRoles->assign(sounds.size(), "");
+      for (const auto& [role, index] : roles) (*soundRoles)[index] = role;
+    }
   }
 
   /// An audio track by what gathers its clips: their role, a lane without
@@ -204,11 +248,13 @@ class Reader {
       }
       if (!IsStoryElement(name)) continue;
       double duration = Seconds(node, "duration", 0, where);
-      std::vector<EditorialItem> read = ReadElement(node, duration, where);
+      RoleSounds own;
+      std::vector<EditorialItem> read = ReadElement(node, duration, where, picture ? &own : nullptr);
       if (std::optional<Asset> asset = AssetFor(node);
           picture && asset && asset->audio && read.size() == 1 && read[0].kind == EditorialItemKind::kClip)
-        Sound(sounds, roles, node.attribute("audioRole").value())
+        Sound(sounds, roles, AudioRoleOf(node))
             .push_back({origin + cursor, origin + cursor + duration, read[0]});
+      LaySounds(own, origin + cursor, sounds, roles);
       ReadConnected(node, origin + cursor, where, lanes, sounds, roles);
       items.insert(items.end(), read.begin(), read.end());
       cursor += duration;
@@ -235,10 +281,19 @@ class Reader {
   /// The audio track of a role, made in order of appearance.
   static Placed& Sound(std::vector<Placed>* sounds, std::map<std::string, size_t>* roles,
                        const std::string& role) {
-    std::string key = role.substr(0, role.find('.'));
-    auto [at, made] = roles->emplace(key, sounds->size());
+    auto [at, made] = roles->emplace(MainRole(role), sounds->size());
     if (made) sounds->emplace_back();
     return (*sounds)[at->second];
+  }
+
+  /// `own` (an element's sound, from 0 at its start) on the audio tracks of
+  /// its roles, the element starting at `at` seconds.
+  static void LaySounds(const RoleSounds& own, double at, std::vector<Placed>* sounds,
+                        std::map<std::string, size_t>* roles) {
+    for (const auto& [role, pieces] : own) {
+      Placed& track = Sound(sounds, roles, role);
+      for (const TimedPiece& piece : pieces) track.push_back({at + piece.start, at + piece.end, piece.item});
+    }
   }
 
   /// The clips connected to `parent` (which starts at `at` seconds of the
@@ -249,6 +304,9 @@ class Reader {
     // A parent's own time line begins where its start says, else where its media does.
     std::optional<Asset> parentAsset = AssetFor(parent);
     double parentStart = Seconds(parent, "start", parentAsset ? parentAsset->start * Scale() : 0, place);
+    // A sync-clip may turn the sound of its connected clips off by role.
+    std::set<std::string> silenced;
+    if (std::string(parent.name()) == "sync-clip") silenced = SilencedRoles(parent, "connected");
     for (pugi::xml_node child : parent.children()) {
       if (!child.attribute("lane")) continue;
       int lane = child.attribute("lane").as_int();
@@ -257,6 +315,7 @@ class Reader {
         Refuse(where, "its lane is beyond the " + std::to_string(kMaxLane) + " a timeline may have");
       double from = at + Seconds(child, "offset", parentStart, where) - parentStart;
       std::vector<EditorialItem> read;
+      RoleSounds own;
       if (std::string(child.name()) == "spine") {
         // A connected storyline: its elements and transitions end to end.
         pugi::xml_node first =
@@ -266,18 +325,20 @@ class Reader {
             ReadSpine(child, Seconds(first, "offset", 0, where), where, lanes, sounds, roles, from, lane > 0);
         --depth_;
       } else if (IsStoryElement(child.name())) {
-        read = ReadElement(child, Seconds(child, "duration", 0, where), where);
+        read = ReadElement(child, Seconds(child, "duration", 0, where), where, lane > 0 ? &own : nullptr);
       } else {
         continue;
       }
       std::optional<Asset> asset = AssetFor(child);
       bool audioOnly = lane < 0 || std::string(child.name()) == "audio" || (asset && !asset->video);
       if (audioOnly) {
-        std::string role = child.attribute("audioRole").value();
+        std::string role = AudioRoleOf(child);
+        if (!role.empty() && silenced.count(MainRole(role))) continue;
         Lay(read, from,
             &Sound(sounds, roles, role.empty() ? std::string(kLaneRole) + std::to_string(lane) : role));
         continue;
       }
+      LaySounds(own, from, sounds, roles);
       if (lanes->size() <= static_cast<size_t>(lane)) lanes->resize(static_cast<size_t>(lane) + 1);
       Lay(read, from, &(*lanes)[static_cast<size_t>(lane)]);
     }
@@ -294,9 +355,11 @@ class Reader {
     return asset->second;
   }
 
-  /// A spine element as items (a compound clip flattens to several).
+  /// A spine element as items (a compound clip flattens to several). The
+  /// sound a sync-clip, compound clip or multicam clip holds goes to `sound` by role, from
+  /// 0 at its start; without `sound` it is said not to be carried.
   std::vector<EditorialItem> ReadElement(const pugi::xml_node& node, double duration,
-                                         const std::string& where) {
+                                         const std::string& where, RoleSounds* sound = nullptr) {
     std::string name = node.name();
     filters_ += static_cast<size_t>(node.select_nodes("filter-video | filter-audio | adjust-transform | "
                                                       "adjust-blend | adjust-volume | adjust-crop")
@@ -304,18 +367,18 @@ class Reader {
     EditorialItem item;
     item.duration = {duration * CountedRate(rate_), rate_};
     if (name == "gap" || !node.attribute("enabled").as_bool(true)) return {item};
-    if (name == "ref-clip") return Flatten(node, duration, where);
-    if (name == "sync-clip") return FlattenSync(node, duration, where);
-    if (name == "mc-clip") return FlattenMulticam(node, duration, where);
+    if (name == "ref-clip") return Flatten(node, duration, where, sound);
+    if (name == "sync-clip") return FlattenSync(node, duration, where, sound);
+    if (name == "mc-clip") return FlattenMulticam(node, duration, where, sound);
     item.kind = EditorialItemKind::kClip;
     EditorialClip& clip = item.clip;
     clip.name = node.attribute("name").value();
+    clip.element = name;
     std::optional<Asset> asset = AssetFor(node);
     if (!asset) {
       clip.kind = EditorialClipKind::kAux;
       clip.sourceStart = {0, rate_};
-      clip.notCarried.push_back(
-          {"generator", "the " + ElementNamed(name, clip.name) + " plays from the auxiliary source (AUX)"});
+      clip.notCarried.push_back({"generator", "it plays from the auxiliary source (AUX)"});
       return {item};
     }
     clip.media = asset->media;
@@ -416,7 +479,10 @@ class Reader {
 
   /// A compound clip as what its media's sequence shows over the clip's
   /// start and duration.
-  std::vector<EditorialItem> Flatten(const pugi::xml_node& node, double duration, const std::string& where) {
+  /// Its sound goes to `sound` by role, from 0 at the clip's start (said not
+  /// to be carried without it); transitions inside it are said not to be.
+  std::vector<EditorialItem> Flatten(const pugi::xml_node& node, double duration, const std::string& where,
+                                     RoleSounds* sound) {
     auto media = media_.find(node.attribute("ref").value());
     if (media == media_.end()) Refuse(where, "it names no media of the resources");
     pugi::xml_node sequence = media->second.child("sequence");
@@ -425,13 +491,32 @@ class Reader {
     rate_ = RateOfFormat(sequence, where);
     double sequenceStart = Seconds(sequence, "tcStart", 0, where);
     std::vector<EditorialTrack> video, audio;
-    ReadSequence(sequence, sequenceStart, where, &video, &audio);
+    std::vector<std::string> soundRoles;
+    ReadSequence(sequence, sequenceStart, where, &video, &audio, &soundRoles);
     rate_ = outerRate;
     --depth_;
+    double start = Seconds(node, "start", sequenceStart, where) - sequenceStart;
+    bool transitions = false, lostSound = false;
+    auto pieces = [&](const EditorialTrack& track) {
+      transitions =
+          transitions || std::any_of(track.items.begin(), track.items.end(), [](const EditorialItem& item) {
+            return item.kind == EditorialItemKind::kTransition;
+          });
+      return Sequence(track.items);
+    };
+    for (size_t i = 0; i < audio.size(); ++i) {
+      Placed heard = Trim(pieces(audio[i]), start, duration);
+      lostSound = lostSound || (!sound && Length(heard) > 0);
+      if (!sound) continue;
+      Placed& into = PiecesOf(sound, soundRoles[i]);
+      into.insert(into.end(), heard.begin(), heard.end());
+    }
     std::vector<std::vector<TimedPiece>> layers;
     layers.reserve(video.size());
-    for (const EditorialTrack& track : video) layers.push_back(Sequence(track.items));
-    return Shown(layers, Seconds(node, "start", sequenceStart, where) - sequenceStart, duration);
+    for (const EditorialTrack& track : video) layers.push_back(pieces(track));
+    if (transitions) Warn("inner-transition", where + ": the transitions inside it are not carried");
+    if (lostSound) Warn("inner-audio", where + ": the audio of the clips inside it is not carried");
+    return Shown(layers, start, duration);
   }
 
   /// What `layers` show over [start, start + duration) seconds of their
@@ -447,59 +532,108 @@ class Reader {
     return ItemsOf(pieces);
   }
 
+  /// What LayChildren gathers of a clip's elements: their picture; their
+  /// sound by role where it is wanted, else whether they had any; whether
+  /// they had transitions.
+  struct Gathered {
+    Placed picture;
+    RoleSounds* sound = nullptr;     // null: their sound is not carried
+    std::set<std::string> silenced;  // main roles whose sound the clip turns off
+    bool transitions = false, lostSound = false;
+  };
+
   /// What the story elements among `parent`'s children that have no lane
   /// show, each at its offset (else where the one before it ends), counted
-  /// from `origin` seconds. What of them the list cannot show is said once
-  /// for `where`: their transitions, their audio (connected audio in lanes
-  /// is carried).
-  Placed LaidByOffset(const pugi::xml_node& parent, double origin, const std::string& where) {
-    Placed laid;
-    bool transitions = false, audio = false;
-    LayChildren(parent, origin, where, &laid, &transitions, &audio);
-    if (transitions) Warn("inner-transition", where + ": the transitions inside it are not carried");
-    if (audio) Warn("inner-audio", where + ": the audio of the clips inside it is not carried");
-    return Sorted(laid);
+  /// from `origin` seconds; their sound to `sound` by role, unless `parent`'s
+  /// storyline source turns it off. What of them the list cannot show is said
+  /// once for `where`: their transitions, their sound when `sound` is null.
+  Placed LaidByOffset(const pugi::xml_node& parent, double origin, const std::string& where,
+                      RoleSounds* sound = nullptr) {
+    Gathered gathered;
+    gathered.sound = sound;
+    if (sound) gathered.silenced = SilencedRoles(parent, "storyline");
+    LayChildren(parent, origin, where, &gathered);
+    if (gathered.transitions) Warn("inner-transition", where + ": the transitions inside it are not carried");
+    if (gathered.lostSound) Warn("inner-audio", where + ": the audio of the clips inside it is not carried");
+    return Sorted(gathered.picture);
   }
 
-  void LayChildren(const pugi::xml_node& parent, double origin, const std::string& place, Placed* laid,
-                   bool* transitions, bool* audio) {
+  void LayChildren(const pugi::xml_node& parent, double origin, const std::string& place,
+                   Gathered* gathered) {
     double cursor = origin;
     for (pugi::xml_node child : parent.children()) {
       std::string name = child.name();
       if (child.attribute("lane")) continue;
       std::string where = ElementPlace(place, name, child.attribute("name").value());
-      *transitions = *transitions || name == "transition";
+      gathered->transitions = gathered->transitions || name == "transition";
       if (name == "spine") {
         if (++depth_ > 16) Refuse(where, "storylines nest more than 16 deep");
-        LayChildren(child, origin, where, laid, transitions, audio);
+        LayChildren(child, origin, where, gathered);
         --depth_;
       }
       if (!IsStoryElement(name)) continue;
       std::optional<Asset> asset = AssetFor(child);
-      *audio = *audio || name == "audio" || (asset && asset->audio);
       double from = Seconds(child, "offset", cursor, where);
       double duration = Seconds(child, "duration", 0, where);
       cursor = from + duration;
+      std::vector<EditorialItem> read = ReadElement(child, duration, where);
+      if (name == "audio" || (asset && asset->audio)) {
+        std::string role = MainRole(AudioRoleOf(child));
+        gathered->lostSound = gathered->lostSound || !gathered->sound;
+        if (gathered->sound && !gathered->silenced.count(role))
+          Lay(read, from - origin, &PiecesOf(gathered->sound, role));
+      }
       if (name == "audio" || (asset && !asset->video)) continue;
-      Lay(ReadElement(child, duration, where), from - origin, laid);
+      Lay(read, from - origin, &gathered->picture);
     }
   }
 
   /// A clip of clips that play in sync (picture and its sound): what its
-  /// elements without a lane show over its start and duration; its lanes
-  /// are connected clips.
+  /// elements without a lane show over its start and duration, their sound
+  /// to `sound` by role (said not to be carried without it); its lanes are
+  /// connected clips.
   std::vector<EditorialItem> FlattenSync(const pugi::xml_node& node, double duration,
-                                         const std::string& where) {
+                                         const std::string& where, RoleSounds* sound) {
     if (++depth_ > 16) Refuse(where, "clips nest more than 16 deep");
-    std::vector<Placed> layers = {LaidByOffset(node, 0, where)};
+    RoleSounds inner;
+    std::vector<Placed> layers = {LaidByOffset(node, 0, where, sound ? &inner : nullptr)};
     --depth_;
-    return Shown(layers, Seconds(node, "start", 0, where), duration);
+    double start = Seconds(node, "start", 0, where);
+    if (sound) TakeSound(inner, start, duration, where, sound);
+    return Shown(layers, start, duration);
+  }
+
+  /// What of `inner` (a clip's sound by role, on its own time line) plays
+  /// over [start, start + duration), to `sound` from 0; sounds of one role
+  /// that overlap are said.
+  void TakeSound(const RoleSounds& inner, double start, double duration, const std::string& where,
+                 RoleSounds* sound) {
+    for (const auto& [role, pieces] : inner) {
+      Placed all = Trim(Sorted(pieces), start, duration);
+      Placed heard = Trim(Overlay({Sorted(pieces)}), start, duration);
+      if (Length(heard) < Length(all) - 1e-9)
+        Warn("sync-audio-overlap",
+             where + ": its sounds " +
+                 (role.empty() ? "without a role" : "of " + ElementNamed("audio role", role)) +
+                 " overlap; where they do, the EDL plays the one that starts first");
+      sound->emplace_back(role, std::move(heard));
+    }
+  }
+
+  /// The seconds the clips among `pieces` last together.
+  static double Length(const Placed& pieces) {
+    double length = 0;
+    for (const TimedPiece& piece : pieces) {
+      if (piece.item.kind == EditorialItemKind::kClip) length += piece.end - piece.start;
+    }
+    return length;
   }
 
   /// A multicam clip: what its active video angle shows over its start and
-  /// duration; its audio angle is said not to be carried.
+  /// duration; the sound of its active audio angle to `sound` by role (said
+  /// not to be carried without it).
   std::vector<EditorialItem> FlattenMulticam(const pugi::xml_node& node, double duration,
-                                             const std::string& where) {
+                                             const std::string& where, RoleSounds* sound) {
     auto media = media_.find(node.attribute("ref").value());
     if (media == media_.end()) Refuse(where, "it names no media of the resources");
     pugi::xml_node multicam = media->second.child("multicam");
@@ -513,25 +647,36 @@ class Reader {
         audioAngle = source.attribute("angleID").value();
     }
     auto angleOf = [&](const std::string& id) {
-      return multicam.find_child_by_attribute("mc-angle", "angleID", id.c_str());
+      return id.empty() ? pugi::xml_node()
+                        : multicam.find_child_by_attribute("mc-angle", "angleID", id.c_str());
     };
-    if (pugi::xml_node sound = audioAngle.empty() ? pugi::xml_node() : angleOf(audioAngle))
+    pugi::xml_node angle = angleOf(videoAngle), heard = angleOf(audioAngle);
+    if (heard && !sound)
       Warn("multicam-audio", where + ": the audio of its angle " +
-                                 QuoteForMessage(sound.attribute("name").value()) + " is not carried");
-    pugi::xml_node angle = videoAngle.empty() ? pugi::xml_node() : angleOf(videoAngle);
-    if (!angle) {
+                                 QuoteForMessage(heard.attribute("name").value()) + " is not carried");
+    if (!angle)
       Warn("multicam-video", where + ": no angle of it is active for its video; it is left as a gap");
-      return Shown({}, 0, duration);
-    }
+    if (!angle && !(heard && sound)) return Shown({}, 0, duration);
     if (++depth_ > 16) Refuse(where, "clips nest more than 16 deep");
     double outerRate = rate_;
     rate_ = RateOfFormat(multicam, where);
     double multicamStart = Seconds(multicam, "tcStart", 0, where);
-    std::vector<Placed> layers = {
-        LaidByOffset(angle, multicamStart, ElementPlace(where, "mc-angle", angle.attribute("name").value()))};
+    auto placeOf = [&](const pugi::xml_node& of) {
+      return ElementPlace(where, "mc-angle", of.attribute("name").value());
+    };
+    // The angle heard is read once when it is also the one shown.
+    RoleSounds inner;
+    RoleSounds* innerSound = heard && sound ? &inner : nullptr;
+    std::vector<Placed> layers;
+    if (angle)
+      layers.push_back(
+          LaidByOffset(angle, multicamStart, placeOf(angle), heard == angle ? innerSound : nullptr));
+    if (innerSound && heard != angle) LaidByOffset(heard, multicamStart, placeOf(heard), innerSound);
     rate_ = outerRate;
     --depth_;
-    return Shown(layers, Seconds(node, "start", multicamStart, where) - multicamStart, duration);
+    double start = Seconds(node, "start", multicamStart, where) - multicamStart;
+    if (sound) TakeSound(inner, start, duration, where, sound);
+    return Shown(layers, start, duration);
   }
 
   /// A transition over the cut at `cut` seconds of the sequence.

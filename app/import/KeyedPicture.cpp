@@ -5,13 +5,10 @@
 #include <optional>
 #include <set>
 
-#include "app/text/MessageText.h"
-
 namespace {
 
 std::string ClipName(const KeyTrack& track, const Placement& placement) {
-  return track.source->name + " clip " +
-         QuoteForMessage(track.placed.segments[placement.segment].item->clip.name);
+  return ClipPlace(track.source->name, track.placed.segments[placement.segment].item->clip);
 }
 
 std::string TransitionWord(const EditorialTransition& transition) {

@@ -97,8 +97,7 @@ class ProjectBuilder {
     const PlacedSegment& segment = track.segments[placement.segment];
     const EditorialClip& clip = segment.item->clip;
     int id = nextClipId_++;
-    std::string where =
-        trackName + " clip " + QuoteForMessage(clip.name) + " at " + clock_.RecordTime(segment.start);
+    std::string where = ClipPlace(trackName, clip) + " at " + clock_.RecordTime(segment.start);
     for (const Warning& lost : clip.notCarried) Warn(warnings_, lost.kind, where + ": " + lost.text);
     if (clip.kind == EditorialClipKind::kAux) {
       // A generator plays from the auxiliary source: a file of reel AUX, so

@@ -7,7 +7,21 @@
 #include "app/project/ProjectFormat.h"
 #include "app/text/MessageText.h"
 
+std::string ClipPlace(const std::string& trackName, const EditorialClip& clip) {
+  if (clip.element.empty()) return trackName + " clip " + QuoteForMessage(clip.name);
+  return trackName + " / " + clip.element + " " + QuoteForMessage(clip.name);
+}
+
 namespace {
+
+/// Two clips of `trackName` as warnings name them: `V2 clips "A" and "B"`,
+/// or as steps of the track's path, `... / lane 1 / asset-clip "A" and asset-clip "B"`.
+std::string ClipsPlace(const std::string& trackName, const EditorialClip& first,
+                       const EditorialClip& second) {
+  if (first.element.empty())
+    return trackName + " clips " + QuoteForMessage(first.name) + " and " + QuoteForMessage(second.name);
+  return ClipPlace(trackName, first) + " and " + second.element + " " + QuoteForMessage(second.name);
+}
 
 std::string ItemName(const EditorialTrack& track, size_t index) {
   return track.name + " item " + std::to_string(index + 1);
@@ -60,7 +74,7 @@ Result<Segmented> Segment(const EditorialTrack& track, const FrameClock& clock, 
     if (end <= start) {
       if (item.kind == EditorialItemKind::kClip) {
         Warn(warnings, "empty-clip",
-             track.name + " clip " + QuoteForMessage(item.clip.name) + " at " + clock.RecordTime(start) +
+             ClipPlace(track.name, item.clip) + " at " + clock.RecordTime(start) +
                  ": a clip without length is left out");
       }
       continue;
@@ -168,9 +182,9 @@ class Placer {
     slotEnd_[out.slot] = middle;
     meetAt_ = middle;
     Warn(warnings_, "transition-kind",
-         track_.name + " clips " + QuoteForMessage(placed_.segments[next - 1].item->clip.name) + " and " +
-             QuoteForMessage(placed_.segments[next].item->clip.name) + ": the transition at " +
-             clock_.RecordTime(start) + " is the first's fade-out to " + clock_.RecordTime(middle) +
+         ClipsPlace(track_.name, placed_.segments[next - 1].item->clip, placed_.segments[next].item->clip) +
+             ": the transition at " + clock_.RecordTime(start) + " is the first's fade-out to " +
+             clock_.RecordTime(middle) +
              " and the second's fade-in from there (the list keys one clip at a time)");
     placed_.cuts.push_back({&transition, start, end, slot_});
     cutsEnd_ = end;
@@ -240,8 +254,7 @@ class Placer {
 
   std::string Name(size_t segment) const {
     const EditorialItem* item = placed_.segments[segment].item;
-    return track_.name + " clip " + QuoteForMessage(item->clip.name) + " at " +
-           clock_.RecordTime(placed_.segments[segment].start);
+    return ClipPlace(track_.name, item->clip) + " at " + clock_.RecordTime(placed_.segments[segment].start);
   }
 
   const EditorialTrack& track_;

@@ -66,5 +66,9 @@ struct PlacementRules {
 Result<PlacedTrack> PlaceTrack(const EditorialTrack& track, const FrameClock& clock, double originFrames,
                                const PlacementRules& rules, Warnings* warnings);
 
+/// A clip on `trackName` as warnings name it: `V1 clip "A"`, or with the
+/// source's own word for it, `sequence "Cut" / video track 1 / clipitem "A"`.
+std::string ClipPlace(const std::string& trackName, const EditorialClip& clip);
+
 /// Appends a warning of `kind` to `*warnings` (which may be null).
 void Warn(Warnings* warnings, const std::string& kind, const std::string& text);

@@ -117,6 +117,18 @@ TEST(XmlReaders, TakeABareDocumentType) {
 }
 
 /// The clips of track `track` of `timeline`'s video.
+/// The timeline of a project "P" at 25 fps with `resources` (its format
+/// "r1" is given) and `spine`, which must read; its warnings to `*warnings`.
+EditorialTimeline ReadFcpXmlTimeline(const std::string& resources, const std::string& spine,
+                                     Warnings* warnings) {
+  std::string fcpxml = "<fcpxml><resources><format id=\"r1\" frameDuration=\"1/25s\"/>" + resources +
+                       "</resources><project name=\"P\"><sequence format=\"r1\"><spine>" + spine +
+                       "</spine></sequence></project></fcpxml>";
+  Result<EditorialTimeline> read = ReadFcpXml(fcpxml, "cut", {}, warnings);
+  EXPECT_TRUE(Succeeded(read)) << (Succeeded(read) ? "" : FailureOf(read).message);
+  return Succeeded(read) ? std::get<EditorialTimeline>(read) : EditorialTimeline{};
+}
+
 std::vector<EditorialClip> VideoClips(const EditorialTimeline& timeline, size_t track = 0) {
   std::vector<EditorialClip> clips;
   for (const EditorialItem& item : timeline.videoTracks.at(track).items)
@@ -160,7 +172,8 @@ TEST(XmlReaders, ReverseAndRampedSpeedsAreSaid) {
       "the one it ends on");
   EXPECT_EQ(clips[1].kind, EditorialClipKind::kAux);
   ASSERT_EQ(clips[1].notCarried.size(), 1u);
-  EXPECT_EQ(clips[1].notCarried[0].text, "the title \"Lower third\" plays from the auxiliary source (AUX)");
+  EXPECT_EQ(clips[1].element, "title");  // warnings name it `... / title "Lower third"`
+  EXPECT_EQ(clips[1].notCarried[0].text, "it plays from the auxiliary source (AUX)");
 }
 
 // A clip element plays the asset of its video, from that video's start
@@ -183,27 +196,23 @@ TEST(XmlReaders, AClipElementPlaysItsVideosAsset) {
 }
 
 // A connected storyline of video keeps its transition between its clips on
-// its lane; a sync-clip shows its picture and says that the sound inside it
-// (not in a lane) is left; an mc-clip with no active video angle is a gap.
+// its lane; a sync-clip shows its picture and plays its sound on the audio
+// track of its role; an mc-clip with no active video angle is a gap.
 TEST(XmlReaders, StorylinesSyncClipsAndMulticamClipsAreRead) {
-  std::string fcpxml =
-      "<fcpxml><resources><format id=\"r1\" frameDuration=\"1/25s\"/>"
+  std::string resources =
       "<asset id=\"a\" name=\"A\" start=\"0s\" hasAudio=\"1\"/><asset id=\"b\" name=\"B\" start=\"0s\"/>"
       "<media id=\"m\"><multicam format=\"r1\"><mc-angle name=\"One\" angleID=\"1\">"
-      "<asset-clip ref=\"b\" offset=\"0s\" duration=\"9s\"/></mc-angle></multicam></media></resources>"
-      "<project name=\"P\"><sequence format=\"r1\"><spine>"
+      "<asset-clip ref=\"b\" offset=\"0s\" duration=\"9s\"/></mc-angle></multicam></media>";
+  std::string spine =
       "<gap name=\"g\" offset=\"0s\" start=\"0s\" duration=\"4s\">"
       "<spine lane=\"1\" offset=\"1s\"><asset-clip ref=\"b\" name=\"k1\" offset=\"1s\" start=\"0s\" "
       "duration=\"1s\"/><transition name=\"Cross Dissolve\" offset=\"3/2s\" duration=\"1s\"/>"
       "<asset-clip ref=\"b\" name=\"k2\" offset=\"2s\" start=\"5s\" duration=\"1s\"/></spine></gap>"
       "<sync-clip name=\"s\" offset=\"4s\" start=\"1s\" duration=\"1s\">"
       "<asset-clip ref=\"a\" name=\"pic\" offset=\"0s\" start=\"3s\" duration=\"2s\"/></sync-clip>"
-      "<mc-clip ref=\"m\" name=\"mc\" offset=\"5s\" duration=\"1s\"><mc-source angleID=\"2\"/></mc-clip>"
-      "</spine></sequence></project></fcpxml>";
+      "<mc-clip ref=\"m\" name=\"mc\" offset=\"5s\" duration=\"1s\"><mc-source angleID=\"2\"/></mc-clip>";
   Warnings warnings;
-  Result<EditorialTimeline> read = ReadFcpXml(fcpxml, "cut", {}, &warnings);
-  ASSERT_TRUE(Succeeded(read)) << FailureOf(read).message;
-  const EditorialTimeline& timeline = std::get<EditorialTimeline>(read);
+  EditorialTimeline timeline = ReadFcpXmlTimeline(resources, spine, &warnings);
   ASSERT_EQ(timeline.videoTracks.size(), 2u);
   EXPECT_EQ(timeline.videoTracks[1].name, "project \"P\" / lane 1");
   std::vector<EditorialItemKind> kinds;
@@ -212,18 +221,88 @@ TEST(XmlReaders, StorylinesSyncClipsAndMulticamClipsAreRead) {
             (std::vector<EditorialItemKind>{EditorialItemKind::kGap, EditorialItemKind::kClip,
                                             EditorialItemKind::kTransition, EditorialItemKind::kClip}));
   EXPECT_EQ(timeline.videoTracks[1].items[2].transition.inOffset.value, 12.5);  // half a second at 25 fps
-  const std::vector<EditorialItem>& spine = timeline.videoTracks[0].items;
-  ASSERT_EQ(spine.size(), 3u);
-  EXPECT_EQ(spine[1].clip.name, "pic");
-  EXPECT_EQ(spine[1].clip.sourceStart.value, 100);  // 3 s + 1 s into the sync-clip's time
-  EXPECT_EQ(spine[2].kind, EditorialItemKind::kGap);
+  const std::vector<EditorialItem>& shown = timeline.videoTracks[0].items;
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_EQ(shown[1].clip.name, "pic");
+  EXPECT_EQ(shown[1].clip.sourceStart.value, 100);  // 3 s + 1 s into the sync-clip's time
+  EXPECT_EQ(shown[2].kind, EditorialItemKind::kGap);
+  ASSERT_EQ(timeline.audioTracks.size(), 1u);
+  const std::vector<EditorialItem>& sound = timeline.audioTracks[0].items;
+  ASSERT_EQ(sound.size(), 2u);
+  EXPECT_EQ(sound[0].duration.value, 100);  // a gap to the sync-clip's offset, 4 s
+  EXPECT_EQ(sound[1].clip.name, "pic");
+  EXPECT_EQ(sound[1].clip.sourceStart.value, 100);
+  EXPECT_EQ(sound[1].duration.value, 25);
   std::vector<std::string> texts;
   for (const Warning& warning : warnings) texts.push_back(warning.text);
   EXPECT_EQ(texts,
-            (std::vector<std::string>{
-                "project \"P\" / spine / sync-clip \"s\": the audio of the clips inside it is not carried",
-                "project \"P\" / spine / mc-clip \"mc\": no angle of it is active for its video; it is "
-                "left as a gap"}));
+            (std::vector<std::string>{"project \"P\" / spine / mc-clip \"mc\": no angle of it is active "
+                                      "for its video; it is left as a gap"}));
+}
+
+// A sync-clip's sound goes to the audio tracks of its roles, its own
+// elements' as its connected clips', except the roles its sync-sources turn
+// off (by main role); its own sounds of one role that overlap are said.
+TEST(XmlReaders, SyncClipSoundPlaysByRoleUnlessItsSourcesTurnItOff) {
+  std::string resources =
+      "<asset id=\"cam\" name=\"Cam\" start=\"0s\" hasAudio=\"1\"/>"
+      "<asset id=\"rec\" name=\"Rec\" start=\"0s\" hasVideo=\"0\" hasAudio=\"1\"/>";
+  std::string spine =
+      "<sync-clip name=\"s\" offset=\"0s\" start=\"0s\" duration=\"4s\">"
+      "<asset-clip ref=\"cam\" name=\"cam\" offset=\"0s\" start=\"0s\" duration=\"4s\" "
+      "audioRole=\"dialogue.dialogue-1\"/>"
+      "<audio ref=\"rec\" name=\"lav\" offset=\"0s\" start=\"10s\" duration=\"4s\" role=\"effects\"/>"
+      "<audio ref=\"rec\" name=\"lav2\" offset=\"2s\" start=\"50s\" duration=\"4s\" "
+      "role=\"effects.effects-2\"/>"
+      "<asset-clip ref=\"rec\" name=\"boom\" lane=\"-1\" offset=\"0s\" start=\"20s\" duration=\"4s\" "
+      "audioRole=\"music\"/>"
+      "<asset-clip ref=\"rec\" name=\"boom2\" lane=\"-2\" offset=\"0s\" start=\"30s\" duration=\"4s\" "
+      "audioRole=\"dialogue\"/>"
+      "<sync-source sourceID=\"storyline\"><audio-role-source role=\"dialogue.dialogue-1\" active=\"0\"/>"
+      "</sync-source><sync-source sourceID=\"connected\"><audio-role-source role=\"music\" active=\"0\"/>"
+      "<audio-role-source role=\"dialogue\"/></sync-source>"
+      "</sync-clip>";
+  Warnings warnings;
+  EditorialTimeline timeline = ReadFcpXmlTimeline(resources, spine, &warnings);
+  std::vector<std::pair<std::string, std::string>> heard;  // track, clip
+  for (const EditorialTrack& track : timeline.audioTracks) {
+    for (const EditorialItem& item : track.items) {
+      if (item.kind == EditorialItemKind::kClip) heard.emplace_back(track.name, item.clip.name);
+    }
+  }
+  EXPECT_EQ(heard, (std::vector<std::pair<std::string, std::string>>{
+                       {"project \"P\" / audio role \"effects\"", "lav"},
+                       {"project \"P\" / audio role \"dialogue\"", "boom2"}}));
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(
+      warnings[0].text,
+      "project \"P\" / spine / sync-clip \"s\": its sounds of audio role \"effects\" overlap; where they "
+      "do, the EDL plays the one that starts first");
+}
+
+// A compound clip's sound plays on the audio tracks of its roles over the
+// part of its sequence it shows; transitions inside it are said.
+TEST(XmlReaders, CompoundClipSoundPlaysByRole) {
+  std::string resources =
+      "<asset id=\"a\" name=\"A\" start=\"0s\" hasAudio=\"1\"/><asset id=\"b\" name=\"B\" start=\"0s\"/>"
+      "<media id=\"m\"><sequence format=\"r1\"><spine>"
+      "<asset-clip ref=\"a\" name=\"a\" offset=\"0s\" start=\"0s\" duration=\"4s\" audioRole=\"music\"/>"
+      "<transition name=\"Cross Dissolve\" offset=\"7/2s\" duration=\"1s\"/>"
+      "<asset-clip ref=\"b\" name=\"b\" offset=\"4s\" start=\"0s\" duration=\"4s\"/>"
+      "</spine></sequence></media>";
+  std::string spine = "<ref-clip ref=\"m\" name=\"c\" offset=\"0s\" start=\"1s\" duration=\"2s\"/>";
+  Warnings warnings;
+  EditorialTimeline timeline = ReadFcpXmlTimeline(resources, spine, &warnings);
+  ASSERT_EQ(timeline.audioTracks.size(), 1u);
+  EXPECT_EQ(timeline.audioTracks[0].name, "project \"P\" / audio role \"music\"");
+  ASSERT_EQ(timeline.audioTracks[0].items.size(), 1u);
+  const EditorialClip& clip = timeline.audioTracks[0].items[0].clip;
+  EXPECT_EQ(clip.name, "a");
+  EXPECT_EQ(clip.sourceStart.value, 25);  // 1 s into the compound's sequence
+  EXPECT_EQ(timeline.audioTracks[0].items[0].duration.value, 50);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(warnings[0].text,
+            "project \"P\" / spine / ref-clip \"c\": the transitions inside it are not carried");
 }
 
 }  // namespace
