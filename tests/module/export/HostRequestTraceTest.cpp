@@ -37,7 +37,9 @@ class RequestTrace : public TestHost {
  public:
   std::vector<std::string> lines;
 
-  void* NewBlock(int32_t size) override { return Named("new " + std::to_string(size), AppHost::NewBlock(size)); }
+  void* NewBlock(int32_t size) override {
+    return Named("new " + std::to_string(size), AppHost::NewBlock(size));
+  }
   void* NewClearBlock(int32_t size) override {
     return Named("clear " + std::to_string(size), AppHost::NewClearBlock(size));
   }
