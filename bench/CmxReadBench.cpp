@@ -24,40 +24,19 @@
 // fit; each event costs 0.4 to 0.45 us at 10k and 0.55 to 0.6 us at 80k.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "app/import/Cmx3600Reader.h"
 #include "app/import/Cmx3600Tracks.h"
-#include "app/text/TimeCodes.h"
+#include "bench/CmxListText.h"
 
 namespace {
 
-constexpr int kRate = 30;
-constexpr int kLength = 40;  // frames an event plays
-
-/// Where event `i` starts on the record side: every fourth starts 10 frames early.
-int64_t RecordIn(int i) { return int64_t{i} * kLength - (i % 4 == 3 ? 10 : 0); }
-
-std::string ListText(int events) {
-  std::string text = "TITLE: BENCH\nFCM: NON-DROP FRAME\n";
-  char line[128];
-  for (int i = 0; i < events; ++i) {
-    int64_t in = RecordIn(i) + int64_t{3600} * kRate;
-    int64_t out = int64_t{i + 1} * kLength + int64_t{3600} * kRate;
-    std::snprintf(line, sizeof line, "%03d  TAPE%02d   V     C        %s %s %s %s\n", i % 1000, i % 50,
-                  FormatFrames(0, kRate, false).c_str(), FormatFrames(out - in, kRate, false).c_str(),
-                  FormatFrames(in, kRate, false).c_str(), FormatFrames(out, kRate, false).c_str());
-    text += line;
-  }
-  return text;
-}
-
 void BM_ReadCmxList(benchmark::State& state) {
-  std::string text = ListText(static_cast<int>(state.range(0)));
+  std::string text = CmxListText(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    auto timeline = ReadCmx3600(text, "bench.edl", kRate, nullptr);
+    auto timeline = ReadCmx3600(text, "bench.edl", kCmxListRate, nullptr);
     if (!Succeeded(timeline)) {
       state.SkipWithError(FailureOf(timeline).message.c_str());
       return;
@@ -69,12 +48,12 @@ void BM_ReadCmxList(benchmark::State& state) {
 
 /// Lays `events` events on one track and makes its items.
 void LayTrack(int events) {
-  CmxTrack track("V", kRate);
+  CmxTrack track("V", kCmxListRate);
   Warnings warnings;
   for (int i = 0; i < events; ++i) {
     CmxPlacement placement;
-    placement.recordIn = RecordIn(i);
-    placement.recordOut = int64_t{i + 1} * kLength;
+    placement.recordIn = CmxRecordIn(i);
+    placement.recordOut = int64_t{i + 1} * kCmxEventFrames;
     placement.event = "event " + std::to_string(i);
     track.Place(std::move(placement), &warnings);
   }

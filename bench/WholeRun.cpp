@@ -1,16 +1,23 @@
-// The whole run on generated projects: for cuts and full projects of 1,000,
-// 10,000 and 100,000 clips (and the reference points, cuts 9,999 and
-// full 20,000) it writes the project file, then
+// The whole run on generated inputs: for cuts and full projects of 1,000,
+// 10,000 and 100,000 clips (and the reference points, cuts 9,999 and full
+// 20,000), and for an OTIO timeline, a CMX 3600 list, an FCP 7 XML and an
+// FCPXML timeline of 10,000 clips, it writes the input file, then
 //   - runs the real `gvedl export` as a child process, median of 5, with the
 //     child's peak memory (ru_maxrss from wait4), as a user runs it (with
 //     the summary of the list written) and with -q (without); a list past event 9999
 //     makes the command end with status 4 after writing the first 9999,
 //     which counts as a whole run here;
-//   - in this process, times loading the file, the conversion (the module's
-//     work, formatting the EDL included) and the host's file writes.
+//   - times the floor of that input, median of 11 after one to warm up:
+//     reading and parsing the file alone with simdjson (JSON) or pugixml
+//     (XML), and says how many times the floor the whole run takes (a CMX
+//     list has no such floor);
+//   - for projects, in this process, times loading the file, the conversion
+//     (the module's work, formatting the EDL included) and the host's file
+//     writes.
 //
 //   gvedl_whole_run PATH-TO-GVEDL [WORK-FOLDER]
 #include <fcntl.h>
+#include <simdjson.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,12 +28,16 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <pugixml.hpp>
 #include <string>
 #include <vector>
 
 #include "app/host/AppHost.h"
 #include "app/project/ProjectLoader.h"
+#include "bench/CmxListText.h"
+#include "bench/OtioTimelineText.h"
 #include "bench/ProjectGenerator.h"
+#include "bench/XmlTimelineText.h"
 #include "module/export/Conversion.h"
 #include "module/settings/ExportSettings.h"
 
@@ -190,10 +201,76 @@ InProcess RunHere(const fs::path& project, const fs::path& out) {
   return {loadSeconds, whole - writing, writing};
 }
 
+/// The floor of a JSON input: simdjson reading and parsing the file alone,
+/// with a parser that has parsed it once already (its memory in place).
+double SimdjsonSeconds(const fs::path& file, simdjson::dom::parser& parser) {
+  Clock::time_point start = Clock::now();
+  simdjson::padded_string text;
+  if (simdjson::padded_string::load(file.string()).get(text) != simdjson::SUCCESS) std::exit(1);
+  simdjson::dom::element root;
+  if (parser.parse(text).get(root) != simdjson::SUCCESS) std::exit(1);
+  return Seconds(Clock::now() - start);
+}
+
+/// The floor of an XML input: pugixml reading and parsing the file alone.
+double PugixmlSeconds(const fs::path& file) {
+  Clock::time_point start = Clock::now();
+  pugi::xml_document document;
+  if (!document.load_file(file.c_str())) std::exit(1);
+  return Seconds(Clock::now() - start);
+}
+
+enum class Floor { kSimdjson, kPugixml, kNone };
+
 struct Case {
-  const char* kind;
+  std::string kind;
   int clips;
+  std::string extension;
+  std::string (*text)(int clips);
+  Floor floor;
 };
+
+std::string Otio(int clips) { return OtioTimelineText(clips); }
+
+struct Figures {
+  double process;
+  double quiet;
+  double peakMiB;
+  double quietPeakMiB;
+};
+
+/// Medians of kRepeats whole runs of `input`, with and without -q, and the
+/// largest peaks.
+Figures RunWhole(Launcher& launcher, const std::string& gvedl, const fs::path& input, const fs::path& work) {
+  std::vector<double> process;
+  std::vector<double> quiet;
+  long peak = 0;
+  long quietPeak = 0;
+  for (int r = 0; r < kRepeats; ++r) {
+    ChildRun run = RunExport(launcher, gvedl, input, work / "out.edl", work / "settings", false);
+    process.push_back(run.seconds);
+    peak = std::max(peak, run.peakKiB);
+    run = RunExport(launcher, gvedl, input, work / "out.edl", work / "settings", true);
+    quiet.push_back(run.seconds);
+    quietPeak = std::max(quietPeak, run.peakKiB);
+  }
+  return {Median(process), Median(quiet), static_cast<double>(peak) / 1024.0,
+          static_cast<double>(quietPeak) / 1024.0};
+}
+
+/// The median time of parsing `input` alone with the parser of its kind,
+/// after one parse to warm up; 0 for none.
+double FloorSeconds(const fs::path& input, Floor floor) {
+  if (floor == Floor::kNone) return 0;
+  simdjson::dom::parser parser;
+  auto once = [&] {
+    return floor == Floor::kSimdjson ? SimdjsonSeconds(input, parser) : PugixmlSeconds(input);
+  };
+  once();
+  std::vector<double> times;
+  for (int r = 0; r < 2 * kRepeats + 1; ++r) times.push_back(once());
+  return Median(times);
+}
 
 }  // namespace
 
@@ -206,40 +283,43 @@ int main(int argc, char** argv) {
   std::string gvedl = argv[1];
   fs::path work = argc > 2 ? fs::path(argv[2]) : fs::temp_directory_path() / "gvedl-whole-run";
   fs::create_directories(work / "settings");
-  const Case cases[] = {{"cuts", 1000}, {"cuts", 9999},  {"cuts", 10000}, {"cuts", 100000},
-                        {"full", 1000}, {"full", 10000}, {"full", 20000}, {"full", 100000}};
-  std::printf("%-6s %7s %8s %9s %8s %9s %8s %9s %8s %9s %8s\n", "kind", "clips", "file MiB", "process s",
-              "peak MiB", "with -q s", "peak MiB", "peak/file", "load s", "convert s", "write s");
+  const Case cases[] = {{"cuts", 1000, ".json", CutsProjectJson, Floor::kSimdjson},
+                        {"cuts", 9999, ".json", CutsProjectJson, Floor::kSimdjson},
+                        {"cuts", 10000, ".json", CutsProjectJson, Floor::kSimdjson},
+                        {"cuts", 100000, ".json", CutsProjectJson, Floor::kSimdjson},
+                        {"full", 1000, ".json", FullProjectJson, Floor::kSimdjson},
+                        {"full", 10000, ".json", FullProjectJson, Floor::kSimdjson},
+                        {"full", 20000, ".json", FullProjectJson, Floor::kSimdjson},
+                        {"full", 100000, ".json", FullProjectJson, Floor::kSimdjson},
+                        {"otio", 10000, ".otio", Otio, Floor::kSimdjson},
+                        {"cmx", 10000, ".edl", CmxListText, Floor::kNone},
+                        {"fcp7", 10000, ".xml", Fcp7XmlTimelineText, Floor::kPugixml},
+                        {"fcpxml", 10000, ".fcpxml", FcpXmlTimelineText, Floor::kPugixml}};
+  std::printf("%-6s %7s %8s %9s %9s %7s %8s %9s %8s %9s %8s %9s %8s\n", "kind", "clips", "file MiB",
+              "process s", "floor s", "x floor", "peak MiB", "with -q s", "peak MiB", "peak/file", "load s",
+              "convert s", "write s");
   for (const Case& c : cases) {
-    std::string text = std::string(c.kind) == "cuts" ? CutsProjectJson(c.clips) : FullProjectJson(c.clips);
-    fs::path project = work / (std::string(c.kind) + "-" + std::to_string(c.clips) + ".json");
-    std::ofstream(project, std::ios::binary) << text;
-    fs::path out = work / "out.edl";
-    std::vector<double> process;
-    std::vector<double> quiet;
-    long peak = 0;
-    long quietPeak = 0;
-    for (int r = 0; r < kRepeats; ++r) {
-      ChildRun run = RunExport(launcher, gvedl, project, out, work / "settings", false);
-      process.push_back(run.seconds);
-      peak = std::max(peak, run.peakKiB);
-      run = RunExport(launcher, gvedl, project, out, work / "settings", true);
-      quiet.push_back(run.seconds);
-      quietPeak = std::max(quietPeak, run.peakKiB);
-    }
-    std::vector<double> load, conversion, writing;
-    for (int r = 0; r < kRepeats; ++r) {
-      InProcess run = RunHere(project, out);
-      load.push_back(run.load);
-      conversion.push_back(run.conversion);
-      writing.push_back(run.writing);
-    }
+    std::string text = c.text(c.clips);
+    fs::path input = work / (c.kind + "-" + std::to_string(c.clips) + c.extension);
+    std::ofstream(input, std::ios::binary) << text;
+    Figures whole = RunWhole(launcher, gvedl, input, work);
+    double floor = FloorSeconds(input, c.floor);
     double fileMiB = static_cast<double>(text.size()) / (1024.0 * 1024.0);
-    double peakMiB = static_cast<double>(peak) / 1024.0;
-    double quietPeakMiB = static_cast<double>(quietPeak) / 1024.0;
-    std::printf("%-6s %7d %8.2f %9.4f %8.1f %9.4f %8.1f %9.2f %8.4f %9.4f %8.4f\n", c.kind, c.clips, fileMiB,
-                Median(process), peakMiB, Median(quiet), quietPeakMiB, peakMiB / fileMiB, Median(load),
-                Median(conversion), Median(writing));
+    std::printf("%-6s %7d %8.2f %9.4f %9.4f %7.1f %8.1f %9.4f %8.1f %9.2f", c.kind.c_str(), c.clips, fileMiB,
+                whole.process, floor, floor > 0 ? whole.process / floor : 0.0, whole.peakMiB, whole.quiet,
+                whole.quietPeakMiB, whole.peakMiB / fileMiB);
+    // Load, conversion and writing apart only for projects, which this process can load.
+    if (c.extension == ".json") {
+      std::vector<double> load, conversion, writing;
+      for (int r = 0; r < kRepeats; ++r) {
+        InProcess run = RunHere(input, work / "out.edl");
+        load.push_back(run.load);
+        conversion.push_back(run.conversion);
+        writing.push_back(run.writing);
+      }
+      std::printf(" %8.4f %9.4f %8.4f", Median(load), Median(conversion), Median(writing));
+    }
+    std::printf("\n");
     std::fflush(stdout);
   }
   return 0;

@@ -3,10 +3,17 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace {
 // Up to this many children a lookup walks them; beyond, it uses their index.
 constexpr int32_t kWalkedChildren = 8;
+
+using IdEntry = std::pair<int32_t, ChunkRef>;
+
+bool IdBefore(const IdEntry& entry, int32_t id) { return entry.first < id; }
+bool IdAfter(int32_t id, const IdEntry& entry) { return id < entry.first; }
+bool IdLess(const IdEntry& a, const IdEntry& b) { return a.first < b.first; }
 
 uint32_t TagKey(ChunkTag tag) {
   uint32_t key = 0;
@@ -40,7 +47,9 @@ ChunkRef ChunkStore::Add(ChunkRef parent, ChunkTag tag, int32_t id, std::span<co
   ++children.count;
   if (children.index != nullptr) {
     children.index->inOrder.push_back(ref);
-    children.index->firstById.emplace(id, ref);  // an earlier one with the id stays
+    auto& byId = children.index->byId;
+    // After every child with the same id, so that the first with it stays first.
+    byId.insert(std::upper_bound(byId.begin(), byId.end(), id, IdAfter), {id, ref});
   }
   return ref;
 }
@@ -58,10 +67,15 @@ const ChunkStore::Children::Index& ChunkStore::IndexOf(const Children& children)
   if (children.index == nullptr) {
     auto index = std::make_unique<Children::Index>();
     index->inOrder.reserve(static_cast<size_t>(children.count));
-    index->firstById.reserve(static_cast<size_t>(children.count));
+    index->byId.reserve(static_cast<size_t>(children.count));
     for (ChunkRef child = children.first; child != 0; child = chunks_[Slot(child)].nextSibling) {
       index->inOrder.push_back(child);
-      index->firstById.emplace(chunks_[Slot(child)].id, child);
+      index->byId.emplace_back(chunks_[Slot(child)].id, child);
+    }
+    // Children are mostly numbered in order; a stable sort keeps, for each
+    // id, its children in their order.
+    if (!std::is_sorted(index->byId.begin(), index->byId.end(), IdLess)) {
+      std::stable_sort(index->byId.begin(), index->byId.end(), IdLess);
     }
     children.index = std::move(index);
   }
@@ -75,8 +89,8 @@ ChunkRef ChunkStore::Find(ChunkTag tag, int32_t id, int32_t index, ChunkRef pare
   if (children->count > kWalkedChildren) {
     const Children::Index& found = IndexOf(*children);
     if (index != -1) return found.inOrder[static_cast<size_t>(index)];
-    auto byId = found.firstById.find(id);
-    return byId == found.firstById.end() ? 0 : byId->second;
+    auto byId = std::lower_bound(found.byId.begin(), found.byId.end(), id, IdBefore);
+    return byId == found.byId.end() || byId->first != id ? 0 : byId->second;
   }
   int32_t place = 0;
   for (ChunkRef child = children->first; child != 0; child = chunks_[Slot(child)].nextSibling, ++place) {

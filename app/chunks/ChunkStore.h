@@ -6,7 +6,7 @@
 #include <memory>
 #include <span>
 #include <string>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "module/host/HostTypes.h"
@@ -37,8 +37,10 @@ class ChunkStore {
 
   /// The children of one chunk with one tag, linked in the order they were
   /// added. Lookups in a long list use an index made at its first lookup
-  /// (by place, and a map of each id's first child); a few children are
-  /// quicker to walk.
+  /// (by place, and by id: each child's id and handle, ordered by id and,
+  /// for one id, by place, so the first with an id is found by a binary
+  /// search); a few children are quicker to walk. Both parts of the index
+  /// are one block each, not one a child.
   struct Children {
     uint32_t tagKey;
     ChunkRef first;
@@ -47,7 +49,7 @@ class ChunkStore {
     uint32_t nextGroup;  // the parent's next tag
     struct Index {
       std::vector<ChunkRef> inOrder;
-      std::unordered_map<int32_t, ChunkRef> firstById;
+      std::vector<std::pair<int32_t, ChunkRef>> byId;
     };
     mutable std::unique_ptr<Index> index;
   };

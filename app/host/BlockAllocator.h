@@ -11,6 +11,10 @@ class BlockAllocator {
   virtual ~BlockAllocator() = default;
   /// `bytes` of new memory, or null when there are none.
   virtual void* Allocate(size_t bytes) = 0;
+  /// `bytes` of new memory all zero, or null; one request, as Allocate is.
+  /// The heap's own zero pages are not touched, so a large block that is
+  /// never written costs nothing.
+  virtual void* AllocateClear(size_t bytes);
   /// Gives back what Allocate returned.
   virtual void Release(void* block) = 0;
   /// Asked before a block takes a new size of `bytes` within the room it
@@ -18,6 +22,6 @@ class BlockAllocator {
   virtual bool Resize(void* block, size_t bytes) = 0;
 };
 
-/// The system's heap: malloc and free; a resize within a block's room is
+/// The system's heap: malloc, calloc and free; a resize within a block's room is
 /// always granted.
 BlockAllocator& SystemAllocator();

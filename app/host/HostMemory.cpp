@@ -7,6 +7,12 @@
 namespace {
 constexpr int16_t kMemoryFullError = -108;
 constexpr int32_t kSlack = 16;
+#ifdef NDEBUG
+constexpr bool kFillFreshBlocks = false;
+#else
+constexpr bool kFillFreshBlocks = true;
+#endif
+constexpr int kFreshByte = 0xA5;
 
 int32_t CapacityFor(int32_t size) { return (size / kSlack + 1) * kSlack; }
 
@@ -26,11 +32,14 @@ void* HostMemory::NewBlock(int32_t size, bool clear) {
   lastError_ = kMemoryFullError;
   if (!Askable(size)) return nullptr;
   int32_t capacity = CapacityFor(size);
-  void* block = allocator_->Allocate(static_cast<size_t>(capacity));
+  auto bytes = static_cast<size_t>(capacity);
+  void* block = clear ? allocator_->AllocateClear(bytes) : allocator_->Allocate(bytes);
   if (block == nullptr) return nullptr;
   lastError_ = 0;
-  // Fresh blocks are filled with a pattern, so reads of unset bytes show up.
-  std::memset(block, clear ? 0 : 0xA5, static_cast<size_t>(capacity));
+  // Debug builds fill fresh blocks with a pattern, so reads of unset bytes
+  // show up; a release build leaves them untouched, so that the pages of a
+  // block sized for the most a run could need are faulted in only as used.
+  if (!clear && kFillFreshBlocks) std::memset(block, kFreshByte, bytes);
   blocks_[block] = Block{size, capacity};
   return block;
 }

@@ -27,6 +27,7 @@ struct EdlContext {
   int32_t eventsPerBlock;   // size of the next block, halved after a failure
   EditEvent** blocks;       // the event blocks in the order obtained: firstBlocks, or a host block
   int32_t blockCapacity;    // room in blocks
+  int32_t untouchedEvents;  // events of the newest block never handed out: its first ones
   EditEvent* firstBlocks[kFirstEventBlocks];
 };
 
@@ -38,7 +39,8 @@ EdlContext* NewWorkspace();
 /// workspace.
 void FreeWorkspace(EdlContext* ctx);
 
-/// A cleared event with empty subEvents, from the free list or a new block;
+/// A cleared event with empty subEvents, from the free list, else the newest
+/// block's events never handed out (from its last), else a new block;
 /// null when the host has no memory for a block even at half size, or for
 /// a larger block table ("Out of Memory" is shown), and, silently, once
 /// eventsPerBlock has come down to 0. The pool has no limit of its own.

@@ -53,6 +53,25 @@ EditEvent* NewEventBlock(EdlContext* ctx) {
   return nullptr;
 }
 
+/// The newest block's next event never handed out, taking a new block when
+/// it has none left; null when no block can be had. A block's events go out
+/// from its last to its first, as they would if the whole block had been
+/// put on the free list one after the other, but an event's memory is first
+/// touched when it is handed out, so a block sized for the largest need
+/// costs only the pages the run uses.
+EditEvent* TakeUntouchedEvent(EdlContext* ctx) {
+  if (ctx->untouchedEvents == 0) {
+    if (ctx->eventsPerBlock <= 0 || !MakeRoomForBlock(ctx)) return nullptr;
+    EditEvent* block = NewEventBlock(ctx);
+    if (block == nullptr) return nullptr;
+    ctx->blocks[ctx->blockCount] = block;
+    ++ctx->blockCount;
+    ctx->untouchedEvents = ctx->eventsPerBlock;
+  }
+  --ctx->untouchedEvents;
+  return &ctx->blocks[ctx->blockCount - 1][ctx->untouchedEvents];
+}
+
 // Debug and sanitizer builds fill a released event's fields (all but the
 // free list's links) with a pattern and tell AddressSanitizer they are off
 // limits until the event is handed out again, so a stale use shows at once.
@@ -74,23 +93,11 @@ void PoisonReleased(EditEvent* event) {
 
 EditEvent* NewEvent(EdlContext* ctx) {
   ListNode* node = ListPopFirst(&ctx->freeEvents);
-  if (node == nullptr) {
-    if (ctx->eventsPerBlock <= 0 || !MakeRoomForBlock(ctx)) {
-      MarkOutOfMemory();
-      return nullptr;
-    }
-    EditEvent* block = NewEventBlock(ctx);
-    if (block == nullptr) {
-      MarkOutOfMemory();
-      return nullptr;
-    }
-    ctx->blocks[ctx->blockCount] = block;
-    // Each event goes to the front, so the block's last event is handed out first.
-    for (int32_t i = 0; i < ctx->eventsPerBlock; ++i) ListInsertAfter(&block[i], &ctx->freeEvents);
-    ++ctx->blockCount;
-    node = ListPopFirst(&ctx->freeEvents);
+  EditEvent* event = node != nullptr ? AsEvent(node) : TakeUntouchedEvent(ctx);
+  if (event == nullptr) {
+    MarkOutOfMemory();
+    return nullptr;
   }
-  auto* event = AsEvent(node);
   ASAN_UNPOISON_MEMORY_REGION(event, sizeof(EditEvent));
   Host().FillBytes(event, sizeof(EditEvent), 0);
   ListInit(&event->subEvents);

@@ -6,8 +6,8 @@
 namespace {
 
 // A lookup by id finds the first child with that id, whether the parent has
-// a few children (scanned) or many (looked up in a map), also for children
-// added after the map was made.
+// a few children (scanned) or many (looked up in their index, ids out of
+// order and repeated), also for children added after the index was made.
 TEST(ChunkStore, FindsTheFirstChildWithAnId) {
   for (int count : {3, 8, 9, 1000}) {
     ChunkStore store;

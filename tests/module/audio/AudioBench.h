@@ -84,10 +84,12 @@ struct AudioBench {
     return Event(start, end, channels, list, Clip(points));
   }
 
-  /// Empties the pool's free list, so the next event needs a new block.
+  /// Empties the pool's free list and forgets the events its block has not
+  /// handed out, so the next event needs a new block.
   void DrainPool() {
     while (ListPopFirst(&ctx->freeEvents) != nullptr) {
     }
+    ctx->untouchedEvents = 0;
   }
 };
 

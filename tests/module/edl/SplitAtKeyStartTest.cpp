@@ -5,6 +5,7 @@
 #include "module/edl/SplitAtKeyStart.h"
 #include "module/model/RunStatus.h"
 #include "tests/module/edl/EdlTestSupport.h"
+#include "tests/support/EventPoolAccess.h"
 
 namespace {
 
@@ -20,9 +21,8 @@ class SplitAtKeyStartTest : public EdlTest {
   }
   /// Leaves the pool with `spare` as its only event and no room to grow.
   void EmptyPool(EditEvent* spare = nullptr) {
-    ListInit(&ctx->freeEvents);
+    StarveEventPool(ctx, 0, &aside);
     if (spare != nullptr) ReleaseEvent(ctx, spare);
-    ctx->eventsPerBlock = 0;
   }
   std::vector<EditEvent*> Events(EventList* list) {
     std::vector<EditEvent*> events;
@@ -48,6 +48,7 @@ class SplitAtKeyStartTest : public EdlTest {
   }
 
   EditEvent* event = nullptr;
+  EventList aside{&aside, &aside};  // events taken out of the pool
   EditEvent* key = nullptr;
 };
 

@@ -8,6 +8,7 @@
 #include "module/model/ChunkTags.h"
 #include "module/model/RunStatus.h"
 #include "tests/module/edl/EdlTestSupport.h"
+#include "tests/support/EventPoolAccess.h"
 
 namespace {
 
@@ -160,8 +161,8 @@ TEST_F(WriteEdlTest, SplitWithoutMemoryStopsWriting) {
   Append(Clip("TAPE03", Tc(0, 30, 0, 0), 300, 400));
   settings.createBRoll = 1;
   FillBReel();
-  ListInit(&ctx->freeEvents);  // the pool has no event left and cannot grow
-  ctx->eventsPerBlock = 0;
+  EventList aside{&aside, &aside};
+  StarveEventPool(ctx, 0, &aside);  // the pool has no event left and cannot grow
 
   EXPECT_EQ(Write(),
             Heading("PROMO CUT 3") +

@@ -54,6 +54,34 @@ TEST(NewEvent, HandsOutBlockFromItsLastEvent) {
   EXPECT_EQ(pool.BlockBytes(1), 10 * kEventBytes);
 }
 
+TEST(NewEvent, HandsOutReleasedEventsBeforeTheBlocksUntouchedOnes) {
+  Pool pool(5);
+  EditEvent* a = NewEvent(pool.ctx);
+  EditEvent* b = NewEvent(pool.ctx);
+  EditEvent* block = pool.ctx->blocks[0];
+  ListMarkUnlinked(a);
+  ListMarkUnlinked(b);
+  ReleaseEvent(pool.ctx, a);
+  ReleaseEvent(pool.ctx, b);
+  std::vector<EditEvent*> order;
+  for (int i = 0; i < 6; ++i) order.push_back(NewEvent(pool.ctx));
+  // The last released first, then the block's events never handed out, from
+  // its last down; then a new block.
+  EXPECT_EQ(order, (std::vector<EditEvent*>{b, a, &block[2], &block[1], &block[0], &pool.ctx->blocks[1][4]}));
+  EXPECT_EQ(pool.ctx->blockCount, 2);
+}
+
+#ifndef NDEBUG
+TEST(NewEvent, WritesABlocksEventsOnlyAsTheyAreHandedOut) {
+  Pool pool(4);
+  NewEvent(pool.ctx);
+  const auto* first = reinterpret_cast<const unsigned char*>(&pool.ctx->blocks[0][0]);
+  // A debug build of our host fills a fresh block with a pattern; the pool
+  // leaves it there until the event is handed out.
+  EXPECT_TRUE(std::all_of(first, first + sizeof(EditEvent), [](unsigned char c) { return c == 0xA5; }));
+}
+#endif
+
 TEST(NewEvent, KeepsTheHalvedSizeAfterAFailedRequest) {
   Pool pool(1000);
   pool.FailNext(1);

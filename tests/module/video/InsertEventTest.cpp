@@ -6,6 +6,7 @@
 #include "module/model/RunStatus.h"
 #include "module/video/InsertEvent.h"
 #include "tests/module/video/VideoTestSupport.h"
+#include "tests/support/EventPoolAccess.h"
 
 namespace {
 
@@ -42,13 +43,13 @@ TEST_F(InsertEventTest, ReplacesAnEventOfTheSameInterval) {
   EditEvent* old = Append(&list, 20, 50, 1, MakeBand({{0, 20}, {30, 0}}));
   Append(&list, 50, 100);
   int64_t live = host.Memory().LiveBlocks();
-  int32_t freeBefore = Length(&ctx->freeEvents);
+  int32_t freeBefore = SpareEvents(ctx);
   RubberBand* band = MakeBand({{0, 5}, {30, 5}});
   EXPECT_EQ(InsertEvent(Event(20, 50, 2, band), &list, ctx), 0);
   EXPECT_EQ(Shape(&list), (std::vector<Span>{{0, 20, 0}, {20, 50, 2}, {50, 100, 0}}));
   EXPECT_EQ(host.Memory().LiveBlocks(), live) << "the replaced event's band is freed";
   EXPECT_EQ(ctx->freeEvents.next, old) << "the replaced event is released";
-  EXPECT_EQ(Length(&ctx->freeEvents), freeBefore);  // one taken for the new event, one released
+  EXPECT_EQ(SpareEvents(ctx), freeBefore);  // one taken for the new event, one released
   EXPECT_EQ(PointsOf(band), (Points{{0, 5}, {30, 5}})) << "the inserted event's band is never cut";
 }
 
@@ -120,7 +121,7 @@ TEST_F(InsertEventTest, FailedSplitLeavesTheListAsItWas) {
     RubberBand* band = y->rubberBand;
     EditEvent* event = Event(20, 50, 9);
     int32_t attached = AttachedBlockCount();
-    int32_t spare = Length(&ctx->freeEvents);
+    int32_t spare = SpareEvents(ctx);
     if (noEvent) {
       FailNextRequests(2);
     } else {
@@ -131,7 +132,7 @@ TEST_F(InsertEventTest, FailedSplitLeavesTheListAsItWas) {
     EXPECT_EQ(y->rubberBand, band);
     EXPECT_EQ(PointsOf(band), curve);
     EXPECT_EQ(AttachedBlockCount(), attached);
-    EXPECT_EQ(Length(&ctx->freeEvents), spare) << "an unused half goes back to the pool";
+    EXPECT_EQ(SpareEvents(ctx), spare) << "an unused half goes back to the pool";
     EXPECT_TRUE(RunOutOfMemory());
     FreeWorkspace(ctx);
     ctx = outer;
@@ -154,10 +155,10 @@ TEST_F(InsertEventTest, MergeGaps) {
   for (const auto& c : kCases) {
     ListInit(&list);
     for (const Span& span : c.before) Append(&list, span.start, span.end, span.clip);
-    int32_t freeBefore = Length(&ctx->freeEvents);
+    int32_t freeBefore = SpareEvents(ctx);
     MergeGaps(&list, ctx);
     EXPECT_EQ(Shape(&list), c.after);
-    EXPECT_EQ(Length(&ctx->freeEvents) - freeBefore, static_cast<int32_t>(c.before.size() - c.after.size()));
+    EXPECT_EQ(SpareEvents(ctx) - freeBefore, static_cast<int32_t>(c.before.size() - c.after.size()));
   }
 }
 

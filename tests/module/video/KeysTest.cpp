@@ -9,6 +9,7 @@
 #include "module/video/Keys.h"
 #include "module/video/TransitionInfo.h"
 #include "tests/module/video/VideoTestSupport.h"
+#include "tests/support/EventPoolAccess.h"
 
 namespace {
 
@@ -93,10 +94,7 @@ class KeysTest : public VideoTest {
     return event;
   }
   /// Leaves `keep` events in the pool and lets it grow no more; curves still get memory.
-  void StarvePool(int32_t keep) {
-    while (Length(&ctx->freeEvents) > keep) ListInsertAfter(ListPopFirst(&ctx->freeEvents), &spare);
-    ctx->eventsPerBlock = 0;
-  }
+  void StarvePool(int32_t keep) { StarveEventPool(ctx, keep, &spare); }
 
   EventList keys;
   EventList spare{&spare, &spare};

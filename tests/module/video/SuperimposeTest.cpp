@@ -9,6 +9,7 @@
 #include "module/video/InsertEvent.h"
 #include "module/video/Superimpose.h"
 #include "tests/module/video/VideoTestSupport.h"
+#include "tests/support/EventPoolAccess.h"
 
 namespace {
 
@@ -66,10 +67,7 @@ class SuperimposeTest : public VideoTest {
     return list;
   }
   /// Leaves `keep` events in the pool and lets it grow no more; curves still get memory.
-  void StarvePool(int32_t keep) {
-    while (Length(&ctx->freeEvents) > keep) ListInsertAfter(ListPopFirst(&ctx->freeEvents), &spare);
-    ctx->eventsPerBlock = 0;
-  }
+  void StarvePool(int32_t keep) { StarveEventPool(ctx, keep, &spare); }
 
   ChunkStore store;
   ChunkRef trak = 0;
