@@ -30,6 +30,7 @@ std::vector<NamedFile> ExportOutputs(const ExportOptions& options, const std::st
   }
   if (options.picture) outputs.push_back({"--picture", *options.picture});
   if (options.reelTable) outputs.push_back({"--reel-table", *options.reelTable});
+  if (options.warningsJson) outputs.push_back({"--warnings-json", *options.warningsJson});
   return outputs;
 }
 

@@ -65,7 +65,8 @@ int VerifyExport(const ExportOptions& options, const ExportInput& input, const W
     bool refuse = options.strict && !Allowed(options, difference.kind);
     (refuse ? refused : accepted).push_back({difference.kind, difference.message});
   }
-  if (options.warningsJson) {
+  // The warnings' file is a file too: a dry run makes none.
+  if (options.warningsJson && !options.dryRun) {
     if (Result<Done> written =
             WriteWarningsJson(*options.warningsJson, found, playback->differences, std::cout);
         !Succeeded(written)) {

@@ -6,6 +6,7 @@
 #include "app/cli/ExitStatus.h"
 #include "app/cli/ListVerification.h"
 #include "app/cli/OptionHelpers.h"
+#include "app/cli/OutputNotInput.h"
 #include "app/cli/StandardInput.h"
 #include "app/files/InputFile.h"
 #include "app/text/MessageText.h"
@@ -49,6 +50,14 @@ void AddVerifyOptions(CLI::App& command, VerifyOptions& o) {
 }
 
 int RunVerify(const VerifyOptions& options, std::ostream& out, std::ostream& err) {
+  if (options.warningsJson) {
+    std::vector<NamedFile> inputs = {{"LIST", options.list}, {"INPUT", options.input}};
+    if (options.bReel) inputs.push_back({"--b-reel", *options.bReel});
+    if (Result<Done> apart = CheckOutputsApart(inputs, {{"--warnings-json", *options.warningsJson}});
+        !Succeeded(apart)) {
+      return Fail(err, kListUnreadable, FailureOf(apart).message);
+    }
+  }
   Result<std::string> list = ReadListInput(options.list);
   if (!Succeeded(list)) {
     return Fail(err, kListUnreadable,

@@ -71,6 +71,10 @@ TEST_F(OutputNotInput, EveryCommandRefusesToReplaceItsInput) {
        "gvedl: --reel-table map.csv names the input map.csv; the output needs a file of its own\n"},
       {"export p.json -o - --settings s --picture -", "p.json",
        "gvedl: -o - and --picture - both name standard output; only one output can go there\n"},
+      {"export p.json -o OUT.EDL --settings s --warnings-json p.json", "p.json",
+       "gvedl: --warnings-json p.json names the input p.json; the output needs a file of its own\n"},
+      {"verify P.EDL p.json --warnings-json P.EDL", "P.EDL",
+       "gvedl: --warnings-json P.EDL names the input P.EDL; the output needs a file of its own\n"},
   };
   for (const auto& c : kCases) {
     std::string before = ReadWholeFile(work / c.input);
