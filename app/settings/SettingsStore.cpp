@@ -434,6 +434,8 @@ Result<Done> SettingsStore::KeepRecords() {
 }
 
 void SettingsStore::SetChoicesAside() {
+  // Choices neither read nor kept: a word that the stored ones are damaged is moot.
+  warning_.clear();
   for (const RecordKey& key : {kChoicesKey, kChosenKey}) {
     records_.erase(key);
     written_.erase(key);

@@ -2,6 +2,7 @@
 // taken, shown and forgotten by `gvedl settings`, and safe with runs at once.
 #include <sys/stat.h>
 
+#include <fstream>
 #include <thread>
 
 #include "tests/e2e/CommandFolder.h"
@@ -324,6 +325,10 @@ TEST_F(SettingsTest, NoRememberReadsAndKeepsNoChoices) {
   EXPECT_EQ(errors, "");
   EXPECT_EQ(Records(), remembered);
   EXPECT_NE(Read("D.EDL").find(kFollowsEvent), std::string::npos) << Read("D.EDL");
+  // Choices that are not read cannot be damaged ones either: no word of them.
+  std::ofstream(work / "settings" / "records.json") << R"({"edl-output": {"audio": 7}})";
+  EXPECT_EQ(Run("export p.json -o E.EDL --settings settings -q --no-remember"), 0) << errors;
+  EXPECT_EQ(errors, "");
 }
 
 }  // namespace
