@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iostream>
 
+#include "app/cli/AudioChoice.h"
 #include "app/cli/ExitStatus.h"
 #include "app/cli/ListVerification.h"
 #include "app/cli/WarningReport.h"
@@ -18,9 +19,9 @@ namespace {
 DialogAnswers AnswersTaken(const ExportOptions& options, AppHost& host) {
   DialogAnswers answers = options.answers;
   if (!answers.audioProcessing) {
-    if (std::optional<EdlOutputChoices> taken = host.Settings().RememberedChoices()) {
-      answers.audioProcessing = taken->audioProcessing;
-    }
+    // Nothing given or remembered (or --no-remember): the dialog's first choice, audio follows video.
+    std::optional<EdlOutputChoices> taken = host.Settings().RememberedChoices();
+    answers.audioProcessing = taken ? taken->audioProcessing : kAudioFollows;
   }
   return answers;
 }

@@ -105,6 +105,22 @@ TEST_F(ExportReadBackTest, SummarySaysWhatTheListPlays) {
   EXPECT_NE(errors.find("gvedl: K.EDL: 1 difference (1 kind)\n"), std::string::npos) << errors;
 }
 
+// The example's first sound runs a second past its picture's cut: audio
+// follows video (the dialog's first choice, when nothing is given or
+// remembered) stops it at the cut, and the warning says what would keep it.
+TEST_F(ExportReadBackTest, FollowsByDefaultNamesTheChoiceThatKeepsTheSound) {
+  fs::copy_file(fs::path(GVEDL_TEST_DATA) / ".." / ".." / "examples" / "promo.json", work / "promo.json");
+  ASSERT_EQ(Run("export promo.json -o P.EDL --settings s --no-remember"), 0) << errors;
+  EXPECT_NE(
+      errors.find("gvedl: warning: 01:00:05:00 to 01:00:06:00 A1 (audio track 1, clip 1): sound missing: "
+                  "the timeline has \"TAPE01\" 00:10:15:00, the list plays nothing; with --audio "
+                  "separately the sound would run to 01:00:06:00\n"),
+      std::string::npos)
+      << errors;
+  ASSERT_EQ(Run("export promo.json -o S.EDL --settings s --no-remember --audio separately"), 0) << errors;
+  EXPECT_EQ(errors.find("sound missing"), std::string::npos) << errors;
+}
+
 TEST_F(ExportReadBackTest, StrictRefusesADifferenceUnlessItsKindIsAllowed) {
   StageOverlappingKeys();
   EXPECT_EQ(Run("export k.json -o K.EDL --settings s --strict --warnings-json w.json"), 2);
