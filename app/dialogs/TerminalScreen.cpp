@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/dialogs/TerminalType.h"
 #include "app/text/Charset.h"
 #include "app/text/MessageText.h"
 
@@ -123,6 +124,7 @@ Result<Done> TerminalScreen::Enter() {
   if (screen_ == nullptr) {
     // Only the character type: numbers are written as the C locale has them.
     std::setlocale(LC_CTYPE, "");
+    if (!TerminalTypeKnown(fileno(stdout))) return Unfit("is not one this system knows");
     screen_ = newterm(nullptr, stdout, stdin);
     if (screen_ == nullptr) return Unfit("is not one this system knows");
     // A terminal that cannot place the cursor (TERM=dumb) would get the
