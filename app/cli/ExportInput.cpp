@@ -316,8 +316,11 @@ Result<ExportInput> ExportInputOf(const StandardInputText& given, const InputOpt
   // A reader names a timeline without a name of its own after its input.
   bool named = !timeline.title.empty() && timeline.title != kStandardInputLabel;
   loaded.name = named ? timeline.title : kStandardInputProjectName;
-  return ExportInput{std::move(loaded), DefaultsOf(timeline), std::move(note),  timeline.reels,
-                     given.found,       given.format,         timeline.project, timeline.words};
+  // The words last, so that nothing before reads what they leave.
+  return ExportInput{std::move(loaded), DefaultsOf(timeline),
+                     std::move(note),   timeline.reels,
+                     given.found,       given.format,
+                     timeline.project,  std::move(std::get<LaidOutTimeline>(laid).words)};
 }
 
 /// The export's input from standard input: a project, or a timeline laid
@@ -369,7 +372,8 @@ Result<ExportInput> ReadExportInput(const std::string& path, const InputOptions&
                      {},
                      std::get<InputFormat>(format),
                      timeline.project,
-                     timeline.words};
+                     // Last, so that nothing before reads what it moves.
+                     std::move(std::get<LaidOutTimeline>(laid).words)};
 }
 
 void AddProjectWarnings(const ExportInput& input, Warnings* warnings) {
