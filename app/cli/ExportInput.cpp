@@ -302,7 +302,8 @@ Result<ExportInput> ExportInputOf(const StandardInputText& given, const InputOpt
                        std::nullopt,
                        given.found,
                        given.format,
-                       nlohmann::json::parse(given.text, nullptr, false)};
+                       nlohmann::json::parse(given.text, nullptr, false),
+                       std::nullopt};
   }
   std::string note;
   Result<LaidOutTimeline> laid =
@@ -315,8 +316,11 @@ Result<ExportInput> ExportInputOf(const StandardInputText& given, const InputOpt
   // A reader names a timeline without a name of its own after its input.
   bool named = !timeline.title.empty() && timeline.title != kStandardInputLabel;
   loaded.name = named ? timeline.title : kStandardInputProjectName;
-  return ExportInput{std::move(loaded), DefaultsOf(timeline), std::move(note), timeline.reels,
-                     given.found,       given.format,         timeline.project};
+  // The words last, so that nothing before reads what they leave.
+  return ExportInput{std::move(loaded), DefaultsOf(timeline),
+                     std::move(note),   timeline.reels,
+                     given.found,       given.format,
+                     timeline.project,  std::move(std::get<LaidOutTimeline>(laid).words)};
 }
 
 /// The export's input from standard input: a project, or a timeline laid
@@ -351,7 +355,8 @@ Result<ExportInput> ReadExportInput(const std::string& path, const InputOptions&
                        std::nullopt,
                        {},
                        InputFormat::kProject,
-                       nullptr};
+                       nullptr,
+                       std::nullopt};
   }
   std::string note;
   Result<LaidOutTimeline> laid =
@@ -366,7 +371,9 @@ Result<ExportInput> ReadExportInput(const std::string& path, const InputOptions&
                      timeline.reels,
                      {},
                      std::get<InputFormat>(format),
-                     timeline.project};
+                     timeline.project,
+                     // Last, so that nothing before reads what it moves.
+                     std::move(std::get<LaidOutTimeline>(laid).words)};
 }
 
 void AddProjectWarnings(const ExportInput& input, Warnings* warnings) {

@@ -107,6 +107,8 @@ struct ExportInput {
   std::string formatNote;  // one line: the format told from standard input's bytes; empty when it was not
   InputFormat format = InputFormat::kProject;  // what the input was
   nlohmann::json document;  // the project as a document, when it was read as one; null for a project file
+  /// The timeline's own names of the project's tracks and clips; none for our project.
+  std::optional<TimelineWords> words;
 };
 
 /// Chooses the reader for `path`, reads it (at most `maxBytes`), lays a

@@ -11,6 +11,7 @@
 #include "app/host/AppHost.h"
 #include "app/settings/SettingsStore.h"
 #include "app/text/MessageText.h"
+#include "app/verify/LayoutWarned.h"
 
 namespace {
 
@@ -64,6 +65,9 @@ int VerifyExport(const ExportOptions& options, const ExportInput& input, const W
   Warnings refused, accepted;
   for (const PlayedDifference& difference : playback->differences) {
     bool refuse = options.strict && !Allowed(options, difference.kind);
+    // What the layout's warnings said of the same stretch is not said twice;
+    // it still counts, and a refusal still names it.
+    if (!refuse && input.words && LayoutWarned(difference, *input.words)) continue;
     (refuse ? refused : accepted).push_back({difference.kind, difference.message});
   }
   // The warnings' file is a file too: a dry run makes none.

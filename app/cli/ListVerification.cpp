@@ -36,6 +36,7 @@ CompareContext ContextOf(const ExportInput& input, const GvgSection& list, const
   context.frameRate = input.project.frameRate;
   context.dropFrame = answers.dropFrame.value_or(ListCountsDropFrame(list)) && context.frameRate == 30;
   context.audioFollows = answers.audioProcessing == kAudioFollows;
+  if (input.words) context.words = &*input.words;
   std::string start = "01:00:00:00";
   if (answers.start) {
     start = *answers.start;

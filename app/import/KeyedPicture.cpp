@@ -99,8 +99,10 @@ void LiftKeysOffTransitions(const PlacedTrack& roll, const std::string& rollName
   }
 }
 
-void WarnOfStackedKeys(const std::vector<KeyTrack>& keys, const FrameClock& clock, Warnings* warnings) {
-  if (keys.size() < 2) return;
+std::vector<FrameStretch> WarnOfStackedKeys(const std::vector<KeyTrack>& keys, const FrameClock& clock,
+                                            Warnings* warnings) {
+  std::vector<FrameStretch> warned;
+  if (keys.size() < 2) return warned;
   std::set<int64_t> bounds;
   for (const KeyTrack& track : keys) {
     for (const Placement& clip : track.placed.clips) bounds.insert({clip.start, clip.end});
@@ -111,6 +113,7 @@ void WarnOfStackedKeys(const std::vector<KeyTrack>& keys, const FrameClock& cloc
   int64_t runStart = 0, runEnd = 0;
   auto report = [&]() {
     if (runShown.size() < 2) return;
+    warned.push_back({runStart, runEnd});
     std::vector<std::string> under;
     for (size_t k = 0; k + 1 < runShown.size(); ++k) under.push_back(keys[runShown[k]].source->name);
     const std::string& top = keys[runShown.back()].source->name;
@@ -134,4 +137,5 @@ void WarnOfStackedKeys(const std::vector<KeyTrack>& keys, const FrameClock& cloc
     runEnd = *std::next(it);
   }
   report();
+  return warned;
 }

@@ -14,6 +14,7 @@
 #include "app/import/EditorialTimeline.h"
 #include "app/import/FrameClock.h"
 #include "app/import/TrackPlacement.h"
+#include "app/project/TimelineWords.h"
 #include "app/text/Warnings.h"
 
 /// An upper video track, placed.
@@ -29,5 +30,7 @@ void LiftKeysOffTransitions(const PlacedTrack& roll, const std::string& rollName
                             const FrameClock& clock, Warnings* warnings);
 
 /// Warns of each stretch where clips of more than one upper track show at
-/// once: the list keys only the top one there.
-void WarnOfStackedKeys(const std::vector<KeyTrack>& keys, const FrameClock& clock, Warnings* warnings);
+/// once: the list keys only the top one there. The stretches warned of, in
+/// record order, so that no one else says them again.
+std::vector<FrameStretch> WarnOfStackedKeys(const std::vector<KeyTrack>& keys, const FrameClock& clock,
+                                            Warnings* warnings);

@@ -87,8 +87,8 @@ json LevelCurve(const EditorialLevels& levels, const FrameClock& clock, int64_t 
 
 class ProjectBuilder {
  public:
-  ProjectBuilder(const FrameClock& clock, bool dropFrame, Warnings* warnings)
-      : clock_(clock), dropFrame_(dropFrame), warnings_(warnings) {}
+  ProjectBuilder(const FrameClock& clock, bool dropFrame, TimelineWords* words, Warnings* warnings)
+      : clock_(clock), dropFrame_(dropFrame), words_(words), warnings_(warnings) {}
 
   /// The clip id for `placement`; nothing when the project has no more ids.
   std::optional<int> AddClip(const PlacedTrack& track, const Placement& placement,
@@ -97,6 +97,7 @@ class ProjectBuilder {
     const PlacedSegment& segment = track.segments[placement.segment];
     const EditorialClip& clip = segment.item->clip;
     int id = nextClipId_++;
+    words_->clips[id] = ClipWord(clip);
     std::string where = ClipPlace(trackName, clip) + " at " + clock_.RecordTime(segment.start);
     for (const Warning& lost : clip.notCarried) Warn(warnings_, lost.kind, where + ": " + lost.text);
     if (clip.kind == EditorialClipKind::kAux) {
@@ -218,6 +219,7 @@ class ProjectBuilder {
 
   const FrameClock& clock_;
   bool dropFrame_;
+  TimelineWords* words_;  // never null
   Warnings* warnings_;
   std::map<std::string, int> fileIds_;
   json files_ = json::array();
@@ -266,7 +268,7 @@ class Layout {
          const LayoutOptions& options, Warnings* warnings)
       : timeline_(timeline),
         clock_(rate),
-        builder_(clock_, dropFrame, warnings),
+        builder_(clock_, dropFrame, &words_, warnings),
         keepHandles_(options.keepHandles),
         recordBlack_(options.recordBlack),
         audioTracks_(options.audioTracks),
@@ -313,7 +315,7 @@ class Layout {
       keys.push_back({&video[k], std::move(std::get<PlacedTrack>(placed))});
     }
     if (roll) LiftKeysOffTransitions(*roll, video[0].name, &keys, clock_, warnings_);
-    WarnOfStackedKeys(keys, clock_, warnings_);
+    words_.hiddenLayers = WarnOfStackedKeys(keys, clock_, warnings_);
     for (const KeyTrack& key : keys) {
       if (auto failed = AddLayered(*key.source, key.placed, ProjectTrackType::kSuperimpose, 0)) return failed;
     }
@@ -370,6 +372,9 @@ class Layout {
   std::vector<ImportedReel> ChooseFileReels(const LayoutOptions& options, std::vector<std::string>* notes) {
     return builder_.ChooseFileReels(options, notes);
   }
+
+  /// The timeline's names of what was laid; the layout keeps none after.
+  TimelineWords TakeWords() { return std::move(words_); }
 
   json Project() const {
     json project = {{Key::kFrameRate, clock_.Rate()}};
@@ -433,6 +438,8 @@ class Layout {
                                    {Key::kEnd, cut.end},
                                    {Key::kEffect, effect}});
     }
+    words_.tracks[kVideoATrackId] = source.name;
+    words_.tracks[kVideoBTrackId] = source.name;
     tracks_.push_back(a);
     tracks_.push_back(b);
     tracks_.push_back(cuts);
@@ -472,6 +479,7 @@ class Layout {
       if (!curve.is_null()) item[Key::kCurve] = curve;
       slots[placement.slot][Key::kItems].push_back(item);
     }
+    for (const json& slot : slots) words_.tracks[slot[Key::kId].get<int32_t>()] = source.name;
     tracks_.push_back(slots[0]);
     tracks_.push_back(slots[1]);
     return std::nullopt;
@@ -479,6 +487,7 @@ class Layout {
 
   const EditorialTimeline& timeline_;
   FrameClock clock_;
+  TimelineWords words_;  // filled as the tracks are laid, by builder_ too
   ProjectBuilder builder_;
   bool keepHandles_;
   bool recordBlack_;              // of LayoutOptions
@@ -519,5 +528,6 @@ Result<LaidOutTimeline> LayOutTimeline(const EditorialTimeline& timeline, const 
   if (auto failed = layout.Run()) return InputFailure(*failed);
   out.reels.files = layout.ChooseFileReels(options, &out.reels.notes);
   out.project = layout.Project();
+  out.words = layout.TakeWords();
   return out;
 }

@@ -18,6 +18,7 @@
 
 #include "app/import/EditorialTimeline.h"
 #include "app/import/ReelNames.h"
+#include "app/project/TimelineWords.h"
 #include "app/text/Result.h"
 #include "app/text/Warnings.h"
 
@@ -63,6 +64,7 @@ struct LaidOutTimeline {   // NOLINT(bugprone-exception-escape)
   /// source has no global start (01:00:00:00 then).
   std::optional<int64_t> startFrame;
   ImportedReels reels;
+  TimelineWords words;  // the timeline's own names of the project's tracks and clips
 };
 
 /// The project of `timeline`, or one message naming the item at fault

@@ -7,9 +7,12 @@
 #include "app/project/ProjectFormat.h"
 #include "app/text/MessageText.h"
 
+std::string ClipWord(const EditorialClip& clip) {
+  return (clip.element.empty() ? std::string("clip") : clip.element) + " " + QuoteForMessage(clip.name);
+}
+
 std::string ClipPlace(const std::string& trackName, const EditorialClip& clip) {
-  if (clip.element.empty()) return trackName + " clip " + QuoteForMessage(clip.name);
-  return trackName + " / " + clip.element + " " + QuoteForMessage(clip.name);
+  return trackName + (clip.element.empty() ? " " : " / ") + ClipWord(clip);
 }
 
 namespace {

@@ -66,6 +66,10 @@ struct PlacementRules {
 Result<PlacedTrack> PlaceTrack(const EditorialTrack& track, const FrameClock& clock, double originFrames,
                                const PlacementRules& rules, Warnings* warnings);
 
+/// A clip as its timeline names it: `clip "A"`, or with the source's own
+/// word for it, `clipitem "A"`.
+std::string ClipWord(const EditorialClip& clip);
+
 /// A clip on `trackName` as warnings name it: `V1 clip "A"`, or with the
 /// source's own word for it, `sequence "Cut" / video track 1 / clipitem "A"`.
 std::string ClipPlace(const std::string& trackName, const EditorialClip& clip);

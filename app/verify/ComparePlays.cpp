@@ -74,8 +74,9 @@ class ChannelComparison {
     }
     open_[GroupOf(finding.kind)] = {found_.size(), tIndex, lIndex};
     // The finding is the new difference's own from here on.
-    found_.push_back({std::move(finding.kind), channel_, from, to, "", "", t ? t->name.Track() : "",
-                      t ? t->name.Clip() : "", std::move(finding.has), std::move(finding.plays), ""});
+    found_.push_back({std::move(finding.kind), channel_, from, to, "", "",
+                      t ? t->name.Track(context_.words) : "", t ? t->name.Clip(context_.words) : "",
+                      std::move(finding.has), std::move(finding.plays), ""});
     phrases_.push_back(std::move(finding.phrase));
   }
 

@@ -14,6 +14,8 @@ struct CompareContext {
   bool dropFrame = false;     // time codes in messages counted drop-frame (30 fps only)
   int64_t startFrame = 0;     // the record time of the timeline's first frame
   bool audioFollows = false;  // --audio follows: the sound was cut where the picture is
+  /// An imported timeline's names of its tracks and clips; null: the project's own words.
+  const TimelineWords* words = nullptr;
 };
 
 /// Every difference between `timeline` and `list`, grouped by kind (in the

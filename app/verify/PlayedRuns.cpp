@@ -2,18 +2,35 @@
 
 #include <algorithm>
 #include <iterator>
+#include <unordered_map>
 
 const char* ChannelName(PlayedChannel channel) {
   static constexpr const char* kNames[kPlayedChannels] = {"V", "A1", "A2", "A3", "A4", "key"};
   return kNames[static_cast<size_t>(channel)];
 }
 
-std::string PlayedName::Track() const {
+namespace {
+
+/// The word `table` (which may be null) holds for `id`; null for none.
+const std::string* WordOf(const std::unordered_map<int32_t, std::string>* table, int32_t id) {
+  if (table == nullptr) return nullptr;
+  auto found = table->find(id);
+  return found == table->end() ? nullptr : &found->second;
+}
+
+}  // namespace
+
+std::string PlayedName::Track(const TimelineWords* words) const {
   if (track == nullptr) return "";
+  if (const std::string* word = WordOf(words ? &words->tracks : nullptr, trackId)) return *word;
   return number == 0 ? track : std::string(track) + " " + std::to_string(number);
 }
 
-std::string PlayedName::Clip() const { return clip ? "clip " + std::to_string(*clip) : ""; }
+std::string PlayedName::Clip(const TimelineWords* words) const {
+  if (!clip) return "";
+  if (const std::string* word = WordOf(words ? &words->clips : nullptr, *clip)) return *word;
+  return "clip " + std::to_string(*clip);
+}
 
 PlayedRun PlayedRun::From(int64_t frame) const {
   PlayedRun later = *this;

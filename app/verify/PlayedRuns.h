@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/project/TimelineWords.h"
+
 /// The channels a list records on: video, the four audio channels, and the
 /// key laid over the video.
 enum class PlayedChannel : uint8_t { kVideo, kAudio1, kAudio2, kAudio3, kAudio4, kKey };
@@ -62,11 +64,13 @@ struct PlayedMix {
 struct PlayedName {
   const char* track = nullptr;  // "video A", "superimpose track", "audio track"; null for a list's run
   int16_t number = 0;           // a superimpose or audio track's number from 1; 0 for video A and B
+  int32_t trackId = 0;          // the project's id of the track
   std::optional<int32_t> clip;  // the clip id; none for black
-  /// "video A", "superimpose track 2"; empty for none.
-  std::string Track() const;
-  /// "clip 12"; empty for none.
-  std::string Clip() const;
+  /// "video A", "superimpose track 2"; empty for none. With `words` (an
+  /// imported timeline's), the timeline's own name of the track: "V2".
+  std::string Track(const TimelineWords* words) const;
+  /// "clip 12"; empty for none. With `words`, the timeline's own: `clip "A"`.
+  std::string Clip(const TimelineWords* words) const;
 };
 
 /// One stretch of a channel: start inclusive, end exclusive, in record

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "app/project/ProjectFormat.h"
 #include "app/text/ShownReel.h"
 #include "app/verify/LevelCurveRuns.h"
 
@@ -32,7 +33,7 @@ void PaintTrack(const ProjectOutline& project, const OutlineTrack* track, const 
                 RunPainter& painter) {
   if (track == nullptr) return;
   for (const OutlineItem& item : track->items)
-    painter.Paint(RunOfItem(project, item, {name, 0, std::nullopt}));
+    painter.Paint(RunOfItem(project, item, {name, 0, track->id, std::nullopt}));
 }
 
 /// "dissolve" for DISS, "wipe" for WI.., empty for any other code: a cut.
@@ -79,6 +80,7 @@ void ApplyTransition(const OutlineItem& transition, RunPainter& a, RunPainter& b
     into.kind = PlayedKind::kBlack;
     into.source.reel = "BLK";
     into.name.track = transition.toVideoA ? "video A" : "video B";
+    into.name.trackId = transition.toVideoA ? kVideoATrackId : kVideoBTrackId;
   }
   PlayedMix mix{kind, start, end - start, std::nullopt};
   if (const PlayedRun* from = other.At(start); from != nullptr && from->kind == PlayedKind::kSource) {
@@ -124,7 +126,7 @@ ChannelRuns KeyRuns(const ProjectOutline& project) {
   int16_t number = 0;
   for (const OutlineTrack& track : project.tracks) {
     if (track.role != OutlineTrackRole::kSuperimpose) continue;
-    PlayedName name{"superimpose track", ++number, std::nullopt};
+    PlayedName name{"superimpose track", ++number, track.id, std::nullopt};
     for (const OutlineItem& item : track.items) OverlayCurved(project, item, name, FadeStyle::kKey, keys);
   }
   return keys.Take();
@@ -135,7 +137,7 @@ ChannelRuns AudioRuns(const ProjectOutline& project, int channel) {
   int16_t number = 0;
   for (const OutlineTrack& track : project.tracks) {
     if (track.role != OutlineTrackRole::kAudio) continue;
-    PlayedName name{"audio track", ++number, std::nullopt};
+    PlayedName name{"audio track", ++number, track.id, std::nullopt};
     if ((track.channels & (1 << channel)) == 0) continue;
     for (const OutlineItem& item : track.items) OverlayCurved(project, item, name, FadeStyle::kSound, sound);
   }

@@ -109,7 +109,7 @@ TEST_F(LimitsTest, AtTheLimitAndOnePast) {
        0,
        {"V1 at 01:00:05:00: wipe 18 has no wipe code (the EDL has codes for wipes 0 to 17); it shows the "
         "dissolve code",
-        "01:00:05:00 to 01:00:05:20 V (video A, clip 2): transition changed: the timeline has a wipe of 20 "
+        "01:00:05:00 to 01:00:05:20 V (V1, clip \"Y\"): transition changed: the timeline has a wipe of 20 "
         "frames "
         "from 01:00:05:00, the list plays a dissolve of 20 frames from 01:00:05:00"},
        "0002 TAPE03 V      D    020 "},
@@ -120,7 +120,7 @@ TEST_F(LimitsTest, AtTheLimitAndOnePast) {
        0,
        {"V1 at 01:00:05:00: wipe 99 has no wipe code (the EDL has codes for wipes 0 to 17); it shows the "
         "dissolve code",
-        "01:00:05:00 to 01:00:05:20 V (video A, clip 2): transition changed: the timeline has a wipe of 20 "
+        "01:00:05:00 to 01:00:05:20 V (V1, clip \"Y\"): transition changed: the timeline has a wipe of 20 "
         "frames "
         "from 01:00:05:00, the list plays a dissolve of 20 frames from 01:00:05:00"},
        "0002 TAPE03 V      D    020 "},
@@ -152,7 +152,8 @@ TEST_F(LimitsTest, AtTheLimitAndOnePast) {
        0,
        {"V1 at 01:00:05:00: wipe 99 has no wipe code (the EDL has codes for wipes 0 to 17); it shows the "
         "dissolve code",
-        "01:00:05:00 to 01:00:07:00 V (video A, clip 2): transition changed: the timeline has a wipe of 60 "
+        "01:00:05:00 to 01:00:07:00 V (V1, clip \"TAPE02\"): transition changed: the timeline has a wipe of "
+        "60 "
         "frames "
         "from 01:00:05:00, the list plays a dissolve of 60 frames from 01:00:05:00"},
        "0002 TAPE02 V      D    060 "},

@@ -55,6 +55,33 @@ TEST_F(VerifyCommandTest, WarningsJsonHoldsEveryDifference) {
   }
 }
 
+// An imported timeline's differences name its own tracks and clips, as the
+// layout's warnings name them: an OTIO track by its place, an XML one by its path.
+TEST_F(VerifyCommandTest, ImportedTimelineNamedInItsOwnWords) {
+  const struct {
+    const char* name;
+    const char* timeline;
+  } kCases[] = {{"otio_names", "timeline.otio"}, {"xml_names", "timeline.xml"}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(work);
+    fs::create_directories(work);
+    fs::copy_file(kVerify / c.name / c.timeline, work / c.timeline);
+    fs::copy_file(kVerify / c.name / "list.edl", work / "LIST.EDL");
+    std::string args = ReadWholeFile(kVerify / c.name / "args");
+    args.erase(args.find_last_not_of("\n") + 1);
+    EXPECT_EQ(Run("verify LIST.EDL " + std::string(c.timeline) + " " + args + " --warnings-json found.json"),
+              1)
+        << errors;
+    EXPECT_EQ(output, ReadWholeFile(kVerify / c.name / "expected.txt"));
+  }
+  // The JSON file holds the same words, field by field.
+  std::string json = Read("found.json");
+  for (const char* field :
+       {R"("track": "sequence \"Audio Tracks\" / audio track 3")", R"("clip": "clipitem \"V\"")"})
+    EXPECT_NE(json.find(field), std::string::npos) << field << "\n" << json;
+}
+
 TEST_F(VerifyCommandTest, FileThatCannotBeReadIsStatusTwo) {
   Stage("plays");
   EXPECT_EQ(Run("verify MISSING.EDL project.json"), 2);
