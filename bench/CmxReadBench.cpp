@@ -33,6 +33,7 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/import/Cmx3600Reader.h"
@@ -65,7 +66,7 @@ void LayTrack(int events) {
     placement.event = "event " + std::to_string(i);
     track.Place(std::move(placement), &warnings);
   }
-  benchmark::DoNotOptimize(track.Items(0));
+  benchmark::DoNotOptimize(std::move(track).Items(0));
 }
 
 /// Writes over more memory than the caches hold, so that the next

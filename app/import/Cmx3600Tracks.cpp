@@ -1,6 +1,8 @@
 #include "app/import/Cmx3600Tracks.h"
 
 #include <algorithm>
+#include <type_traits>
+#include <utility>
 
 #include "app/text/TimeCodes.h"
 
@@ -162,25 +164,30 @@ auto CmxTrack::LatestEnding(Track& track, int64_t recordTime) -> decltype(&*trac
   return latest;
 }
 
-EditorialTrack CmxTrack::Items(int64_t start) const {
+EditorialTrack CmxTrack::Items(int64_t start) const& { return ItemsOf(*this, start); }
+
+EditorialTrack CmxTrack::Items(int64_t start) && { return ItemsOf(*this, start); }
+
+template <typename Track>
+EditorialTrack CmxTrack::ItemsOf(Track& from, int64_t start) {
   EditorialTrack track;
-  track.name = name_;
+  track.name = from.name_;
   // Reserved whole: an item is large, and a vector that grows copies each many times over.
   size_t count = 0;
   int64_t cursor = start;
-  for (const auto& [key, entry] : placements_) {
+  for (const auto& [key, entry] : from.placements_) {
     count += size_t{1} + (key.first > cursor ? 1u : 0u) + entry.extras;
     cursor = entry.recordOut;
   }
   track.items.reserve(count);
   cursor = start;
-  for (const auto& [key, entry] : placements_) {
-    const CmxPlacement& p = At(entry.index);
+  for (const auto& [key, entry] : from.placements_) {
+    auto& p = from.At(entry.index);
     if (p.recordIn > cursor) {
       EditorialItem& gap = track.items.emplace_back();
       gap.kind = EditorialItemKind::kGap;
-      gap.recordStart = Frames(cursor);
-      gap.duration = Frames(p.recordIn - cursor);
+      gap.recordStart = from.Frames(cursor);
+      gap.duration = from.Frames(p.recordIn - cursor);
     }
     if (p.transitionIn) {
       EditorialItem& transition = track.items.emplace_back();
@@ -189,16 +196,20 @@ EditorialTrack CmxTrack::Items(int64_t start) const {
     }
     EditorialItem& clip = track.items.emplace_back();
     clip.kind = EditorialItemKind::kClip;
-    clip.recordStart = Frames(p.recordIn);
-    clip.duration = Frames(p.recordOut - p.recordIn);
-    clip.clip = p.clip;
+    clip.recordStart = from.Frames(p.recordIn);
+    clip.duration = from.Frames(p.recordOut - p.recordIn);
+    if constexpr (std::is_const_v<Track>) {
+      clip.clip = p.clip;
+    } else {
+      clip.clip = std::move(p.clip);
+    }
     if (p.fadeOut > 0) {
       EditorialItem& fade = track.items.emplace_back();
       fade.kind = EditorialItemKind::kTransition;
       fade.transition.kind = EditorialTransitionKind::kDissolve;
       fade.transition.name = "KO";
-      fade.transition.inOffset = Frames(p.fadeOut);
-      fade.transition.outOffset = Frames(0);
+      fade.transition.inOffset = from.Frames(p.fadeOut);
+      fade.transition.outOffset = from.Frames(0);
     }
     cursor = p.recordOut;
   }

@@ -51,7 +51,9 @@ class CmxTrack {
   bool Empty() const { return placements_.empty(); }
 
   /// The track from `start` on, in record order, gaps written out.
-  EditorialTrack Items(int64_t start) const;
+  EditorialTrack Items(int64_t start) const&;
+  /// The same, the clips moved out of a track that is done with.
+  EditorialTrack Items(int64_t start) &&;
 
  private:
   /// A placement's place in the track: its record start, then the order it
@@ -80,6 +82,9 @@ class CmxTrack {
   /// null; `track` is this one, const or not.
   template <typename Track>
   static auto LatestEnding(Track& track, int64_t recordTime) -> decltype(&*track.placements_.begin());
+  /// Items of `track`, this one, its clips copied when it is const, else moved.
+  template <typename Track>
+  static EditorialTrack ItemsOf(Track& track, int64_t start);
   /// The placements `placement` overlaps, in the order they were placed.
   std::vector<Placements::iterator> Overlapped(const CmxPlacement& placement);
   /// Cuts `earlier` where `later` covers it; appends a second part to `parts`.
