@@ -13,23 +13,23 @@
 // Release, median of 7, on a machine shared with other work (load 6 to 10
 // on 15 cores as these were taken; it moves figures by up to 15 %, so
 // changes smaller than that do not show):
-//   BM_ReadCmxList   5k 11.4 ms, 10k 24.1, 20k 45.8, 30k 72.4 (linear)
-//   BM_LayEvents     10k 5.3 ms, 20k 11.2, 40k 25.3, 80k 91.3: t(80k)/t(10k) = 17
-//   BM_LayEventsCold 10k 4.7 ms, 20k 11.7, 40k 21.2, 80k 77.5: 17
-// (the same run of the build before the tree kept each placement's end:
-// 10k 4.2 ms, 80k 78.3, and cold 4.8 and 91.8; the two do not differ
-// beyond the load.) Up to 40k the time grows with the events (each costs
-// 0.5 to 0.6 us); the step to 80k is the allocator's. An item is now 472
-// bytes (368 when the figure was 11), so the 80,000 items are one block of
-// 37.8 MB, past the largest that malloc keeps on its heap (32 MB): each run
-// maps it afresh and faults in every page of it (perf stat page-faults:
-// 80k some 11,400 a run, 9,200 of them the items' pages; 10k a few). Run with
-// GLIBC_TUNABLES=glibc.malloc.hugetlb=1, which maps large blocks in huge
-// pages: 10k 3.8 ms, 80k 47.1 (12.4), cold 4.3 and 50.4 (11.6). What is
-// left past that is memory (some 85 MB of placements, items and tree at
-// 80k, where 10k fit in the caches); with no hardware counters on this
-// machine it is shown by the cost per event, 0.38 us at 10k to 0.59 us at
-// 80k, and not by cache misses.
+//   BM_ReadCmxList   5k 12.0 ms, 10k 22.9, 20k 45.5, 30k 70.9 (linear)
+//   BM_LayEvents     10k 4.1 ms, 20k 9.9, 40k 22.4, 80k 75.5: t(80k)/t(10k) = 18
+//   BM_LayEventsCold 10k 5.4 ms, 20k 10.5, 40k 22.4, 80k 82.0: 15
+// (other runs: 16.7 and 17; the build before the tree kept each
+// placement's end and the clips were moved gave 10k 4.2 ms, 80k 78.3: the
+// two do not differ beyond the load.) Up to 40k the time grows with the
+// events (each costs 0.4 to 0.55 us); the step to 80k is the allocator's.
+// An item is now 472 bytes (368 when the figure was 11), so the 80,000
+// items are one block of 37.8 MB, past the largest that malloc keeps on
+// its heap (32 MB): each run maps it afresh and faults in every page of it
+// (perf stat page-faults: 80k some 11,400 a run, 9,200 of them the items'
+// pages; 10k a few). Run with GLIBC_TUNABLES=glibc.malloc.hugetlb=1, which
+// maps large blocks in huge pages: 10k 4.1 ms, 80k 49.0 (12), cold 4.6
+// and 49.5 (10.8). What is left past that is memory (some 85 MB of
+// placements, items and tree at 80k, where 10k fit in the caches); with no
+// hardware counters on this machine it shows in the cost per event, 0.41
+// us at 10k to 0.61 us at 80k, and not in counts of cache misses.
 #include <benchmark/benchmark.h>
 
 #include <string>
