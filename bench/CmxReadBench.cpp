@@ -10,21 +10,30 @@
 // BM_LayEvents, at most 9; BM_LayEventsCold is the same with every cache
 // emptied before each iteration, as a run of the command starts.
 //
-// Release, median of 7, on a machine shared with other work (the load
-// moves figures by up to 15 %):
-//   BM_ReadCmxList   5k 11.0 ms, 10k 22.4, 20k 45.7, 30k 69.6 (linear)
-//   BM_LayEvents     10k 3.9 ms, 20k 8.5, 40k 19.8, 80k 43.5: t(80k)/t(10k) = 11.2
-//   BM_LayEventsCold 10k 4.1 ms, 20k 8.7, 40k 21.9, 80k 47.0: 11.5
-// (other runs of the same build: 10.6 and 9.9).
-// Before the tree held indices and the items were reserved, on the same
-// machine: 80k 109 to 118 ms, t(80k)/t(10k) 9 to 24 as the load went.
-// What is left is no search and no copy (each event's share of every
-// function stays as it is from 10k to 80k) but memory: 80,000 events
-// are some 70 MB of placements and items, past every cache, where 10,000
-// fit; each event costs 0.4 to 0.45 us at 10k and 0.55 to 0.6 us at 80k.
+// Release, median of 7, on a machine shared with other work (load 6 to 10
+// on 15 cores as these were taken; it moves figures by up to 15 %, so
+// changes smaller than that do not show):
+//   BM_ReadCmxList   5k 12.0 ms, 10k 22.9, 20k 45.5, 30k 70.9 (linear)
+//   BM_LayEvents     10k 4.1 ms, 20k 9.9, 40k 22.4, 80k 75.5: t(80k)/t(10k) = 18
+//   BM_LayEventsCold 10k 5.4 ms, 20k 10.5, 40k 22.4, 80k 82.0: 15
+// (other runs: 16.7 and 17; the build before the tree kept each
+// placement's end and the clips were moved gave 10k 4.2 ms, 80k 78.3: the
+// two do not differ beyond the load.) Up to 40k the time grows with the
+// events (each costs 0.4 to 0.55 us); the step to 80k is the allocator's.
+// An item is now 472 bytes (368 when the figure was 11), so the 80,000
+// items are one block of 37.8 MB, past the largest that malloc keeps on
+// its heap (32 MB): each run maps it afresh and faults in every page of it
+// (perf stat page-faults: 80k some 11,400 a run, 9,200 of them the items'
+// pages; 10k a few). Run with GLIBC_TUNABLES=glibc.malloc.hugetlb=1, which
+// maps large blocks in huge pages: 10k 4.1 ms, 80k 49.0 (12), cold 4.6
+// and 49.5 (10.8). What is left past that is memory (some 85 MB of
+// placements, items and tree at 80k, where 10k fit in the caches); with no
+// hardware counters on this machine it shows in the cost per event, 0.41
+// us at 10k to 0.61 us at 80k, and not in counts of cache misses.
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/import/Cmx3600Reader.h"
@@ -57,7 +66,7 @@ void LayTrack(int events) {
     placement.event = "event " + std::to_string(i);
     track.Place(std::move(placement), &warnings);
   }
-  benchmark::DoNotOptimize(track.Items(0));
+  benchmark::DoNotOptimize(std::move(track).Items(0));
 }
 
 /// Writes over more memory than the caches hold, so that the next

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <utility>
 
 #include "app/import/Cmx3600List.h"
 #include "app/import/Cmx3600Tracks.h"
@@ -51,15 +52,16 @@ class EventLayer {
     }
   }
 
-  EditorialTimeline Timeline(const CmxList& list) const {
+  /// The timeline of the events laid; the video tracks' clips are moved into it.
+  EditorialTimeline Timeline(const CmxList& list) && {
     EditorialTimeline timeline;
     timeline.name = list.title.empty() ? std::filesystem::path(fileName_).stem().string() : TitleOf(list);
     timeline.rate = rate_;
     timeline.dropFrame = list.dropFrame;
     int64_t start = FirstRecordIn(list);
     if (!list.events.empty()) timeline.globalStart = Frames(start);
-    timeline.videoTracks.push_back(video_[0].Items(start));
-    if (!video_[1].Empty()) timeline.videoTracks.push_back(video_[1].Items(start));
+    timeline.videoTracks.push_back(std::move(video_[0]).Items(start));
+    if (!video_[1].Empty()) timeline.videoTracks.push_back(std::move(video_[1]).Items(start));
     AppendAudioTracks(audio_, start, &timeline.audioTracks);
     return timeline;
   }
@@ -335,5 +337,5 @@ Result<EditorialTimeline> ReadCmx3600(const std::string& text, const std::string
   const CmxList& events = std::get<CmxList>(list);
   EventLayer layer(fileName, frameRate, warnings);
   for (const CmxEvent& event : events.events) layer.Lay(event);
-  return layer.Timeline(events);
+  return std::move(layer).Timeline(events);
 }

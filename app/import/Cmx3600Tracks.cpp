@@ -1,6 +1,8 @@
 #include "app/import/Cmx3600Tracks.h"
 
 #include <algorithm>
+#include <type_traits>
+#include <utility>
 
 #include "app/text/TimeCodes.h"
 
@@ -21,12 +23,16 @@ void StartAt(CmxPlacement& placement, int64_t recordTime) {
 
 }  // namespace
 
+CmxTrack::Entry CmxTrack::EntryOf(const CmxPlacement& placement, uint32_t index) {
+  return {placement.recordOut, index, (placement.transitionIn ? 1u : 0u) + (placement.fadeOut > 0 ? 1u : 0u)};
+}
+
 template <typename Track>
 auto CmxTrack::FirstReaching(Track& track, int64_t recordTime) -> decltype(track.placements_.begin()) {
   auto first = track.placements_.lower_bound({recordTime, 0});
   while (first != track.placements_.begin()) {
-    const CmxPlacement& before = track.At(std::prev(first)->second);
-    bool empty = before.recordOut <= before.recordIn;
+    const auto& [key, before] = *std::prev(first);
+    bool empty = before.recordOut <= key.first;
     if (!empty && before.recordOut < recordTime) break;
     --first;
     if (!empty) break;
@@ -39,20 +45,21 @@ void CmxTrack::Place(CmxPlacement placement, Warnings* warnings) {
   for (Placements::iterator earlier : Overlapped(placement)) {
     // Cutting may move its start: it goes back in under its new key.
     auto node = placements_.extract(earlier);
-    CmxPlacement& cut = At(node.mapped());
+    CmxPlacement& cut = At(node.mapped().index);
     CutUnder(cut, placement, parts, warnings);
     if (cut.recordOut > cut.recordIn) {
       node.key().first = cut.recordIn;
+      node.mapped() = EntryOf(cut, node.mapped().index);
       placements_.insert(std::move(node));
       continue;
     }
     if (emptyOne_ == node.key()) emptyOne_.reset();
-    Free(node.mapped());
+    Free(node.mapped().index);
   }
   // A placement without length stays only until the next is laid.
   if (emptyOne_) {
     auto empty = placements_.find(*emptyOne_);
-    Free(empty->second);
+    Free(empty->second.index);
     placements_.erase(empty);
   }
   emptyOne_.reset();
@@ -63,7 +70,7 @@ void CmxTrack::Place(CmxPlacement placement, Warnings* warnings) {
 void CmxTrack::Add(CmxPlacement&& placement) {
   Key key{placement.recordIn, placed_++};
   if (placement.recordOut <= placement.recordIn) emptyOne_ = key;
-  size_t index = stored_;
+  uint32_t index = stored_;
   if (freeSlots_.empty()) {
     // Made in place: a block's slots are written once, never first as empty placements.
     if (stored_ % kBlock == 0) blocks_.emplace_back().reserve(kBlock);
@@ -74,10 +81,11 @@ void CmxTrack::Add(CmxPlacement&& placement) {
     freeSlots_.pop_back();
     At(index) = std::move(placement);
   }
-  placements_.emplace(key, index);
+  // Lists mostly come in record order: then the new key is the last.
+  placements_.emplace_hint(placements_.end(), key, EntryOf(At(index), index));
 }
 
-void CmxTrack::Free(size_t index) {
+void CmxTrack::Free(uint32_t index) {
   At(index) = CmxPlacement();
   freeSlots_.push_back(index);
 }
@@ -86,8 +94,7 @@ std::vector<CmxTrack::Placements::iterator> CmxTrack::Overlapped(const CmxPlacem
   std::vector<Placements::iterator> found;
   for (auto p = FirstReaching(*this, placement.recordIn);
        p != placements_.end() && p->first.first < placement.recordOut; ++p) {
-    const CmxPlacement& earlier = At(p->second);
-    if (earlier.recordIn < placement.recordOut && earlier.recordOut > placement.recordIn) found.push_back(p);
+    if (p->first.first < placement.recordOut && p->second.recordOut > placement.recordIn) found.push_back(p);
   }
   std::sort(found.begin(), found.end(), [](auto a, auto b) { return a->first.second < b->first.second; });
   return found;
@@ -126,51 +133,61 @@ void CmxTrack::CutUnder(CmxPlacement& earlier, const CmxPlacement& later, std::v
 }
 
 void CmxTrack::RunOn(int64_t recordTime, int64_t frames) {
-  // EndingAt hands out one of our own placements, which we may change.
-  auto* before = const_cast<CmxPlacement*>(EndingAt(recordTime));
+  auto* before = LatestEnding(*this, recordTime);
   if (!before) return;
-  if (emptyOne_ && &At(placements_.at(*emptyOne_)) == before) emptyOne_.reset();
-  before->recordOut += frames;
-  before->fadeOut = 0;
+  if (emptyOne_ == before->first) emptyOne_.reset();
+  CmxPlacement& placement = At(before->second.index);
+  placement.recordOut += frames;
+  placement.fadeOut = 0;
+  before->second = EntryOf(placement, before->second.index);
 }
 
 const CmxPlacement* CmxTrack::EndingAt(int64_t recordTime) const {
-  // The latest placed of those that end there: one with length, and the
-  // one without, when it stands there.
-  const Placements::value_type* latest = nullptr;
-  auto consider = [&](const Placements::value_type& entry) {
-    if (At(entry.second).recordOut == recordTime && (!latest || entry.first.second > latest->first.second))
-      latest = &entry;
-  };
-  for (auto p = FirstReaching(*this, recordTime); p != placements_.end() && p->first.first <= recordTime;
-       ++p) {
-    consider(*p);
-  }
-  if (emptyOne_) consider(*placements_.find(*emptyOne_));
-  return latest ? &At(latest->second) : nullptr;
+  const auto* latest = LatestEnding(*this, recordTime);
+  return latest ? &At(latest->second.index) : nullptr;
 }
 
-EditorialTrack CmxTrack::Items(int64_t start) const {
+template <typename Track>
+auto CmxTrack::LatestEnding(Track& track, int64_t recordTime) -> decltype(&*track.placements_.begin()) {
+  // The latest placed of those that end there: one with length, and the
+  // one without, when it stands there.
+  decltype(&*track.placements_.begin()) latest = nullptr;
+  auto consider = [&](auto& entry) {
+    if (entry.second.recordOut == recordTime && (!latest || entry.first.second > latest->first.second))
+      latest = &entry;
+  };
+  for (auto p = FirstReaching(track, recordTime);
+       p != track.placements_.end() && p->first.first <= recordTime; ++p) {
+    consider(*p);
+  }
+  if (track.emptyOne_) consider(*track.placements_.find(*track.emptyOne_));
+  return latest;
+}
+
+EditorialTrack CmxTrack::Items(int64_t start) const& { return ItemsOf(*this, start); }
+
+EditorialTrack CmxTrack::Items(int64_t start) && { return ItemsOf(*this, start); }
+
+template <typename Track>
+EditorialTrack CmxTrack::ItemsOf(Track& from, int64_t start) {
   EditorialTrack track;
-  track.name = name_;
+  track.name = from.name_;
   // Reserved whole: an item is large, and a vector that grows copies each many times over.
   size_t count = 0;
   int64_t cursor = start;
-  for (const auto& [key, index] : placements_) {
-    const CmxPlacement& p = At(index);
-    count +=
-        size_t{1} + (p.recordIn > cursor ? 1u : 0u) + (p.transitionIn ? 1u : 0u) + (p.fadeOut > 0 ? 1u : 0u);
-    cursor = p.recordOut;
+  for (const auto& [key, entry] : from.placements_) {
+    count += size_t{1} + (key.first > cursor ? 1u : 0u) + entry.extras;
+    cursor = entry.recordOut;
   }
   track.items.reserve(count);
   cursor = start;
-  for (const auto& [key, index] : placements_) {
-    const CmxPlacement& p = At(index);
+  for (const auto& [key, entry] : from.placements_) {
+    auto& p = from.At(entry.index);
     if (p.recordIn > cursor) {
       EditorialItem& gap = track.items.emplace_back();
       gap.kind = EditorialItemKind::kGap;
-      gap.recordStart = Frames(cursor);
-      gap.duration = Frames(p.recordIn - cursor);
+      gap.recordStart = from.Frames(cursor);
+      gap.duration = from.Frames(p.recordIn - cursor);
     }
     if (p.transitionIn) {
       EditorialItem& transition = track.items.emplace_back();
@@ -179,16 +196,20 @@ EditorialTrack CmxTrack::Items(int64_t start) const {
     }
     EditorialItem& clip = track.items.emplace_back();
     clip.kind = EditorialItemKind::kClip;
-    clip.recordStart = Frames(p.recordIn);
-    clip.duration = Frames(p.recordOut - p.recordIn);
-    clip.clip = p.clip;
+    clip.recordStart = from.Frames(p.recordIn);
+    clip.duration = from.Frames(p.recordOut - p.recordIn);
+    if constexpr (std::is_const_v<Track>) {
+      clip.clip = p.clip;
+    } else {
+      clip.clip = std::move(p.clip);
+    }
     if (p.fadeOut > 0) {
       EditorialItem& fade = track.items.emplace_back();
       fade.kind = EditorialItemKind::kTransition;
       fade.transition.kind = EditorialTransitionKind::kDissolve;
       fade.transition.name = "KO";
-      fade.transition.inOffset = Frames(p.fadeOut);
-      fade.transition.outOffset = Frames(0);
+      fade.transition.inOffset = from.Frames(p.fadeOut);
+      fade.transition.outOffset = from.Frames(0);
     }
     cursor = p.recordOut;
   }

@@ -51,7 +51,9 @@ class CmxTrack {
   bool Empty() const { return placements_.empty(); }
 
   /// The track from `start` on, in record order, gaps written out.
-  EditorialTrack Items(int64_t start) const;
+  EditorialTrack Items(int64_t start) const&;
+  /// The same, the clips moved out of a track that is done with.
+  EditorialTrack Items(int64_t start) &&;
 
  private:
   /// A placement's place in the track: its record start, then the order it
@@ -59,11 +61,16 @@ class CmxTrack {
   /// earlier back), so this order is also their order of ends, and the few
   /// that a new placement overlaps are found in a logarithmic step.
   using Key = std::pair<int64_t, uint64_t>;
-  /// Each placement's index in the store (At): the tree holds keys and indices
-  /// alone, so that finding and walking it touch little memory however
-  /// large the placements are, and the placements lie together in record
-  /// order, as lists mostly come.
-  using Placements = std::map<Key, size_t>;
+  /// What the tree keeps of a placement beside its key: where it lies in the
+  /// store (At), and what finding, walking and counting items read, so that
+  /// none of them touches the placements themselves, which are large.
+  struct Entry {
+    int64_t recordOut = 0;
+    uint32_t index = 0;
+    uint32_t extras = 0;  // items it makes beside its clip: its transition in, its fade out
+  };
+  using Placements = std::map<Key, Entry>;
+  static Entry EntryOf(const CmxPlacement& placement, uint32_t index);
 
   /// Of the placements (by record start, never overlapping but for one
   /// without length), the first that may reach `recordTime`: of those that
@@ -71,6 +78,13 @@ class CmxTrack {
   /// length, if any, may stand between. `track` is this one, const or not.
   template <typename Track>
   static auto FirstReaching(Track& track, int64_t recordTime) -> decltype(track.placements_.begin());
+  /// The tree's entry of the latest placement that ends at `recordTime`, or
+  /// null; `track` is this one, const or not.
+  template <typename Track>
+  static auto LatestEnding(Track& track, int64_t recordTime) -> decltype(&*track.placements_.begin());
+  /// Items of `track`, this one, its clips copied when it is const, else moved.
+  template <typename Track>
+  static EditorialTrack ItemsOf(Track& track, int64_t start);
   /// The placements `placement` overlaps, in the order they were placed.
   std::vector<Placements::iterator> Overlapped(const CmxPlacement& placement);
   /// Cuts `earlier` where `later` covers it; appends a second part to `parts`.
@@ -78,7 +92,7 @@ class CmxTrack {
                 Warnings* warnings) const;
   void Add(CmxPlacement&& placement);
   /// Takes the placement at `index` out of the track; its slot serves the next.
-  void Free(size_t index);
+  void Free(uint32_t index);
   EditorialTime Frames(int64_t frames) const {
     return {static_cast<double>(frames), static_cast<double>(rate_)};
   }
@@ -90,8 +104,8 @@ class CmxTrack {
   /// a store that grew by copying would touch each placement many times over.
   static constexpr size_t kBlock = 256;
   std::vector<std::vector<CmxPlacement>> blocks_;  // each reserved to kBlock, so that none moves
-  size_t stored_ = 0;                              // slots of blocks_ in use or freed
-  std::vector<size_t> freeSlots_;                  // whose placements were taken out
+  uint32_t stored_ = 0;                            // slots of blocks_ in use or freed
+  std::vector<uint32_t> freeSlots_;                // whose placements were taken out
   CmxPlacement& At(size_t index) { return blocks_[index / kBlock][index % kBlock]; }
   const CmxPlacement& At(size_t index) const { return blocks_[index / kBlock][index % kBlock]; }
   uint64_t placed_ = 0;          // placements made so far, which orders them
