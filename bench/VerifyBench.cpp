@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <string>
 #include <variant>
 
 #include "app/host/AppHost.h"
@@ -48,30 +49,48 @@ void BM_ExportFull(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-void BM_VerifyFull(benchmark::State& state) {
-  LoadedProject project = Load(static_cast<int>(state.range(0)));
+/// The list one conversion of `project` writes.
+std::string ListOf(LoadedProject& project) {
   AppHost host;
   host.SetProject(project.store.get(), project.frameRate, "bench", "");
   BindHost(&host);
   ConvertOnce(host, project);
   BindHost(nullptr);
-  const std::string list = *host.BytesWritten(kListPath);
+  return *host.BytesWritten(kListPath);
+}
+
+/// Reads back the list of the project of `state.range(0)` clips, and when
+/// `compare` compares it with the project.
+void ReadBack(benchmark::State& state, bool compare) {
+  LoadedProject project = Load(static_cast<int>(state.range(0)));
+  const std::string list = ListOf(project);
   size_t differences = 0;
+  size_t problems = 0;
   for (auto _ : state) {
     GvgRead read = ReadGvgList(list, 30);
-    CompareContext context{30, false, 108000, false};
-    differences = VerifyList(ReadProjectOutline(*project.store), read.list.main,
-                             read.list.bReel ? &*read.list.bReel : nullptr, context)
-                      .size();
-    benchmark::DoNotOptimize(differences);
+    problems = read.problems.size();
+    if (compare) {
+      CompareContext context{30, false, 108000, false};
+      differences = VerifyList(ReadProjectOutline(*project.store), read.list.main,
+                               read.list.bReel ? &*read.list.bReel : nullptr, context)
+                        .size();
+    }
+    benchmark::DoNotOptimize(read);
   }
   state.counters["listBytes"] = static_cast<double>(list.size());
-  state.counters["differences"] = static_cast<double>(differences);
+  state.counters["problems"] = static_cast<double>(problems);
+  if (compare) state.counters["differences"] = static_cast<double>(differences);
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+void BM_VerifyFull(benchmark::State& state) { ReadBack(state, true); }
+
+/// The reading alone, the reader's share of the read-back.
+void BM_ReadExportedList(benchmark::State& state) { ReadBack(state, false); }
+
 BENCHMARK(BM_ExportFull)->Arg(4000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VerifyFull)->Arg(4000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadExportedList)->Arg(4000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
