@@ -4,6 +4,19 @@
 // each). The figure to read: t(100k)/t(10k) of BM_ReadGvgList, at most 11.
 // BM_ReadGvgListEvents is the single pass that hands each event on and
 // keeps none.
+//
+// Release, medians of 5, on a machine shared with other work (load 5 to
+// 10), in ms, every large block from fresh pages as in a run (see main):
+//                              10k    100k   ratio
+//   BM_ReadGvgList       before 40.1   311    7.8 (10k grew its vector too)
+//                        after  16.5   167   10.1
+//   BM_ReadGvgListEvents before 10.4   108   10.4
+//                        after   6.5    72   11.0
+// With glibc's default the events of 10k (10 MB) are kept for the next
+// iteration and those of 100k given back: then 6.8 against 158 ms, a
+// ratio of 23 that is the allocator's, not the reader's (warm at both
+// sizes: 7.0 and 70 ms). Of BM_ReadGvgList at 100k more than half is the
+// kernel handing out the 100 MB of events.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 

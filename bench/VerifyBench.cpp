@@ -1,7 +1,26 @@
 // The read-back after an export next to the export itself, on the generated
 // full projects: the conversion from the loaded project to the written EDL,
 // and the comparison of what that list plays with what the project plays
-// (the project's outline, the list read, both laid out as runs, compared).
+// (the project's outline, the list read, both laid out as runs, compared),
+// and the reading alone of that list (BM_ReadExportedList). The list of
+// 100,000 clips is cut at 9999 events, as long as that of 4,000.
+//
+// Release, medians of 5, on a machine shared with other work (load 5 to
+// 10; figures move by up to 15 % from run to run), in ms:
+//                         before   after
+//   BM_ExportFull/4000      18.4    20.9   (the same code: the load)
+//   BM_VerifyFull/4000      40.3    30.8
+//   BM_ReadExportedList     18.8    10.0   (1.5 MB, 17,498 problems: the
+//                                           generator's clips have no channels)
+//   BM_ExportFull/100000     965     986
+//   BM_VerifyFull/100000     815     789
+// The reader no longer copies each record to pad it, nor the count
+// record's first 20 characters, builds no channel texts to compare with,
+// takes room for its events once (their moves as the vector grew, 1 KB an
+// event, cost more than reading them) and leaves problems that come in
+// order unsorted. What is left of the comparison at 4,000 clips (about
+// 20 ms) is the outline and the runs laid out and compared, not the reader:
+// the read-back still takes longer than the export there.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
