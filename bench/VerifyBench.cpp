@@ -1,10 +1,30 @@
 // The read-back after an export next to the export itself, on the generated
 // full projects: the conversion from the loaded project to the written EDL,
 // and the comparison of what that list plays with what the project plays
-// (the project's outline, the list read, both laid out as runs, compared).
+// (the project's outline, the list read, both laid out as runs, compared),
+// and the reading alone of that list (BM_ReadExportedList). The list of
+// 100,000 clips is cut at 9999 events, as long as that of 4,000.
+//
+// Release, medians of 5, on a machine shared with other work (load 5 to
+// 10; figures move by up to 15 % from run to run), in ms:
+//                         before   after
+//   BM_ExportFull/4000      18.4    20.9   (the same code: the load)
+//   BM_VerifyFull/4000      40.3    30.8
+//   BM_ReadExportedList     18.8    10.0   (1.5 MB, 17,498 problems: the
+//                                           generator's clips have no channels)
+//   BM_ExportFull/100000     965     986
+//   BM_VerifyFull/100000     815     789
+// The reader no longer copies each record to pad it, nor the count
+// record's first 20 characters, builds no channel texts to compare with,
+// takes room for its events once (their moves as the vector grew, 1 KB an
+// event, cost more than reading them) and leaves problems that come in
+// order unsorted. What is left of the comparison at 4,000 clips (about
+// 20 ms) is the outline and the runs laid out and compared, not the reader:
+// the read-back still takes longer than the export there.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <string>
 #include <variant>
 
 #include "app/host/AppHost.h"
@@ -48,30 +68,48 @@ void BM_ExportFull(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-void BM_VerifyFull(benchmark::State& state) {
-  LoadedProject project = Load(static_cast<int>(state.range(0)));
+/// The list one conversion of `project` writes.
+std::string ListOf(LoadedProject& project) {
   AppHost host;
   host.SetProject(project.store.get(), project.frameRate, "bench", "");
   BindHost(&host);
   ConvertOnce(host, project);
   BindHost(nullptr);
-  const std::string list = *host.BytesWritten(kListPath);
+  return *host.BytesWritten(kListPath);
+}
+
+/// Reads back the list of the project of `state.range(0)` clips, and when
+/// `compare` compares it with the project.
+void ReadBack(benchmark::State& state, bool compare) {
+  LoadedProject project = Load(static_cast<int>(state.range(0)));
+  const std::string list = ListOf(project);
   size_t differences = 0;
+  size_t problems = 0;
   for (auto _ : state) {
     GvgRead read = ReadGvgList(list, 30);
-    CompareContext context{30, false, 108000, false};
-    differences = VerifyList(ReadProjectOutline(*project.store), read.list.main,
-                             read.list.bReel ? &*read.list.bReel : nullptr, context)
-                      .size();
-    benchmark::DoNotOptimize(differences);
+    problems = read.problems.size();
+    if (compare) {
+      CompareContext context{30, false, 108000, false};
+      differences = VerifyList(ReadProjectOutline(*project.store), read.list.main,
+                               read.list.bReel ? &*read.list.bReel : nullptr, context)
+                        .size();
+    }
+    benchmark::DoNotOptimize(read);
   }
   state.counters["listBytes"] = static_cast<double>(list.size());
-  state.counters["differences"] = static_cast<double>(differences);
+  state.counters["problems"] = static_cast<double>(problems);
+  if (compare) state.counters["differences"] = static_cast<double>(differences);
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+void BM_VerifyFull(benchmark::State& state) { ReadBack(state, true); }
+
+/// The reading alone, the reader's share of the read-back.
+void BM_ReadExportedList(benchmark::State& state) { ReadBack(state, false); }
+
 BENCHMARK(BM_ExportFull)->Arg(4000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VerifyFull)->Arg(4000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadExportedList)->Arg(4000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

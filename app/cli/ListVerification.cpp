@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "app/cli/AudioChoice.h"
 #include "app/files/WholeFileOutput.h"
@@ -56,7 +57,7 @@ PlayedDifferences VerifyListBytes(const ExportInput& input, const ListBytes& lis
                                   const DialogAnswers& answers, bool startAsListed) {
   int rate = input.project.frameRate;
   GvgRead read = ReadGvgList(list.list, rate);
-  std::optional<GvgSection> dubs = read.list.bReel;
+  std::optional<GvgSection> dubs = std::move(read.list.bReel);
   if (list.bReel) dubs = ReadGvgList(*list.bReel, rate).list.main;
   return VerifyList(ReadProjectOutline(*input.project.store), read.list.main, dubs ? &*dubs : nullptr,
                     ContextOf(input, read.list.main, answers, startAsListed));

@@ -68,10 +68,13 @@ struct GvgProblem {
 using GvgProblems = std::vector<GvgProblem>;
 
 /// Puts problems in the order of their places, those of one place as they came.
+/// Most come in that order already: they are then left as they are, not moved.
 inline void SortByPlace(GvgProblems& problems) {
-  std::stable_sort(problems.begin(), problems.end(), [](const GvgProblem& a, const GvgProblem& b) {
+  auto before = [](const GvgProblem& a, const GvgProblem& b) {
     return a.place.line != b.place.line ? a.place.line < b.place.line : a.place.column < b.place.column;
-  });
+  };
+  if (!std::is_sorted(problems.begin(), problems.end(), before))
+    std::stable_sort(problems.begin(), problems.end(), before);
 }
 
 /// A time code field: its 11 characters and the frame count they stand for.

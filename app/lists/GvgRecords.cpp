@@ -1,6 +1,8 @@
 #include "app/lists/GvgRecords.h"
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 
 #include "app/text/MessageText.h"
 #include "app/text/TimeCodes.h"
@@ -26,13 +28,28 @@ int32_t NumberOf(std::string_view digits) {
 
 std::string Quoted(std::string_view text) { return QuoteForMessage(text); }
 
-/// The line padded with blanks to `width`, so that a record whose trailing
-/// blanks were left off reads the same as a full one.
-std::string Padded(std::string_view text, size_t width) {
-  std::string padded(text);
-  if (padded.size() < width) padded.resize(width, ' ');
-  return padded;
-}
+/// The line padded with blanks to `width` (at most a full line's), so that
+/// a record whose trailing blanks were left off reads the same as a full
+/// one. A line as long as that is taken as it is: most are, and they are
+/// then not copied. Holds a view of the line's text, which must outlive it.
+class PaddedLine {
+ public:
+  PaddedLine(std::string_view text, size_t width) : view_(text) {
+    if (text.size() >= width) return;
+    std::copy(text.begin(), text.end(), buffer_.begin());
+    std::fill(buffer_.begin() + static_cast<std::ptrdiff_t>(text.size()),
+              buffer_.begin() + static_cast<std::ptrdiff_t>(width), ' ');
+    view_ = std::string_view(buffer_.data(), width);
+  }
+  PaddedLine(const PaddedLine&) = delete;
+  PaddedLine& operator=(const PaddedLine&) = delete;
+
+  std::string_view View() const { return view_; }
+
+ private:
+  std::array<char, Columns::kWidth> buffer_{};
+  std::string_view view_;
+};
 
 /// `width` characters from `column` (from 1).
 std::string_view Field(std::string_view line, int32_t column, int32_t width) {
@@ -69,21 +86,17 @@ void NothingBeyond(std::string_view line, size_t width, const char* record, cons
 }
 
 /// The channel texts an event line can hold: one per mask of audio channels
-/// 1 to 4 and video.
-bool IsChannelText(const std::string& text) {
+/// 1 to 4 and video, "A" and the audio channels in rising order, then "V".
+bool IsChannelText(std::string_view text) {
   if (text == "NONE") return true;
-  for (int mask = 1; mask < 32; ++mask) {
-    std::string candidate;
-    if ((mask & 15) != 0) {
-      candidate = "A";
-      for (int channel = 0; channel < 4; ++channel) {
-        if ((mask & (1 << channel)) != 0) candidate += static_cast<char>('1' + channel);
-      }
-    }
-    if ((mask & 16) != 0) candidate += "V";
-    if (candidate == text) return true;
+  size_t at = 0;
+  if (at < text.size() && text[at] == 'A') {
+    char last = '0';
+    for (++at; at < text.size() && text[at] > last && text[at] <= '4'; ++at) last = text[at];
+    if (last == '0') return false;
   }
-  return false;
+  if (at < text.size() && text[at] == 'V') ++at;
+  return at > 0 && at == text.size();
 }
 
 /// The time-code field's parts as numbers, when it has the form HH:MM:SS:FF
@@ -126,9 +139,9 @@ GvgRecordKind KindOfRecord(std::string_view text) {
   if (text.size() >= 4 && AllDigits(text.substr(0, 4))) return GvgRecordKind::kEvent;
   if (text.substr(0, 4) == "SLV " || text == "SLV") return GvgRecordKind::kSubEvent;
   if (text.substr(0, 4) == "PEG " || text == "PEG") return GvgRecordKind::kPeg;
-  std::string padded = Padded(text, 20);
-  if (text.size() <= 20 && padded.substr(0, 2) == "* " && AllDigits(padded.substr(2, 3)) &&
-      padded.substr(5, 7) == " PEGS, " && AllDigits(padded.substr(12, 3)) && padded.substr(15) == " SLVS") {
+  // "* 002 PEGS, 001 SLVS": it ends in a letter, so it is never shortened.
+  if (text.size() == 20 && text.substr(0, 2) == "* " && AllDigits(text.substr(2, 3)) &&
+      text.substr(5, 7) == " PEGS, " && AllDigits(text.substr(12, 3)) && text.substr(15) == " SLVS") {
     return GvgRecordKind::kCount;
   }
   if (text[0] == '*') return GvgRecordKind::kNote;
@@ -158,7 +171,8 @@ std::optional<GvgEventLine> ReadEventLine(std::string_view text, int rate, const
   }
   GvgEventLine event;
   event.line = out.line;
-  std::string line = Padded(text, Columns::kWidth);
+  PaddedLine padded(text, Columns::kWidth);
+  std::string_view line = padded.View();
   event.number = NumberOf(Field(line, Columns::kNumber, Columns::kNumberDigits));
   constexpr std::array<int32_t, 13> kBlankColumns = {5, 12, 19, 24, 28, 40, 52, 53, 65, 77, 78, 79, 80};
   if (!BlanksWhereTheyBelong(line, kBlankColumns, out)) return event;
@@ -194,7 +208,8 @@ GvgSubEvent ReadSubEventLine(std::string_view text, int rate, const LineProblems
   constexpr size_t kWidth = 25;
   GvgSubEvent sub;
   sub.line = out.line;
-  std::string line = Padded(text, kWidth);
+  PaddedLine padded(text, kWidth);
+  std::string_view line = padded.View();
   if (!BlanksWhereTheyBelong(line, std::array<int32_t, 4>{4, 11, 23, 25}, out)) return sub;
   sub.reel = WithoutTrailingBlanks(Field(line, 5, 6));
   if (sub.reel.empty() || sub.reel[0] == ' ') out.Add(5, "no reel name at column 5");
@@ -211,7 +226,8 @@ GvgPeg ReadPegLine(std::string_view text, const LineProblems& out) {
   constexpr size_t kWidth = 27;
   GvgPeg peg;
   peg.line = out.line;
-  std::string line = Padded(text, kWidth);
+  PaddedLine padded(text, kWidth);
+  std::string_view line = padded.View();
   if (!BlanksWhereTheyBelong(line, std::array<int32_t, 6>{4, 6, 7, 11, 20, 21}, out)) return peg;
   peg.letter = line[4];
   if (peg.letter < 'A' || peg.letter > 'F') {

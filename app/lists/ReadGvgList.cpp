@@ -65,6 +65,7 @@ class LineFeedsAlone {
 /// The file's lines, each checked for its line end, its length and its characters.
 std::vector<RawLine> SplitLines(std::string_view bytes, GvgProblems& problems) {
   std::vector<RawLine> lines;
+  lines.reserve(static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
   LineFeedsAlone feedsAlone;
   size_t start = 0;
   while (start < bytes.size()) {
@@ -105,12 +106,22 @@ class ListReader {
       : rate_(frameRate), list_(list), problems_(problems), section_(&list.main), sink_(sink) {}
 
   void Read(const std::vector<RawLine>& lines) {
+    if (sink_ == nullptr) section_->events.reserve(EventLines(lines));
     size_t next = ReadHeading(lines, 0, *section_);
     while (next < lines.size()) next = ReadRecordOrSection(lines, next);
     FinishEvent();
   }
 
  private:
+  /// As many events as the list can hold at most: one a line that reads as
+  /// an event line. Room for them all at once spares the events' moves as
+  /// their vector grows, which on a long list cost more than reading them.
+  static size_t EventLines(const std::vector<RawLine>& lines) {
+    return static_cast<size_t>(std::count_if(lines.begin(), lines.end(), [](const RawLine& line) {
+      return KindOfRecord(line.text) == GvgRecordKind::kEvent;
+    }));
+  }
+
   /// The heading from `at`: empty lines, the title, the lines up to an empty
   /// line. It ends early at an event line. The index of the line after it.
   size_t ReadHeading(const std::vector<RawLine>& lines, size_t at, GvgSection& section) {
