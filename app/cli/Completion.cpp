@@ -98,8 +98,8 @@ std::vector<std::string> CommandNames(const std::vector<CommandEntry>& commands)
   return names;
 }
 
-/// Text for inside a zsh single-quoted _arguments spec: no quote, and the
-/// brackets and colons that the spec gives a meaning escaped.
+/// Text for inside one of zsh's single-quoted _arguments words: no quote,
+/// and the brackets and colons that _arguments reads as its own escaped.
 std::string ZshText(const std::string& text) {
   std::string out;
   for (char c : text) {
