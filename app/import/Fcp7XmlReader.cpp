@@ -107,18 +107,14 @@ class Reader {
   /// The sequences of the file that stand on their own (not inside a clip):
   /// the first, or the one --timeline names.
   pugi::xml_node ChooseSequence(const pugi::xml_node& root) {
-    std::vector<std::string> names;
-    pugi::xml_node chosen;
+    std::vector<NamedElement> held;
     for (pugi::xpath_node found : root.select_nodes("//sequence[not(ancestor::clipitem)]")) {
       pugi::xml_node sequence = found.node();
-      if (!sequence.child("media")) continue;
-      std::string name = ChildText(sequence, "name");
-      names.push_back(name);
-      if (!chosen && (!options_.timelineName || name == *options_.timelineName)) chosen = sequence;
+      if (sequence.child("media")) held.push_back({sequence, ChildText(sequence, "name")});
     }
-    if (chosen) return chosen;
-    if (options_.timelineName) Refuse("", NoTimelineNamed(*options_.timelineName, "sequence", names));
-    Refuse("", "the file holds no sequence");
+    auto chosen = ChooseNamed(held, options_, "sequence", "the file holds no sequence");
+    if (auto* why = std::get_if<std::string>(&chosen)) Refuse("", *why);
+    return std::get<pugi::xml_node>(chosen);
   }
 
   EditorialTimeline ReadSequence(const pugi::xml_node& sequence) {

@@ -150,17 +150,13 @@ class Reader {
   }
 
   pugi::xml_node ChooseProject(const pugi::xml_node& root) {
-    std::vector<std::string> names;
-    pugi::xml_node chosen;
+    std::vector<NamedElement> held;
     for (pugi::xpath_node found : root.select_nodes("//project[sequence]")) {
-      pugi::xml_node project = found.node();
-      std::string name = project.attribute("name").value();
-      names.push_back(name);
-      if (!chosen && (!options_.timelineName || name == *options_.timelineName)) chosen = project;
+      held.push_back({found.node(), found.node().attribute("name").value()});
     }
-    if (chosen) return chosen;
-    if (options_.timelineName) Refuse("", NoTimelineNamed(*options_.timelineName, "project", names));
-    Refuse("", "the file holds no project with a sequence");
+    auto chosen = ChooseNamed(held, options_, "project", "the file holds no project with a sequence");
+    if (auto* why = std::get_if<std::string>(&chosen)) Refuse("", *why);
+    return std::get<pugi::xml_node>(chosen);
   }
 
   /// The rate of a sequence's or media's format; a refusal without one.

@@ -169,6 +169,18 @@ std::string NoTimelineNamed(const std::string& wanted, const char* what,
   return message;
 }
 
+std::variant<pugi::xml_node, std::string> ChooseNamed(const std::vector<NamedElement>& held,
+                                                      const XmlReadOptions& options, const char* what,
+                                                      const char* noneHeld) {
+  std::vector<std::string> names;
+  for (const NamedElement& element : held) {
+    if (!options.timelineName || element.name == *options.timelineName) return element.node;
+    names.push_back(element.name);
+  }
+  if (options.timelineName) return NoTimelineNamed(*options.timelineName, what, names);
+  return std::string(noneHeld);
+}
+
 void WarnLeftOut(size_t count, const char* noun, Warnings* warnings) {
   if (count == 0 || warnings == nullptr) return;
   std::string text =

@@ -14,6 +14,7 @@
 #include <pugixml.hpp>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "app/text/Warnings.h"
@@ -63,3 +64,16 @@ struct XmlReadOptions {
 /// The message for a --timeline that names none of `names`: it lists them.
 std::string NoTimelineNamed(const std::string& wanted, const char* what,
                             const std::vector<std::string>& names);
+
+/// A sequence or project a file holds, and its name.
+struct NamedElement {
+  pugi::xml_node node;
+  std::string name;
+};
+
+/// Of `held` (in the file's order) the first, or the one --timeline names;
+/// else why not: NoTimelineNamed's message, or `noneHeld` when the file
+/// holds none. `what` is the element's word ("sequence", "project").
+std::variant<pugi::xml_node, std::string> ChooseNamed(const std::vector<NamedElement>& held,
+                                                      const XmlReadOptions& options, const char* what,
+                                                      const char* noneHeld);
