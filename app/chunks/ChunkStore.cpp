@@ -125,6 +125,32 @@ int32_t ChunkStore::IdOf(ChunkRef chunk) const {
   return c == nullptr ? 0 : c->id;
 }
 
+bool ChunkStore::SameAs(const ChunkStore& other) const {
+  if (root_ != other.root_ || chunks_.size() != other.chunks_.size() ||
+      groups_.size() != other.groups_.size()) {
+    return false;
+  }
+  for (size_t k = 0; k < chunks_.size(); ++k) {
+    const Chunk& a = chunks_[k];
+    const Chunk& b = other.chunks_[k];
+    bool same =
+        TagKey(a.tag) == TagKey(b.tag) && a.id == b.id && a.payloadSize == b.payloadSize &&
+        a.nextSibling == b.nextSibling && a.firstGroup == b.firstGroup &&
+        std::equal(payloads_.begin() + a.payloadOffset, payloads_.begin() + a.payloadOffset + a.payloadSize,
+                   other.payloads_.begin() + b.payloadOffset);
+    if (!same) return false;
+  }
+  for (size_t k = 0; k < groups_.size(); ++k) {
+    const Children& a = groups_[k];
+    const Children& b = other.groups_[k];
+    if (a.tagKey != b.tagKey || a.first != b.first || a.last != b.last || a.count != b.count ||
+        a.nextGroup != b.nextGroup) {
+      return false;
+    }
+  }
+  return true;
+}
+
 PayloadWriter& PayloadWriter::Int16(int64_t value) {
   auto v = static_cast<uint16_t>(value);
   bytes_.push_back(static_cast<char>(v & 0xFF));

@@ -31,6 +31,9 @@ class ChunkStore {
   ChunkTag TagOf(ChunkRef chunk) const;
   int32_t IdOf(ChunkRef chunk) const;
   bool Valid(ChunkRef chunk) const { return chunk > 0 && chunk <= static_cast<ChunkRef>(chunks_.size()); }
+  /// True when `other` holds the same chunks under the same handles: two
+  /// ways of loading one project must give the module the same tree.
+  bool SameAs(const ChunkStore& other) const;
 
  private:
   static constexpr uint32_t kNone = 0;  // no chunk, no group (slots count from 1)

@@ -14,7 +14,9 @@
 #include "app/json/JsonNode.h"
 #include "app/json/JsonSyntax.h"
 #include "app/json/JsonValues.h"
+#include "app/project/OnePassLoader.h"
 #include "app/project/ProjectFormat.h"
+#include "app/project/ProjectValues.h"
 #include "app/text/Charset.h"
 #include "app/text/MessageText.h"
 #include "app/text/TimeCodes.h"
@@ -26,8 +28,6 @@ namespace {
 using Node = JsonNode;
 using Key = ProjectKey;
 
-enum class TrackType { kVideo, kTransition, kSuperimpose, kAudio };
-
 int64_t Integer(const Node& node, ProjectRange range) {
   return Integer(node, IntegerRange{range.low, range.high});
 }
@@ -37,37 +37,16 @@ bool OptionalFlag(const Node& node, const char* key) {
   return flag && Flag(*flag);
 }
 
-/// A text without control characters: every text of a project may reach
-/// an EDL, where a line end would forge a line and a NUL would cut it short.
-std::string EdlText(const Node& node) {
-  std::string_view text = Text(node);
-  if (auto control = FirstControlCharacter(text)) {
-    node.Refuse(QuoteForMessage(text) + " holds the control character " + *control +
-                ", which no text of an EDL may");
-  }
-  return std::string(text);
+/// The value of `result`, or its refusal at the node.
+template <typename T>
+T Checked(const Node& node, Result<T> result) {
+  if (!Succeeded(result)) node.Refuse(FailureOf(result).message);
+  return std::get<T>(std::move(result));
 }
 
-/// A text whose every character the module's 8-bit set holds; its UTF-8.
-std::string Text1252(const Node& node) {
-  std::string utf8 = EdlText(node);
-  if (auto outside = FirstCharacterOutside1252(utf8)) {
-    node.Refuse(QuoteForMessage(utf8) + " holds the character " + *outside +
-                ", which the EDL's 8-bit character set (Windows-1252) does not");
-  }
-  return utf8;
-}
+std::string Text1252(const Node& node) { return Checked(node, Text1252Of(Text(node))); }
 
-/// A text in the module's 8-bit character set, at most `limit` bytes long.
-std::string Text8(const Node& node, size_t limit) {
-  std::string utf8 = Text1252(node);
-  std::string text = Utf8To1252(utf8).value_or("");
-  if (text.size() > limit) {
-    node.Refuse(QuoteForMessage(utf8) + " is " + std::to_string(text.size()) +
-                " bytes in the 8-bit character set; at most " + std::to_string(limit) + " fit");
-  }
-  return text;
-}
+std::string Text8(const Node& node, size_t limit) { return Checked(node, Text8Of(Text(node), limit)); }
 
 std::vector<uint8_t> BytesOf(const std::string& text) {
   return std::vector<uint8_t>(text.begin(), text.end());
@@ -88,34 +67,11 @@ void ForEachElement(const Node& node, const char* key, Load load) {
 
 // --- time codes -------------------------------------------------------------
 
-void CheckTimecodeField(const Node& node, const std::string& text, int64_t value, int64_t limit,
-                        const char* name) {
-  if (value >= limit) {
-    node.Refuse(QuoteForMessage(text) + ": " + name + " must be 0 to " + std::to_string(limit - 1));
-  }
-}
-
-/// Frames and drop-frame flag of "HH:MM:SS:FF" (";" before the frames: drop-frame).
-std::pair<int64_t, bool> TimecodeText(const Node& node, int rate) {
-  std::string text = EdlText(node);
-  std::optional<TimecodeFields> fields = ParseTimecode(text);
-  auto separators =
-      std::count_if(text.begin(), text.end(), [](char c) { return c == ':' || c == ';' || c == '.'; });
-  if (!fields || separators != 3) {  // all four fields, not a shorter typed form
-    node.Refuse(QuoteForMessage(text) + " is not a time code of the form HH:MM:SS:FF");
-  }
-  CheckTimecodeField(node, text, fields->hours, 24, "hours");
-  CheckTimecodeField(node, text, fields->minutes, 60, "minutes");
-  CheckTimecodeField(node, text, fields->seconds, 60, "seconds");
-  CheckTimecodeField(node, text, fields->frames, rate, "frames");
-  return {FramesOf(*fields, rate, fields->dropSeparator), fields->dropSeparator};
-}
-
 /// The TIMB payload: frames, drop-frame byte, and our host's time base (the rate itself).
 std::vector<uint8_t> TimecodePayload(const Node& node, int rate) {
   std::pair<int64_t, bool> time;
   if (node.Value().is_string()) {
-    time = TimecodeText(node, rate);
+    time = Checked(node, TimecodeOf(Text(node), rate));
   } else {
     Expect(node, node.Value().is_object(), "a time code text or an object");
     CheckObject(node, {Key::kFrames, Key::kDropFrame});
@@ -162,15 +118,6 @@ void LoadClip(const Node& clip, Project& p) {
   }
 }
 
-TrackType TrackTypeOf(const Node& node) {
-  std::string type = EdlText(node);
-  if (type == ProjectTrackType::kVideo) return TrackType::kVideo;
-  if (type == ProjectTrackType::kTransition) return TrackType::kTransition;
-  if (type == ProjectTrackType::kSuperimpose) return TrackType::kSuperimpose;
-  if (type == ProjectTrackType::kAudio) return TrackType::kAudio;
-  node.Refuse("unknown track type " + QuoteForMessage(type) + " (video, transition, superimpose or audio)");
-}
-
 void LoadEffect(const Node& effect, ChunkStore& store, ChunkRef trec) {
   CheckObject(effect, {Key::kCode, Key::kToVideoA});
   std::vector<uint8_t> options(6, 0);
@@ -178,11 +125,7 @@ void LoadEffect(const Node& effect, ChunkStore& store, ChunkRef trec) {
   ChunkRef fxop = store.Add(trec, MakeTag("FXOP"), 0, options);
   std::optional<Node> code = effect.Field(Key::kCode);
   if (!code) return;
-  std::string text = Text8(*code, SIZE_MAX);
-  if (text.size() != kEffectCodeBytes) {
-    code->Refuse(QuoteForMessage(Utf8From1252(text)) + " is " + std::to_string(text.size()) +
-                 " bytes; an effect code is exactly 4");
-  }
+  std::string text = Checked(*code, EffectCodeOf(Text(*code)));
   store.Add(fxop, MakeTag("FXDF"), 0, BytesOf(text));
 }
 
@@ -252,13 +195,7 @@ std::optional<Node> ItemField(const Node& item, const char* key, bool allowed, c
   return field;
 }
 
-/// An item's interval on the timeline.
-struct Span {
-  int64_t start, end;
-  size_t index;
-};
-
-Span LoadItem(const Node& item, size_t index, TrackType type, ChunkStore& store, ChunkRef trak) {
+ItemSpan LoadItem(const Node& item, size_t index, TrackType type, ChunkStore& store, ChunkRef trak) {
   CheckObject(item, {Key::kClip, Key::kStart, Key::kEnd, Key::kEffect, Key::kKeyType, Key::kCurve});
   int64_t clip = ClipId(Required(item, Key::kClip));
   Node startNode = Required(item, Key::kStart);
@@ -281,24 +218,17 @@ Span LoadItem(const Node& item, size_t index, TrackType type, ChunkStore& store,
   bool hasCurve = superimpose || type == TrackType::kAudio;
   std::optional<Node> curve = ItemField(item, Key::kCurve, hasCurve, "superimpose and audio");
   if (hasCurve) LoadCurve(curve, type, end - start, store, trec);
-  return Span{start, end, index};
+  return ItemSpan{start, end, index};
 }
 
 /// Refuses two items of one track that share a frame, in whatever order they come.
-void CheckOverlaps(const Node& items, std::vector<Span> spans) {
-  std::stable_sort(spans.begin(), spans.end(),
-                   [](const Span& a, const Span& b) { return a.start < b.start; });
-  size_t reaching = 0;  // of the spans before k, the one that ends last
-  for (size_t k = 1; k < spans.size(); ++k) {
-    if (spans[k].start < spans[reaching].end) {
-      bool kIsLater = spans[k].index > spans[reaching].index;
-      const Span& later = kIsLater ? spans[k] : spans[reaching];
-      const Span& earlier = kIsLater ? spans[reaching] : spans[k];
-      Refuse(items.ElementPath(later.index),
-             "overlaps " + items.ElementPath(earlier.index) + " (frames " + std::to_string(earlier.start) +
-                 " to " + std::to_string(earlier.end) + "); a track plays one clip at a time");
-    }
-    if (spans[k].end > spans[reaching].end) reaching = k;
+void CheckOverlaps(const Node& items, std::vector<ItemSpan> spans) {
+  if (std::optional<ItemOverlap> overlap = FirstOverlap(std::move(spans))) {
+    const ItemSpan& later = overlap->later;
+    const ItemSpan& earlier = overlap->earlier;
+    Refuse(items.ElementPath(later.index),
+           "overlaps " + items.ElementPath(earlier.index) + " (frames " + std::to_string(earlier.start) +
+               " to " + std::to_string(earlier.end) + "); a track plays one clip at a time");
   }
 }
 
@@ -325,28 +255,21 @@ void LoadTrackKind(const Node& track, TrackType type, Project& p, ChunkRef trak)
 void LoadTrack(const Node& track, Project& p) {
   CheckObject(track, {Key::kId, Key::kType, Key::kChannels, Key::kItems});
   auto id = static_cast<int32_t>(Integer(Required(track, Key::kId), kInt32Range));
-  TrackType type = TrackTypeOf(Required(track, Key::kType));
+  Node typeNode = Required(track, Key::kType);
+  TrackType type = Checked(typeNode, TrackTypeOf(Text(typeNode)));
   ChunkRef trak = p.store.Add(p.trkb, MakeTag("TRAK"), id);
   LoadTrackKind(track, type, p, trak);
-  std::vector<Span> spans;
+  std::vector<ItemSpan> spans;
   ForEachElement(track, Key::kItems, [&](const Node& item, size_t i) {
     spans.push_back(LoadItem(item, i, type, p.store, trak));
   });
   if (!spans.empty()) CheckOverlaps(Required(track, Key::kItems), std::move(spans));
 }
 
-/// The file name without its folder and extension.
-std::string DefaultName(const std::string& fileName) {
-  size_t slash = fileName.find_last_of("/\\");
-  std::string name = slash == std::string::npos ? fileName : fileName.substr(slash + 1);
-  size_t dot = name.find_last_of('.');
-  return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
-}
-
 LoadedProject LoadRoot(JsonValue json, const std::string& fileName) {
   Node top = Node::Top(json, "top level");
   CheckObject(top, {Key::kName, Key::kFrameRate, Key::kTimelineEnd, Key::kFiles, Key::kClips, Key::kTracks});
-  LoadedProject loaded{std::make_unique<ChunkStore>(), DefaultName(fileName), 0};
+  LoadedProject loaded{std::make_unique<ChunkStore>(), DefaultProjectName(fileName), 0};
   if (auto name = top.Field(Key::kName)) loaded.name = Text1252(*name);
   loaded.frameRate = static_cast<int>(Integer(Required(top, Key::kFrameRate), kFrameRateRange));
   std::optional<Node> end = top.Field(Key::kTimelineEnd);
@@ -376,9 +299,9 @@ std::string FileRefusal(const std::string& fileName, const Refusal& refusal) {
   return fileName + ": " + refusal.Message();
 }
 
-/// Parses `padded` and loads the tree; `words` says what is wrong.
-Result<LoadedProject> LoadPadded(simdjson::padded_string padded, const std::string& fileName,
-                                 RefusalWords words) {
+/// Loads the tree of `padded`; `words` says what is wrong.
+Result<LoadedProject> LoadTree(simdjson::padded_string padded, const std::string& fileName,
+                               RefusalWords words) {
   std::string_view text = padded;
   // Refused on the raw bytes, so that no parser and no message walks deeper.
   if (auto deep = NestingTooDeep(text)) return InputFailure(words(fileName, *deep));
@@ -396,14 +319,25 @@ Result<LoadedProject> LoadPadded(simdjson::padded_string padded, const std::stri
                                      [&](const Refusal& refusal) { return words(fileName, refusal); });
 }
 
+/// Loads `padded` in one pass when `reading` allows and the pass vouches
+/// for it; else, and for every refusal, from its tree.
+Result<LoadedProject> LoadPadded(simdjson::padded_string padded, const std::string& fileName,
+                                 RefusalWords words, ProjectReading reading) {
+  if (reading == ProjectReading::kOnePassFirst) {
+    if (std::optional<LoadedProject> loaded = LoadInOnePass(padded, fileName)) return std::move(*loaded);
+  }
+  return LoadTree(std::move(padded), fileName, words);
+}
+
 Failure OutOfMemory(const std::string& fileName) {
   return Failure{fileName + ": not enough memory to load the project", Failure::Kind::kMemory};
 }
 
 /// Loads the text as LoadPadded does, out of memory a failure of its own.
-Result<LoadedProject> LoadText(const std::string& text, const std::string& fileName, RefusalWords words) {
+Result<LoadedProject> LoadText(const std::string& text, const std::string& fileName, RefusalWords words,
+                               ProjectReading reading) {
   try {
-    return LoadPadded(simdjson::padded_string(text), fileName, words);
+    return LoadPadded(simdjson::padded_string(text), fileName, words, reading);
   } catch (const std::bad_alloc&) {
     return OutOfMemory(fileName);
   }
@@ -411,23 +345,30 @@ Result<LoadedProject> LoadText(const std::string& text, const std::string& fileN
 
 }  // namespace
 
-Result<LoadedProject> LoadProjectText(const std::string& text, const std::string& fileName) {
-  return LoadText(text, fileName, FileRefusal);
+Result<LoadedProject> LoadProjectText(const std::string& text, const std::string& fileName,
+                                      ProjectReading reading) {
+  return LoadText(text, fileName, FileRefusal, reading);
 }
 
+// A laid-out document's keys come in the order of their names, which one
+// pass cannot follow (clips before files): it is read as a tree.
 Result<LoadedProject> LoadLaidOutProject(const std::string& text, const std::string& inputPath) {
-  return LoadText(text, inputPath, [](const std::string& fileName, const Refusal& refusal) {
-    return fileName +
-           ": internal error: the layout of this timeline made a project that the loader refuses (" +
-           refusal.Message() + ")";
-  });
+  return LoadText(
+      text, inputPath,
+      [](const std::string& fileName, const Refusal& refusal) {
+        return fileName +
+               ": internal error: the layout of this timeline made a project that the loader refuses (" +
+               refusal.Message() + ")";
+      },
+      ProjectReading::kTreeOnly);
 }
 
 Result<LoadedProject> LoadProjectFile(const std::string& path, uint64_t maxBytes) {
   try {
     auto bytes = ReadInputFileBytes(path, maxBytes, InputKind{"project file", "--max-project-size", true});
     if (!Succeeded(bytes)) return InputFailure(path + ": " + FailureOf(bytes).message);
-    return LoadPadded(std::move(std::get<simdjson::padded_string>(bytes)), path, FileRefusal);
+    return LoadPadded(std::move(std::get<simdjson::padded_string>(bytes)), path, FileRefusal,
+                      ProjectReading::kOnePassFirst);
   } catch (const std::bad_alloc&) {
     return OutOfMemory(path);
   }

@@ -25,9 +25,16 @@ inline constexpr uint64_t kDefaultMaxProjectBytes = uint64_t{256} << 20;
 /// Running out of memory is a failure of kind kMemory: not the file's fault.
 Result<LoadedProject> LoadProjectFile(const std::string& path, uint64_t maxBytes = kDefaultMaxProjectBytes);
 
+/// How a project's text is read. Both give the same project and the same
+/// refusal; one pass holds no tree of the whole document, and the tree
+/// loader words every refusal, so a document the pass cannot vouch for is
+/// read again as a tree.
+enum class ProjectReading { kOnePassFirst, kTreeOnly };
+
 /// Loads project JSON text; `fileName` names it in messages and gives the
 /// default project name.
-Result<LoadedProject> LoadProjectText(const std::string& json, const std::string& fileName);
+Result<LoadedProject> LoadProjectText(const std::string& json, const std::string& fileName,
+                                      ProjectReading reading = ProjectReading::kOnePassFirst);
 
 /// Loads the project that the layout made of the timeline at `inputPath`. The
 /// user never saw that document: a refusal of it is our own fault, and its
