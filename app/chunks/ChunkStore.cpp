@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <utility>
 
 namespace {
@@ -22,10 +23,20 @@ uint32_t TagKey(ChunkTag tag) {
 }
 }  // namespace
 
+void ChunkStore::Reserve(size_t chunks, size_t payloadBytes, size_t groups) {
+  try {
+    chunks_.reserve(chunks);
+    payloads_.reserve(payloadBytes);
+    groups_.reserve(groups);
+  } catch (const std::bad_alloc&) {
+    // Asked before any chunk is made: the store starts small instead.
+  }
+}
+
 ChunkRef ChunkStore::Add(ChunkRef parent, ChunkTag tag, int32_t id, std::span<const uint8_t> payload) {
   auto offset = static_cast<uint32_t>(payloads_.size());
   payloads_.insert(payloads_.end(), payload.begin(), payload.end());
-  chunks_.push_back(Chunk{tag, id, offset, static_cast<uint32_t>(payload.size()), kNone, kNone});
+  chunks_.push_back(Chunk{tag, id, offset, kNone, kNone});
   auto ref = static_cast<ChunkRef>(chunks_.size());
   if (!Valid(parent)) return ref;
   uint32_t key = TagKey(tag);
@@ -36,7 +47,7 @@ ChunkRef ChunkStore::Add(ChunkRef parent, ChunkTag tag, int32_t id, std::span<co
     group = groups_[group - 1].nextGroup;
   }
   if (group == kNone) {
-    groups_.push_back(Children{key, ref, ref, 1, kNone, nullptr});
+    groups_.push_back(Children{key, ref, ref, 1, kNone, kNone});
     group = static_cast<uint32_t>(groups_.size());
     (lastGroup == kNone ? chunks_[Slot(parent)].firstGroup : groups_[lastGroup - 1].nextGroup) = group;
     return ref;
@@ -45,9 +56,10 @@ ChunkRef ChunkStore::Add(ChunkRef parent, ChunkTag tag, int32_t id, std::span<co
   chunks_[Slot(children.last)].nextSibling = ref;
   children.last = ref;
   ++children.count;
-  if (children.index != nullptr) {
-    children.index->inOrder.push_back(ref);
-    auto& byId = children.index->byId;
+  if (children.index != kNone) {
+    Index& index = indexes_[children.index - 1];
+    index.inOrder.push_back(ref);
+    auto& byId = index.byId;
     // After every child with the same id, so that the first with it stays first.
     byId.insert(std::upper_bound(byId.begin(), byId.end(), id, IdAfter), {id, ref});
   }
@@ -63,23 +75,24 @@ const ChunkStore::Children* ChunkStore::ChildrenWith(const Chunk* chunk, ChunkTa
   return nullptr;
 }
 
-const ChunkStore::Children::Index& ChunkStore::IndexOf(const Children& children) const {
-  if (children.index == nullptr) {
-    auto index = std::make_unique<Children::Index>();
-    index->inOrder.reserve(static_cast<size_t>(children.count));
-    index->byId.reserve(static_cast<size_t>(children.count));
+const ChunkStore::Index& ChunkStore::IndexOf(const Children& children) const {
+  if (children.index == kNone) {
+    Index index;
+    index.inOrder.reserve(static_cast<size_t>(children.count));
+    index.byId.reserve(static_cast<size_t>(children.count));
     for (ChunkRef child = children.first; child != 0; child = chunks_[Slot(child)].nextSibling) {
-      index->inOrder.push_back(child);
-      index->byId.emplace_back(chunks_[Slot(child)].id, child);
+      index.inOrder.push_back(child);
+      index.byId.emplace_back(chunks_[Slot(child)].id, child);
     }
     // Children are mostly numbered in order; a stable sort keeps, for each
     // id, its children in their order.
-    if (!std::is_sorted(index->byId.begin(), index->byId.end(), IdLess)) {
-      std::stable_sort(index->byId.begin(), index->byId.end(), IdLess);
+    if (!std::is_sorted(index.byId.begin(), index.byId.end(), IdLess)) {
+      std::stable_sort(index.byId.begin(), index.byId.end(), IdLess);
     }
-    children.index = std::move(index);
+    indexes_.push_back(std::move(index));
+    children.index = static_cast<uint32_t>(indexes_.size());
   }
-  return *children.index;
+  return indexes_[children.index - 1];
 }
 
 ChunkRef ChunkStore::Find(ChunkTag tag, int32_t id, int32_t index, ChunkRef parent) const {
@@ -87,7 +100,7 @@ ChunkRef ChunkStore::Find(ChunkTag tag, int32_t id, int32_t index, ChunkRef pare
   if (children == nullptr) return 0;
   if (index != -1 && (index < 0 || index >= children->count)) return 0;
   if (children->count > kWalkedChildren) {
-    const Children::Index& found = IndexOf(*children);
+    const Index& found = IndexOf(*children);
     if (index != -1) return found.inOrder[static_cast<size_t>(index)];
     auto byId = std::lower_bound(found.byId.begin(), found.byId.end(), id, IdBefore);
     return byId == found.byId.end() || byId->first != id ? 0 : byId->second;
@@ -110,7 +123,7 @@ void ChunkStore::Read(ChunkRef chunk, void* destination, int32_t* length) const 
     *length = 0;
     return;
   }
-  int32_t n = std::min<int32_t>(*length, static_cast<int32_t>(c->payloadSize));
+  int32_t n = std::min<int32_t>(*length, static_cast<int32_t>(PayloadSize(Slot(chunk))));
   if (n > 0) std::memcpy(destination, payloads_.data() + c->payloadOffset, static_cast<size_t>(n));
   *length = n;
 }
@@ -133,11 +146,11 @@ bool ChunkStore::SameAs(const ChunkStore& other) const {
   for (size_t k = 0; k < chunks_.size(); ++k) {
     const Chunk& a = chunks_[k];
     const Chunk& b = other.chunks_[k];
-    bool same =
-        TagKey(a.tag) == TagKey(b.tag) && a.id == b.id && a.payloadSize == b.payloadSize &&
-        a.nextSibling == b.nextSibling && a.firstGroup == b.firstGroup &&
-        std::equal(payloads_.begin() + a.payloadOffset, payloads_.begin() + a.payloadOffset + a.payloadSize,
-                   other.payloads_.begin() + b.payloadOffset);
+    uint32_t size = PayloadSize(k);
+    bool same = TagKey(a.tag) == TagKey(b.tag) && a.id == b.id && size == other.PayloadSize(k) &&
+                a.nextSibling == b.nextSibling && a.firstGroup == b.firstGroup &&
+                std::equal(payloads_.begin() + a.payloadOffset, payloads_.begin() + a.payloadOffset + size,
+                           other.payloads_.begin() + b.payloadOffset);
     if (!same) return false;
   }
   for (size_t k = 0; k < groups_.size(); ++k) {

@@ -17,6 +17,12 @@ class ChunkStore {
   ChunkStore(const ChunkStore&) = delete;
   ChunkStore& operator=(const ChunkStore&) = delete;
 
+  /// Room for `chunks` chunks, `payloadBytes` bytes of their payloads and
+  /// `groups` lists of children, taken at once so that a store built
+  /// within them is never copied to grow. Room never used costs no memory
+  /// until it is written; when even that room cannot be had, the store
+  /// grows as it goes.
+  void Reserve(size_t chunks, size_t payloadBytes, size_t groups);
   /// A new chunk under `parent` (0 for a root) after its existing children.
   ChunkRef Add(ChunkRef parent, ChunkTag tag, int32_t id, std::span<const uint8_t> payload = {});
   /// Makes `chunk` the project's root.
@@ -43,32 +49,37 @@ class ChunkStore {
   /// (by place, and by id: each child's id and handle, ordered by id and,
   /// for one id, by place, so the first with an id is found by a binary
   /// search); a few children are quicker to walk. Both parts of the index
-  /// are one block each, not one a child.
+  /// are one block each, not one a child, and only long lists have one.
   struct Children {
     uint32_t tagKey;
     ChunkRef first;
     ChunkRef last;
     int32_t count;
-    uint32_t nextGroup;  // the parent's next tag
-    struct Index {
-      std::vector<ChunkRef> inOrder;
-      std::vector<std::pair<int32_t, ChunkRef>> byId;
-    };
-    mutable std::unique_ptr<Index> index;
+    uint32_t nextGroup;      // the parent's next tag
+    mutable uint32_t index;  // its index n at indexes_[n - 1], or kNone
   };
-  /// One chunk: 24 bytes, its payload in one shared buffer.
+  struct Index {
+    std::vector<ChunkRef> inOrder;
+    std::vector<std::pair<int32_t, ChunkRef>> byId;
+  };
+  /// One chunk: 20 bytes, its payload in one shared buffer, where each
+  /// chunk's payload ends where the next one's starts.
   struct Chunk {
     ChunkTag tag;
     int32_t id;
     uint32_t payloadOffset;
-    uint32_t payloadSize;
     ChunkRef nextSibling;  // the next child of the parent with the same tag
     uint32_t firstGroup;   // its children of its first tag, or kNone
   };
   /// The children of `chunk` with `tag`, or null when there are none.
   const Children* ChildrenWith(const Chunk* chunk, ChunkTag tag) const;
   /// The index of a long list of children, made when first asked for.
-  const Children::Index& IndexOf(const Children& children) const;
+  const Index& IndexOf(const Children& children) const;
+  /// The size of the payload of the chunk at `slot`.
+  uint32_t PayloadSize(size_t slot) const {
+    size_t end = slot + 1 < chunks_.size() ? chunks_[slot + 1].payloadOffset : payloads_.size();
+    return static_cast<uint32_t>(end - chunks_[slot].payloadOffset);
+  }
   const Chunk* Get(ChunkRef chunk) const { return Valid(chunk) ? &chunks_[Slot(chunk)] : nullptr; }
   /// Where a valid handle's chunk stands in `chunks_`.
   static size_t Slot(ChunkRef chunk) { return static_cast<size_t>(chunk - 1); }
@@ -76,6 +87,7 @@ class ChunkStore {
   std::vector<Chunk> chunks_;
   std::vector<uint8_t> payloads_;
   std::vector<Children> groups_;  // group n at groups_[n - 1]
+  mutable std::vector<Index> indexes_;
   ChunkRef root_ = 0;
 };
 

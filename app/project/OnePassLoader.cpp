@@ -293,12 +293,23 @@ class OnePass {
   std::vector<std::pair<int64_t, int64_t>> points_;  // of the curve being read
 };
 
+// How much text a project holds at least for each chunk, payload byte and
+// list of children, as far as the store is laid out for it at once: all
+// but a document of little else than curve points and audio items without
+// curves, for which the store grows as it goes. A real project has about a
+// chunk for each 20 to 40 bytes; room never used costs no memory.
+constexpr size_t kTextBytesPerChunk = 8;
+constexpr size_t kTextBytesPerPayloadByte = 2;
+constexpr size_t kTextBytesPerGroup = 24;
+
 /// The project of the document `top`: its fields in an order one pass can
 /// follow, the frame rate and the timeline's end before the lists, and the
 /// lists in the order their chunks are made (files, clips, tracks).
-LoadedProject LoadTop(od::value top, const std::string& fileName) {
+LoadedProject LoadTop(od::value top, size_t textBytes, const std::string& fileName) {
   LoadedProject loaded{std::make_unique<ChunkStore>(), DefaultProjectName(fileName), 0};
   ChunkStore& store = *loaded.store;
+  store.Reserve(textBytes / kTextBytesPerChunk + 8, textBytes / kTextBytesPerPayloadByte + 16,
+                textBytes / kTextBytesPerGroup + 8);
   std::optional<int64_t> rate;
   int64_t timelineEnd = 0;
   std::optional<OnePass> pass;
@@ -340,7 +351,7 @@ std::optional<LoadedProject> LoadInOnePass(const simdjson::padded_string& text, 
     od::parser parser;
     od::document document = parser.iterate(text);
     od::value top = document.get_value();
-    LoadedProject loaded = LoadTop(top, fileName);
+    LoadedProject loaded = LoadTop(top, text.size(), fileName);
     // Nothing but white space may follow the document's object.
     Require(document.current_location().error() == simdjson::OUT_OF_BOUNDS);
     return loaded;

@@ -53,4 +53,46 @@ TEST(ChunkStore, KeepsEachTagsChildrenInOrder) {
   }
 }
 
+// Each payload ends where the next chunk's starts: empty ones between full
+// ones, the last one, and a store that outgrows the room reserved for it.
+TEST(ChunkStore, ReadsEachPayloadWhole) {
+  ChunkStore store;
+  store.Reserve(2, 3, 1);
+  const std::vector<std::vector<uint8_t>> payloads = {{1, 2, 3},           {}, {},      {4},
+                                                      {5, 6, 7, 8, 9, 10}, {}, {11, 12}};
+  std::vector<ChunkRef> chunks;
+  for (const auto& payload : payloads) chunks.push_back(store.Add(0, kTagRATE, 0, payload));
+  for (size_t k = 0; k < payloads.size(); ++k) {
+    uint8_t bytes[16] = {};
+    int32_t length = sizeof bytes;
+    store.Read(chunks[k], bytes, &length);
+    EXPECT_EQ(std::vector<uint8_t>(bytes, bytes + length), payloads[k]) << k;
+  }
+  uint8_t two[2];
+  int32_t length = sizeof two;
+  store.Read(chunks[4], two, &length);
+  EXPECT_EQ(length, 2);
+  EXPECT_EQ(two[1], 6);
+}
+
+// Long lists of two parents each have an index of their own, kept up to
+// date as either list grows after both were made.
+TEST(ChunkStore, KeepsAnIndexForEachLongList) {
+  ChunkStore store;
+  ChunkRef first = store.Add(0, kTagTRAK, 0);
+  ChunkRef second = store.Add(0, kTagTRAK, 1);
+  std::vector<ChunkRef> a, b;
+  for (int i = 0; i < 20; ++i) {
+    a.push_back(store.Add(first, kTagTREC, 100 + i));
+    b.push_back(store.Add(second, kTagTREC, 200 + i));
+  }
+  EXPECT_EQ(store.Find(kTagTREC, -1, 19, first), a[19]);
+  EXPECT_EQ(store.Find(kTagTREC, -1, 19, second), b[19]);
+  ChunkRef late = store.Add(first, kTagTREC, 50);
+  EXPECT_EQ(store.Find(kTagTREC, -1, 20, first), late);
+  EXPECT_EQ(store.Find(kTagTREC, 50, -1, first), late);
+  EXPECT_EQ(store.Find(kTagTREC, 50, -1, second), 0);
+  EXPECT_EQ(store.Count(kTagTREC, second), 20);
+}
+
 }  // namespace
