@@ -81,6 +81,12 @@ TEST(LoadInOnePass, LeavesToTheTreeWhatItCannotFollow) {
       {"repeated key", R"({"frameRate": 24, "frameRate": 24})"},
       {"unsigned too large", R"({"frameRate": 18446744073709551615})"},
       {"fraction", R"({"frameRate": 24.0})"},
+      {"word with a tail", R"({"frameRate": 24, "tracks": [{"id": 0, "type": "transition", "items": [
+          {"clip": 1, "start": 0, "end": 5, "effect": {"toVideoA": truer}}]}]})"},
+      {"null with a tail", R"({"frameRate": 24, "tracks": [{"id": 0, "type": "audio", "items": [
+          {"clip": 1, "start": 0, "end": 5, "curve": nulll}]}]})"},
+      {"number with a tail", R"({"frameRate": 24x})"},
+      {"raw tab in a text", "{\"frameRate\": 24, \"name\": \"a\tb\"}"},
   };
   for (const auto& c : kCases) {
     EXPECT_FALSE(LoadInOnePass(simdjson::padded_string(std::string(c.json)), "p.json")) << c.rule;
