@@ -17,9 +17,6 @@
 #include "app/project/OnePassLoader.h"
 #include "app/project/ProjectFormat.h"
 #include "app/project/ProjectValues.h"
-#include "app/text/Charset.h"
-#include "app/text/MessageText.h"
-#include "app/text/TimeCodes.h"
 
 namespace {
 
