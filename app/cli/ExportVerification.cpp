@@ -47,6 +47,9 @@ std::string AllowProblem(const std::vector<std::string>& allow) {
 int VerifyExport(const ExportOptions& options, const ExportInput& input, const Warnings& found, AppHost& host,
                  ExportPlayback* playback, std::ostream& err) {
   playback->lists = ReadBackWritten(host, input.project.frameRate);
+  // What was read back is all that is needed of them from here on; the
+  // comparison's runs can take their memory.
+  host.ReleaseBytesWritten();
   if (playback->lists) {
     const ListsReadBack& lists = *playback->lists;
     playback->differences = VerifyReadList(input, lists.edl.list.main, lists.Dubs(),
