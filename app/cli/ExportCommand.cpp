@@ -263,9 +263,12 @@ int RunExport(const ExportOptions& given, const InputOptions& input, AppHost& ho
       ReadExportInput(given.project, input, given.maxProjectSize.value_or(kDefaultMaxProjectBytes), &found);
   if (!Succeeded(read)) return Fail(err, FailureOf(read));
   LoadedProject& project = std::get<ExportInput>(read).project;
-  // Now that the project's name is known, so are the default names.
-  if (Result<Done> outputs = CheckExportOutputs(given, input, project.name); !Succeeded(outputs)) {
-    return Fail(err, FailureOf(outputs));
+  // Now that the project's name is known, so are the default names; with -o
+  // given none is taken, and the outputs are the ones checked already.
+  if (!given.output) {
+    if (Result<Done> outputs = CheckExportOutputs(given, input, project.name); !Succeeded(outputs)) {
+      return Fail(err, FailureOf(outputs));
+    }
   }
   if (Result<Done> set = host.Settings().SetFolder(ResolveSettingsFolder(given.settingsFolder));
       !Succeeded(set)) {
