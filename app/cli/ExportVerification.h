@@ -26,8 +26,9 @@ struct ExportPlayback {
 /// Why an --allow word names no kind of difference; empty when all do.
 std::string AllowProblem(const std::vector<std::string>& allow);
 
-/// Reads back (into `playback`, for the summary) the lists `host` wrote in the run on `input` (its choices as
-/// `options` and the choices remembered now say) and prints each
+/// Reads back (into `playback`, for the summary too) the lists `host` wrote
+/// in the run on `input` (its choices as `options` and the choices
+/// remembered now say) and prints each
 /// difference on `err` as a warning, or under --strict as an error unless
 /// its kind is allowed; writes --warnings-json with `found` (the run's
 /// other warnings) and the differences. kWritten, else the exit status:
