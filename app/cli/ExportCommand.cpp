@@ -92,13 +92,15 @@ std::string ChoicesTakenFromMemory(const DialogAnswers& answers, const SettingsS
   return taken;
 }
 
-/// The reel table of the EDL written: the sources of an imported timeline's
-/// reels, else the project's files. The exit status.
-int WriteExportReelTable(const std::string& tablePath, const FinishedFile* edl, const ExportInput& input,
-                         int frameRate, std::ostream& err) {
+/// The reel table of the EDL written, from its list as read back when that
+/// is at hand: the sources of an imported timeline's reels, else the
+/// project's files. The exit status.
+int WriteExportReelTable(const std::string& tablePath, const FinishedFile* edl, const GvgSection* read,
+                         const ExportInput& input, int frameRate, std::ostream& err) {
   if (edl == nullptr) return Fail(err, kNotWritten, "--reel-table: the EDL written cannot be read back");
   ReelSources sources = input.reels ? SourcesOfImport(*input.reels) : SourcesOfProject(*input.project.store);
-  std::optional<std::string> failed = WriteReelTable(tablePath, edl->path, frameRate, sources, std::cout);
+  std::optional<std::string> failed =
+      WriteReelTable(tablePath, edl->path, frameRate, sources, std::cout, read);
   return failed ? Fail(err, kNotWritten, *failed) : kWritten;
 }
 
@@ -118,7 +120,7 @@ int KeepChoices(SettingsStore& settings, bool dryRun, std::ostream& err) {
 /// their summary; then the reel table and the picture, when asked for. The
 /// exit status.
 int ReportWritten(const ExportOptions& options, AppHost& host, const ExportInput& input,
-                  const std::string& shown, const ExportPlayback& playback, const ListReader& read,
+                  const std::string& shown, const ExportPlayback& playback, const ListFound& found,
                   std::ostream& err) {
   const SettingsStore& settings = host.Settings();
   if (!settings.Warning().empty()) err << "gvedl: warning: " << settings.Warning() << "\n";
@@ -143,17 +145,21 @@ int ReportWritten(const ExportOptions& options, AppHost& host, const ExportInput
     if (drawn != kWritten) return drawn;
     if (!options.quiet) PrintWrote(*options.picture, "the picture", false, err);
   }
+  // What the module wrote was read back once; where the EDL went to a
+  // device or a pipe, nothing can be read back from there.
+  const ListsReadBack* lists = playback.lists ? &*playback.lists : nullptr;
+  bool edlFound = lists != nullptr && found(lists->edlPath);
   if (options.reelTable && !options.dryRun) {
-    int tabled = WriteExportReelTable(*options.reelTable, edl, input, host.ProjectRate(), err);
+    int tabled = WriteExportReelTable(*options.reelTable, edl, edlFound ? &lists->edl.list.main : nullptr,
+                                      input, host.ProjectRate(), err);
     if (tabled != kWritten) return tabled;
     if (!options.quiet) PrintWrote(*options.reelTable, "the reel table", false, err);
   }
-  if (!options.quiet) {
-    PrintExportSummary(edl, bReelList, host.ProjectRate(), err, read);
-    if (edl != nullptr) PrintPlaybackSummary(playback, edl->path, err);
-    if (edl != nullptr && edl->path != kStandardOutputName) {
-      PrintReelSummary(edl->path, host.ProjectRate(), input.reels ? &*input.reels : nullptr, err, read);
-    }
+  if (!options.quiet && lists != nullptr) {
+    PrintExportSummary(*lists, found, err);
+    PrintPlaybackSummary(playback, lists->edlPath, err);
+    if (edlFound)
+      PrintReelSummary(lists->edlPath, lists->edl.list.main, input.reels ? &*input.reels : nullptr, err);
   }
   if (options.picture && !options.dryRun) host.AddFinished({*options.picture, OutputRole::kPicture});
   return kWritten;
@@ -257,9 +263,12 @@ int RunExport(const ExportOptions& given, const InputOptions& input, AppHost& ho
       ReadExportInput(given.project, input, given.maxProjectSize.value_or(kDefaultMaxProjectBytes), &found);
   if (!Succeeded(read)) return Fail(err, FailureOf(read));
   LoadedProject& project = std::get<ExportInput>(read).project;
-  // Now that the project's name is known, so are the default names.
-  if (Result<Done> outputs = CheckExportOutputs(given, input, project.name); !Succeeded(outputs)) {
-    return Fail(err, FailureOf(outputs));
+  // Now that the project's name is known, so are the default names; with -o
+  // given none is taken, and the outputs are the ones checked already.
+  if (!given.output) {
+    if (Result<Done> outputs = CheckExportOutputs(given, input, project.name); !Succeeded(outputs)) {
+      return Fail(err, FailureOf(outputs));
+    }
   }
   if (Result<Done> set = host.Settings().SetFolder(ResolveSettingsFolder(given.settingsFolder));
       !Succeeded(set)) {
@@ -351,7 +360,7 @@ int RunExport(const ExportOptions& given, const InputOptions& input, AppHost& ho
   if (status != kWritten) return status;
   if (!options.quiet && !audio.line.empty()) err << "gvedl: " << audio.line << "\n";
   err << warnings.str() << differences.str();
-  status = ReportWritten(options, host, std::get<ExportInput>(read), shown.str(), playback,
-                         ListReaderOf(held), err);
+  status = ReportWritten(options, host, std::get<ExportInput>(read), shown.str(), playback, ListFoundOf(held),
+                         err);
   return status == kWritten ? KeepChoices(host.Settings(), options.dryRun, err) : status;
 }

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "app/files/InputFile.h"
+#include "app/files/StagedOutputs.h"
 #include "app/host/AppHost.h"
 #include "app/lists/ReadGvgList.h"
 #include "app/text/MessageText.h"
@@ -36,49 +37,77 @@ struct SectionTally {
   }
 };
 
-struct ReadBack {
-  std::string path;
-  GvgList list;  // without its events, which the tallies hold
+/// What the summary tells of one list file.
+struct ListTally {
   SectionTally main, bReel;
+  bool hasBReel = false;  // the file holds a B-reel section after its list
 };
 
-/// The list in `file` as read back, when it can be and has a heading (an
+/// The tally of a list already read; nothing when it has no heading (an
 /// empty B-reel file has none).
-std::optional<ReadBack> ReadBackList(const FinishedFile* file, int frameRate, const ListReader& readList) {
+std::optional<ListTally> TallyOf(const GvgList& list) {
+  if (list.main.titleLine == 0) return std::nullopt;
+  ListTally tally;
+  for (const GvgEvent& event : list.main.events) tally.main.Add(event);
+  tally.hasBReel = list.bReel.has_value();
+  if (list.bReel) {
+    for (const GvgEvent& event : list.bReel->events) tally.bReel.Add(event);
+  }
+  return tally;
+}
+
+/// The tally of the list in `file` as read back, when it can be read and has a heading.
+std::optional<ListTally> TallyOfFile(const FinishedFile* file, int frameRate, const ListReader& readList) {
   if (file == nullptr || file->path == kStandardOutputName) return std::nullopt;
-  const std::string& path = file->path;
-  Result<std::string> bytes = readList(path);
+  Result<std::string> bytes = readList(file->path);
   if (!Succeeded(bytes)) return std::nullopt;
-  ReadBack read{path, {}, {}, {}};
+  ListTally tally;
   // Read one event at a time: a list of 9999 events kept whole took more
   // time and memory than the export that wrote it.
-  read.list = ReadGvgListEvents(std::get<std::string>(bytes), frameRate,
-                                [&read](const GvgEvent& event, bool inBReel) {
-                                  (inBReel ? read.bReel : read.main).Add(event);
-                                })
-                  .list;
-  if (read.list.main.titleLine == 0) return std::nullopt;
-  return read;
+  GvgList list = ReadGvgListEvents(std::get<std::string>(bytes), frameRate,
+                                   [&tally](const GvgEvent& event, bool inBReel) {
+                                     (inBReel ? tally.bReel : tally.main).Add(event);
+                                   })
+                     .list;
+  if (list.main.titleLine == 0) return std::nullopt;
+  tally.hasBReel = list.bReel.has_value();
+  return tally;
+}
+
+/// The summary's line of the EDL at `edlPath` and of the separate B-reel
+/// list at `bReelPath`, when there is one to tell of.
+void PrintSummaryLine(const std::string& edlPath, const ListTally& edl, const std::string& bReelPath,
+                      const std::optional<ListTally>& bReel, std::ostream& err) {
+  std::string where;
+  size_t bReelClips = 0;
+  if (edl.hasBReel) {
+    bReelClips = edl.bReel.events;
+    where = ", after the main list";
+  } else if (bReel) {
+    bReelClips = bReel->main.events;
+    where = ", in " + bReelPath;
+  }
+  err << "gvedl: " << EscapeForMessage(edlPath) << ": " << Counted(edl.main.events, "event", "events")
+      << edl.main.RecordSpan() << "; "
+      << (bReelClips == 0 ? "no clips" : Counted(bReelClips, "clip", "clips")) << " to the B-reel"
+      << (bReelClips == 0 ? "" : where) << "\n";
 }
 
 }  // namespace
 
 void PrintExportSummary(const FinishedFile* edlFile, const FinishedFile* bReelFile, int frameRate,
                         std::ostream& err, const ListReader& read) {
-  std::optional<ReadBack> edl = ReadBackList(edlFile, frameRate, read);
+  std::optional<ListTally> edl = TallyOfFile(edlFile, frameRate, read);
   if (!edl) return;
-  std::optional<ReadBack> bReel = ReadBackList(bReelFile, frameRate, read);
-  std::string where;
-  size_t bReelClips = 0;
-  if (edl->list.bReel) {
-    bReelClips = edl->bReel.events;
-    where = ", after the main list";
-  } else if (bReel) {
-    bReelClips = bReel->main.events;
-    where = ", in " + bReel->path;
-  }
-  err << "gvedl: " << EscapeForMessage(edl->path) << ": " << Counted(edl->main.events, "event", "events")
-      << edl->main.RecordSpan() << "; "
-      << (bReelClips == 0 ? "no clips" : Counted(bReelClips, "clip", "clips")) << " to the B-reel"
-      << (bReelClips == 0 ? "" : where) << "\n";
+  std::optional<ListTally> bReel = TallyOfFile(bReelFile, frameRate, read);
+  PrintSummaryLine(edlFile->path, *edl, bReel ? bReelFile->path : "", bReel, err);
+}
+
+void PrintExportSummary(const ListsReadBack& lists, const ListFound& found, std::ostream& err) {
+  if (!found(lists.edlPath)) return;
+  std::optional<ListTally> edl = TallyOf(lists.edl.list);
+  if (!edl) return;
+  std::optional<ListTally> bReel;
+  if (lists.bReel && found(*lists.bReelPath)) bReel = TallyOf(lists.bReel->list);
+  PrintSummaryLine(lists.edlPath, *edl, bReel ? *lists.bReelPath : "", bReel, err);
 }

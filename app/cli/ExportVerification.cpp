@@ -46,16 +46,14 @@ std::string AllowProblem(const std::vector<std::string>& allow) {
 
 int VerifyExport(const ExportOptions& options, const ExportInput& input, const Warnings& found, AppHost& host,
                  ExportPlayback* playback, std::ostream& err) {
-  const FinishedFile* edl = host.FinishedOf(OutputRole::kEdl);
-  const std::string* edlBytes = edl != nullptr ? host.BytesWritten(edl->path) : nullptr;
-  if (edlBytes != nullptr) {
-    ListBytes lists{*edlBytes, std::nullopt};
-    const FinishedFile* bReel = host.FinishedOf(OutputRole::kBReelList);
-    if (const std::string* bReelBytes = bReel != nullptr ? host.BytesWritten(bReel->path) : nullptr) {
-      lists.bReel = *bReelBytes;
-    }
-    playback->differences = VerifyListBytes(input, lists, AnswersTaken(options, host), options.interactive);
-    playback->verified = true;
+  playback->lists = ReadBackWritten(host, input.project.frameRate);
+  // What was read back is all that is needed of them from here on; the
+  // comparison's runs can take their memory.
+  host.ReleaseBytesWritten();
+  if (playback->lists) {
+    const ListsReadBack& lists = *playback->lists;
+    playback->differences = VerifyReadList(input, lists.edl.list.main, lists.Dubs(),
+                                           AnswersTaken(options, host), options.interactive);
     // The project's checks have said it already, naming the reels.
     if (std::any_of(found.begin(), found.end(),
                     [](const Warning& w) { return w.kind == "reel-collision"; })) {
@@ -85,7 +83,7 @@ int VerifyExport(const ExportOptions& options, const ExportInput& input, const W
 }
 
 void PrintPlaybackSummary(const ExportPlayback& playback, const std::string& edlPath, std::ostream& err) {
-  if (!playback.verified) return;
+  if (!playback.lists) return;
   std::string name =
       edlPath == kStandardOutputName ? "the EDL on standard output" : EscapeForMessage(edlPath);
   err << "gvedl: " << name << ": " << DifferenceSummary(playback.differences) << "\n";

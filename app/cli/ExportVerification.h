@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/cli/ExportInput.h"
+#include "app/cli/ListsReadBack.h"
 #include "app/dialogs/ExportOptions.h"
 #include "app/text/Warnings.h"
 #include "app/verify/PlayedDifference.h"
@@ -18,15 +19,16 @@ class AppHost;
 
 /// What the lists of one export play against its timeline.
 struct ExportPlayback {
-  bool verified = false;  // an EDL was written and read back
+  std::optional<ListsReadBack> lists;  // when an EDL was written: the lists, read back
   PlayedDifferences differences;
 };
 
 /// Why an --allow word names no kind of difference; empty when all do.
 std::string AllowProblem(const std::vector<std::string>& allow);
 
-/// Reads back the lists `host` wrote in the run on `input` (its choices as
-/// `options` and the choices remembered now say) and prints each
+/// Reads back (into `playback`, for the summary too) the lists `host` wrote
+/// in the run on `input` (its choices as `options` and the choices
+/// remembered now say) and prints each
 /// difference on `err` as a warning, or under --strict as an error unless
 /// its kind is allowed; writes --warnings-json with `found` (the run's
 /// other warnings) and the differences. kWritten, else the exit status:

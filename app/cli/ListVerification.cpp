@@ -59,8 +59,13 @@ PlayedDifferences VerifyListBytes(const ExportInput& input, const ListBytes& lis
   GvgRead read = ReadGvgList(list.list, rate);
   std::optional<GvgSection> dubs = std::move(read.list.bReel);
   if (list.bReel) dubs = ReadGvgList(*list.bReel, rate).list.main;
-  return VerifyList(ReadProjectOutline(*input.project.store), read.list.main, dubs ? &*dubs : nullptr,
-                    ContextOf(input, read.list.main, answers, startAsListed));
+  return VerifyReadList(input, read.list.main, dubs ? &*dubs : nullptr, answers, startAsListed);
+}
+
+PlayedDifferences VerifyReadList(const ExportInput& input, const GvgSection& list, const GvgSection* dubs,
+                                 const DialogAnswers& answers, bool startAsListed) {
+  return VerifyList(ReadProjectOutline(*input.project.store), list, dubs,
+                    ContextOf(input, list, answers, startAsListed));
 }
 
 Warnings WarningsOfDifferences(const PlayedDifferences& differences) {

@@ -8,6 +8,7 @@
 
 #include "app/cli/ExportInput.h"
 #include "app/dialogs/ExportOptions.h"
+#include "app/lists/GvgList.h"
 #include "app/text/Result.h"
 #include "app/text/Warnings.h"
 #include "app/verify/PlayedDifference.h"
@@ -25,6 +26,11 @@ struct ListBytes {
 /// (for a run whose start was typed in a dialog, which no answer holds).
 PlayedDifferences VerifyListBytes(const ExportInput& input, const ListBytes& list,
                                   const DialogAnswers& answers, bool startAsListed = false);
+
+/// The same for a list already read: its events `list` and its B-reel
+/// list's `dubs` (null for none).
+PlayedDifferences VerifyReadList(const ExportInput& input, const GvgSection& list, const GvgSection* dubs,
+                                 const DialogAnswers& answers, bool startAsListed = false);
 
 /// The differences as warnings of their kinds, in their order.
 Warnings WarningsOfDifferences(const PlayedDifferences& differences);

@@ -34,14 +34,8 @@ struct ReelUse {
   }
 };
 
-/// The reels of the main list, black aside, in the order they first play.
-std::optional<std::vector<ReelUse>> ReelUses(const std::string& edlPath, int frameRate, std::string* why,
-                                             const ListReader& read = ReadListFile) {
-  Result<std::string> bytes = read(edlPath);
-  if (!Succeeded(bytes)) {
-    if (why) *why = edlPath + ": " + FailureOf(bytes).message;
-    return std::nullopt;
-  }
+/// The reels of `list`, black aside, in the order they first play.
+std::vector<ReelUse> ReelUses(const GvgSection& list) {
   std::vector<ReelUse> uses;
   std::unordered_map<std::string, size_t> byReel;  // index into uses
   auto add = [&](const GvgEventLine& line) {
@@ -50,13 +44,19 @@ std::optional<std::vector<ReelUse>> ReelUses(const std::string& edlPath, int fra
     if (made) uses.push_back(ReelUse{line.reel, {}, {}, {}, {}});
     uses[found->second].Add(line);
   };
-  ReadGvgListEvents(std::get<std::string>(bytes), frameRate, [&add](const GvgEvent& event, bool inBReel) {
-    if (inBReel) return;
+  for (const GvgEvent& event : list.events) {
     if (event.outgoing) add(*event.outgoing);
     add(event.edit);
     if (event.key) add(*event.key);
-  });
+  }
   return uses;
+}
+
+/// The reels of the main list in the file at `edlPath`.
+Result<std::vector<ReelUse>> ReelUsesOfFile(const std::string& edlPath, int frameRate) {
+  Result<std::string> bytes = ReadListFile(edlPath);
+  if (!Succeeded(bytes)) return InputFailure(edlPath + ": " + FailureOf(bytes).message);
+  return ReelUses(ReadGvgList(std::get<std::string>(bytes), frameRate).list.main);
 }
 
 std::string Joined(const std::vector<std::string>& parts, const char* between) {
@@ -101,12 +101,13 @@ ReelSources SourcesOfProject(const ChunkStore& store) {
 }
 
 std::optional<std::string> WriteReelTable(const std::string& tablePath, const std::string& edlPath,
-                                          int frameRate, const ReelSources& sources, std::ostream& out) {
-  std::string why;
-  std::optional<std::vector<ReelUse>> uses = ReelUses(edlPath, frameRate, &why);
-  if (!uses) return "--reel-table: cannot read the EDL back: " + why;
+                                          int frameRate, const ReelSources& sources, std::ostream& out,
+                                          const GvgSection* read) {
+  Result<std::vector<ReelUse>> uses =
+      read != nullptr ? Result<std::vector<ReelUse>>(ReelUses(*read)) : ReelUsesOfFile(edlPath, frameRate);
+  if (!Succeeded(uses)) return "--reel-table: cannot read the EDL back: " + FailureOf(uses).message;
   std::string table = "reel,sources,first record in,last record out,source in,source out\n";
-  for (const ReelUse& use : *uses) {
+  for (const ReelUse& use : std::get<std::vector<ReelUse>>(uses)) {
     auto found = sources.find(use.reel);
     std::string from = found != sources.end() ? Joined(found->second, ", ") : OwnReelSource(use.reel);
     table += CsvField(use.reel) + "," + CsvField(from) + "," + use.recordIn.text + "," + use.recordOut.text +
@@ -117,12 +118,10 @@ std::optional<std::string> WriteReelTable(const std::string& tablePath, const st
   return std::nullopt;
 }
 
-void PrintReelSummary(const std::string& edlPath, int frameRate, const ImportedReels* imported,
-                      std::ostream& err, const ListReader& read) {
-  std::optional<std::vector<ReelUse>> uses = ReelUses(edlPath, frameRate, nullptr, read);
-  if (!uses) return;
-  err << "gvedl: " << EscapeForMessage(edlPath) << ": " << uses->size()
-      << (uses->size() == 1 ? " reel" : " reels");
+void PrintReelSummary(const std::string& edlPath, const GvgSection& list, const ImportedReels* imported,
+                      std::ostream& err) {
+  size_t reels = ReelUses(list).size();
+  err << "gvedl: " << EscapeForMessage(edlPath) << ": " << reels << (reels == 1 ? " reel" : " reels");
   if (imported) {
     std::set<std::string> derived;
     for (const ImportedReel& reel : imported->files) {

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "app/chunks/ChunkStore.h"
-#include "app/files/InputFile.h"
 #include "app/import/TimelineLayout.h"
+#include "app/lists/GvgList.h"
 
 /// The reel texts an EDL shows, each with the sources it stands for.
 using ReelSources = std::map<std::string, std::vector<std::string>>;
@@ -27,13 +27,15 @@ ReelSources SourcesOfImport(const ImportedReels& reels);
 /// The sources of a project's reels: its files and their reel texts.
 ReelSources SourcesOfProject(const ChunkStore& store);
 
-/// Writes the table of the EDL at `edlPath` to `tablePath` ("-": `out`);
+/// Writes the table of the EDL at `edlPath` to `tablePath` ("-": `out`),
+/// from `read`, the EDL's list as read back, else read from the file;
 /// nothing, or the message that says why it could not.
 std::optional<std::string> WriteReelTable(const std::string& tablePath, const std::string& edlPath,
-                                          int frameRate, const ReelSources& sources, std::ostream& out);
+                                          int frameRate, const ReelSources& sources, std::ostream& out,
+                                          const GvgSection* read = nullptr);
 
-/// The line after the summary: how many reels (black aside) the EDL at
-/// `edlPath` shows, and for an import how many of them are not a tape name
-/// of the timeline as it stands. The EDL is read through `read`.
-void PrintReelSummary(const std::string& edlPath, int frameRate, const ImportedReels* imported,
-                      std::ostream& err, const ListReader& read = ReadListFile);
+/// The line after the summary: how many reels (black aside) `list`, the EDL
+/// at `edlPath` as read back, shows, and for an import how many of them are
+/// not a tape name of the timeline as it stands.
+void PrintReelSummary(const std::string& edlPath, const GvgSection& list, const ImportedReels* imported,
+                      std::ostream& err);

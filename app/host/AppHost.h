@@ -75,6 +75,9 @@ class AppHost : public HostServices {
   /// (UTF-8, as finished files name it), so that a list can be read back
   /// before it is committed; null when it created none of that name.
   const std::string* BytesWritten(const std::string& path) const;
+  /// Frees the bytes kept of every output, once they have been read back;
+  /// BytesWritten() then finds none.
+  void ReleaseBytesWritten() { std::map<std::string, std::string>().swap(written_); }
   /// Takes the separate B-reel lists that hold nothing (no event went to
   /// the B-reel) out of the outputs before they are committed: no such file
   /// is made, and an older file of that name stays as it was. See Unwritten().

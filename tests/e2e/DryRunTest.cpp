@@ -96,7 +96,12 @@ TEST_F(DryRunTest, ADeviceTakesNoBReelFileBesideIt) {
   EXPECT_EQ(Run("export p.json -o /dev/null --b-reel-output B.EDL --b-roll-file --settings settings"), 0)
       << errors;
   // No event goes to the B-reel here, so the named file is not made either.
-  EXPECT_NE(errors.find("B.EDL not written: no event went to the B-reel"), std::string::npos) << errors;
+  // The list is compared from the bytes written, but nothing can be read
+  // back from the device: no summary of what it holds, no reel count.
+  EXPECT_EQ(errors,
+            "gvedl: wrote /dev/null\n"
+            "gvedl: B.EDL not written: no event went to the B-reel\n"
+            "gvedl: /dev/null: the list plays the timeline\n");
 }
 
 }  // namespace
