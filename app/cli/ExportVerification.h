@@ -35,6 +35,19 @@ std::string AllowProblem(const std::vector<std::string>& allow);
 int VerifyExport(const ExportOptions& options, const ExportInput& input, const Warnings& found, AppHost& host,
                  ExportPlayback* playback, std::ostream& err);
 
+/// The choices the run took: the options given, else what the dialog left
+/// remembered (the audio processing only matters, for what the warnings say).
+DialogAnswers AnswersTaken(const ExportOptions& options, AppHost& host);
+
+/// Takes out of `differences` what the run's other warnings (`found`) say already.
+void LeaveOutSaid(const Warnings& found, PlayedDifferences* differences);
+
+/// Prints each of `differences` (their frames counted from the timeline's
+/// start, whose imported names are `words`, null for our project) on `err`
+/// as VerifyExport does, and writes --warnings-json. The exit status.
+int ReportDifferences(const ExportOptions& options, const TimelineWords* words, const Warnings& found,
+                      const PlayedDifferences& differences, std::ostream& err);
+
 /// The summary's line of what the list plays: "gvedl: NAME.EDL: the list
 /// plays the timeline" or "...: 3 differences (2 kinds)"; nothing when
 /// nothing was read back.
