@@ -52,7 +52,8 @@ int VerifyExport(const ExportOptions& options, const ExportInput& input, const W
     if (const std::string* bReelBytes = bReel != nullptr ? host.BytesWritten(bReel->path) : nullptr) {
       lists.bReel = *bReelBytes;
     }
-    playback->differences = VerifyListBytes(input, lists, AnswersTaken(options, host), options.interactive);
+    playback->differences = VerifyListBytes(input, lists, AnswersTaken(options, host), options.interactive,
+                                            ListedWipeCodes(host.Settings().WipeCodes()));
     playback->verified = true;
     LeaveOutSaid(found, &playback->differences);
   }

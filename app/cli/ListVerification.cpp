@@ -54,13 +54,22 @@ CompareContext ContextOf(const ExportInput& input, const GvgSection& list, const
 }  // namespace
 
 PlayedDifferences VerifyListBytes(const ExportInput& input, const ListBytes& list,
-                                  const DialogAnswers& answers, bool startAsListed) {
+                                  const DialogAnswers& answers, bool startAsListed,
+                                  const std::vector<std::string>& wipeCodes) {
   int rate = input.project.frameRate;
   GvgRead read = ReadGvgList(list.list, rate);
   std::optional<GvgSection> dubs = std::move(read.list.bReel);
   if (list.bReel) dubs = ReadGvgList(*list.bReel, rate).list.main;
+  CompareContext context = ContextOf(input, read.list.main, answers, startAsListed);
+  context.wipeCodes = wipeCodes;
   return VerifyList(ReadProjectOutline(*input.project.store), read.list.main, dubs ? &*dubs : nullptr,
-                    ContextOf(input, read.list.main, answers, startAsListed));
+                    context);
+}
+
+std::vector<std::string> ListedWipeCodes(const WipeCodeTable& table) {
+  std::vector<std::string> codes;
+  for (int wipe = 0; wipe < WipeCodeTable::kWipes; ++wipe) codes.push_back(table.Code(2 + wipe));
+  return codes;
 }
 
 Warnings WarningsOfDifferences(const PlayedDifferences& differences) {

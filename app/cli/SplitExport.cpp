@@ -121,7 +121,8 @@ std::vector<WrittenPart> PartsWritten(const ExportOptions& options, const Export
     if (edl == nullptr || k >= plan.parts.size()) break;
     WrittenPart part{plan.parts[k],
                      {*edl, std::nullopt},
-                     PartOptions(options, input, plan.parts[k], k + 1, plan.parts.size(), dropFrame).answers};
+                     PartOptions(options, input, plan.parts[k], k + 1, plan.parts.size(), dropFrame).answers,
+                     ListedWipeCodes(host.Settings().WipeCodes())};
     if (bReel != nullptr) part.lists.bReel = *bReel;
     part.answers.audioProcessing = taken.audioProcessing;
     parts.push_back(std::move(part));

@@ -102,6 +102,7 @@ class ListRecorder {
         bool unknown = false;
         mix.from = SourceOf(event, *event.outgoing, &unknown);
       }
+      std::copy_n(line.code.begin(), std::min<size_t>(line.code.size(), mix.code.size()), mix.code.begin());
       run.mix = mix;
     }
     for (const GvgSubEvent& sub : event.subEvents) {
@@ -131,14 +132,18 @@ class ListRecorder {
   void RecordKey(const GvgEvent& event, const GvgEventLine& line) {
     PlayedRun key = RunOf(event, line);
     int64_t fade = std::max(line.duration, 0);
+    // A key line has no level of its own: it fades from nothing to the
+    // whole key, or from the whole key to nothing.
     if (line.code[2] != 'O' && fade > 0) {
       key.mix = PlayedMix{kKeyFadeIn, key.start, std::min(fade, key.end - key.start), std::nullopt};
+      key.level = PlayedLevel{key.start, fade, 0, kFullLevel};
     }
     Painter(PlayedChannel::kKey).Paint(key);
     if (line.code[2] == 'O' && fade > 0) {
       PlayedRun out = key.From(key.end);
       out.end = key.end + fade;
       out.mix = PlayedMix{kKeyFadeOut, out.start, fade, std::nullopt};
+      out.level = PlayedLevel{out.start, fade, kFullLevel, 0};
       Painter(PlayedChannel::kKey).Paint(out);
     }
   }

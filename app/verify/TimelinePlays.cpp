@@ -44,6 +44,17 @@ std::string_view MixKindOf(const OutlineItem& transition) {
   return "";
 }
 
+/// The wipe pattern a transition's code asks for ("WI03": 3), when the
+/// list has a code for it (0 to 17); -1 for none.
+int16_t WipeOf(const OutlineItem& transition) {
+  if (!transition.code || transition.code->size() != 4 || !transition.code->starts_with("WI")) return -1;
+  char tens = (*transition.code)[2];
+  char ones = (*transition.code)[3];
+  if (tens < '0' || tens > '9' || ones < '0' || ones > '9') return -1;
+  int wipe = (tens - '0') * 10 + (ones - '0');
+  return wipe < kListedWipes ? static_cast<int16_t>(wipe) : int16_t{-1};
+}
+
 /// The run of `target` with the longest share of [start, end), the earliest on a tie.
 const PlayedRun* LongestShare(const RunPainter& target, int64_t start, int64_t end) {
   const PlayedRun* best = nullptr;
@@ -83,6 +94,7 @@ void ApplyTransition(const OutlineItem& transition, RunPainter& a, RunPainter& b
     into.name.trackId = transition.toVideoA ? kVideoATrackId : kVideoBTrackId;
   }
   PlayedMix mix{kind, start, end - start, std::nullopt};
+  mix.wipe = WipeOf(transition);
   if (const PlayedRun* from = other.At(start); from != nullptr && from->kind == PlayedKind::kSource) {
     mix.from = from->source;
   }
