@@ -68,6 +68,7 @@ PlayedDifferences VerifyListBytes(const ExportInput& input, const ListBytes& lis
 
 std::vector<std::string> ListedWipeCodes(const WipeCodeTable& table) {
   std::vector<std::string> codes;
+  codes.reserve(WipeCodeTable::kWipes);
   for (int wipe = 0; wipe < WipeCodeTable::kWipes; ++wipe) codes.push_back(table.Code(2 + wipe));
   return codes;
 }

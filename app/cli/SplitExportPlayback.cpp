@@ -14,11 +14,15 @@ namespace {
 Result<ExportInput> PartInput(const ExportInput& input, const ProjectParts& project, const RecordSpan& span) {
   Result<LoadedProject> loaded = LoadPart(project.PartText(span.from, span.to), input);
   if (!Succeeded(loaded)) return FailureOf(loaded);
-  ExportInput part;
-  part.project = std::move(std::get<LoadedProject>(loaded));
-  part.defaults = input.defaults;
-  part.words = input.words;
-  return part;
+  // Only the project, the defaults (the start) and the names are compared.
+  return ExportInput{std::move(std::get<LoadedProject>(loaded)),
+                     input.defaults,
+                     {},
+                     std::nullopt,
+                     {},
+                     input.format,
+                     nullptr,
+                     input.words};
 }
 
 }  // namespace
