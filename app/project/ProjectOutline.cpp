@@ -133,6 +133,9 @@ OutlineItem ReadItem(const ChunkStore& store, ChunkRef trec, ChunkRef clpb,
     if (auto found = fileById.find(item.file); found != fileById.end()) item.fileIndex = found->second;
   }
   item.curve = CurveOf(store, trec);
+  if (ChunkRef over = store.Find(MakeTag("OVER"), 0, -1, trec); over != 0) {
+    item.keyType = Int16At(Payload(store, over, 2), 0);
+  }
   ChunkRef fxop = store.Find(MakeTag("FXOP"), 0, -1, trec);
   item.hasEffect = fxop != 0;
   item.toVideoA = fxop != 0 && Payload(store, fxop, 2).bytes[1] != 0;

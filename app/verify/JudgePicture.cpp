@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "app/text/KeyTypeNames.h"
 #include "app/verify/Findings.h"
 
 namespace {
@@ -92,6 +93,11 @@ void JudgeKeyLevel(const PlayedRun& t, const PlayedRun& l, int64_t frame, int64_
   found->push_back({"key-level-changed", "", LevelText(t, frame, until), LevelText(l, frame, until)});
 }
 
+/// "a LUMINANCE key", as the list names the type.
+std::string KeyTypeText(int16_t keyType) {
+  return "a " + std::string(kKeyTypeNames[static_cast<size_t>(keyType)]) + " key";
+}
+
 }  // namespace
 
 Findings JudgePicture(PlayedChannel channel, const PlayedRun* t, const PlayedRun* l, int64_t frame,
@@ -127,6 +133,9 @@ Findings JudgePicture(PlayedChannel channel, const PlayedRun* t, const PlayedRun
   say(&found);
   JudgeMixes(t, l, frame, until, context, &found);
   if (key && found.empty()) JudgeKeyLevel(*t, *l, frame, until, &found);
+  if (key && found.empty() && t->keyType >= 0 && l->keyType >= 0 && t->keyType != l->keyType) {
+    found.push_back({"key-type-changed", "", KeyTypeText(t->keyType), KeyTypeText(l->keyType)});
+  }
   // Layers beneath a key: the list holds one key at a time.
   if (key && t->also.size() > l->also.size()) {
     found.push_back({"layer-not-carried", "", std::to_string(t->also.size() + 1) + " keys at once", "one"});

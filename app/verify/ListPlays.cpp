@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "app/text/KeyTypeNames.h"
 #include "app/verify/LevelCurveRuns.h"
 
 namespace {
@@ -72,6 +73,18 @@ class ListRecorder {
     return SourceOf(event, line.reel, line.recordIn.frames - startFrame_, line.sourceIn, unknown);
   }
 
+  /// The key type an event's note names; -1 for none (a list need not say it).
+  static int16_t KeyTypeOf(const GvgEvent& event) {
+    constexpr std::string_view kNote = "KEY TYPE IS ";
+    for (const GvgNote& note : event.notes) {
+      if (!note.text.starts_with(kNote)) continue;
+      std::string_view name = std::string_view(note.text).substr(kNote.size());
+      while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+      return static_cast<int16_t>(KeyTypeNamed(name));
+    }
+    return -1;
+  }
+
   /// A PEG's speed for `reel`; a reel without one plays at its own.
   static int32_t SpeedOf(const GvgEvent& event, const std::string& reel) {
     for (const GvgPeg& peg : event.pegs) {
@@ -131,6 +144,7 @@ class ListRecorder {
   /// record out for its duration, fading out.
   void RecordKey(const GvgEvent& event, const GvgEventLine& line) {
     PlayedRun key = RunOf(event, line);
+    key.keyType = KeyTypeOf(event);
     int64_t fade = std::max(line.duration, 0);
     // A key line has no level of its own: it fades from nothing to the
     // whole key, or from the whole key to nothing.

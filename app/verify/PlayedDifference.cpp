@@ -20,6 +20,7 @@ constexpr DifferenceKind kKinds[] = {
     {"key-not-carried", "key not carried"},
     {"key-added", "key added"},
     {"key-level-changed", "key level changed"},
+    {"key-type-changed", "key type changed"},
     {"layer-not-carried", "layer not carried"},
     {"layer-added", "layer added"},
     {"b-reel-unknown", "B-reel source unknown"},

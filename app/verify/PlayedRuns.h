@@ -106,6 +106,7 @@ struct PlayedRun {
   PlayedSource source;
   std::optional<PlayedMix> mix;
   PlayedLevel level;               // a key's: how much of it is keyed
+  int16_t keyType = -1;            // a key's type (0 none, 1 chroma ... 14 non-red); -1 when not known
   std::vector<PlayedSource> also;  // further sources on the channel: layers beneath, SLV sub-events
   bool unknownSource = false;      // a B-reel dub that no B-reel list maps back
   PlayedName name;                 // the timeline's names of what plays

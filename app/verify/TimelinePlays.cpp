@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "app/project/ProjectFormat.h"
+#include "app/text/KeyTypeNames.h"
 #include "app/text/ShownReel.h"
 #include "app/verify/LevelCurveRuns.h"
 
@@ -125,6 +126,10 @@ ChannelRuns VideoRuns(const ProjectOutline& project) {
 void OverlayCurved(const ProjectOutline& project, const OutlineItem& item, const PlayedName& track,
                    FadeStyle style, RunPainter& painter) {
   PlayedRun whole = RunOfItem(project, item, track);
+  if (style == FadeStyle::kKey && item.keyType >= 0 &&
+      item.keyType < static_cast<int16_t>(kKeyTypeNames.size())) {
+    whole.keyType = item.keyType;
+  }
   if (!item.curve || item.curve->size() < 2) {
     if (style == FadeStyle::kKey) painter.Overlay(whole);
     return;

@@ -45,6 +45,8 @@ const std::string kSound =
     R"({"id": 6, "type": "audio", "channels": 3, "items": [{"clip": 6, "start": 0, "end": 90}]})";
 const std::string kKey =
     R"({"id": 4, "type": "superimpose", "items": [{"clip": 5, "start": 60, "end": 90}]})";
+const std::string kLuminanceKey =
+    R"({"id": 4, "type": "superimpose", "items": [{"clip": 5, "start": 60, "end": 90, "keyType": 3}]})";
 
 /// The key of kKey under a level curve of `points` (levels 0 to 10).
 std::string KeyUnder(const std::string& points) {
@@ -67,14 +69,15 @@ const std::string kSecondCut =
 const std::string kSoundCut =
     Line("0003", "SND", "A12", "C   ", "-", "00:05:00:00", "00:05:03:00", "01:00:00:00", "01:00:03:00");
 /// kKey keyed over TAPE01 from 01:00:02:00 to 01:00:03:00, its key line's
-/// duration `fade`, the cuts around it.
-std::string KeyedLines(const char* fade) {
+/// duration `fade` and `note` after it, the cuts around it.
+std::string KeyedLines(const char* fade, const std::string& note = "") {
   return Line("0001", "TAPE01", "V", "C   ", "-", "00:10:00:00", "00:10:02:00", "01:00:00:00",
               "01:00:02:00") +
          Line("0002", "TAPE01", "V", "K B ", "-", "00:10:02:00", "00:10:03:00", "01:00:02:00",
               "01:00:03:00") +
          Line("0002", "KEY05", "V", "K   ", fade, "00:50:00:00", "00:50:01:00", "01:00:02:00",
               "01:00:03:00") +
+         note +
          Line("0003", "TAPE01", "V", "C   ", "-", "00:10:03:00", "00:10:05:00", "01:00:03:00",
               "01:00:05:00") +
          Line("0004", "TAPE02", "V", "C   ", "-", "00:20:00:00", "00:20:05:00", "01:00:05:00", "01:00:10:00");
@@ -135,6 +138,14 @@ TEST(VerifyList, DifferencesOfEachKind) {
        KeyedLines("015"),
        {}},
       {"a wipe written with its code", Project("", kWipe3), WipeLines("W003"), {}},
+      {"a key of the type its note names",
+       Project("", kTwoCuts + "," + kLuminanceKey),
+       KeyedLines("-", "* KEY TYPE IS LUMINANCE\r\n"),
+       {}},
+      {"a key whose type the list does not name",
+       Project("", kTwoCuts + "," + kLuminanceKey),
+       KeyedLines("-"),
+       {}},
       {"an event deleted", Project("", kTwoCuts), kFirstCut, {"picture-missing V 01:00:05:00-01:00:10:00"}},
       {"a sound channel missing",
        Project("", kTwoCuts + "," + kSound),
@@ -189,6 +200,10 @@ TEST(VerifyList, DifferencesOfEachKind) {
        Project("", kTwoCuts + "," + KeyUnder("[[0, 0], [15, 5], [30, 5]]")),
        KeyedLines("015"),
        {"key-level-changed key 01:00:02:00-01:00:03:00"}},
+      {"a luminance key named a track matte",
+       Project("", kTwoCuts + "," + kLuminanceKey),
+       KeyedLines("-", "* KEY TYPE IS TRACK MATTE\r\n"),
+       {"key-type-changed key 01:00:02:00-01:00:03:00"}},
       {"wipe 3 written as wipe 5",
        Project("", kWipe3),
        WipeLines("W005"),
@@ -248,7 +263,7 @@ TEST(VerifyList, MessageInTheEditorsWords) {
 }
 
 // The runs stay runs: a long timeline of cuts is one run a clip.
-// A key's level and a wipe's pattern in the editor's words; the codes are
+// A key's level and type and a wipe's pattern in the editor's words; the codes are
 // those the list was written with.
 TEST(VerifyList, LevelsAndPatternsInTheEditorsWords) {
   PlayedDifferences level =
@@ -263,6 +278,13 @@ TEST(VerifyList, LevelsAndPatternsInTheEditorsWords) {
   EXPECT_EQ(wipe[0].message,
             "01:00:05:00 to 01:00:06:00 V (video B, clip 2): wipe pattern changed: the timeline has wipe 3 "
             "(W003), the list plays W005");
+  PlayedDifferences type =
+      Verify(Project("", kTwoCuts + "," + kLuminanceKey), KeyedLines("-", "* KEY TYPE IS TRACK MATTE\r\n"));
+  ASSERT_EQ(type.size(), 1u);
+  EXPECT_EQ(
+      type[0].message,
+      "01:00:02:00 to 01:00:03:00 key (superimpose track 1, clip 5): key type changed: the timeline has a "
+      "LUMINANCE key, the list plays a TRACK MATTE key");
   // A table that writes wipe 3 as W005 makes that list the timeline's.
   std::vector<std::string> codes(18, "W000");
   codes[3] = "W005";
