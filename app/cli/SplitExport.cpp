@@ -119,13 +119,13 @@ std::vector<WrittenPart> PartsWritten(const ExportOptions& options, const Export
     const std::string* edl = bytesOf(file.path);
     size_t k = parts.size();
     if (edl == nullptr || k >= plan.parts.size()) break;
-    WrittenPart part{plan.parts[k],
-                     {*edl, std::nullopt},
-                     PartOptions(options, input, plan.parts[k], k + 1, plan.parts.size(), dropFrame).answers,
-                     ListedWipeCodes(host.Settings().WipeCodes())};
+    WrittenPart& part = parts.emplace_back();
+    part.span = plan.parts[k];
+    part.lists.list = *edl;
     if (bReel != nullptr) part.lists.bReel = *bReel;
+    part.answers = PartOptions(options, input, plan.parts[k], k + 1, plan.parts.size(), dropFrame).answers;
     part.answers.audioProcessing = taken.audioProcessing;
-    parts.push_back(std::move(part));
+    part.wipeCodes = ListedWipeCodes(host.Settings().WipeCodes());
     bReel = nullptr;
   }
   return parts;

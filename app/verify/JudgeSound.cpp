@@ -25,10 +25,27 @@ std::string HeardText(const std::vector<PlayedSource>& heard, int64_t frame, con
   return text;
 }
 
+/// The one source `run` lets be heard at `frame`; null when it lets none
+/// or more than one be heard.
+const PlayedSource* OnlySource(const PlayedRun* run, int64_t frame) {
+  if (run == nullptr || run->kind != PlayedKind::kSource || !run->also.empty()) return nullptr;
+  if (run->mix && run->mix->Covers(frame) && run->mix->from) return nullptr;
+  return &run->source;
+}
+
 }  // namespace
 
 Findings JudgeSound(const PlayedRun* t, const PlayedRun* l, int64_t frame, const CompareContext& context) {
   Findings found;
+  // Most stretches hear one source on both sides, the same: that is told
+  // without gathering what is heard.
+  const PlayedSource* one = OnlySource(t, frame);
+  const PlayedSource* other = OnlySource(l, frame);
+  if (one != nullptr && other != nullptr && !l->unknownSource && one->reel == other->reel) {
+    JudgeSameSource(*one, *other, frame, context, &found);
+    if (found.empty()) return found;
+    found.clear();
+  }
   std::vector<PlayedSource> has = Heard(t, frame);
   std::vector<PlayedSource> plays = Heard(l, frame);
   if (has.empty() && plays.empty()) return found;

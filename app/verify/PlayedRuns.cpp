@@ -38,52 +38,67 @@ PlayedRun PlayedRun::From(int64_t frame) const {
   return later;
 }
 
+size_t RunPainter::FirstAfter(int64_t frame) const {
+  return static_cast<size_t>(std::upper_bound(runs_.begin(), runs_.end(), frame,
+                                              [](int64_t f, const PlayedRun& run) { return f < run.start; }) -
+                             runs_.begin());
+}
+
+size_t RunPainter::FirstFrom(int64_t frame) const {
+  return static_cast<size_t>(std::lower_bound(runs_.begin(), runs_.end(), frame,
+                                              [](const PlayedRun& run, int64_t f) { return run.start < f; }) -
+                             runs_.begin());
+}
+
 void RunPainter::SplitAt(int64_t frame) {
-  auto holder = runs_.upper_bound(frame);
-  if (holder == runs_.begin()) return;
-  --holder;
-  PlayedRun& run = holder->second;
+  size_t after = FirstAfter(frame);
+  if (after == 0) return;
+  PlayedRun& run = runs_[after - 1];
   if (run.start >= frame || run.end <= frame) return;
   PlayedRun later = run.From(frame);
   run.end = frame;
-  runs_.emplace(frame, std::move(later));
+  runs_.insert(runs_.begin() + static_cast<std::ptrdiff_t>(after), std::move(later));
 }
 
 void RunPainter::Blank(int64_t start, int64_t end) {
   if (end <= start) return;
   SplitAt(start);
   SplitAt(end);
-  runs_.erase(runs_.lower_bound(start), runs_.lower_bound(end));
+  runs_.erase(runs_.begin() + static_cast<std::ptrdiff_t>(FirstFrom(start)),
+              runs_.begin() + static_cast<std::ptrdiff_t>(FirstFrom(end)));
 }
 
 bool RunPainter::AfterAll(const PlayedRun& run) const {
-  return runs_.empty() || std::prev(runs_.end())->second.end <= run.start;
+  return runs_.empty() || runs_.back().end <= run.start;
 }
 
 void RunPainter::Paint(const PlayedRun& run) {
   if (run.end <= run.start) return;
-  // A track's items come in record order: most runs go after all the others.
+  // A track's items come in record order: most runs go after all the others,
+  // and the rest near the end, where the vector moves little.
   if (AfterAll(run)) {
-    runs_.emplace_hint(runs_.end(), run.start, run);
+    runs_.push_back(run);
     return;
   }
   Blank(run.start, run.end);
-  runs_.emplace(run.start, run);
+  runs_.insert(runs_.begin() + static_cast<std::ptrdiff_t>(FirstFrom(run.start)), run);
 }
 
 void RunPainter::Overlay(const PlayedRun& run) {
   if (run.end <= run.start) return;
   if (AfterAll(run)) {
-    runs_.emplace_hint(runs_.end(), run.start, run);
+    runs_.push_back(run);
     return;
   }
   SplitAt(run.start);
   SplitAt(run.end);
   // Each piece of `run` over an earlier run keeps that run's sources beneath it.
+  size_t first = FirstFrom(run.start);
+  size_t last = FirstFrom(run.end);
   std::vector<PlayedRun> pieces;
   int64_t at = run.start;
-  for (auto it = runs_.lower_bound(run.start); it != runs_.end() && it->first < run.end; ++it) {
-    const PlayedRun& beneath = it->second;
+  for (size_t k = first; k < last; ++k) {
+    const PlayedRun& beneath = runs_[k];
     if (beneath.start > at) pieces.push_back(run.From(at));
     PlayedRun piece = run.From(beneath.start);
     if (beneath.kind == PlayedKind::kSource) piece.also.push_back(beneath.source);
@@ -92,29 +107,29 @@ void RunPainter::Overlay(const PlayedRun& run) {
     at = beneath.end;
   }
   if (at < run.end) pieces.push_back(run.From(at));
-  runs_.erase(runs_.lower_bound(run.start), runs_.lower_bound(run.end));
-  for (size_t i = 0; i < pieces.size(); ++i) {
+  for (size_t i = 0; i < pieces.size(); ++i)
     pieces[i].end = i + 1 < pieces.size() ? pieces[i + 1].start : run.end;
-    runs_.emplace(pieces[i].start, std::move(pieces[i]));
-  }
+  auto from = runs_.erase(runs_.begin() + static_cast<std::ptrdiff_t>(first),
+                          runs_.begin() + static_cast<std::ptrdiff_t>(last));
+  runs_.insert(from, std::make_move_iterator(pieces.begin()), std::make_move_iterator(pieces.end()));
 }
 
 const PlayedRun* RunPainter::At(int64_t frame) const {
-  auto holder = runs_.upper_bound(frame);
-  if (holder == runs_.begin()) return nullptr;
-  --holder;
-  return holder->second.end > frame ? &holder->second : nullptr;
+  size_t after = FirstAfter(frame);
+  if (after == 0) return nullptr;
+  const PlayedRun& run = runs_[after - 1];
+  return run.end > frame ? &run : nullptr;
 }
 
 std::vector<const PlayedRun*> RunPainter::Within(int64_t start, int64_t end) const {
   std::vector<const PlayedRun*> found;
-  auto it = runs_.upper_bound(start);
-  if (it != runs_.begin() && std::prev(it)->second.end > start) --it;
-  for (; it != runs_.end() && it->first < end; ++it) found.push_back(&it->second);
+  size_t k = FirstAfter(start);
+  if (k > 0 && runs_[k - 1].end > start) --k;
+  for (; k < runs_.size() && runs_[k].start < end; ++k) found.push_back(&runs_[k]);
   return found;
 }
 
-ChannelRuns LaidOver(const ChannelRuns& top, const ChannelRuns& bottom) {
+ChannelRuns LaidOver(ChannelRuns top, const ChannelRuns& bottom) {
   ChannelRuns shown;  // what of `bottom` no run of `top` covers
   size_t t = 0;
   for (const PlayedRun& under : bottom) {
@@ -131,15 +146,15 @@ ChannelRuns LaidOver(const ChannelRuns& top, const ChannelRuns& bottom) {
   }
   ChannelRuns laid;
   laid.reserve(top.size() + shown.size());
-  std::merge(top.begin(), top.end(), shown.begin(), shown.end(), std::back_inserter(laid),
+  std::merge(std::make_move_iterator(top.begin()), std::make_move_iterator(top.end()),
+             std::make_move_iterator(shown.begin()), std::make_move_iterator(shown.end()),
+             std::back_inserter(laid),
              [](const PlayedRun& x, const PlayedRun& y) { return x.start < y.start; });
   return laid;
 }
 
 ChannelRuns RunPainter::Take() {
-  ChannelRuns runs;
-  runs.reserve(runs_.size());
-  for (auto& [start, run] : runs_) runs.push_back(std::move(run));
+  ChannelRuns runs = std::move(runs_);
   runs_.clear();
   return runs;
 }

@@ -9,7 +9,6 @@
 
 #include <array>
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -126,7 +125,7 @@ struct PlayedChannels {
 /// `top` laid over `bottom` (both in record order without overlaps): the
 /// runs of `top` whole, those of `bottom` where no run of `top` is, cut
 /// around them. Linear in the runs.
-ChannelRuns LaidOver(const ChannelRuns& top, const ChannelRuns& bottom);
+ChannelRuns LaidOver(ChannelRuns top, const ChannelRuns& bottom);
 
 /// Lays runs over a channel as an edit controller records: the run laid
 /// last wins where runs overlap, and what it covers of earlier runs is cut
@@ -153,5 +152,9 @@ class RunPainter {
   bool AfterAll(const PlayedRun& run) const;
   /// Cuts the run that holds `frame` inside it in two there.
   void SplitAt(int64_t frame);
-  std::map<int64_t, PlayedRun> runs_;  // by start
+  /// The index of the first run that starts after `frame`.
+  size_t FirstAfter(int64_t frame) const;
+  /// The index of the first run that starts at or after `frame`.
+  size_t FirstFrom(int64_t frame) const;
+  std::vector<PlayedRun> runs_;  // by start, without overlaps
 };

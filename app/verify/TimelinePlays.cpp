@@ -113,10 +113,12 @@ ChannelRuns VideoRuns(const ProjectOutline& project) {
   PaintTrack(project, TrackWith(project, OutlineTrackRole::kVideoA), "video A", a);
   PaintTrack(project, TrackWith(project, OutlineTrackRole::kVideoB), "video B", b);
   if (const OutlineTrack* transitions = TrackWith(project, OutlineTrackRole::kTransitions)) {
-    std::vector<OutlineItem> inOrder = transitions->items;
+    std::vector<const OutlineItem*> inOrder;
+    inOrder.reserve(transitions->items.size());
+    for (const OutlineItem& item : transitions->items) inOrder.push_back(&item);
     std::stable_sort(inOrder.begin(), inOrder.end(),
-                     [](const OutlineItem& x, const OutlineItem& y) { return x.start < y.start; });
-    for (const OutlineItem& item : inOrder) ApplyTransition(item, a, b);
+                     [](const OutlineItem* x, const OutlineItem* y) { return x->start < y->start; });
+    for (const OutlineItem* item : inOrder) ApplyTransition(*item, a, b);
   }
   return LaidOver(a.Take(), b.Take());
 }
