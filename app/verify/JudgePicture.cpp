@@ -107,22 +107,15 @@ Findings JudgePicture(PlayedChannel channel, const PlayedRun* t, const PlayedRun
   bool timelinePlays = Records(t, frame);
   bool listPlays = Records(l, frame);
   if (!timelinePlays && !listPlays) return found;
-  // What plays is said only where something differs: most frames agree.
-  auto say = [&](Findings* findings) {
-    if (!findings->empty())
-      SayWhatPlays(ContentText(t, frame, context), ContentText(l, frame, context), findings);
-  };
   if (timelinePlays != listPlays) {
     const char* kind =
         timelinePlays ? (key ? "key-not-carried" : "picture-missing") : (key ? "key-added" : "picture-added");
     found.push_back({kind, "", "", ""});
-    say(&found);
     return found;
   }
   if (l->unknownSource) {
     found.push_back({"b-reel-unknown", "", "",
                      ContentText(l, frame, context) + ", which no B-reel list maps back (--b-reel)"});
-    say(&found);
     return found;
   }
   if (t->kind != l->kind) {
@@ -130,7 +123,6 @@ Findings JudgePicture(PlayedChannel channel, const PlayedRun* t, const PlayedRun
   } else {
     JudgeSameSource(t->source, l->source, frame, context, &found);
   }
-  say(&found);
   JudgeMixes(t, l, frame, until, context, &found);
   if (key && found.empty()) JudgeKeyLevel(*t, *l, frame, until, &found);
   if (key && found.empty() && t->keyType >= 0 && l->keyType >= 0 && t->keyType != l->keyType) {
@@ -141,4 +133,9 @@ Findings JudgePicture(PlayedChannel channel, const PlayedRun* t, const PlayedRun
     found.push_back({"layer-not-carried", "", std::to_string(t->also.size() + 1) + " keys at once", "one"});
   }
   return found;
+}
+
+void SayPicture(const PlayedRun* t, const PlayedRun* l, int64_t frame, const CompareContext& context,
+                Findings* found) {
+  if (!found->empty()) SayWhatPlays(ContentText(t, frame, context), ContentText(l, frame, context), found);
 }

@@ -38,67 +38,52 @@ PlayedRun PlayedRun::From(int64_t frame) const {
   return later;
 }
 
-size_t RunPainter::FirstAfter(int64_t frame) const {
-  return static_cast<size_t>(std::upper_bound(runs_.begin(), runs_.end(), frame,
-                                              [](int64_t f, const PlayedRun& run) { return f < run.start; }) -
-                             runs_.begin());
-}
-
-size_t RunPainter::FirstFrom(int64_t frame) const {
-  return static_cast<size_t>(std::lower_bound(runs_.begin(), runs_.end(), frame,
-                                              [](const PlayedRun& run, int64_t f) { return run.start < f; }) -
-                             runs_.begin());
-}
-
 void RunPainter::SplitAt(int64_t frame) {
-  size_t after = FirstAfter(frame);
-  if (after == 0) return;
-  PlayedRun& run = runs_[after - 1];
+  auto holder = runs_.upper_bound(frame);
+  if (holder == runs_.begin()) return;
+  --holder;
+  PlayedRun& run = holder->second;
   if (run.start >= frame || run.end <= frame) return;
   PlayedRun later = run.From(frame);
   run.end = frame;
-  runs_.insert(runs_.begin() + static_cast<std::ptrdiff_t>(after), std::move(later));
+  runs_.emplace(frame, std::move(later));
 }
 
 void RunPainter::Blank(int64_t start, int64_t end) {
   if (end <= start) return;
   SplitAt(start);
   SplitAt(end);
-  runs_.erase(runs_.begin() + static_cast<std::ptrdiff_t>(FirstFrom(start)),
-              runs_.begin() + static_cast<std::ptrdiff_t>(FirstFrom(end)));
+  runs_.erase(runs_.lower_bound(start), runs_.lower_bound(end));
 }
 
 bool RunPainter::AfterAll(const PlayedRun& run) const {
-  return runs_.empty() || runs_.back().end <= run.start;
+  return runs_.empty() || std::prev(runs_.end())->second.end <= run.start;
 }
 
 void RunPainter::Paint(const PlayedRun& run) {
   if (run.end <= run.start) return;
-  // A track's items come in record order: most runs go after all the others,
-  // and the rest near the end, where the vector moves little.
+  // A track's items come in record order: most runs go after all the others.
   if (AfterAll(run)) {
-    runs_.push_back(run);
+    runs_.emplace_hint(runs_.end(), run.start, run);
     return;
   }
   Blank(run.start, run.end);
-  runs_.insert(runs_.begin() + static_cast<std::ptrdiff_t>(FirstFrom(run.start)), run);
+  runs_.emplace(run.start, run);
 }
 
 void RunPainter::Overlay(const PlayedRun& run) {
   if (run.end <= run.start) return;
   if (AfterAll(run)) {
-    runs_.push_back(run);
+    runs_.emplace_hint(runs_.end(), run.start, run);
     return;
   }
   SplitAt(run.start);
   SplitAt(run.end);
   // Each piece of `run` over an earlier run keeps that run's sources beneath it.
-  size_t first = FirstFrom(run.start);
-  size_t last = FirstFrom(run.end);
   std::vector<PlayedRun> pieces;
   int64_t at = run.start;
-  for (size_t k = first; k < last; ++k) {
-    const PlayedRun& beneath = runs_[k];
+  for (auto it = runs_.lower_bound(run.start); it != runs_.end() && it->first < run.end; ++it) {
+    const PlayedRun& beneath = it->second;
     if (beneath.start > at) pieces.push_back(run.From(at));
     PlayedRun piece = run.From(beneath.start);
     if (beneath.kind == PlayedKind::kSource) piece.also.push_back(beneath.source);
@@ -107,25 +92,25 @@ void RunPainter::Overlay(const PlayedRun& run) {
     at = beneath.end;
   }
   if (at < run.end) pieces.push_back(run.From(at));
-  for (size_t i = 0; i < pieces.size(); ++i)
+  runs_.erase(runs_.lower_bound(run.start), runs_.lower_bound(run.end));
+  for (size_t i = 0; i < pieces.size(); ++i) {
     pieces[i].end = i + 1 < pieces.size() ? pieces[i + 1].start : run.end;
-  auto from = runs_.erase(runs_.begin() + static_cast<std::ptrdiff_t>(first),
-                          runs_.begin() + static_cast<std::ptrdiff_t>(last));
-  runs_.insert(from, std::make_move_iterator(pieces.begin()), std::make_move_iterator(pieces.end()));
+    runs_.emplace(pieces[i].start, std::move(pieces[i]));
+  }
 }
 
 const PlayedRun* RunPainter::At(int64_t frame) const {
-  size_t after = FirstAfter(frame);
-  if (after == 0) return nullptr;
-  const PlayedRun& run = runs_[after - 1];
-  return run.end > frame ? &run : nullptr;
+  auto holder = runs_.upper_bound(frame);
+  if (holder == runs_.begin()) return nullptr;
+  --holder;
+  return holder->second.end > frame ? &holder->second : nullptr;
 }
 
 std::vector<const PlayedRun*> RunPainter::Within(int64_t start, int64_t end) const {
   std::vector<const PlayedRun*> found;
-  size_t k = FirstAfter(start);
-  if (k > 0 && runs_[k - 1].end > start) --k;
-  for (; k < runs_.size() && runs_[k].start < end; ++k) found.push_back(&runs_[k]);
+  auto it = runs_.upper_bound(start);
+  if (it != runs_.begin() && std::prev(it)->second.end > start) --it;
+  for (; it != runs_.end() && it->first < end; ++it) found.push_back(&it->second);
   return found;
 }
 
@@ -154,7 +139,9 @@ ChannelRuns LaidOver(ChannelRuns top, const ChannelRuns& bottom) {
 }
 
 ChannelRuns RunPainter::Take() {
-  ChannelRuns runs = std::move(runs_);
+  ChannelRuns runs;
+  runs.reserve(runs_.size());
+  for (auto& [start, run] : runs_) runs.push_back(std::move(run));
   runs_.clear();
   return runs;
 }

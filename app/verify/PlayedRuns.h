@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -152,9 +153,5 @@ class RunPainter {
   bool AfterAll(const PlayedRun& run) const;
   /// Cuts the run that holds `frame` inside it in two there.
   void SplitAt(int64_t frame);
-  /// The index of the first run that starts after `frame`.
-  size_t FirstAfter(int64_t frame) const;
-  /// The index of the first run that starts at or after `frame`.
-  size_t FirstFrom(int64_t frame) const;
-  std::vector<PlayedRun> runs_;  // by start, without overlaps
+  std::map<int64_t, PlayedRun> runs_;  // by start
 };
