@@ -1,7 +1,9 @@
 #include "app/verify/ListPlays.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string_view>
+#include <vector>
 
 #include "app/text/KeyTypeNames.h"
 #include "app/verify/LevelCurveRuns.h"
@@ -28,7 +30,9 @@ bool Readable(const GvgEventLine& line) {
 
 class ListRecorder {
  public:
-  ListRecorder(const GvgSection* bReel, int64_t startFrame) : bReel_(bReel), startFrame_(startFrame) {}
+  ListRecorder(const GvgSection* bReel, int64_t startFrame) : bReel_(bReel), startFrame_(startFrame) {
+    if (bReel_ != nullptr) IndexDubs();
+  }
 
   void Record(const GvgEvent& event) {
     if (!Readable(event.edit)) return;
@@ -56,17 +60,45 @@ class ListRecorder {
     source.dropFrame = time.dropFrame;
     *unknown = reel == kBReelName;
     if (!*unknown || bReel_ == nullptr) return source;
-    for (const GvgEvent& dub : bReel_->events) {
-      const GvgEventLine& e = dub.edit;
-      if (Readable(e) && e.recordIn.frames <= frame && frame < e.recordOut.frames) {
-        *unknown = false;
-        source.reel = e.reel;
-        source.frame = e.sourceIn.frames + (frame - e.recordIn.frames);
-        source.dropFrame = e.sourceIn.dropFrame;
-        return source;
-      }
+    if (const GvgEventLine* e = DubAt(frame)) {
+      *unknown = false;
+      source.reel = e->reel;
+      source.frame = e->sourceIn.frames + (frame - e->recordIn.frames);
+      source.dropFrame = e->sourceIn.dropFrame;
     }
     return source;
+  }
+
+  /// The B-reel list's readable events, when they follow one another
+  /// without overlaps (as a written B-reel list's do): a dub is then found
+  /// by halving, not by reading them all.
+  void IndexDubs() {
+    for (const GvgEvent& dub : bReel_->events) {
+      const GvgEventLine& e = dub.edit;
+      if (!Readable(e)) continue;
+      if (!dubs_.empty() && dubs_.back()->recordOut.frames > e.recordIn.frames) {
+        dubs_.clear();
+        dubsInOrder_ = false;
+        return;
+      }
+      dubs_.push_back(&e);
+    }
+  }
+
+  /// The first B-reel event whose record span holds `frame`; null for none.
+  const GvgEventLine* DubAt(int64_t frame) const {
+    if (dubsInOrder_) {
+      auto after = std::upper_bound(dubs_.begin(), dubs_.end(), frame,
+                                    [](int64_t f, const GvgEventLine* e) { return f < e->recordIn.frames; });
+      if (after == dubs_.begin()) return nullptr;
+      const GvgEventLine* e = *std::prev(after);
+      return frame < e->recordOut.frames ? e : nullptr;
+    }
+    for (const GvgEvent& dub : bReel_->events) {
+      const GvgEventLine& e = dub.edit;
+      if (Readable(e) && e.recordIn.frames <= frame && frame < e.recordOut.frames) return &e;
+    }
+    return nullptr;
   }
 
   PlayedSource SourceOf(const GvgEvent& event, const GvgEventLine& line, bool* unknown) const {
@@ -163,6 +195,8 @@ class ListRecorder {
   }
 
   const GvgSection* bReel_;
+  std::vector<const GvgEventLine*> dubs_;  // the B-reel list's readable events, when in order
+  bool dubsInOrder_ = true;
   int64_t startFrame_;
   RunPainter painters_[kPlayedChannels];
 };
