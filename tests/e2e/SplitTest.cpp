@@ -168,9 +168,15 @@ TEST_F(SplitTest, EachListIsReadBackAgainstItsPart) {
   EXPECT_EQ(errors, "gvedl: error: " + difference +
                         "gvedl: --strict: 1 warning is taken as an error; nothing was written\n");
   EXPECT_FALSE(std::filesystem::exists(work / "OUT_1.EDL"));
-  EXPECT_EQ(
-      Run("export p.json -o OUT.EDL --no-b-roll --split-events 1 --strict --allow speed-lost" + settings), 0)
+  // Allowed, it is written, and the warnings' file holds it with that list's record times.
+  EXPECT_EQ(Run("export p.json -o OUT.EDL --no-b-roll --split-events 1 --strict --allow speed-lost "
+                "--warnings-json w.json" +
+                settings),
+            0)
       << errors;
+  std::string json = Read("w.json");
+  EXPECT_NE(json.find(R"("kind": "speed-lost")"), std::string::npos) << json;
+  EXPECT_NE(json.find(R"("recordIn": "01:00:00:20")"), std::string::npos) << json;
 }
 
 TEST_F(SplitTest, AListThatFitsIsWrittenAsWithoutSplit) {
