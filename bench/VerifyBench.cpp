@@ -21,6 +21,23 @@
 // order unsorted. What is left of the comparison at 4,000 clips (about
 // 20 ms) is the outline and the runs laid out and compared, not the reader:
 // the read-back still takes longer than the export there.
+//
+// Then the comparison alone made leaner (the texts of what plays made only
+// where a difference starts, not for each stretch that goes on with one;
+// differences grouped by ranking each once; B.REEL dubs found by halving;
+// one source a side heard without gathering; runs moved, not copied, where
+// video A is laid over B). This bench's lists hold no channels (the
+// generator's clips have none), so every stretch differs: 3,501 differences
+// at 4,000 clips, 87,501 at 100,000, the worst case for the texts. Release,
+// before and after interleaved, medians of 3 (load 13 to 14), in ms:
+//                         before   after   after/before
+//   BM_ExportFull/4000      19.5    21.5
+//   BM_VerifyFull/4000      32.5    27.7   0.85
+//   BM_ExportFull/100000     977    1064
+//   BM_VerifyFull/100000     806     720   0.89
+// (A painter on one flat vector was tried and dropped: where a later track
+// lays its runs among an earlier one's, each insertion moved the rest, and
+// 100,000 clips took minutes.)
 #include <benchmark/benchmark.h>
 
 #include <cstring>

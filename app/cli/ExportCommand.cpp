@@ -326,7 +326,7 @@ int RunExport(const ExportOptions& given, const InputOptions& input, AppHost& ho
     if (std::get<SplitPlan>(plan).parts.size() > 1) {
       std::optional<EdlOutputChoices> remembered = host.Settings().RememberedChoices();
       std::string said = options.quiet || audio.line.empty() ? "" : "gvedl: " + audio.line + "\n";
-      int status = WriteSplit(options, std::get<ExportInput>(read), std::get<SplitPlan>(plan), host,
+      int status = WriteSplit(options, std::get<ExportInput>(read), std::get<SplitPlan>(plan), host, found,
                               said + warnings.str(), ListReaderOf(held), err);
       KeepOnlyChosen(host.Settings(), remembered, given.answers, false, host.ProjectRate());
       KeepRememberedAudio(host.Settings(), audio, remembered);

@@ -13,10 +13,6 @@
 #include "app/text/MessageText.h"
 #include "app/verify/LayoutWarned.h"
 
-namespace {
-
-/// The choices the run took: the options given, else what the dialog left
-/// remembered (the audio processing only matters, for what the warnings say).
 DialogAnswers AnswersTaken(const ExportOptions& options, AppHost& host) {
   DialogAnswers answers = options.answers;
   if (!answers.audioProcessing) {
@@ -26,6 +22,8 @@ DialogAnswers AnswersTaken(const ExportOptions& options, AppHost& host) {
   }
   return answers;
 }
+
+namespace {
 
 bool Allowed(const ExportOptions& options, const std::string& kind) {
   return std::find(options.allow.begin(), options.allow.end(), kind) != options.allow.end();
@@ -52,26 +50,35 @@ int VerifyExport(const ExportOptions& options, const ExportInput& input, const W
   host.ReleaseBytesWritten();
   if (playback->lists) {
     const ListsReadBack& lists = *playback->lists;
-    playback->differences = VerifyReadList(input, lists.edl.list.main, lists.Dubs(),
-                                           AnswersTaken(options, host), options.interactive);
-    // The project's checks have said it already, naming the reels.
-    if (std::any_of(found.begin(), found.end(),
-                    [](const Warning& w) { return w.kind == "reel-collision"; })) {
-      std::erase_if(playback->differences, [](const PlayedDifference& d) { return d.kind == "reel-shared"; });
-    }
+    playback->differences =
+        VerifyReadList(input, lists.edl.list.main, lists.Dubs(), AnswersTaken(options, host), options.interactive,
+                       ListedWipeCodes(host.Settings().WipeCodes()));
+    playback->verified = true;
+    LeaveOutSaid(found, &playback->differences);
   }
+  return ReportDifferences(options, input.words ? &*input.words : nullptr, found, playback->differences, err);
+}
+
+void LeaveOutSaid(const Warnings& found, PlayedDifferences* differences) {
+  // The project's checks have said it already, naming the reels.
+  if (std::any_of(found.begin(), found.end(), [](const Warning& w) { return w.kind == "reel-collision"; })) {
+    std::erase_if(*differences, [](const PlayedDifference& d) { return d.kind == "reel-shared"; });
+  }
+}
+
+int ReportDifferences(const ExportOptions& options, const TimelineWords* words, const Warnings& found,
+                      const PlayedDifferences& differences, std::ostream& err) {
   Warnings refused, accepted;
-  for (const PlayedDifference& difference : playback->differences) {
+  for (const PlayedDifference& difference : differences) {
     bool refuse = options.strict && !Allowed(options, difference.kind);
     // What the layout's warnings said of the same stretch is not said twice;
     // it still counts, and a refusal still names it.
-    if (!refuse && input.words && LayoutWarned(difference, *input.words)) continue;
+    if (!refuse && words != nullptr && LayoutWarned(difference, *words)) continue;
     (refuse ? refused : accepted).push_back({difference.kind, difference.message});
   }
   // The warnings' file is a file too: a dry run makes none.
   if (options.warningsJson && !options.dryRun) {
-    if (Result<Done> written =
-            WriteWarningsJson(*options.warningsJson, found, playback->differences, std::cout);
+    if (Result<Done> written = WriteWarningsJson(*options.warningsJson, found, differences, std::cout);
         !Succeeded(written)) {
       err << "gvedl: " << FailureOf(written).message << "\n";
       return kNotWritten;
@@ -83,7 +90,7 @@ int VerifyExport(const ExportOptions& options, const ExportInput& input, const W
 }
 
 void PrintPlaybackSummary(const ExportPlayback& playback, const std::string& edlPath, std::ostream& err) {
-  if (!playback.lists) return;
+  if (!playback.verified) return;
   std::string name =
       edlPath == kStandardOutputName ? "the EDL on standard output" : EscapeForMessage(edlPath);
   err << "gvedl: " << name << ": " << DifferenceSummary(playback.differences) << "\n";

@@ -19,7 +19,8 @@ class AppHost;
 
 /// What the lists of one export play against its timeline.
 struct ExportPlayback {
-  std::optional<ListsReadBack> lists;  // when an EDL was written: the lists, read back
+  bool verified = false;               // an EDL was written and read back
+  std::optional<ListsReadBack> lists;  // an export's lists as read back (a split run's parts keep none)
   PlayedDifferences differences;
 };
 
@@ -36,6 +37,19 @@ std::string AllowProblem(const std::vector<std::string>& allow);
 /// written.
 int VerifyExport(const ExportOptions& options, const ExportInput& input, const Warnings& found, AppHost& host,
                  ExportPlayback* playback, std::ostream& err);
+
+/// The choices the run took: the options given, else what the dialog left
+/// remembered (the audio processing only matters, for what the warnings say).
+DialogAnswers AnswersTaken(const ExportOptions& options, AppHost& host);
+
+/// Takes out of `differences` what the run's other warnings (`found`) say already.
+void LeaveOutSaid(const Warnings& found, PlayedDifferences* differences);
+
+/// Prints each of `differences` (their frames counted from the timeline's
+/// start, whose imported names are `words`, null for our project) on `err`
+/// as VerifyExport does, and writes --warnings-json. The exit status.
+int ReportDifferences(const ExportOptions& options, const TimelineWords* words, const Warnings& found,
+                      const PlayedDifferences& differences, std::ostream& err);
 
 /// The summary's line of what the list plays: "gvedl: NAME.EDL: the list
 /// plays the timeline" or "...: 3 differences (2 kinds)"; nothing when

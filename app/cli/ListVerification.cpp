@@ -54,18 +54,28 @@ CompareContext ContextOf(const ExportInput& input, const GvgSection& list, const
 }  // namespace
 
 PlayedDifferences VerifyListBytes(const ExportInput& input, const ListBytes& list,
-                                  const DialogAnswers& answers, bool startAsListed) {
+                                  const DialogAnswers& answers, bool startAsListed,
+                                  const std::vector<std::string>& wipeCodes) {
   int rate = input.project.frameRate;
   GvgRead read = ReadGvgList(list.list, rate);
   std::optional<GvgSection> dubs = std::move(read.list.bReel);
   if (list.bReel) dubs = ReadGvgList(*list.bReel, rate).list.main;
-  return VerifyReadList(input, read.list.main, dubs ? &*dubs : nullptr, answers, startAsListed);
+  return VerifyReadList(input, read.list.main, dubs ? &*dubs : nullptr, answers, startAsListed, wipeCodes);
 }
 
 PlayedDifferences VerifyReadList(const ExportInput& input, const GvgSection& list, const GvgSection* dubs,
-                                 const DialogAnswers& answers, bool startAsListed) {
-  return VerifyList(ReadProjectOutline(*input.project.store), list, dubs,
-                    ContextOf(input, list, answers, startAsListed));
+                                 const DialogAnswers& answers, bool startAsListed,
+                                 const std::vector<std::string>& wipeCodes) {
+  CompareContext context = ContextOf(input, list, answers, startAsListed);
+  context.wipeCodes = wipeCodes;
+  return VerifyList(ReadProjectOutline(*input.project.store), list, dubs, context);
+}
+
+std::vector<std::string> ListedWipeCodes(const WipeCodeTable& table) {
+  std::vector<std::string> codes;
+  codes.reserve(WipeCodeTable::kWipes);
+  for (int wipe = 0; wipe < WipeCodeTable::kWipes; ++wipe) codes.push_back(table.Code(2 + wipe));
+  return codes;
 }
 
 Warnings WarningsOfDifferences(const PlayedDifferences& differences) {

@@ -5,10 +5,12 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "app/cli/ExportInput.h"
 #include "app/dialogs/ExportOptions.h"
 #include "app/lists/GvgList.h"
+#include "app/settings/WipeCodeTable.h"
 #include "app/text/Result.h"
 #include "app/text/Warnings.h"
 #include "app/verify/PlayedDifference.h"
@@ -24,13 +26,19 @@ struct ListBytes {
 /// answer not given is the timeline's, else what the list itself shows.
 /// `startAsListed`: the timeline starts at the list's earliest record time
 /// (for a run whose start was typed in a dialog, which no answer holds).
+/// `wipeCodes`: the codes of wipes 0 to 17 the list was written with (none: the default table's).
 PlayedDifferences VerifyListBytes(const ExportInput& input, const ListBytes& list,
-                                  const DialogAnswers& answers, bool startAsListed = false);
+                                  const DialogAnswers& answers, bool startAsListed = false,
+                                  const std::vector<std::string>& wipeCodes = {});
+
+/// The codes of wipes 0 to 17 in `table`.
+std::vector<std::string> ListedWipeCodes(const WipeCodeTable& table);
 
 /// The same for a list already read: its events `list` and its B-reel
 /// list's `dubs` (null for none).
 PlayedDifferences VerifyReadList(const ExportInput& input, const GvgSection& list, const GvgSection* dubs,
-                                 const DialogAnswers& answers, bool startAsListed = false);
+                                 const DialogAnswers& answers, bool startAsListed = false,
+                                 const std::vector<std::string>& wipeCodes = {});
 
 /// The differences as warnings of their kinds, in their order.
 Warnings WarningsOfDifferences(const PlayedDifferences& differences);

@@ -17,6 +17,7 @@
 #include "app/cli/ListEvents.h"
 #include "app/cli/ModuleRun.h"
 #include "app/cli/RangeOption.h"
+#include "app/cli/SplitExportPlayback.h"
 #include "app/dialogs/HeadlessFrontEnd.h"
 #include "app/files/InputFile.h"
 #include "app/host/AppHost.h"
@@ -64,28 +65,70 @@ ExportOptions PartOptions(const ExportOptions& options, const ExportInput& input
   return part;
 }
 
-/// What a run of the parts that ended well says.
+/// What a run of the parts that ended well says: `differences` are the
+/// warnings of what the lists play, `playbacks` each list's (in order).
 void ReportParts(const ExportOptions& options, AppHost& host, const ExportInput& input,
-                 const std::string& warnings, const std::string& shown, const ListReader& read,
-                 std::ostream& err) {
+                 const std::string& warnings, const std::string& differences, const std::string& shown,
+                 const std::vector<ExportPlayback>& playbacks, const ListReader& read, std::ostream& err) {
   const SettingsStore& settings = host.Settings();
   if (!settings.Warning().empty()) err << "gvedl: warning: " << settings.Warning() << "\n";
   if (!options.quiet && !input.formatNote.empty()) err << "gvedl: " << input.formatNote << "\n";
   if (!options.quiet && !input.rateNote.empty()) err << "gvedl: " << input.rateNote << "\n";
-  err << warnings << shown;
+  err << warnings << differences << shown;
   if (options.quiet) return;
   for (const FinishedFile& file : host.Finished())
     err << "gvedl: " << WroteWord(options.dryRun) << EscapeForMessage(file.path) << "\n";
   // The module hands a part's separate B-reel list over before its EDL.
   const FinishedFile* bReelList = nullptr;
+  size_t part = 0;
   for (const FinishedFile& file : host.Finished()) {
     if (file.role == OutputRole::kBReelList) {
       bReelList = &file;
       continue;
     }
     PrintExportSummary(&file, bReelList, host.ProjectRate(), err, read);
+    if (part < playbacks.size()) PrintPlaybackSummary(playbacks[part++], file.path, err);
     bReelList = nullptr;
   }
+}
+
+/// Each part's lists as they were written, paired with its span and the
+/// answers it was written with: a part's EDL is the k-th EDL handed over,
+/// its separate B-reel list the one handed over just before it. The bytes
+/// are what `host` wrote, or what a held list holds for a part written as
+/// it was made.
+std::vector<WrittenPart> PartsWritten(const ExportOptions& options, const ExportInput& input,
+                                      const SplitPlan& plan, AppHost& host, bool dropFrame) {
+  std::map<std::string, const std::string*> held;  // by path
+  for (const HeldList& list : plan.lists) {
+    for (size_t i = 0; i < list.files.size(); ++i) held[list.files[i].path] = &list.bytes[i];
+  }
+  auto bytesOf = [&](const std::string& path) -> const std::string* {
+    if (const std::string* written = host.BytesWritten(path)) return written;
+    auto found = held.find(path);
+    return found == held.end() ? nullptr : found->second;
+  };
+  DialogAnswers taken = AnswersTaken(options, host);
+  std::vector<WrittenPart> parts;
+  const std::string* bReel = nullptr;
+  for (const FinishedFile& file : host.Finished()) {
+    if (file.role == OutputRole::kBReelList) {
+      bReel = bytesOf(file.path);
+      continue;
+    }
+    const std::string* edl = bytesOf(file.path);
+    size_t k = parts.size();
+    if (edl == nullptr || k >= plan.parts.size()) break;
+    WrittenPart& part = parts.emplace_back();
+    part.span = plan.parts[k];
+    part.lists.list = *edl;
+    if (bReel != nullptr) part.lists.bReel = *bReel;
+    part.answers = PartOptions(options, input, plan.parts[k], k + 1, plan.parts.size(), dropFrame).answers;
+    part.answers.audioProcessing = taken.audioProcessing;
+    part.wipeCodes = ListedWipeCodes(host.Settings().WipeCodes());
+    bReel = nullptr;
+  }
+  return parts;
 }
 
 /// Stages the files of `list` through `host`'s outputs, handed over in the
@@ -168,7 +211,8 @@ Result<SplitPlan> PlanSplit(const ExportOptions& options, const ExportInput& inp
 }
 
 int WriteSplit(const ExportOptions& options, const ExportInput& input, const SplitPlan& plan, AppHost& host,
-               const std::string& warnings, const ListReader& read, std::ostream& err) {
+               const Warnings& found, const std::string& warnings, const ListReader& read,
+               std::ostream& err) {
   const std::vector<RecordSpan>& parts = plan.parts;
   // Every part counts its start alike: as asked, else as remembered.
   bool dropFrame = ListCountsDropFrame(options.answers, host.Settings(), input.project.frameRate);
@@ -195,10 +239,19 @@ int WriteSplit(const ExportOptions& options, const ExportInput& input, const Spl
       return failed;
     }
   }
+  // The lists are read back before they are committed: --strict may refuse them.
+  std::vector<ExportPlayback> playbacks;
+  std::ostringstream differences;
+  if (int status =
+          VerifySplit(options, input, *plan.project, PartsWritten(options, input, plan, host, dropFrame),
+                      found, &playbacks, options.strict ? err : differences);
+      status != kWritten) {
+    return status;
+  }
   host.DropEmptyBReelLists();
   if (Result<size_t> committed = host.Files().Commit(); !Succeeded(committed)) {
     return Fail(err, kNotWritten, FailureOf(committed).message);
   }
-  ReportParts(options, host, input, warnings, shown.str(), read, err);
+  ReportParts(options, host, input, warnings, differences.str(), shown.str(), playbacks, read, err);
   return kWritten;
 }

@@ -19,6 +19,7 @@
 #include "app/dialogs/ExportOptions.h"
 #include "app/files/InputFile.h"
 #include "app/project/ProjectParts.h"
+#include "app/text/Warnings.h"
 
 class AppHost;
 class SettingsStore;
@@ -46,7 +47,9 @@ Result<SplitPlan> PlanSplit(const ExportOptions& options, const ExportInput& inp
 /// Writes each part of `plan` (more than one) as its own list through
 /// `host`, whose settings folder and effects are set; all are committed
 /// together, or none. Then says what a run that ends well says: the notes,
-/// `warnings`, each file written and each list's summary (the lists read
-/// through `read`). The exit status.
+/// `warnings`, what each list plays that its part does not (each read back
+/// before anything is committed; `found` are the run's warnings, for
+/// --strict and --warnings-json), each file written and each list's summary
+/// (the lists read through `read`). The exit status.
 int WriteSplit(const ExportOptions& options, const ExportInput& input, const SplitPlan& plan, AppHost& host,
-               const std::string& warnings, const ListReader& read, std::ostream& err);
+               const Warnings& found, const std::string& warnings, const ListReader& read, std::ostream& err);

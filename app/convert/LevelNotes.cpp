@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "app/text/KeyTypeNames.h"
 #include "app/text/TimeCodes.h"
 
 namespace {
@@ -11,22 +12,6 @@ constexpr std::string_view kKeyTypeNote = "KEY TYPE IS ";
 constexpr std::string_view kKeyLevelNote = "KEY LEVEL IS ";
 constexpr std::string_view kGainNote = "AUDIO GAIN IS ";
 constexpr std::string_view kAt = " AT ";
-
-constexpr std::array<std::string_view, 15> kKeyTypes = {"NONE",
-                                                        "CHROMA",
-                                                        "RGB DIFFERENCE",
-                                                        "LUMINANCE",
-                                                        "ALPHA CHANNEL",
-                                                        "BLACK ALPHA MATTE",
-                                                        "WHITE ALPHA MATTE",
-                                                        "IMAGE MATTE",
-                                                        "DIFFERENCE MATTE",
-                                                        "BLUE SCREEN",
-                                                        "GREEN SCREEN",
-                                                        "MULTIPLY",
-                                                        "SCREEN",
-                                                        "TRACK MATTE",
-                                                        "NON-RED"};
 
 // Levels 0 to 10 of a key, in tens of per cent; gains 0 to 20 of audio.
 constexpr std::array<std::string_view, 21> kGains = {
@@ -60,10 +45,8 @@ std::optional<int> GainOf(std::string_view text) {
 std::optional<int> KeyTypeOfNote(const std::string& text) {
   if (!text.starts_with(kKeyTypeNote)) return std::nullopt;
   std::string_view name = Trimmed(std::string_view(text).substr(kKeyTypeNote.size()));
-  for (size_t type = 0; type < kKeyTypes.size(); ++type) {
-    if (name == kKeyTypes[type]) return static_cast<int>(type);
-  }
-  return std::nullopt;
+  int type = KeyTypeNamed(name);
+  return type < 0 ? std::nullopt : std::optional<int>(type);
 }
 
 std::optional<LevelNote> LevelOfNote(const std::string& text, int rate, bool dropFrame) {

@@ -1,5 +1,6 @@
 #include "app/project/ProjectOutline.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <unordered_map>
@@ -98,14 +99,16 @@ std::unordered_map<int16_t, size_t> FirstFileById(const std::vector<OutlineFile>
   return first;
 }
 
-/// The level curve of an item, when it has one.
+/// The level curve of an item, when it has one, each level held to the
+/// curve's highest (the first 2 bytes of its RBND) as the module holds it.
 std::optional<std::vector<OutlineCurvePoint>> CurveOf(const ChunkStore& store, ChunkRef trec) {
   ChunkRef rbnd = store.Find(MakeTag("RBND"), 0, -1, trec);
   if (rbnd == 0) return std::nullopt;
+  int16_t maximum = Int16At(Payload(store, rbnd, 2), 0);
   std::vector<OutlineCurvePoint> points;
   for (int32_t k = 0; k < store.Count(MakeTag("RPNT"), rbnd); ++k) {
     PayloadStart point = Payload(store, store.Find(MakeTag("RPNT"), -1, k, rbnd), 6);
-    points.push_back({Int32At(point, 0), Int16At(point, 4)});
+    points.push_back({Int32At(point, 0), std::min(Int16At(point, 4), maximum)});
   }
   return points;
 }
@@ -130,6 +133,9 @@ OutlineItem ReadItem(const ChunkStore& store, ChunkRef trec, ChunkRef clpb,
     if (auto found = fileById.find(item.file); found != fileById.end()) item.fileIndex = found->second;
   }
   item.curve = CurveOf(store, trec);
+  if (ChunkRef over = store.Find(MakeTag("OVER"), 0, -1, trec); over != 0) {
+    item.keyType = Int16At(Payload(store, over, 2), 0);
+  }
   ChunkRef fxop = store.Find(MakeTag("FXOP"), 0, -1, trec);
   item.hasEffect = fxop != 0;
   item.toVideoA = fxop != 0 && Payload(store, fxop, 2).bytes[1] != 0;

@@ -49,6 +49,7 @@ struct OutlineItem {
   bool toVideoA = false;            // transitions: the second byte of the effect options is set
   int32_t in = 0;                   // the clip's first source frame, when clipFound
   int16_t speed = 100;              // the clip's RATE in percent; 100 without one
+  int16_t keyType = 0;  // superimpose items: its OVER, the index of its key type; 0 (none) without one
   /// Superimpose and audio items: the points of its RBND, in order; none without one.
   std::optional<std::vector<OutlineCurvePoint>> curve;
 };

@@ -1,6 +1,7 @@
 #include "app/verify/ComparePlays.h"
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 
 #include "app/verify/Findings.h"
@@ -62,12 +63,17 @@ class ChannelComparison {
   ChannelComparison(PlayedChannel channel, const ChannelRuns& timeline, const CompareContext& context)
       : channel_(channel), timeline_(timeline), context_(context) {}
 
+  /// True when a finding of `kind` from `from` goes on with the difference before it.
+  bool Joins(const std::string& kind, int64_t from, size_t tIndex, size_t lIndex) const {
+    auto same = open_.find(GroupOf(kind));
+    return same != open_.end() && found_[same->second.index].end == from &&
+           (same->second.timelineRun == tIndex || same->second.listRun == lIndex);
+  }
+
   /// Joins what [from, to) found to the difference before it where it goes on, else opens one.
   void Add(Finding finding, int64_t from, int64_t to, const PlayedRun* t, size_t tIndex, size_t lIndex) {
-    auto same = open_.find(GroupOf(finding.kind));
-    if (same != open_.end() && found_[same->second.index].end == from &&
-        (same->second.timelineRun == tIndex || same->second.listRun == lIndex)) {
-      PlayedDifference& going = found_[same->second.index];
+    if (Joins(finding.kind, from, tIndex, lIndex)) {
+      PlayedDifference& going = found_[open_.find(GroupOf(finding.kind))->second.index];
       going.end = to;
       if (going.kind != finding.kind) Widen(going, finding);
       return;
@@ -124,13 +130,20 @@ void CompareChannel(PlayedChannel channel, const ChannelRuns& timeline, const Ch
     const PlayedRun* lr = l.At(from);
     Findings found = IsSound(channel) ? JudgeSound(tr, lr, from, context)
                                       : JudgePicture(channel, tr, lr, from, breaks[b + 1], context);
+    // The texts of what plays are made for a difference that starts here only.
+    if (std::any_of(found.begin(), found.end(), [&](const Finding& f) {
+          return !comparison.Joins(f.kind, from, t.Index(), l.Index());
+        })) {
+      IsSound(channel) ? SaySound(tr, lr, from, context, &found) : SayPicture(tr, lr, from, context, &found);
+    }
     for (Finding& finding : found)
       comparison.Add(std::move(finding), from, breaks[b + 1], tr, t.Index(), l.Index());
   }
   PlayedDifferences differences = comparison.Take();
   std::sort(differences.begin(), differences.end(),
             [](const PlayedDifference& a, const PlayedDifference& b) { return a.start < b.start; });
-  out->insert(out->end(), differences.begin(), differences.end());
+  out->insert(out->end(), std::make_move_iterator(differences.begin()),
+              std::make_move_iterator(differences.end()));
 }
 
 size_t RankOf(const std::string& word) {
@@ -141,6 +154,12 @@ size_t RankOf(const std::string& word) {
 }
 
 }  // namespace
+
+std::string CompareContext::WipeCode(int wipe) const {
+  if (static_cast<size_t>(wipe) < wipeCodes.size()) return wipeCodes[static_cast<size_t>(wipe)];
+  std::string number = std::to_string(wipe);
+  return "W" + std::string(3 - std::min<size_t>(number.size(), 3), '0') + number;
+}
 
 std::string RecordTime(int64_t frame, const CompareContext& context) {
   return TimecodeText(context.startFrame + frame, context.frameRate, context.dropFrame);
@@ -165,8 +184,14 @@ PlayedDifferences ComparePlays(const PlayedChannels& timeline, const PlayedChann
   for (size_t c = 0; c < kPlayedChannels; ++c) {
     CompareChannel(static_cast<PlayedChannel>(c), timeline.channels[c], list.channels[c], context, &all);
   }
-  std::stable_sort(all.begin(), all.end(), [](const PlayedDifference& a, const PlayedDifference& b) {
-    return RankOf(a.kind) < RankOf(b.kind);
-  });
-  return all;
+  // Grouped by kind, each kind in the order found: each ranked once.
+  std::vector<PlayedDifferences> byKind(DifferenceKinds().size() + 1);
+  for (PlayedDifference& difference : all) {
+    byKind[std::min(RankOf(difference.kind), byKind.size() - 1)].push_back(std::move(difference));
+  }
+  PlayedDifferences grouped;
+  grouped.reserve(all.size());
+  for (PlayedDifferences& kind : byKind)
+    grouped.insert(grouped.end(), std::make_move_iterator(kind.begin()), std::make_move_iterator(kind.end()));
+  return grouped;
 }

@@ -4,6 +4,8 @@
 // editor's words, with the record time codes where it starts and ends.
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "app/verify/PlayedDifference.h"
 #include "app/verify/PlayedRuns.h"
@@ -14,6 +16,10 @@ struct CompareContext {
   bool dropFrame = false;     // time codes in messages counted drop-frame (30 fps only)
   int64_t startFrame = 0;     // the record time of the timeline's first frame
   bool audioFollows = false;  // --audio follows: the sound was cut where the picture is
+  /// The codes (4 characters each) the list writes for wipes 0 to 17; none: W000 to W017.
+  std::vector<std::string> wipeCodes{};
+  /// The code of wipe `wipe` (0 to 17).
+  std::string WipeCode(int wipe) const;
   /// An imported timeline's names of its tracks and clips; null: the project's own words.
   const TimelineWords* words = nullptr;
 };

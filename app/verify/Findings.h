@@ -30,13 +30,23 @@ std::string TimecodeText(int64_t frames, int rate, bool dropFrame);
 std::string FramesText(int64_t frames);
 
 /// What the timeline (`t`) and the list (`l`) put on the picture or the key
-/// at `frame`; either run may be null.
+/// at `frame`; either run may be null. The findings carry only the texts of
+/// their own (SayPicture gives the others).
 /// `until` ends the stretch from `frame` on that they hold unchanged.
 Findings JudgePicture(PlayedChannel channel, const PlayedRun* t, const PlayedRun* l, int64_t frame,
                       int64_t until, const CompareContext& context);
 
 /// What they let be heard on an audio channel at `frame`.
 Findings JudgeSound(const PlayedRun* t, const PlayedRun* l, int64_t frame, const CompareContext& context);
+
+/// Gives each of `found` (what JudgePicture or JudgeSound found at `frame`)
+/// that has no texts of its own what the timeline and the list put on the
+/// picture or key, or let be heard. Only a finding that opens a difference
+/// needs them: most go on one found before.
+void SayPicture(const PlayedRun* t, const PlayedRun* l, int64_t frame, const CompareContext& context,
+                Findings* found);
+void SaySound(const PlayedRun* t, const PlayedRun* l, int64_t frame, const CompareContext& context,
+              Findings* found);
 
 /// What differs of the reel, speed and frame at `record` of a source the
 /// timeline has (`t`) and one the list plays (`l`), added to `found`

@@ -25,27 +25,37 @@ std::string HeardText(const std::vector<PlayedSource>& heard, int64_t frame, con
   return text;
 }
 
+/// The one source `run` lets be heard at `frame`; null when it lets none
+/// or more than one be heard.
+const PlayedSource* OnlySource(const PlayedRun* run, int64_t frame) {
+  if (run == nullptr || run->kind != PlayedKind::kSource || !run->also.empty()) return nullptr;
+  if (run->mix && run->mix->Covers(frame) && run->mix->from) return nullptr;
+  return &run->source;
+}
+
 }  // namespace
 
 Findings JudgeSound(const PlayedRun* t, const PlayedRun* l, int64_t frame, const CompareContext& context) {
   Findings found;
+  // Most stretches hear one source on both sides, the same: that is told
+  // without gathering what is heard.
+  const PlayedSource* one = OnlySource(t, frame);
+  const PlayedSource* other = OnlySource(l, frame);
+  if (one != nullptr && other != nullptr && !l->unknownSource && one->reel == other->reel) {
+    JudgeSameSource(*one, *other, frame, context, &found);
+    if (found.empty()) return found;
+    found.clear();
+  }
   std::vector<PlayedSource> has = Heard(t, frame);
   std::vector<PlayedSource> plays = Heard(l, frame);
   if (has.empty() && plays.empty()) return found;
-  // What is heard is said only where something differs: most frames agree.
-  auto say = [&] {
-    if (!found.empty())
-      SayWhatPlays(HeardText(has, frame, context), HeardText(plays, frame, context), &found);
-  };
   if (has.empty() || plays.empty()) {
     found.push_back({has.empty() ? "sound-added" : "sound-missing", "", "", ""});
-    say();
     return found;
   }
   if (l->unknownSource) {
     found.push_back({"b-reel-unknown", "", "",
                      HeardText(plays, frame, context) + ", which no B-reel list maps back (--b-reel)"});
-    say();
     return found;
   }
   // Each source heard on the timeline against the list's of its reel, else
@@ -76,6 +86,12 @@ Findings JudgeSound(const PlayedRun* t, const PlayedRun* l, int64_t frame, const
   if (!unmatched.empty() && leftOver > 0) found.push_back({"reel-changed", "", "", ""});
   if (unmatched.size() > leftOver) found.push_back({"layer-not-carried", "", "", ""});
   if (unmatched.size() < leftOver) found.push_back({"layer-added", "", "", ""});
-  say();
   return found;
+}
+
+void SaySound(const PlayedRun* t, const PlayedRun* l, int64_t frame, const CompareContext& context,
+              Findings* found) {
+  if (!found->empty())
+    SayWhatPlays(HeardText(Heard(t, frame), frame, context), HeardText(Heard(l, frame), frame, context),
+                 found);
 }

@@ -1,8 +1,11 @@
 #include "app/verify/ListPlays.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string_view>
+#include <vector>
 
+#include "app/text/KeyTypeNames.h"
 #include "app/verify/LevelCurveRuns.h"
 
 namespace {
@@ -27,7 +30,9 @@ bool Readable(const GvgEventLine& line) {
 
 class ListRecorder {
  public:
-  ListRecorder(const GvgSection* bReel, int64_t startFrame) : bReel_(bReel), startFrame_(startFrame) {}
+  ListRecorder(const GvgSection* bReel, int64_t startFrame) : bReel_(bReel), startFrame_(startFrame) {
+    if (bReel_ != nullptr) IndexDubs();
+  }
 
   void Record(const GvgEvent& event) {
     if (!Readable(event.edit)) return;
@@ -55,21 +60,61 @@ class ListRecorder {
     source.dropFrame = time.dropFrame;
     *unknown = reel == kBReelName;
     if (!*unknown || bReel_ == nullptr) return source;
-    for (const GvgEvent& dub : bReel_->events) {
-      const GvgEventLine& e = dub.edit;
-      if (Readable(e) && e.recordIn.frames <= frame && frame < e.recordOut.frames) {
-        *unknown = false;
-        source.reel = e.reel;
-        source.frame = e.sourceIn.frames + (frame - e.recordIn.frames);
-        source.dropFrame = e.sourceIn.dropFrame;
-        return source;
-      }
+    if (const GvgEventLine* e = DubAt(frame)) {
+      *unknown = false;
+      source.reel = e->reel;
+      source.frame = e->sourceIn.frames + (frame - e->recordIn.frames);
+      source.dropFrame = e->sourceIn.dropFrame;
     }
     return source;
   }
 
+  /// The B-reel list's readable events, when they follow one another
+  /// without overlaps (as a written B-reel list's do): a dub is then found
+  /// by halving, not by reading them all.
+  void IndexDubs() {
+    for (const GvgEvent& dub : bReel_->events) {
+      const GvgEventLine& e = dub.edit;
+      if (!Readable(e)) continue;
+      if (!dubs_.empty() && dubs_.back()->recordOut.frames > e.recordIn.frames) {
+        dubs_.clear();
+        dubsInOrder_ = false;
+        return;
+      }
+      dubs_.push_back(&e);
+    }
+  }
+
+  /// The first B-reel event whose record span holds `frame`; null for none.
+  const GvgEventLine* DubAt(int64_t frame) const {
+    if (dubsInOrder_) {
+      auto after = std::upper_bound(dubs_.begin(), dubs_.end(), frame,
+                                    [](int64_t f, const GvgEventLine* e) { return f < e->recordIn.frames; });
+      if (after == dubs_.begin()) return nullptr;
+      const GvgEventLine* e = *std::prev(after);
+      return frame < e->recordOut.frames ? e : nullptr;
+    }
+    for (const GvgEvent& dub : bReel_->events) {
+      const GvgEventLine& e = dub.edit;
+      if (Readable(e) && e.recordIn.frames <= frame && frame < e.recordOut.frames) return &e;
+    }
+    return nullptr;
+  }
+
   PlayedSource SourceOf(const GvgEvent& event, const GvgEventLine& line, bool* unknown) const {
     return SourceOf(event, line.reel, line.recordIn.frames - startFrame_, line.sourceIn, unknown);
+  }
+
+  /// The key type an event's note names; -1 for none (a list need not say it).
+  static int16_t KeyTypeOf(const GvgEvent& event) {
+    constexpr std::string_view kNote = "KEY TYPE IS ";
+    for (const GvgNote& note : event.notes) {
+      if (!note.text.starts_with(kNote)) continue;
+      std::string_view name = std::string_view(note.text).substr(kNote.size());
+      while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+      return static_cast<int16_t>(KeyTypeNamed(name));
+    }
+    return -1;
   }
 
   /// A PEG's speed for `reel`; a reel without one plays at its own.
@@ -102,6 +147,7 @@ class ListRecorder {
         bool unknown = false;
         mix.from = SourceOf(event, *event.outgoing, &unknown);
       }
+      std::copy_n(line.code.begin(), std::min<size_t>(line.code.size(), mix.code.size()), mix.code.begin());
       run.mix = mix;
     }
     for (const GvgSubEvent& sub : event.subEvents) {
@@ -130,20 +176,27 @@ class ListRecorder {
   /// record out for its duration, fading out.
   void RecordKey(const GvgEvent& event, const GvgEventLine& line) {
     PlayedRun key = RunOf(event, line);
+    key.keyType = KeyTypeOf(event);
     int64_t fade = std::max(line.duration, 0);
+    // A key line has no level of its own: it fades from nothing to the
+    // whole key, or from the whole key to nothing.
     if (line.code[2] != 'O' && fade > 0) {
       key.mix = PlayedMix{kKeyFadeIn, key.start, std::min(fade, key.end - key.start), std::nullopt};
+      key.level = PlayedLevel{key.start, fade, 0, kFullLevel};
     }
     Painter(PlayedChannel::kKey).Paint(key);
     if (line.code[2] == 'O' && fade > 0) {
       PlayedRun out = key.From(key.end);
       out.end = key.end + fade;
       out.mix = PlayedMix{kKeyFadeOut, out.start, fade, std::nullopt};
+      out.level = PlayedLevel{out.start, fade, kFullLevel, 0};
       Painter(PlayedChannel::kKey).Paint(out);
     }
   }
 
   const GvgSection* bReel_;
+  std::vector<const GvgEventLine*> dubs_;  // the B-reel list's readable events, when in order
+  bool dubsInOrder_ = true;
   int64_t startFrame_;
   RunPainter painters_[kPlayedChannels];
 };

@@ -114,7 +114,7 @@ std::vector<const PlayedRun*> RunPainter::Within(int64_t start, int64_t end) con
   return found;
 }
 
-ChannelRuns LaidOver(const ChannelRuns& top, const ChannelRuns& bottom) {
+ChannelRuns LaidOver(ChannelRuns top, const ChannelRuns& bottom) {
   ChannelRuns shown;  // what of `bottom` no run of `top` covers
   size_t t = 0;
   for (const PlayedRun& under : bottom) {
@@ -131,7 +131,9 @@ ChannelRuns LaidOver(const ChannelRuns& top, const ChannelRuns& bottom) {
   }
   ChannelRuns laid;
   laid.reserve(top.size() + shown.size());
-  std::merge(top.begin(), top.end(), shown.begin(), shown.end(), std::back_inserter(laid),
+  std::merge(std::make_move_iterator(top.begin()), std::make_move_iterator(top.end()),
+             std::make_move_iterator(shown.begin()), std::make_move_iterator(shown.end()),
+             std::back_inserter(laid),
              [](const PlayedRun& x, const PlayedRun& y) { return x.start < y.start; });
   return laid;
 }

@@ -28,6 +28,12 @@ const char* ChannelName(PlayedChannel channel);
 /// Percent speed of a source that plays at its own rate.
 inline constexpr int32_t kOwnSpeed = 100;
 
+/// The wipe patterns a list has codes for: 0 to 17.
+inline constexpr int kListedWipes = 18;
+
+/// Percent of a key keyed whole.
+inline constexpr int16_t kFullLevel = 100;
+
 /// One source as a reel and where it runs on it: `frame` at record frame
 /// `at`, and from there on at its speed.
 struct PlayedSource {
@@ -56,7 +62,25 @@ struct PlayedMix {
   int64_t start = 0;  // record frames from the list's start
   int64_t length = 0;
   std::optional<PlayedSource> from;  // what it mixes from at `start`; none for black
+  int16_t wipe = -1;                 // a timeline's wipe: the pattern it asks for, 0 to 17; -1 for none
+  std::array<char, 4> code{};        // a list's dissolve or wipe: its transition field as written
   bool Covers(int64_t frame) const { return frame >= start && frame < start + length; }
+};
+
+/// A key's level along a run, in percent: `from` at record frame `start`,
+/// changing evenly to `to` over `length` frames, held before and after. A
+/// key held whole is at 100% throughout.
+struct PlayedLevel {
+  int64_t start = 0;  // record frames from the list's start
+  int64_t length = 0;
+  int16_t from = kFullLevel, to = kFullLevel;
+  /// The level at `frame`.
+  double At(int64_t frame) const {
+    if (length <= 0 || frame >= start + length) return to;
+    if (frame <= start) return from;
+    return from +
+           static_cast<double>(to - from) * static_cast<double>(frame - start) / static_cast<double>(length);
+  }
 };
 
 /// Whose a timeline's run is: its track and its clip, kept as numbers and
@@ -81,6 +105,8 @@ struct PlayedRun {
   PlayedKind kind = PlayedKind::kNothing;
   PlayedSource source;
   std::optional<PlayedMix> mix;
+  PlayedLevel level;               // a key's: how much of it is keyed
+  int16_t keyType = -1;            // a key's type (0 none, 1 chroma ... 14 non-red); -1 when not known
   std::vector<PlayedSource> also;  // further sources on the channel: layers beneath, SLV sub-events
   bool unknownSource = false;      // a B-reel dub that no B-reel list maps back
   PlayedName name;                 // the timeline's names of what plays
@@ -100,7 +126,7 @@ struct PlayedChannels {
 /// `top` laid over `bottom` (both in record order without overlaps): the
 /// runs of `top` whole, those of `bottom` where no run of `top` is, cut
 /// around them. Linear in the runs.
-ChannelRuns LaidOver(const ChannelRuns& top, const ChannelRuns& bottom);
+ChannelRuns LaidOver(ChannelRuns top, const ChannelRuns& bottom);
 
 /// Lays runs over a channel as an edit controller records: the run laid
 /// last wins where runs overlap, and what it covers of earlier runs is cut

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "app/project/ProjectFormat.h"
+#include "app/text/KeyTypeNames.h"
 #include "app/text/ShownReel.h"
 #include "app/verify/LevelCurveRuns.h"
 
@@ -42,6 +43,17 @@ std::string_view MixKindOf(const OutlineItem& transition) {
   if (*transition.code == "DISS") return "dissolve";
   if (transition.code->starts_with("WI")) return "wipe";
   return "";
+}
+
+/// The wipe pattern a transition's code asks for ("WI03": 3), when the
+/// list has a code for it (0 to 17); -1 for none.
+int16_t WipeOf(const OutlineItem& transition) {
+  if (!transition.code || transition.code->size() != 4 || !transition.code->starts_with("WI")) return -1;
+  char tens = (*transition.code)[2];
+  char ones = (*transition.code)[3];
+  if (tens < '0' || tens > '9' || ones < '0' || ones > '9') return -1;
+  int wipe = (tens - '0') * 10 + (ones - '0');
+  return wipe < kListedWipes ? static_cast<int16_t>(wipe) : int16_t{-1};
 }
 
 /// The run of `target` with the longest share of [start, end), the earliest on a tie.
@@ -83,6 +95,7 @@ void ApplyTransition(const OutlineItem& transition, RunPainter& a, RunPainter& b
     into.name.trackId = transition.toVideoA ? kVideoATrackId : kVideoBTrackId;
   }
   PlayedMix mix{kind, start, end - start, std::nullopt};
+  mix.wipe = WipeOf(transition);
   if (const PlayedRun* from = other.At(start); from != nullptr && from->kind == PlayedKind::kSource) {
     mix.from = from->source;
   }
@@ -100,10 +113,12 @@ ChannelRuns VideoRuns(const ProjectOutline& project) {
   PaintTrack(project, TrackWith(project, OutlineTrackRole::kVideoA), "video A", a);
   PaintTrack(project, TrackWith(project, OutlineTrackRole::kVideoB), "video B", b);
   if (const OutlineTrack* transitions = TrackWith(project, OutlineTrackRole::kTransitions)) {
-    std::vector<OutlineItem> inOrder = transitions->items;
+    std::vector<const OutlineItem*> inOrder;
+    inOrder.reserve(transitions->items.size());
+    for (const OutlineItem& item : transitions->items) inOrder.push_back(&item);
     std::stable_sort(inOrder.begin(), inOrder.end(),
-                     [](const OutlineItem& x, const OutlineItem& y) { return x.start < y.start; });
-    for (const OutlineItem& item : inOrder) ApplyTransition(item, a, b);
+                     [](const OutlineItem* x, const OutlineItem* y) { return x->start < y->start; });
+    for (const OutlineItem* item : inOrder) ApplyTransition(*item, a, b);
   }
   return LaidOver(a.Take(), b.Take());
 }
@@ -113,6 +128,10 @@ ChannelRuns VideoRuns(const ProjectOutline& project) {
 void OverlayCurved(const ProjectOutline& project, const OutlineItem& item, const PlayedName& track,
                    FadeStyle style, RunPainter& painter) {
   PlayedRun whole = RunOfItem(project, item, track);
+  if (style == FadeStyle::kKey && item.keyType >= 0 &&
+      item.keyType < static_cast<int16_t>(kKeyTypeNames.size())) {
+    whole.keyType = item.keyType;
+  }
   if (!item.curve || item.curve->size() < 2) {
     if (style == FadeStyle::kKey) painter.Overlay(whole);
     return;

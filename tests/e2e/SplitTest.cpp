@@ -71,8 +71,11 @@ TEST_F(SplitTest, SevenCutsInListsOfThree) {
   EXPECT_EQ(errors,
             "gvedl: wrote OUT_1.EDL\ngvedl: wrote OUT_2.EDL\ngvedl: wrote OUT_3.EDL\n"
             "gvedl: OUT_1.EDL: 3 events, 10:00:00:00 to 10:00:01:00; no clips to the B-reel\n"
+            "gvedl: OUT_1.EDL: the list plays the timeline\n"
             "gvedl: OUT_2.EDL: 3 events, 10:00:01:00 to 10:00:02:00; no clips to the B-reel\n"
-            "gvedl: OUT_3.EDL: 1 event, 10:00:02:00 to 10:00:02:10; no clips to the B-reel\n");
+            "gvedl: OUT_2.EDL: the list plays the timeline\n"
+            "gvedl: OUT_3.EDL: 1 event, 10:00:02:00 to 10:00:02:10; no clips to the B-reel\n"
+            "gvedl: OUT_3.EDL: the list plays the timeline\n");
   for (const char* list : {"OUT_1.EDL", "OUT_2.EDL", "OUT_3.EDL"})
     EXPECT_EQ(Run(std::string("check ") + list), 0);
 }
@@ -126,10 +129,54 @@ TEST_F(SplitTest, MoreListsThanThePlacesForetell) {
   EXPECT_EQ(errors,
             "gvedl: wrote OUT_1.EDL\ngvedl: wrote OUT_2.EDL\ngvedl: wrote OUT_3.EDL\n"
             "gvedl: OUT_1.EDL: 2 events, 01:00:00:00 to 01:00:00:20; no clips to the B-reel\n"
+            "gvedl: OUT_1.EDL: the list plays the timeline\n"
             "gvedl: OUT_2.EDL: 2 events, 01:00:00:20 to 01:00:01:10; no clips to the B-reel\n"
-            "gvedl: OUT_3.EDL: 1 event, 01:00:01:10 to 01:00:01:20; no clips to the B-reel\n");
+            "gvedl: OUT_2.EDL: the list plays the timeline\n"
+            "gvedl: OUT_3.EDL: 1 event, 01:00:01:10 to 01:00:01:20; no clips to the B-reel\n"
+            "gvedl: OUT_3.EDL: the list plays the timeline\n");
   EXPECT_EQ(LinesOf("OUT_1.EDL")[1], "GAPS PART 1 OF 3");
   EXPECT_EQ(LinesOf("OUT_3.EDL")[1], "GAPS PART 3 OF 3");
+}
+
+// Each list is read back against its own part: the third cut plays its
+// clip at 500%, which a PEG holds only up to 300%. The third list starts at
+// frame 20 (01:00:00:20), where the clip's source is at its first frame;
+// the difference is said with that list's record times, in its own
+// summary. Under --strict it refuses the run, and no list is written.
+TEST_F(SplitTest, EachListIsReadBackAgainstItsPart) {
+  Put("p.json",
+      R"({"name": "fast", "frameRate": 30, "files": [{"id": 1, "reel": "R1", "timecode": "00:00:00:00"}],
+    "clips": [{"id": 1, "file": 1, "in": 0}, {"id": 3, "file": 1, "in": 0, "speed": 500}],
+    "tracks": [{"id": 0, "type": "video", "items": [
+      {"clip": 1, "start": 0, "end": 10}, {"clip": 1, "start": 10, "end": 20}, {"clip": 3, "start": 20, "end": 30}]}]})");
+  const std::string difference =
+      "01:00:00:20 to 01:00:01:00 V (video A, clip 3): speed lost: the timeline has \"R1\" 00:00:00:00 at "
+      "500%, "
+      "the list plays \"R1\" 00:00:00:00 at 300%\n";
+  ASSERT_EQ(Run("export p.json -o OUT.EDL --no-b-roll --split-events 1" + settings), 0) << errors;
+  EXPECT_EQ(errors, "gvedl: warning: " + difference +
+                        "gvedl: wrote OUT_1.EDL\ngvedl: wrote OUT_2.EDL\ngvedl: wrote OUT_3.EDL\n"
+                        "gvedl: OUT_1.EDL: 1 event, 01:00:00:00 to 01:00:00:10; no clips to the B-reel\n"
+                        "gvedl: OUT_1.EDL: the list plays the timeline\n"
+                        "gvedl: OUT_2.EDL: 1 event, 01:00:00:10 to 01:00:00:20; no clips to the B-reel\n"
+                        "gvedl: OUT_2.EDL: the list plays the timeline\n"
+                        "gvedl: OUT_3.EDL: 1 event, 01:00:00:20 to 01:00:01:00; no clips to the B-reel\n"
+                        "gvedl: OUT_3.EDL: 1 difference (1 kind)\n");
+  std::filesystem::remove_all(work / "settings");
+  for (const char* list : {"OUT_1.EDL", "OUT_2.EDL", "OUT_3.EDL"}) std::filesystem::remove(work / list);
+  EXPECT_EQ(Run("export p.json -o OUT.EDL --no-b-roll --split-events 1 --strict" + settings), 2);
+  EXPECT_EQ(errors, "gvedl: error: " + difference +
+                        "gvedl: --strict: 1 warning is taken as an error; nothing was written\n");
+  EXPECT_FALSE(std::filesystem::exists(work / "OUT_1.EDL"));
+  // Allowed, it is written, and the warnings' file holds it with that list's record times.
+  EXPECT_EQ(Run("export p.json -o OUT.EDL --no-b-roll --split-events 1 --strict --allow speed-lost "
+                "--warnings-json w.json" +
+                settings),
+            0)
+      << errors;
+  std::string json = Read("w.json");
+  EXPECT_NE(json.find(R"("kind": "speed-lost")"), std::string::npos) << json;
+  EXPECT_NE(json.find(R"("recordIn": "01:00:00:20")"), std::string::npos) << json;
 }
 
 TEST_F(SplitTest, AListThatFitsIsWrittenAsWithoutSplit) {

@@ -37,10 +37,23 @@ const std::string kDissolve = R"({"id": 0, "type": "video", "items": [{"clip": 1
     {"id": 1, "type": "video", "items": [{"clip": 2, "start": 150, "end": 300}]},
     {"id": 3, "type": "transition", "items": [{"clip": 9, "start": 150, "end": 180,
       "effect": {"code": "DISS", "toVideoA": false}}]})";
+const std::string kWipe3 = R"({"id": 0, "type": "video", "items": [{"clip": 1, "start": 0, "end": 180}]},
+    {"id": 1, "type": "video", "items": [{"clip": 2, "start": 150, "end": 300}]},
+    {"id": 3, "type": "transition", "items": [{"clip": 9, "start": 150, "end": 180,
+      "effect": {"code": "WI03", "toVideoA": false}}]})";
 const std::string kSound =
     R"({"id": 6, "type": "audio", "channels": 3, "items": [{"clip": 6, "start": 0, "end": 90}]})";
 const std::string kKey =
     R"({"id": 4, "type": "superimpose", "items": [{"clip": 5, "start": 60, "end": 90}]})";
+const std::string kLuminanceKey =
+    R"({"id": 4, "type": "superimpose", "items": [{"clip": 5, "start": 60, "end": 90, "keyType": 3}]})";
+
+/// The key of kKey under a level curve of `points` (levels 0 to 10).
+std::string KeyUnder(const std::string& points) {
+  return R"({"id": 4, "type": "superimpose", "items": [{"clip": 5, "start": 60, "end": 90,
+      "curve": {"max": 10, "points": )" +
+         points + "}}]}";
+}
 
 std::string Line(const char* number, const char* reel, const char* channels, const char* code,
                  const char* duration, const char* sourceIn, const char* sourceOut, const char* recordIn,
@@ -55,6 +68,27 @@ const std::string kSecondCut =
     Line("0002", "TAPE02", "V", "C   ", "-", "00:20:00:00", "00:20:05:00", "01:00:05:00", "01:00:10:00");
 const std::string kSoundCut =
     Line("0003", "SND", "A12", "C   ", "-", "00:05:00:00", "00:05:03:00", "01:00:00:00", "01:00:03:00");
+/// kKey keyed over TAPE01 from 01:00:02:00 to 01:00:03:00, its key line's
+/// duration `fade` and `note` after it, the cuts around it.
+std::string KeyedLines(const char* fade, const std::string& note = "") {
+  return Line("0001", "TAPE01", "V", "C   ", "-", "00:10:00:00", "00:10:02:00", "01:00:00:00",
+              "01:00:02:00") +
+         Line("0002", "TAPE01", "V", "K B ", "-", "00:10:02:00", "00:10:03:00", "01:00:02:00",
+              "01:00:03:00") +
+         Line("0002", "KEY05", "V", "K   ", fade, "00:50:00:00", "00:50:01:00", "01:00:02:00",
+              "01:00:03:00") +
+         note +
+         Line("0003", "TAPE01", "V", "C   ", "-", "00:10:03:00", "00:10:05:00", "01:00:03:00",
+              "01:00:05:00") +
+         Line("0004", "TAPE02", "V", "C   ", "-", "00:20:00:00", "00:20:05:00", "01:00:05:00", "01:00:10:00");
+}
+/// The transition of kWipe3 written with `code`.
+std::string WipeLines(const char* code) {
+  return kFirstCut +
+         Line("0002", "TAPE01", "V", "C   ", "-", "00:10:05:00", "00:10:05:00", "01:00:05:00",
+              "01:00:05:00") +
+         Line("0002", "TAPE02", "V", code, "030", "00:20:00:00", "00:20:05:00", "01:00:05:00", "01:00:10:00");
+}
 const std::string kDissolveLines =
     Line("0002", "TAPE01", "V", "C   ", "-", "00:10:05:00", "00:10:05:00", "01:00:05:00", "01:00:05:00") +
     Line("0002", "TAPE02", "V", "D   ", "030", "00:20:00:00", "00:20:05:00", "01:00:05:00", "01:00:10:00");
@@ -70,13 +104,15 @@ std::vector<std::string> Described(const PlayedDifferences& differences) {
   return said;
 }
 
-PlayedDifferences Verify(const std::string& project, const std::string& records, bool audioFollows = false) {
+PlayedDifferences Verify(const std::string& project, const std::string& records, bool audioFollows = false,
+                         const std::vector<std::string>& wipeCodes = {}) {
   Result<LoadedProject> loaded = LoadProjectText(project, "t.json");
   EXPECT_TRUE(Succeeded(loaded)) << FailureOf(loaded).message;
   if (!Succeeded(loaded)) return {};
   GvgRead read = ReadGvgList(kHeading + records, 30);
   EXPECT_TRUE(read.problems.empty()) << read.problems.front().text;
   CompareContext context{30, false, 108000, audioFollows};
+  context.wipeCodes = wipeCodes;
   return VerifyList(ReadProjectOutline(*std::get<LoadedProject>(loaded).store), read.list.main,
                     read.list.bReel ? &*read.list.bReel : nullptr, context);
 }
@@ -96,16 +132,19 @@ TEST(VerifyList, DifferencesOfEachKind) {
        kFirstCut + kSecondCut + kSoundCut,
        {}},
       {"a dissolve as the list plays it", Project("", kDissolve), kFirstCut + kDissolveLines, {}},
-      {"a key as the list plays it",
-       Project("", kTwoCuts + "," + kKey),
-       Line("0001", "TAPE01", "V", "C   ", "-", "00:10:00:00", "00:10:02:00", "01:00:00:00", "01:00:02:00") +
-           Line("0002", "TAPE01", "V", "K B ", "-", "00:10:02:00", "00:10:03:00", "01:00:02:00",
-                "01:00:03:00") +
-           Line("0002", "KEY05", "V", "K   ", "-", "00:50:00:00", "00:50:01:00", "01:00:02:00",
-                "01:00:03:00") +
-           Line("0003", "TAPE01", "V", "C   ", "-", "00:10:03:00", "00:10:05:00", "01:00:03:00",
-                "01:00:05:00") +
-           kSecondCut,
+      {"a key as the list plays it", Project("", kTwoCuts + "," + kKey), KeyedLines("-"), {}},
+      {"a key fading in as the list fades it",
+       Project("", kTwoCuts + "," + KeyUnder("[[0, 0], [15, 10], [30, 10]]")),
+       KeyedLines("015"),
+       {}},
+      {"a wipe written with its code", Project("", kWipe3), WipeLines("W003"), {}},
+      {"a key of the type its note names",
+       Project("", kTwoCuts + "," + kLuminanceKey),
+       KeyedLines("-", "* KEY TYPE IS LUMINANCE\r\n"),
+       {}},
+      {"a key whose type the list does not name",
+       Project("", kTwoCuts + "," + kLuminanceKey),
+       KeyedLines("-"),
        {}},
       {"an event deleted", Project("", kTwoCuts), kFirstCut, {"picture-missing V 01:00:05:00-01:00:10:00"}},
       {"a sound channel missing",
@@ -155,6 +194,20 @@ TEST(VerifyList, DifferencesOfEachKind) {
            Line("0002", "TAPE02", "V", "D   ", "020", "00:20:00:00", "00:20:05:00", "01:00:05:00",
                 "01:00:10:00"),
        {"transition-changed V 01:00:05:00-01:00:06:00"}},
+      // The key fades in to 50% and stays there (01:00:02:00 to 01:00:02:15,
+      // then to 01:00:03:00); the list's key line fades to the whole key.
+      {"a key faded to half, keyed whole",
+       Project("", kTwoCuts + "," + KeyUnder("[[0, 0], [15, 5], [30, 5]]")),
+       KeyedLines("015"),
+       {"key-level-changed key 01:00:02:00-01:00:03:00"}},
+      {"a luminance key named a track matte",
+       Project("", kTwoCuts + "," + kLuminanceKey),
+       KeyedLines("-", "* KEY TYPE IS TRACK MATTE\r\n"),
+       {"key-type-changed key 01:00:02:00-01:00:03:00"}},
+      {"wipe 3 written as wipe 5",
+       Project("", kWipe3),
+       WipeLines("W005"),
+       {"wipe-changed V 01:00:05:00-01:00:06:00"}},
       {"a key not carried",
        Project("", kTwoCuts + "," + kKey),
        kFirstCut + kSecondCut,
@@ -210,6 +263,34 @@ TEST(VerifyList, MessageInTheEditorsWords) {
 }
 
 // The runs stay runs: a long timeline of cuts is one run a clip.
+// A key's level and type and a wipe's pattern in the editor's words; the codes are
+// those the list was written with.
+TEST(VerifyList, LevelsAndPatternsInTheEditorsWords) {
+  PlayedDifferences level =
+      Verify(Project("", kTwoCuts + "," + KeyUnder("[[0, 0], [15, 5], [30, 5]]")), KeyedLines("015"));
+  ASSERT_EQ(level.size(), 1u);
+  EXPECT_EQ(
+      level[0].message,
+      "01:00:02:00 to 01:00:03:00 key (superimpose track 1, clip 5): key level changed: the timeline has "
+      "the key from 0% to 50%, the list plays the key from 0% to 100%");
+  PlayedDifferences wipe = Verify(Project("", kWipe3), WipeLines("W005"));
+  ASSERT_EQ(wipe.size(), 1u);
+  EXPECT_EQ(wipe[0].message,
+            "01:00:05:00 to 01:00:06:00 V (video B, clip 2): wipe pattern changed: the timeline has wipe 3 "
+            "(W003), the list plays W005");
+  PlayedDifferences type =
+      Verify(Project("", kTwoCuts + "," + kLuminanceKey), KeyedLines("-", "* KEY TYPE IS TRACK MATTE\r\n"));
+  ASSERT_EQ(type.size(), 1u);
+  EXPECT_EQ(
+      type[0].message,
+      "01:00:02:00 to 01:00:03:00 key (superimpose track 1, clip 5): key type changed: the timeline has a "
+      "LUMINANCE key, the list plays a TRACK MATTE key");
+  // A table that writes wipe 3 as W005 makes that list the timeline's.
+  std::vector<std::string> codes(18, "W000");
+  codes[3] = "W005";
+  EXPECT_TRUE(Verify(Project("", kWipe3), WipeLines("W005"), false, codes).empty());
+}
+
 TEST(VerifyList, RunsNotFrames) {
   std::string tracks = R"({"id": 0, "type": "video", "items": [{"clip": 1, "start": 0, "end": 100000}]})";
   Result<LoadedProject> loaded = LoadProjectText(Project("", tracks), "t.json");
