@@ -51,8 +51,8 @@ int VerifyExport(const ExportOptions& options, const ExportInput& input, const W
   if (playback->lists) {
     const ListsReadBack& lists = *playback->lists;
     playback->differences =
-        VerifyReadList(input, lists.edl.list.main, lists.Dubs(), AnswersTaken(options, host), options.interactive,
-                       ListedWipeCodes(host.Settings().WipeCodes()));
+        VerifyReadList(input, lists.edl.list.main, lists.Dubs(), AnswersTaken(options, host),
+                       options.interactive, ListedWipeCodes(host.Settings().WipeCodes()));
     playback->verified = true;
     LeaveOutSaid(found, &playback->differences);
   }

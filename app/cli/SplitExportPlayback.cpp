@@ -35,8 +35,8 @@ int VerifySplit(const ExportOptions& options, const ExportInput& input, const Pr
     Result<ExportInput> part = PartInput(input, project, written.span);
     if (!Succeeded(part)) return Fail(err, FailureOf(part));
     ExportPlayback playback{true, std::nullopt,
-                            VerifyListBytes(std::get<ExportInput>(part), written.lists, written.answers, false,
-                                            written.wipeCodes)};
+                            VerifyListBytes(std::get<ExportInput>(part), written.lists, written.answers,
+                                            false, written.wipeCodes)};
     LeaveOutSaid(found, &playback.differences);
     // Said with the part's record times; counted, as the layout's warnings
     // are, from the whole timeline's start.
