@@ -13,8 +13,8 @@ void StartAt(CmxPlacement& placement, int64_t recordTime) {
   double advanced = static_cast<double>(recordTime - placement.recordIn) * placement.clip.speed;
   placement.clip.sourceStart.value += advanced;
   // A curve of its own counts from the record start, which moves with it.
-  if (placement.clip.levels) {
-    for (EditorialLevelPoint& point : placement.clip.levels->points)
+  if (placement.clip.details && placement.clip.details->levels) {
+    for (EditorialLevelPoint& point : placement.clip.details->levels->points)
       point.time.value -= static_cast<double>(recordTime - placement.recordIn);
   }
   placement.recordIn = recordTime;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "app/import/FrameClock.h"
 #include "app/import/NestedFlattening.h"
@@ -270,7 +271,7 @@ class Reader {
     clip.sourceStart = range.start;
     if (clip.kind == EditorialClipKind::kAux) clip.sourceStart = {0, range.start.rate};
     clip.media.timecodeOrigin = available ? available->start : EditorialTime{0, range.start.rate};
-    clip.media.available = available;
+    clip.media.available = std::move(available);
     clip.media.identity = !url.empty() ? url : !mediaName.empty() ? mediaName : clip.name;
     clip.media.tape = OtioTapeName(node, reference);
     clip.media.name = !mediaName.empty() ? mediaName : FileStemOf(url);
@@ -291,9 +292,9 @@ class Reader {
         kind.find("black") != std::string::npos || (kind.find("solid") != std::string::npos && blackColour);
     clip->kind = black ? EditorialClipKind::kBlack : EditorialClipKind::kAux;
     if (!black) {
-      clip->notCarried.push_back({"generator", "the generator " +
-                                                   QuoteForMessage(OtioText(reference, "generator_kind")) +
-                                                   " plays from the auxiliary source (AUX)"});
+      clip->EditDetails().notCarried.push_back(
+          {"generator", "the generator " + QuoteForMessage(OtioText(reference, "generator_kind")) +
+                            " plays from the auxiliary source (AUX)"});
     }
   }
 
@@ -311,7 +312,7 @@ class Reader {
         }
       }
       std::string name = OtioText(effect, "effect_name", schema);
-      clip->notCarried.push_back(
+      clip->EditDetails().notCarried.push_back(
           {"effect", "the effect " + QuoteForMessage(name.empty() ? schema : name) + " is not carried"});
     });
   }

@@ -99,7 +99,8 @@ class ProjectBuilder {
     int id = nextClipId_++;
     words_->clips[id] = ClipWord(clip);
     std::string where = ClipPlace(trackName, clip) + " at " + clock_.RecordTime(segment.start);
-    for (const Warning& lost : clip.notCarried) Warn(warnings_, lost.kind, where + ": " + lost.text);
+    for (const Warning& lost : clip.Details().notCarried)
+      Warn(warnings_, lost.kind, where + ": " + lost.text);
     if (clip.kind == EditorialClipKind::kAux) {
       // A generator plays from the auxiliary source: a file of reel AUX, so
       // that no check speaks of a clip without a file.
@@ -469,7 +470,7 @@ class Layout {
       if (!clip) return TooManyClips();
       json item = {{Key::kClip, *clip}, {Key::kStart, placement.start}, {Key::kEnd, placement.end}};
       const PlacedSegment& segment = track.segments[placement.segment];
-      const EditorialClip& laid = segment.item->clip;
+      const EditorialClipDetails& laid = segment.item->clip.Details();
       if (!audio && laid.keyType) item[Key::kKeyType] = *laid.keyType;
       json curve = laid.levels && !laid.levels->points.empty()
                        ? LevelCurve(*laid.levels, clock_, placement.end - placement.start,

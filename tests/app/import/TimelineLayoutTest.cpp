@@ -349,7 +349,7 @@ TEST(LayOutTimeline, WarningsNameTheRecordTime) {
   wipe.transition.wipeNumber = 25;
   EditorialItem fast = Clip("fast", 301, 30);
   fast.clip.speed = 2.0;
-  fast.clip.notCarried.push_back({"effect", "the effect \"Blur\" is not carried"});
+  fast.clip.EditDetails().notCarried.push_back({"effect", "the effect \"Blur\" is not carried"});
   timeline.videoTracks.push_back({"V1", {Clip("X", 0, 30), empty, wipe, fast}});
   EditorialItem key = Clip("key", 0, 30);
   timeline.videoTracks.push_back({"V2", {Gap(15), Dissolve(0, 5), key}});
