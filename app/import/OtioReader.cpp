@@ -180,6 +180,9 @@ class Reader {
 
   std::vector<EditorialItem> ReadTrackItems(const OtioNode& track, const std::string& trackName) {
     std::vector<EditorialItem> items;
+    // One item a child, but for nested tracks: reserved, an item is not moved as the track grows.
+    std::optional<OtioNode> children = OtioField(track, "children");
+    if (children && OtioIsArray(*children)) items.reserve(children->Elements().size());
     bool enabled = Enabled(track);
     CountMarkers(track);
     ForEachChild(track, [&](const OtioNode& child, size_t) {

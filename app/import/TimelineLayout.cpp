@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <map>
 #include <set>
+#include <utility>
 
 #include "app/import/FrameClock.h"
 #include "app/import/KeyedPicture.h"
@@ -123,7 +124,7 @@ class ProjectBuilder {
     }
     json record = {{Key::kId, id}, {Key::kFile, FileOf(clip, placement.start)}, {Key::kIn, in}};
     if (percent != 100) record[Key::kSpeed] = percent;
-    clips_.push_back(record);
+    clips_.push_back(std::move(record));
     return id;
   }
 
@@ -146,8 +147,9 @@ class ProjectBuilder {
     return table;
   }
 
-  json Files() const { return files_; }
-  json Clips() const { return clips_; }
+  /// The files and the clips, taken: the builder keeps neither after.
+  json TakeFiles() { return std::move(files_); }
+  json TakeClips() { return std::move(clips_); }
 
  private:
   int SpeedPercent(double speed, const std::string& where) {
@@ -377,16 +379,17 @@ class Layout {
   /// The timeline's names of what was laid; the layout keeps none after.
   TimelineWords TakeWords() { return std::move(words_); }
 
-  json Project() const {
+  /// The project laid out; the layout keeps none of it after.
+  json TakeProject() {
     json project = {{Key::kFrameRate, clock_.Rate()}};
     if (!timeline_.name.empty()) project[Key::kName] = timeline_.name;
-    project[Key::kFiles] = builder_.Files();
-    project[Key::kClips] = builder_.Clips();
+    project[Key::kFiles] = builder_.TakeFiles();
+    project[Key::kClips] = builder_.TakeClips();
     json tracks = json::array();
-    for (const json& track : tracks_) {
-      if (!track[Key::kItems].empty()) tracks.push_back(track);
+    for (json& track : tracks_) {
+      if (!track[Key::kItems].empty()) tracks.push_back(std::move(track));
     }
-    project[Key::kTracks] = tracks;
+    project[Key::kTracks] = std::move(tracks);
     return project;
   }
 
@@ -441,9 +444,9 @@ class Layout {
     }
     words_.tracks[kVideoATrackId] = source.name;
     words_.tracks[kVideoBTrackId] = source.name;
-    tracks_.push_back(a);
-    tracks_.push_back(b);
-    tracks_.push_back(cuts);
+    tracks_.push_back(std::move(a));
+    tracks_.push_back(std::move(b));
+    tracks_.push_back(std::move(cuts));
     return std::nullopt;
   }
 
@@ -477,12 +480,12 @@ class Layout {
                                     placement.start - segment.start, placement.fadeIn, placement.fadeOut)
                        : FadeCurve(placement.end - placement.start, placement.fadeIn, placement.fadeOut,
                                    audio ? kGainMax : kOpacityMax, audio ? kDefaultCurveLevel : kOpacityMax);
-      if (!curve.is_null()) item[Key::kCurve] = curve;
-      slots[placement.slot][Key::kItems].push_back(item);
+      if (!curve.is_null()) item[Key::kCurve] = std::move(curve);
+      slots[placement.slot][Key::kItems].push_back(std::move(item));
     }
     for (const json& slot : slots) words_.tracks[slot[Key::kId].get<int32_t>()] = source.name;
-    tracks_.push_back(slots[0]);
-    tracks_.push_back(slots[1]);
+    tracks_.push_back(std::move(slots[0]));
+    tracks_.push_back(std::move(slots[1]));
     return std::nullopt;
   }
 
@@ -528,7 +531,7 @@ Result<LaidOutTimeline> LayOutTimeline(const EditorialTimeline& timeline, const 
   Layout layout(timeline, out.frameRate, dropFrame, startFrame, options, warnings);
   if (auto failed = layout.Run()) return InputFailure(*failed);
   out.reels.files = layout.ChooseFileReels(options, &out.reels.notes);
-  out.project = layout.Project();
+  out.project = layout.TakeProject();
   out.words = layout.TakeWords();
   return out;
 }
