@@ -72,15 +72,17 @@ std::vector<AudioDifference> AudioDifferences(const json& project) {
   std::vector<std::pair<int, Edit>> audio;
   for (const json& track : project[Key::kTracks]) {
     int id = track[Key::kId].get<int>();
+    bool sound = track.value(Key::kType, std::string()) == ProjectTrackType::kAudio;
+    int channel = sound ? ChannelOf(track.value(Key::kChannels, 1)) : 0;
     for (const json& item : track[Key::kItems]) {
       Edit edit = EditOf(item, clips);
       if (id == kVideoATrackId || id == kVideoBTrackId) {
         video.push_back(edit);
       } else if (id == kTransitionTrackId) {
         transitions.emplace_back(edit.start, edit.end);
-      } else if (track.value(Key::kType, std::string()) == ProjectTrackType::kAudio) {
+      } else if (sound) {
         ReadFades(item, edit.end - edit.start, &edit);
-        audio.emplace_back(ChannelOf(track.value(Key::kChannels, 1)), edit);
+        audio.emplace_back(channel, edit);
       }
     }
   }

@@ -99,9 +99,10 @@ class ProjectBuilder {
     const EditorialClip& clip = segment.item->clip;
     int id = nextClipId_++;
     words_->clips[id] = ClipWord(clip);
-    std::string where = ClipPlace(trackName, clip) + " at " + clock_.RecordTime(segment.start);
+    // Spelled only for a warning: most clips have none.
+    auto where = [&] { return ClipPlace(trackName, clip) + " at " + clock_.RecordTime(segment.start); };
     for (const Warning& lost : clip.Details().notCarried)
-      Warn(warnings_, lost.kind, where + ": " + lost.text);
+      Warn(warnings_, lost.kind, where() + ": " + lost.text);
     if (clip.kind == EditorialClipKind::kAux) {
       // A generator plays from the auxiliary source: a file of reel AUX, so
       // that no check speaks of a clip without a file.
@@ -119,7 +120,7 @@ class ProjectBuilder {
     int64_t in = ClipIn(std::llround(source), percent, &off);
     if (off) {
       Warn(warnings_, "speed-source",
-           where + ": at " + std::to_string(percent) +
+           where() + ": at " + std::to_string(percent) +
                "% the EDL's source in is a frame off the media's time code");
     }
     json record = {{Key::kId, id}, {Key::kFile, FileOf(clip, placement.start)}, {Key::kIn, in}};
@@ -152,11 +153,13 @@ class ProjectBuilder {
   json TakeClips() { return std::move(clips_); }
 
  private:
-  int SpeedPercent(double speed, const std::string& where) {
+  /// `where()` names the clip in a warning.
+  template <typename Where>
+  int SpeedPercent(double speed, const Where& where) {
     double percent = std::round(speed * 100);
     if (percent == 0 || !std::isfinite(percent) ||
         std::fabs(percent) > static_cast<double>(kInt16Range.high)) {
-      Warn(warnings_, "speed", where + ": its speed cannot be shown; it plays at 100%");
+      Warn(warnings_, "speed", where() + ": its speed cannot be shown; it plays at 100%");
       return 100;
     }
     return static_cast<int>(percent);
