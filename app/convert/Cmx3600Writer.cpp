@@ -224,7 +224,7 @@ class ListWriter {
     std::optional<EditorialTransition> pending;
     for (const EditorialItem& item : track.items) {
       if (item.kind == EditorialItemKind::kTransition) {
-        pending = item.transition;
+        pending = item.Transition();
         continue;
       }
       Segment s;

@@ -256,7 +256,7 @@ class ListLayer {
     for (const GvgSubEvent& sub : event.subEvents) {
       if (!sub.source.Valid()) continue;
       CmxPlacement placement = main;
-      placement.transitionIn.reset();
+      placement.transitionIn = std::nullopt;
       EditorialClip& clip = placement.clip;
       clip = EditorialClip{};
       clip.name = sub.reel;

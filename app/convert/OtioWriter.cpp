@@ -81,7 +81,7 @@ class DocumentWriter {
     int64_t cursor = start;
     for (const EditorialItem& item : track.items) {
       if (item.kind == EditorialItemKind::kTransition) {
-        children.push_back(Transition(item.transition));
+        children.push_back(Transition(item.Transition()));
         continue;
       }
       if (item.recordStart && Frames(*item.recordStart) > cursor) {

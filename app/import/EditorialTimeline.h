@@ -99,15 +99,9 @@ struct EditorialClip {
   OutOfLine<EditorialClipDetails> details;
 
   /// The clip's details; all empty where it has none.
-  const EditorialClipDetails& Details() const {
-    static const EditorialClipDetails kNone;
-    return details ? *details : kNone;
-  }
+  const EditorialClipDetails& Details() const { return details.OrEmpty(); }
   /// The details to fill in, made empty on first use.
-  EditorialClipDetails& EditDetails() {
-    if (!details) details = EditorialClipDetails{};
-    return *details;
-  }
+  EditorialClipDetails& EditDetails() { return details.Made(); }
 };
 
 enum class EditorialTransitionKind {
@@ -137,9 +131,16 @@ struct EditorialItem {
   /// timeline's start). A later start than the end of the item before leaves
   /// a gap; an earlier one is refused by the layout.
   std::optional<EditorialTime> recordStart;
-  EditorialTime duration;          // clips and gaps: the length on the record side
-  EditorialClip clip;              // kClip
-  EditorialTransition transition;  // kTransition: takes no time of its own
+  EditorialTime duration;  // clips and gaps: the length on the record side
+  EditorialClip clip;      // kClip
+  /// kTransition: takes no time of its own. Out of line, as most items are
+  /// clips and gaps.
+  OutOfLine<EditorialTransition> transition;
+
+  /// The transition; a plain dissolve without length where there is none.
+  const EditorialTransition& Transition() const { return transition.OrEmpty(); }
+  /// The transition to fill in, made on first use.
+  EditorialTransition& EditTransition() { return transition.Made(); }
 };
 
 struct EditorialTrack {

@@ -343,7 +343,7 @@ class Reader {
   EditorialItem ReadTransition(const TrackEntry& entry, const std::string& where) const {
     EditorialItem item;
     item.kind = EditorialItemKind::kTransition;
-    EditorialTransition& transition = item.transition;
+    EditorialTransition& transition = item.EditTransition();
     pugi::xml_node effect = entry.node.child("effect");
     transition.name = ChildText(effect, "name");
     transition.inOffset = {entry.cut - entry.start, rate_};

@@ -681,7 +681,7 @@ class Reader {
                                const std::string& where) const {
     EditorialItem item;
     item.kind = EditorialItemKind::kTransition;
-    EditorialTransition& transition = item.transition;
+    EditorialTransition& transition = item.EditTransition();
     transition.name = node.attribute("name").value();
     double from = Seconds(node, "offset", start + cut, where) - start;
     double to = from + Seconds(node, "duration", 0, where);

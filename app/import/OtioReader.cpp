@@ -274,7 +274,7 @@ class Reader {
     clip.sourceStart = range.start;
     if (clip.kind == EditorialClipKind::kAux) clip.sourceStart = {0, range.start.rate};
     clip.media.timecodeOrigin = available ? available->start : EditorialTime{0, range.start.rate};
-    clip.media.available = std::move(available);
+    clip.media.available = available;
     clip.media.identity = !url.empty() ? url : !mediaName.empty() ? mediaName : clip.name;
     clip.media.tape = OtioTapeName(node, reference);
     clip.media.name = !mediaName.empty() ? mediaName : FileStemOf(url);
@@ -323,7 +323,7 @@ class Reader {
   EditorialItem ReadTransition(const OtioNode& node, const std::string& trackName) {
     EditorialItem item;
     item.kind = EditorialItemKind::kTransition;
-    EditorialTransition& transition = item.transition;
+    EditorialTransition& transition = item.EditTransition();
     std::string type = OtioText(node, "transition_type");
     transition.name = type;
     if (std::optional<OtioNode> in = OtioField(node, "in_offset"))

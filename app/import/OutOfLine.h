@@ -5,8 +5,8 @@
 // every item carries inline is paid for in memory touched, copied and moved
 // many times over; what few items have is better kept out of line.
 //
-// It reads as std::optional does (test it, `*`, `->`, reset, assign a value,
-// an optional or nullopt); copies copy the value, moves move the pointer.
+// It reads as std::optional does (test it, `*`, `->`, assign a value, an
+// optional or nullopt to it); copies copy the value, moves move the pointer.
 
 #include <memory>
 #include <optional>
@@ -34,7 +34,17 @@ class OutOfLine {
   const T& operator*() const { return *value_; }
   T* operator->() { return value_.get(); }
   const T* operator->() const { return value_.get(); }
-  void reset() { value_.reset(); }  // NOLINT(readability-identifier-naming): as std::optional names it
+
+  /// The value, or a T made empty where there is none, shared by all.
+  const T& OrEmpty() const {
+    static const T kEmpty{};
+    return value_ ? *value_ : kEmpty;
+  }
+  /// The value, made empty first where there is none.
+  T& Made() {
+    if (!value_) value_ = std::make_unique<T>();
+    return *value_;
+  }  // NOLINT(readability-identifier-naming): as std::optional names it
 
  private:
   std::unique_ptr<T> value_;

@@ -53,7 +53,7 @@ Result<Segmented> Segment(const EditorialTrack& track, const FrameClock& clock, 
              track.name + ": a second transition at " + clock.RecordTime(std::llround(position)) +
                  " is left out");
       }
-      if (!pending) pending = &item.transition;
+      if (!pending) pending = &item.Transition();
       continue;
     }
     std::optional<double> length = item.duration.value == 0 ? 0.0 : clock.ExactFrames(item.duration);

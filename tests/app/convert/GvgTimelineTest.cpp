@@ -49,7 +49,7 @@ std::string Shape(const EditorialTrack& track, double origin = 108000) {
   for (const EditorialItem& item : track.items) {
     if (!shape.empty()) shape += ", ";
     if (item.kind == EditorialItemKind::kTransition) {
-      const EditorialTransition& t = item.transition;
+      const EditorialTransition& t = item.Transition();
       shape += (t.kind == EditorialTransitionKind::kWipe ? "W" + number(t.wipeNumber) : t.name) + " " +
                number(t.inOffset.value) + "/" + number(t.outOffset.value);
       continue;

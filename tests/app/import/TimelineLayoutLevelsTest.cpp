@@ -25,8 +25,8 @@ EditorialItem Clip(const std::string& reel, double length) {
 EditorialItem Dissolve(double after) {
   EditorialItem item;
   item.kind = EditorialItemKind::kTransition;
-  item.transition.inOffset = At(0);
-  item.transition.outOffset = At(after);
+  item.EditTransition().inOffset = At(0);
+  item.EditTransition().outOffset = At(after);
   return item;
 }
 

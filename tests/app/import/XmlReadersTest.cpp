@@ -220,7 +220,7 @@ TEST(XmlReaders, StorylinesSyncClipsAndMulticamClipsAreRead) {
   EXPECT_EQ(kinds,
             (std::vector<EditorialItemKind>{EditorialItemKind::kGap, EditorialItemKind::kClip,
                                             EditorialItemKind::kTransition, EditorialItemKind::kClip}));
-  EXPECT_EQ(timeline.videoTracks[1].items[2].transition.inOffset.value, 12.5);  // half a second at 25 fps
+  EXPECT_EQ(timeline.videoTracks[1].items[2].Transition().inOffset.value, 12.5);  // half a second at 25 fps
   const std::vector<EditorialItem>& shown = timeline.videoTracks[0].items;
   ASSERT_EQ(shown.size(), 3u);
   EXPECT_EQ(shown[1].clip.name, "pic");
