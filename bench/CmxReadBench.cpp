@@ -20,16 +20,32 @@
 // placement's end and the clips were moved gave 10k 4.2 ms, 80k 78.3: the
 // two do not differ beyond the load.) Up to 40k the time grows with the
 // events (each costs 0.4 to 0.55 us); the step to 80k is the allocator's.
-// An item is now 472 bytes (368 when the figure was 11), so the 80,000
-// items are one block of 37.8 MB, past the largest that malloc keeps on
-// its heap (32 MB): each run maps it afresh and faults in every page of it
-// (perf stat page-faults: 80k some 11,400 a run, 9,200 of them the items'
-// pages; 10k a few). Run with GLIBC_TUNABLES=glibc.malloc.hugetlb=1, which
-// maps large blocks in huge pages: 10k 4.1 ms, 80k 49.0 (12), cold 4.6
-// and 49.5 (10.8). What is left past that is memory (some 85 MB of
-// placements, items and tree at 80k, where 10k fit in the caches); with no
-// hardware counters on this machine it shows in the cost per event, 0.41
-// us at 10k to 0.61 us at 80k, and not in counts of cache misses.
+// An item was then 472 bytes (368 when the figure was 11), so the 80,000
+// items were one block of 37.8 MB, past the largest that malloc keeps on
+// its heap (32 MB): each run mapped it afresh and faulted in every page of
+// it (perf stat page-faults: 80k some 11,400 a run, 9,200 of them the
+// items' pages; 10k a few). With GLIBC_TUNABLES=glibc.malloc.hugetlb=1,
+// which maps large blocks in huge pages: 10k 4.1 ms, 80k 49.0 (12).
+//
+// What few clips have (levels, key type, notes, element word, what was not
+// carried), a media's available range, an item's transition and a
+// placement's transition in are now kept out of line (OutOfLine.h): an
+// item is 256 bytes (from 472), a clip 200 (from 352), a placement 296
+// (from 520). The 80,000 items are 20.5 MB, on the heap again, and some
+// 140 page faults a run are left. Before and after, interleaved, median
+// of 7 (load 11 to 15 on 15 cores):
+//   before BM_LayEvents     10k 5.52 ms, 80k 86.9: 15.7; cold 4.98, 78.8: 15.8
+//   after  BM_LayEvents     10k 3.42 ms, 20k 7.22, 40k 16.3, 80k 39.9: 11.7
+//   after  BM_LayEventsCold 10k 4.09 ms, 20k 8.71, 40k 19.1, 80k 40.8: 10.0
+// (the item at 320 bytes; at 256, 80k 41 ms where 320 gave 42, within the
+// noise; a later pair: before 15.0, after 13.1, cold 10.3). So the figure
+// is about 12, short of 9. What is left past 40k is memory: the
+// placements, items and tree of 80k (some 50 MB) do not fit the 32 MB of
+// last-level cache that those of 10k fit in, and walking the tree (its
+// nodes among the other allocations) grows from a tenth of the time at
+// 10k to a sixth at 80k. Keeping the nodes side by side did not help:
+// std::pmr pools made 80k two to three times slower (their large chunks
+// are mapped afresh each run).
 #include <benchmark/benchmark.h>
 
 #include <string>

@@ -316,11 +316,15 @@ Result<ExportInput> ExportInputOf(const StandardInputText& given, const InputOpt
   // A reader names a timeline without a name of its own after its input.
   bool named = !timeline.title.empty() && timeline.title != kStandardInputLabel;
   loaded.name = named ? timeline.title : kStandardInputProjectName;
-  // The words last, so that nothing before reads what they leave.
-  return ExportInput{std::move(loaded), DefaultsOf(timeline),
-                     std::move(note),   timeline.reels,
-                     given.found,       given.format,
-                     timeline.project,  std::move(std::get<LaidOutTimeline>(laid).words)};
+  // The project and the words last, so that nothing before reads what they leave.
+  return ExportInput{std::move(loaded),
+                     DefaultsOf(timeline),
+                     std::move(note),
+                     timeline.reels,
+                     given.found,
+                     given.format,
+                     std::move(std::get<LaidOutTimeline>(laid).project),
+                     std::move(std::get<LaidOutTimeline>(laid).words)};
 }
 
 /// The export's input from standard input: a project, or a timeline laid
@@ -371,8 +375,8 @@ Result<ExportInput> ReadExportInput(const std::string& path, const InputOptions&
                      timeline.reels,
                      {},
                      std::get<InputFormat>(format),
-                     timeline.project,
-                     // Last, so that nothing before reads what it moves.
+                     // Last, so that nothing before reads what they move.
+                     std::move(std::get<LaidOutTimeline>(laid).project),
                      std::move(std::get<LaidOutTimeline>(laid).words)};
 }
 

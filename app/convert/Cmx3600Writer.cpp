@@ -137,7 +137,8 @@ class ListWriter {
     for (const auto* tracks : {&timeline_.videoTracks, &timeline_.audioTracks}) {
       for (const EditorialTrack& track : *tracks) {
         for (const EditorialItem& item : track.items) {
-          if (item.kind == EditorialItemKind::kClip && (item.clip.levels || item.clip.keyType)) {
+          if (item.kind == EditorialItemKind::kClip &&
+              (item.clip.Details().levels || item.clip.Details().keyType)) {
             Warn("cmx-levels", "key types and level curves have no place in a CMX 3600 list; not written");
             return;
           }
@@ -223,7 +224,7 @@ class ListWriter {
     std::optional<EditorialTransition> pending;
     for (const EditorialItem& item : track.items) {
       if (item.kind == EditorialItemKind::kTransition) {
-        pending = item.transition;
+        pending = item.Transition();
         continue;
       }
       Segment s;

@@ -234,14 +234,16 @@ class ListLayer {
     }
     CmxPlacement placement = PlacementOf(event, line);
     if (transition) placement.transitionIn = TransitionOf(line, placement);
-    placement.clip.notes = OtherNotes(event);
+    if (std::vector<std::string> notes = OtherNotes(event); !notes.empty())
+      placement.clip.EditDetails().notes = std::move(notes);
     int bits = ChannelBits(line.channels);
     if (bits & (1 << 4)) {
       video_.Place(placement, warnings_);
-      placement.clip.notes.clear();  // the picture holds them
+      if (placement.clip.details) placement.clip.details->notes.clear();  // the picture holds them
     }
     if (bits & kAudioBits) {
-      placement.clip.levels = LevelsOf(event, false, placement.recordIn, line.recordIn.dropFrame);
+      if (auto levels = LevelsOf(event, false, placement.recordIn, line.recordIn.dropFrame))
+        placement.clip.EditDetails().levels = std::move(levels);
       audioPlacements_.push_back({bits & kAudioBits, 0, placement});
       LaySubEvents(event, bits & kAudioBits, placement);
     }
@@ -254,7 +256,7 @@ class ListLayer {
     for (const GvgSubEvent& sub : event.subEvents) {
       if (!sub.source.Valid()) continue;
       CmxPlacement placement = main;
-      placement.transitionIn.reset();
+      placement.transitionIn = std::nullopt;
       EditorialClip& clip = placement.clip;
       clip = EditorialClip{};
       clip.name = sub.reel;
@@ -283,7 +285,8 @@ class ListLayer {
         for (size_t k = 0; k < 4; ++k) {
           if (!(bits & (1 << k))) continue;
           audio_[k].Place(placement, warnings_);
-          placement.clip.notes.clear();  // the first channel's clip holds them
+          if (placement.clip.details)
+            placement.clip.details->notes.clear();  // the first channel's clip holds them
         }
       }
       AppendAudioTracks(audio_, start, tracks);
@@ -334,8 +337,9 @@ class ListLayer {
 
   /// The key's type and level notes, on its clip.
   void MarkKey(const GvgEvent& event, const GvgEventLine& line, CmxPlacement* key) const {
-    key->clip.keyType = KeyTypeOf(event, line);
-    key->clip.levels = LevelsOf(event, true, key->recordIn, line.recordIn.dropFrame);
+    EditorialClipDetails& details = key->clip.EditDetails();
+    details.keyType = KeyTypeOf(event, line);
+    details.levels = LevelsOf(event, true, key->recordIn, line.recordIn.dropFrame);
   }
 
   /// A key line: K fades in over its duration from its record in; K O holds
@@ -364,8 +368,9 @@ class ListLayer {
       joined.fadeOut = fade;
       // Its level notes go on along the key it joins.
       if (auto levels = LevelsOf(event, true, joined.recordIn, line.recordIn.dropFrame)) {
-        if (!joined.clip.levels) joined.clip.levels = EditorialLevels{kKeyLevelMax, {}};
-        auto& points = joined.clip.levels->points;
+        std::optional<EditorialLevels>& joinedLevels = joined.clip.EditDetails().levels;
+        if (!joinedLevels) joinedLevels = EditorialLevels{kKeyLevelMax, {}};
+        auto& points = joinedLevels->points;
         points.insert(points.end(), levels->points.begin(), levels->points.end());
       }
       return;

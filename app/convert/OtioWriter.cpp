@@ -81,7 +81,7 @@ class DocumentWriter {
     int64_t cursor = start;
     for (const EditorialItem& item : track.items) {
       if (item.kind == EditorialItemKind::kTransition) {
-        children.push_back(Transition(item.transition));
+        children.push_back(Transition(item.Transition()));
         continue;
       }
       if (item.recordStart && Frames(*item.recordStart) > cursor) {
@@ -117,12 +117,13 @@ class DocumentWriter {
     Json object = Object("Clip.1", clip.name);
     if (!clip.media.tape.empty()) object["metadata"]["cmx_3600"]["reel"] = clip.media.tape;
     // OTIO's schema has no key types or level curves: they ride in our own namespace.
-    if (clip.keyType) object["metadata"]["gvedl"]["key_type"] = *clip.keyType;
-    if (clip.levels) {
+    const EditorialClipDetails& details = clip.Details();
+    if (details.keyType) object["metadata"]["gvedl"]["key_type"] = *details.keyType;
+    if (details.levels) {
       Json points = Json::array();
-      for (const EditorialLevelPoint& point : clip.levels->points)
+      for (const EditorialLevelPoint& point : details.levels->points)
         points.push_back(Json::array({Frames(point.time), point.level}));
-      object["metadata"]["gvedl"]["levels"] = {{"max", clip.levels->max}, {"points", points}};
+      object["metadata"]["gvedl"]["levels"] = {{"max", details.levels->max}, {"points", points}};
     }
     object["effects"] = Json::array();
     if (clip.speed != 1.0) {
@@ -132,7 +133,7 @@ class DocumentWriter {
       object["effects"].push_back(warp);
     }
     object["markers"] = Json::array();
-    for (const std::string& note : clip.notes) object["markers"].push_back(Marker(note, clip.sourceStart));
+    for (const std::string& note : details.notes) object["markers"].push_back(Marker(note, clip.sourceStart));
     object["media_reference"] = reference;
     object["source_range"] = Range(clip.sourceStart, item.duration);
     return object;

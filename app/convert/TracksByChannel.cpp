@@ -19,7 +19,7 @@ void Spread(const EditorialTrack& track, CmxTrack (&channels)[kChannels], Warnin
   int64_t cursor = 0;
   for (const EditorialItem& item : track.items) {
     if (item.kind == EditorialItemKind::kTransition) {
-      pending = item.transition;
+      pending = item.Transition();
       continue;
     }
     int64_t start = item.recordStart ? FramesOf(*item.recordStart) : cursor;

@@ -21,10 +21,10 @@ struct Edit {
   int64_t fadeIn = 0;   // frames over which it rises from silence or black
   int64_t fadeOut = 0;  // frames over which it falls to them
 
-  /// The same material over the same record frames.
-  bool PlaysAs(const Edit& other) const {
-    return std::tie(start, end, file, in, speed) ==
-           std::tie(other.start, other.end, other.file, other.in, other.speed);
+  /// What two edits that play the same material over the same record
+  /// frames have alike.
+  std::tuple<int64_t, int64_t, int64_t, int64_t, int64_t> Material() const {
+    return {start, end, file, in, speed};
   }
 };
 
@@ -72,34 +72,42 @@ std::vector<AudioDifference> AudioDifferences(const json& project) {
   std::vector<std::pair<int, Edit>> audio;
   for (const json& track : project[Key::kTracks]) {
     int id = track[Key::kId].get<int>();
+    bool sound = track.value(Key::kType, std::string()) == ProjectTrackType::kAudio;
+    int channel = sound ? ChannelOf(track.value(Key::kChannels, 1)) : 0;
     for (const json& item : track[Key::kItems]) {
       Edit edit = EditOf(item, clips);
       if (id == kVideoATrackId || id == kVideoBTrackId) {
         video.push_back(edit);
       } else if (id == kTransitionTrackId) {
         transitions.emplace_back(edit.start, edit.end);
-      } else if (track.value(Key::kType, std::string()) == ProjectTrackType::kAudio) {
+      } else if (sound) {
         ReadFades(item, edit.end - edit.start, &edit);
-        audio.emplace_back(ChannelOf(track.value(Key::kChannels, 1)), edit);
+        audio.emplace_back(channel, edit);
       }
     }
   }
-  // The picture fades where a transition begins with its clip or ends with it.
+  // The picture fades where a transition begins with its clip or ends with
+  // it; of transitions that begin (or end) at one frame, the last counts.
+  std::map<int64_t, int64_t> beginning, ending;  // a transition's start (end): its length
+  for (auto [start, end] : transitions) {
+    beginning[start] = end - start;
+    ending[end] = end - start;
+  }
+  // The first picture clip of each material and record stretch.
+  std::map<std::tuple<int64_t, int64_t, int64_t, int64_t, int64_t>, const Edit*> pictures;
   for (Edit& edit : video) {
-    for (auto [start, end] : transitions) {
-      if (start == edit.start) edit.fadeIn = end - start;
-      if (end == edit.end) edit.fadeOut = end - start;
-    }
+    if (auto found = beginning.find(edit.start); found != beginning.end()) edit.fadeIn = found->second;
+    if (auto found = ending.find(edit.end); found != ending.end()) edit.fadeOut = found->second;
+    pictures.try_emplace(edit.Material(), &edit);
   }
   std::vector<AudioDifference> differences;
   for (const auto& [channel, clip] : audio) {
     const Edit& edit = clip;
-    auto picture =
-        std::find_if(video.begin(), video.end(), [&edit](const Edit& v) { return v.PlaysAs(edit); });
+    auto picture = pictures.find(edit.Material());
     // A clip that plays as its picture is written with it and takes its
     // dissolves; any other is written on its own, with cuts only. The place
     // is where the fade that changes begins.
-    Edit taken = picture != video.end() ? *picture : Edit{};
+    Edit taken = picture != pictures.end() ? *picture->second : Edit{};
     if (edit.fadeIn != taken.fadeIn) differences.push_back({channel, edit.start});
     if (edit.fadeOut != taken.fadeOut)
       differences.push_back({channel, edit.end - std::max(edit.fadeOut, taken.fadeOut)});

@@ -31,10 +31,8 @@ class RateEvidence {
       Take(ReadCmxLine(std::string(raw)));
     }
     for (const TimedLine& timed : lines_) {
-      if (timed.dropFrame || speeded_.contains(timed.event) || IsBlack(timed.fields.reel)) continue;
-      FrameRateClues::LineTimes times;
-      for (size_t k = 0; k < times.size(); ++k) times[k] = FieldsOf(timed.fields.times[k]);
-      clues_.AddLengths(timed.line, times);
+      if (timed.black || timed.dropFrame || speeded_.contains(timed.event)) continue;
+      clues_.AddLengths(timed.line, timed.times);
     }
   }
 
@@ -45,7 +43,8 @@ class RateEvidence {
     int line;
     size_t event;  // the event's place in the list
     bool dropFrame;
-    CmxEventFields fields;
+    bool black;                       // of reel BL or BLK: its lengths do not count
+    FrameRateClues::LineTimes times;  // as written; none read for black
   };
 
   void Take(const CmxLine& line) {
@@ -74,7 +73,10 @@ class RateEvidence {
     lastNumber_ = fields.number;
     bool dropFrame = dropMode_;
     for (const std::string& time : fields.times) dropFrame = TakeTime(time) || dropFrame;
-    lines_.push_back({lineNumber_, events_, dropFrame, fields});
+    TimedLine timed{lineNumber_, events_, dropFrame, IsBlack(fields.reel), {}};
+    for (size_t k = 0; k < timed.times.size() && !timed.black; ++k)
+      timed.times[k] = FieldsOf(fields.times[k]);
+    lines_.push_back(timed);
   }
 
   /// Notes the frame digits of `time`; whether it is marked drop frame.

@@ -246,7 +246,7 @@ class EventLayer {
         track.RunOn(clip.recordIn, event.splitDelay);
         clip.clip.sourceStart.value += static_cast<double>(event.splitDelay) * clip.clip.speed;
         clip.recordIn += event.splitDelay;
-        clip.transitionIn.reset();
+        clip.transitionIn = std::nullopt;
       }
     }
     track.Place(std::move(clip), warnings_);

@@ -13,12 +13,12 @@ void StartAt(CmxPlacement& placement, int64_t recordTime) {
   double advanced = static_cast<double>(recordTime - placement.recordIn) * placement.clip.speed;
   placement.clip.sourceStart.value += advanced;
   // A curve of its own counts from the record start, which moves with it.
-  if (placement.clip.levels) {
-    for (EditorialLevelPoint& point : placement.clip.levels->points)
+  if (placement.clip.details && placement.clip.details->levels) {
+    for (EditorialLevelPoint& point : placement.clip.details->levels->points)
       point.time.value -= static_cast<double>(recordTime - placement.recordIn);
   }
   placement.recordIn = recordTime;
-  placement.transitionIn.reset();
+  placement.transitionIn = std::nullopt;
 }
 
 }  // namespace
@@ -206,10 +206,11 @@ EditorialTrack CmxTrack::ItemsOf(Track& from, int64_t start) {
     if (p.fadeOut > 0) {
       EditorialItem& fade = track.items.emplace_back();
       fade.kind = EditorialItemKind::kTransition;
-      fade.transition.kind = EditorialTransitionKind::kDissolve;
-      fade.transition.name = "KO";
-      fade.transition.inOffset = from.Frames(p.fadeOut);
-      fade.transition.outOffset = from.Frames(0);
+      EditorialTransition& faded = fade.EditTransition();
+      faded.kind = EditorialTransitionKind::kDissolve;
+      faded.name = "KO";
+      faded.inOffset = from.Frames(p.fadeOut);
+      faded.outOffset = from.Frames(0);
     }
     cursor = p.recordOut;
   }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/import/EditorialTimeline.h"
+#include "app/import/OutOfLine.h"
 #include "app/text/Warnings.h"
 
 /// A clip an event places on one track.
@@ -19,7 +20,7 @@ struct CmxPlacement {
   int64_t recordOut = 0;  // frames, exclusive
   EditorialClip clip;     // its sourceStart is the source at recordIn
   /// The transition into the clip at recordIn (a dissolve, a wipe, a key's fade-in).
-  std::optional<EditorialTransition> transitionIn;
+  OutOfLine<EditorialTransition> transitionIn;
   int64_t fadeOut = 0;  // frames before recordOut over which a key fades out; 0 none
   std::string event;    // "event 004", for warnings
   std::string place;    // "FILE:LINE: ", for warnings

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "app/import/OutOfLine.h"
 #include "app/text/Warnings.h"
 
 /// A time on the source's own clock: `value` units of 1/`rate` seconds.
@@ -48,7 +49,7 @@ struct EditorialMedia {
   bool auxiliary = false;        // the auxiliary source (CMX AX with no name): reel AUX
   EditorialTime timecodeOrigin;  // the media time of its first frame (0 when unknown)
   /// The media's stretch as the clip's reference gives it (OTIO available_range); none when unknown.
-  std::optional<EditorialRange> available;
+  OutOfLine<EditorialRange> available;
 };
 
 enum class EditorialClipKind {
@@ -71,14 +72,8 @@ struct EditorialLevels {
   std::vector<EditorialLevelPoint> points;  // in time order
 };
 
-struct EditorialClip {
-  EditorialClipKind kind = EditorialClipKind::kClip;
-  std::string name;      // UTF-8, the source's name for the clip, for warnings
-  EditorialMedia media;  // kClip only
-  /// start: the media time of the first frame shown, on the media's own clock
-  /// (a CMX source in point; not relative to the origin). kAux: 0 at its start.
-  EditorialTime sourceStart;
-  double speed = 1.0;  // media frames per record frame; 2 is 200 %, negative plays backwards
+/// What few clips have, kept out of line (EditorialClip::details).
+struct EditorialClipDetails {
   std::optional<EditorialLevels> levels;  // none: flat but for the fades of its transitions
   std::optional<int> keyType;             // a key's type, 0 to 14, where the source names one
   std::vector<std::string> notes;         // UTF-8: the source's notes on the clip that nothing else holds
@@ -90,6 +85,23 @@ struct EditorialClip {
   /// What the reader could not carry of the clip (kind, what), which the
   /// layout says naming the clip's track and record time.
   std::vector<Warning> notCarried;
+};
+
+struct EditorialClip {
+  EditorialClipKind kind = EditorialClipKind::kClip;
+  std::string name;      // UTF-8, the source's name for the clip, for warnings
+  EditorialMedia media;  // kClip only
+  /// start: the media time of the first frame shown, on the media's own clock
+  /// (a CMX source in point; not relative to the origin). kAux: 0 at its start.
+  EditorialTime sourceStart;
+  double speed = 1.0;  // media frames per record frame; 2 is 200 %, negative plays backwards
+  /// None where the clip has no details: most clips of most sources.
+  OutOfLine<EditorialClipDetails> details;
+
+  /// The clip's details; all empty where it has none.
+  const EditorialClipDetails& Details() const { return details.OrEmpty(); }
+  /// The details to fill in, made empty on first use.
+  EditorialClipDetails& EditDetails() { return details.Made(); }
 };
 
 enum class EditorialTransitionKind {
@@ -119,9 +131,16 @@ struct EditorialItem {
   /// timeline's start). A later start than the end of the item before leaves
   /// a gap; an earlier one is refused by the layout.
   std::optional<EditorialTime> recordStart;
-  EditorialTime duration;          // clips and gaps: the length on the record side
-  EditorialClip clip;              // kClip
-  EditorialTransition transition;  // kTransition: takes no time of its own
+  EditorialTime duration;  // clips and gaps: the length on the record side
+  EditorialClip clip;      // kClip
+  /// kTransition: takes no time of its own. Out of line, as most items are
+  /// clips and gaps.
+  OutOfLine<EditorialTransition> transition;
+
+  /// The transition; a plain dissolve without length where there is none.
+  const EditorialTransition& Transition() const { return transition.OrEmpty(); }
+  /// The transition to fill in, made on first use.
+  EditorialTransition& EditTransition() { return transition.Made(); }
 };
 
 struct EditorialTrack {

@@ -255,7 +255,7 @@ class Reader {
     item.kind = EditorialItemKind::kClip;
     EditorialClip& clip = item.clip;
     clip.name = ChildText(entry.node, "name");
-    clip.element = entry.node.name();
+    clip.EditDetails().element = entry.node.name();
     item.duration = {entry.end - entry.start, rate_};
     pugi::xml_node file = entry.node.child("file");
     auto defined = files_.find(file.attribute("id").value());
@@ -281,7 +281,7 @@ class Reader {
     pugi::xml_node source = node.child("sourcetrack");
     std::optional<long long> played = ChildInteger(source, "trackindex");
     if (channel_ == 0 || !played || *played == channel_ || ChildText(source, "mediatype") != "audio") return;
-    clip->notCarried.push_back(
+    clip->EditDetails().notCarried.push_back(
         {"source-channel", "it plays channel " + std::to_string(*played) + " of its media on audio channel " +
                                std::to_string(channel_) +
                                "; the EDL does not say which channel of the source plays"});
@@ -305,7 +305,7 @@ class Reader {
         }
         if (parameterId == "reverse" && Lower(value) == "true") {
           clip->speed = -clip->speed;
-          clip->notCarried.push_back({"reverse", "it plays backwards"});
+          clip->EditDetails().notCarried.push_back({"reverse", "it plays backwards"});
         }
       }
     }
@@ -317,7 +317,7 @@ class Reader {
     item.duration = {entry.end - entry.start, rate_};
     EditorialClip& clip = item.clip;
     clip.name = ChildText(entry.node, "name");
-    clip.element = entry.node.name();
+    clip.EditDetails().element = entry.node.name();
     clip.sourceStart = {0, rate_};
     pugi::xml_node effect = entry.node.child("effect");
     std::string kind = ChildText(effect, "name");
@@ -325,7 +325,7 @@ class Reader {
     bool black = Contains(kind, "slug") || Contains(kind, "black");
     clip.kind = black ? EditorialClipKind::kBlack : EditorialClipKind::kAux;
     if (!black)
-      clip.notCarried.push_back(
+      clip.EditDetails().notCarried.push_back(
           {"generator", "the generator " + QuoteForMessage(kind) + " plays from the auxiliary source (AUX)"});
     return item;
   }
@@ -343,7 +343,7 @@ class Reader {
   EditorialItem ReadTransition(const TrackEntry& entry, const std::string& where) const {
     EditorialItem item;
     item.kind = EditorialItemKind::kTransition;
-    EditorialTransition& transition = item.transition;
+    EditorialTransition& transition = item.EditTransition();
     pugi::xml_node effect = entry.node.child("effect");
     transition.name = ChildText(effect, "name");
     transition.inOffset = {entry.cut - entry.start, rate_};

@@ -369,12 +369,12 @@ class Reader {
     item.kind = EditorialItemKind::kClip;
     EditorialClip& clip = item.clip;
     clip.name = node.attribute("name").value();
-    clip.element = name;
+    clip.EditDetails().element = name;
     std::optional<Asset> asset = AssetFor(node);
     if (!asset) {
       clip.kind = EditorialClipKind::kAux;
       clip.sourceStart = {0, rate_};
-      clip.notCarried.push_back({"generator", "it plays from the auxiliary source (AUX)"});
+      clip.EditDetails().notCarried.push_back({"generator", "it plays from the auxiliary source (AUX)"});
       return {item};
     }
     clip.media = asset->media;
@@ -421,13 +421,14 @@ class Reader {
     double speed = duration > 0 ? (media(start + duration) - first) / duration : slope(1);
     for (size_t i = 2; i < points.size(); ++i) {
       if (std::fabs(slope(i) - slope(1)) > 1e-9) {
-        clip->notCarried.push_back({"speed-ramp",
-                                    "its speed changes (a ramp); the EDL plays it at its average speed, from "
-                                    "the frame it starts on to the one it ends on"});
+        clip->EditDetails().notCarried.push_back(
+            {"speed-ramp",
+             "its speed changes (a ramp); the EDL plays it at its average speed, from "
+             "the frame it starts on to the one it ends on"});
         break;
       }
     }
-    if (speed < 0) clip->notCarried.push_back({"reverse", "it plays backwards"});
+    if (speed < 0) clip->EditDetails().notCarried.push_back({"reverse", "it plays backwards"});
     if (speed != 0) clip->speed = speed;
     return first;
   }
@@ -442,7 +443,7 @@ class Reader {
     if (!conform || !conform.attribute("scaleEnabled").as_bool(true)) return 1;
     double source = SourceFrameRate(conform.attribute("srcFrameRate").value()).value_or(asset.rate);
     if (source <= 0 || std::fabs(source - rate_) < 1e-6) return 1;
-    clip->notCarried.push_back(
+    clip->EditDetails().notCarried.push_back(
         {"conform-rate", "it is conformed from " + RateName(source) + " to " + RateName(rate_) +
                              " frames a second: its source times count its frames at " + RateName(rate_)});
     return source / rate_;
@@ -680,7 +681,7 @@ class Reader {
                                const std::string& where) const {
     EditorialItem item;
     item.kind = EditorialItemKind::kTransition;
-    EditorialTransition& transition = item.transition;
+    EditorialTransition& transition = item.EditTransition();
     transition.name = node.attribute("name").value();
     double from = Seconds(node, "offset", start + cut, where) - start;
     double to = from + Seconds(node, "duration", 0, where);

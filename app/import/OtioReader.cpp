@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "app/import/FrameClock.h"
 #include "app/import/NestedFlattening.h"
@@ -179,6 +180,9 @@ class Reader {
 
   std::vector<EditorialItem> ReadTrackItems(const OtioNode& track, const std::string& trackName) {
     std::vector<EditorialItem> items;
+    // One item a child, but for nested tracks: reserved, an item is not moved as the track grows.
+    std::optional<OtioNode> children = OtioField(track, "children");
+    if (children && OtioIsArray(*children)) items.reserve(children->Elements().size());
     bool enabled = Enabled(track);
     CountMarkers(track);
     ForEachChild(track, [&](const OtioNode& child, size_t) {
@@ -291,9 +295,9 @@ class Reader {
         kind.find("black") != std::string::npos || (kind.find("solid") != std::string::npos && blackColour);
     clip->kind = black ? EditorialClipKind::kBlack : EditorialClipKind::kAux;
     if (!black) {
-      clip->notCarried.push_back({"generator", "the generator " +
-                                                   QuoteForMessage(OtioText(reference, "generator_kind")) +
-                                                   " plays from the auxiliary source (AUX)"});
+      clip->EditDetails().notCarried.push_back(
+          {"generator", "the generator " + QuoteForMessage(OtioText(reference, "generator_kind")) +
+                            " plays from the auxiliary source (AUX)"});
     }
   }
 
@@ -311,7 +315,7 @@ class Reader {
         }
       }
       std::string name = OtioText(effect, "effect_name", schema);
-      clip->notCarried.push_back(
+      clip->EditDetails().notCarried.push_back(
           {"effect", "the effect " + QuoteForMessage(name.empty() ? schema : name) + " is not carried"});
     });
   }
@@ -319,7 +323,7 @@ class Reader {
   EditorialItem ReadTransition(const OtioNode& node, const std::string& trackName) {
     EditorialItem item;
     item.kind = EditorialItemKind::kTransition;
-    EditorialTransition& transition = item.transition;
+    EditorialTransition& transition = item.EditTransition();
     std::string type = OtioText(node, "transition_type");
     transition.name = type;
     if (std::optional<OtioNode> in = OtioField(node, "in_offset"))

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <map>
 #include <set>
+#include <utility>
 
 #include "app/import/FrameClock.h"
 #include "app/import/KeyedPicture.h"
@@ -98,8 +99,10 @@ class ProjectBuilder {
     const EditorialClip& clip = segment.item->clip;
     int id = nextClipId_++;
     words_->clips[id] = ClipWord(clip);
-    std::string where = ClipPlace(trackName, clip) + " at " + clock_.RecordTime(segment.start);
-    for (const Warning& lost : clip.notCarried) Warn(warnings_, lost.kind, where + ": " + lost.text);
+    // Spelled only for a warning: most clips have none.
+    auto where = [&] { return ClipPlace(trackName, clip) + " at " + clock_.RecordTime(segment.start); };
+    for (const Warning& lost : clip.Details().notCarried)
+      Warn(warnings_, lost.kind, where() + ": " + lost.text);
     if (clip.kind == EditorialClipKind::kAux) {
       // A generator plays from the auxiliary source: a file of reel AUX, so
       // that no check speaks of a clip without a file.
@@ -117,12 +120,12 @@ class ProjectBuilder {
     int64_t in = ClipIn(std::llround(source), percent, &off);
     if (off) {
       Warn(warnings_, "speed-source",
-           where + ": at " + std::to_string(percent) +
+           where() + ": at " + std::to_string(percent) +
                "% the EDL's source in is a frame off the media's time code");
     }
     json record = {{Key::kId, id}, {Key::kFile, FileOf(clip, placement.start)}, {Key::kIn, in}};
     if (percent != 100) record[Key::kSpeed] = percent;
-    clips_.push_back(record);
+    clips_.push_back(std::move(record));
     return id;
   }
 
@@ -145,15 +148,18 @@ class ProjectBuilder {
     return table;
   }
 
-  json Files() const { return files_; }
-  json Clips() const { return clips_; }
+  /// The files and the clips, taken: the builder keeps neither after.
+  json TakeFiles() { return std::move(files_); }
+  json TakeClips() { return std::move(clips_); }
 
  private:
-  int SpeedPercent(double speed, const std::string& where) {
+  /// `where()` names the clip in a warning.
+  template <typename Where>
+  int SpeedPercent(double speed, const Where& where) {
     double percent = std::round(speed * 100);
     if (percent == 0 || !std::isfinite(percent) ||
         std::fabs(percent) > static_cast<double>(kInt16Range.high)) {
-      Warn(warnings_, "speed", where + ": its speed cannot be shown; it plays at 100%");
+      Warn(warnings_, "speed", where() + ": its speed cannot be shown; it plays at 100%");
       return 100;
     }
     return static_cast<int>(percent);
@@ -376,16 +382,17 @@ class Layout {
   /// The timeline's names of what was laid; the layout keeps none after.
   TimelineWords TakeWords() { return std::move(words_); }
 
-  json Project() const {
+  /// The project laid out; the layout keeps none of it after.
+  json TakeProject() {
     json project = {{Key::kFrameRate, clock_.Rate()}};
     if (!timeline_.name.empty()) project[Key::kName] = timeline_.name;
-    project[Key::kFiles] = builder_.Files();
-    project[Key::kClips] = builder_.Clips();
+    project[Key::kFiles] = builder_.TakeFiles();
+    project[Key::kClips] = builder_.TakeClips();
     json tracks = json::array();
-    for (const json& track : tracks_) {
-      if (!track[Key::kItems].empty()) tracks.push_back(track);
+    for (json& track : tracks_) {
+      if (!track[Key::kItems].empty()) tracks.push_back(std::move(track));
     }
-    project[Key::kTracks] = tracks;
+    project[Key::kTracks] = std::move(tracks);
     return project;
   }
 
@@ -440,9 +447,9 @@ class Layout {
     }
     words_.tracks[kVideoATrackId] = source.name;
     words_.tracks[kVideoBTrackId] = source.name;
-    tracks_.push_back(a);
-    tracks_.push_back(b);
-    tracks_.push_back(cuts);
+    tracks_.push_back(std::move(a));
+    tracks_.push_back(std::move(b));
+    tracks_.push_back(std::move(cuts));
     return std::nullopt;
   }
 
@@ -469,19 +476,19 @@ class Layout {
       if (!clip) return TooManyClips();
       json item = {{Key::kClip, *clip}, {Key::kStart, placement.start}, {Key::kEnd, placement.end}};
       const PlacedSegment& segment = track.segments[placement.segment];
-      const EditorialClip& laid = segment.item->clip;
+      const EditorialClipDetails& laid = segment.item->clip.Details();
       if (!audio && laid.keyType) item[Key::kKeyType] = *laid.keyType;
       json curve = laid.levels && !laid.levels->points.empty()
                        ? LevelCurve(*laid.levels, clock_, placement.end - placement.start,
                                     placement.start - segment.start, placement.fadeIn, placement.fadeOut)
                        : FadeCurve(placement.end - placement.start, placement.fadeIn, placement.fadeOut,
                                    audio ? kGainMax : kOpacityMax, audio ? kDefaultCurveLevel : kOpacityMax);
-      if (!curve.is_null()) item[Key::kCurve] = curve;
-      slots[placement.slot][Key::kItems].push_back(item);
+      if (!curve.is_null()) item[Key::kCurve] = std::move(curve);
+      slots[placement.slot][Key::kItems].push_back(std::move(item));
     }
     for (const json& slot : slots) words_.tracks[slot[Key::kId].get<int32_t>()] = source.name;
-    tracks_.push_back(slots[0]);
-    tracks_.push_back(slots[1]);
+    tracks_.push_back(std::move(slots[0]));
+    tracks_.push_back(std::move(slots[1]));
     return std::nullopt;
   }
 
@@ -527,7 +534,7 @@ Result<LaidOutTimeline> LayOutTimeline(const EditorialTimeline& timeline, const 
   Layout layout(timeline, out.frameRate, dropFrame, startFrame, options, warnings);
   if (auto failed = layout.Run()) return InputFailure(*failed);
   out.reels.files = layout.ChooseFileReels(options, &out.reels.notes);
-  out.project = layout.Project();
+  out.project = layout.TakeProject();
   out.words = layout.TakeWords();
   return out;
 }

@@ -8,11 +8,12 @@
 #include "app/text/MessageText.h"
 
 std::string ClipWord(const EditorialClip& clip) {
-  return (clip.element.empty() ? std::string("clip") : clip.element) + " " + QuoteForMessage(clip.name);
+  const std::string& element = clip.Details().element;
+  return (element.empty() ? std::string("clip") : element) + " " + QuoteForMessage(clip.name);
 }
 
 std::string ClipPlace(const std::string& trackName, const EditorialClip& clip) {
-  return trackName + (clip.element.empty() ? " " : " / ") + ClipWord(clip);
+  return trackName + (clip.Details().element.empty() ? " " : " / ") + ClipWord(clip);
 }
 
 namespace {
@@ -21,9 +22,10 @@ namespace {
 /// or as steps of the track's path, `... / lane 1 / asset-clip "A" and asset-clip "B"`.
 std::string ClipsPlace(const std::string& trackName, const EditorialClip& first,
                        const EditorialClip& second) {
-  if (first.element.empty())
+  if (first.Details().element.empty())
     return trackName + " clips " + QuoteForMessage(first.name) + " and " + QuoteForMessage(second.name);
-  return ClipPlace(trackName, first) + " and " + second.element + " " + QuoteForMessage(second.name);
+  return ClipPlace(trackName, first) + " and " + second.Details().element + " " +
+         QuoteForMessage(second.name);
 }
 
 std::string ItemName(const EditorialTrack& track, size_t index) {
@@ -51,7 +53,7 @@ Result<Segmented> Segment(const EditorialTrack& track, const FrameClock& clock, 
              track.name + ": a second transition at " + clock.RecordTime(std::llround(position)) +
                  " is left out");
       }
-      if (!pending) pending = &item.transition;
+      if (!pending) pending = &item.Transition();
       continue;
     }
     std::optional<double> length = item.duration.value == 0 ? 0.0 : clock.ExactFrames(item.duration);

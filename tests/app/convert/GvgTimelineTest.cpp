@@ -49,7 +49,7 @@ std::string Shape(const EditorialTrack& track, double origin = 108000) {
   for (const EditorialItem& item : track.items) {
     if (!shape.empty()) shape += ", ";
     if (item.kind == EditorialItemKind::kTransition) {
-      const EditorialTransition& t = item.transition;
+      const EditorialTransition& t = item.Transition();
       shape += (t.kind == EditorialTransitionKind::kWipe ? "W" + number(t.wipeNumber) : t.name) + " " +
                number(t.inOffset.value) + "/" + number(t.outOffset.value);
       continue;
@@ -117,15 +117,16 @@ TEST(GvgTimeline, KeyFadesInAndOutAcrossItsEvents) {
   ASSERT_EQ(c.timeline.videoTracks.size(), 2U);
   EXPECT_EQ(Shape(c.timeline.videoTracks[0]), "TAPE01 0+60@18000, TAPE02 60+30@36000");
   EXPECT_EQ(Shape(c.timeline.videoTracks[1]), "K 0/10, KEY05 0+60@90000, KO 20/0");
-  EXPECT_EQ(c.timeline.videoTracks[1].items[1].clip.keyType, 3);  // LUMINANCE
+  EXPECT_EQ(c.timeline.videoTracks[1].items[1].clip.Details().keyType, 3);  // LUMINANCE
   EXPECT_EQ(Kinds(c.warnings), "");
 }
 
 /// A clip's level curve in one line: "max: time=level, ...".
 std::string LevelsOf(const EditorialClip& clip) {
-  if (!clip.levels) return "none";
-  std::string text = std::to_string(clip.levels->max) + ":";
-  for (const EditorialLevelPoint& point : clip.levels->points)
+  const std::optional<EditorialLevels>& levels = clip.Details().levels;
+  if (!levels) return "none";
+  std::string text = std::to_string(levels->max) + ":";
+  for (const EditorialLevelPoint& point : levels->points)
     text += " " + std::to_string(static_cast<int>(point.time.value)) + "=" + std::to_string(point.level);
   return text;
 }
@@ -148,7 +149,7 @@ TEST(GvgTimeline, LevelNotesAreTheClipsCurves) {
           Record("* AUDIO GAIN IS LOUD AT 01:00:04:00")));
   ASSERT_EQ(c.timeline.videoTracks.size(), 2U);
   const EditorialClip& key = c.timeline.videoTracks[1].items[1].clip;
-  EXPECT_EQ(key.keyType, 14);
+  EXPECT_EQ(key.Details().keyType, 14);
   EXPECT_EQ(LevelsOf(key), "10: 0=0 10=8 40=8 60=0");
   ASSERT_EQ(c.timeline.audioTracks.size(), 1U);
   EXPECT_EQ(LevelsOf(c.timeline.audioTracks[0].items[0].clip), "20: 0=15 120=0");

@@ -36,10 +36,10 @@ EditorialTimeline Sample() {
   video.items.push_back(ClipItem("TAPE01", 108000, 60, 18000));
   EditorialItem wipe;
   wipe.kind = EditorialItemKind::kTransition;
-  wipe.transition.kind = EditorialTransitionKind::kWipe;
-  wipe.transition.wipeNumber = 3;
-  wipe.transition.inOffset = At(0);
-  wipe.transition.outOffset = At(15);
+  wipe.EditTransition().kind = EditorialTransitionKind::kWipe;
+  wipe.EditTransition().wipeNumber = 3;
+  wipe.EditTransition().inOffset = At(0);
+  wipe.EditTransition().outOffset = At(15);
   video.items.push_back(wipe);
   video.items.push_back(ClipItem("TAPE02", std::nullopt, 30, 36000, 2.0));
   EditorialItem aux = ClipItem("AUX", 108120, 30, 0);  // 30 frames after TAPE02 ends

@@ -42,9 +42,9 @@ std::string Shape(const EditorialTrack& track) {
   for (const EditorialItem& item : track.items) {
     if (!shape.empty()) shape += ", ";
     if (item.kind == EditorialItemKind::kTransition) {
-      shape += (item.transition.kind == EditorialTransitionKind::kWipe ? "W" : "T") +
-               std::to_string(static_cast<int>(item.transition.inOffset.value)) + "/" +
-               std::to_string(static_cast<int>(item.transition.outOffset.value));
+      shape += (item.Transition().kind == EditorialTransitionKind::kWipe ? "W" : "T") +
+               std::to_string(static_cast<int>(item.Transition().inOffset.value)) + "/" +
+               std::to_string(static_cast<int>(item.Transition().outOffset.value));
       continue;
     }
     std::string start =
@@ -87,7 +87,7 @@ TEST(Cmx3600Reader, CutsDissolveAndWipe) {
             "C TAPE01 108000+150@18300, T0/30, C TAPE02 108150+250@36000, G 108400+200, W0/20, "
             "C TAPE03 108600+90@54000");
   EXPECT_EQ(t.videoTracks[0].items[0].clip.name, "shot one");
-  EXPECT_EQ(t.videoTracks[0].items[4].transition.wipeNumber, 12);
+  EXPECT_EQ(t.videoTracks[0].items[4].Transition().wipeNumber, 12);
   EXPECT_TRUE(read.warnings.empty()) << read.warnings.front().text;
 }
 

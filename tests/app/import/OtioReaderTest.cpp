@@ -207,12 +207,12 @@ TEST(ReadOtio, TransitionKinds) {
                     transition("Custom_Transition", R"(, "metadata": {"cmx_3600": {"transition": "W012"}})") +
                     "," + Clip("c") + "," + transition("Custom_Transition") + "," + Clip("d")));
   const auto& items = timeline.videoTracks[0].items;
-  EXPECT_EQ(items[1].transition.kind, EditorialTransitionKind::kDissolve);
-  EXPECT_EQ(items[1].transition.inOffset.value, 5);
-  EXPECT_EQ(items[1].transition.outOffset.value, 10);
-  EXPECT_EQ(items[3].transition.kind, EditorialTransitionKind::kWipe);
-  EXPECT_EQ(items[3].transition.wipeNumber, 12);
-  EXPECT_EQ(items[5].transition.kind, EditorialTransitionKind::kOther);
+  EXPECT_EQ(items[1].Transition().kind, EditorialTransitionKind::kDissolve);
+  EXPECT_EQ(items[1].Transition().inOffset.value, 5);
+  EXPECT_EQ(items[1].Transition().outOffset.value, 10);
+  EXPECT_EQ(items[3].Transition().kind, EditorialTransitionKind::kWipe);
+  EXPECT_EQ(items[3].Transition().wipeNumber, 12);
+  EXPECT_EQ(items[5].Transition().kind, EditorialTransitionKind::kOther);
 }
 
 TEST(ReadOtio, CollectionsGiveTheirFirstOrNamedTimeline) {

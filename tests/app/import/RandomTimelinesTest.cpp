@@ -188,9 +188,9 @@ Frames TrackFrames(const EditorialTrack& track, int rate, int64_t length) {
   std::vector<Joint> joints;
   for (const EditorialItem& item : track.items) {
     if (item.kind == EditorialItemKind::kTransition) {
-      joints.push_back({position - at(item.transition.inOffset),
+      joints.push_back({position - at(item.Transition().inOffset),
                         position,
-                        position + at(item.transition.outOffset),
+                        position + at(item.Transition().outOffset),
                         previous,
                         {}});
       continue;

@@ -25,8 +25,8 @@ EditorialItem Clip(const std::string& reel, double length) {
 EditorialItem Dissolve(double after) {
   EditorialItem item;
   item.kind = EditorialItemKind::kTransition;
-  item.transition.inOffset = At(0);
-  item.transition.outOffset = At(after);
+  item.EditTransition().inOffset = At(0);
+  item.EditTransition().outOffset = At(after);
   return item;
 }
 
@@ -88,9 +88,9 @@ TEST(TimelineLayoutLevels, TracksThatNameTheirChannelsKeepThem) {
 // holds its fade already: none is added.
 TEST(TimelineLayoutLevels, OwnCurvesFadeOnlyWhereTheyDoNotReach) {
   EditorialItem outgoing = Clip("T1", 70);
-  outgoing.clip.levels = Levels(20, {{0, 10}, {60, 10}, {70, 8}});
+  outgoing.clip.EditDetails().levels = Levels(20, {{0, 10}, {60, 10}, {70, 8}});
   EditorialItem incoming = Clip("T2", 130);
-  incoming.clip.levels = Levels(20, {{0, 0}, {30, 10}, {130, 10}});
+  incoming.clip.EditDetails().levels = Levels(20, {{0, 0}, {30, 10}, {130, 10}});
   EditorialTimeline timeline;
   timeline.rate = 30;
   timeline.audioTracks.push_back(Track({outgoing, Dissolve(30), incoming}, 3));
@@ -102,8 +102,8 @@ TEST(TimelineLayoutLevels, OwnCurvesFadeOnlyWhereTheyDoNotReach) {
 // interpolated between its points, the last held.
 TEST(TimelineLayoutLevels, KeysTakeTheirTypeAndCurve) {
   EditorialItem key = Clip("K1", 60);
-  key.clip.keyType = 5;
-  key.clip.levels = Levels(10, {{0, 0}, {20, 8}});
+  key.clip.EditDetails().keyType = 5;
+  key.clip.EditDetails().levels = Levels(10, {{0, 0}, {20, 8}});
   EditorialTimeline timeline;
   timeline.rate = 30;
   timeline.videoTracks.push_back(Track({Clip("T1", 60)}));

@@ -32,8 +32,8 @@ EditorialItem Gap(double length) {
 EditorialItem Dissolve(double before, double after) {
   EditorialItem item;
   item.kind = EditorialItemKind::kTransition;
-  item.transition.inOffset = At(before);
-  item.transition.outOffset = At(after);
+  item.EditTransition().inOffset = At(before);
+  item.EditTransition().outOffset = At(after);
   return item;
 }
 
@@ -345,15 +345,15 @@ TEST(LayOutTimeline, WarningsNameTheRecordTime) {
   timeline.globalStart = At(1080000);  // 10:00:00:00
   EditorialItem empty = Clip("empty", 0, 0);
   EditorialItem wipe = Dissolve(0, 10);
-  wipe.transition.kind = EditorialTransitionKind::kWipe;
-  wipe.transition.wipeNumber = 25;
+  wipe.EditTransition().kind = EditorialTransitionKind::kWipe;
+  wipe.EditTransition().wipeNumber = 25;
   EditorialItem fast = Clip("fast", 301, 30);
   fast.clip.speed = 2.0;
-  fast.clip.notCarried.push_back({"effect", "the effect \"Blur\" is not carried"});
+  fast.clip.EditDetails().notCarried.push_back({"effect", "the effect \"Blur\" is not carried"});
   timeline.videoTracks.push_back({"V1", {Clip("X", 0, 30), empty, wipe, fast}});
   EditorialItem key = Clip("key", 0, 30);
   timeline.videoTracks.push_back({"V2", {Gap(15), Dissolve(0, 5), key}});
-  timeline.videoTracks[1].items[1].transition.kind = EditorialTransitionKind::kWipe;
+  timeline.videoTracks[1].items[1].EditTransition().kind = EditorialTransitionKind::kWipe;
   Warnings warnings;
   LayOut(timeline, &warnings);
   std::vector<std::string> texts;

@@ -148,8 +148,8 @@ TEST(XmlReaders, ReverseAndRampedSpeedsAreSaid) {
   ASSERT_TRUE(Succeeded(seven)) << FailureOf(seven).message;
   EditorialClip back = VideoClips(std::get<EditorialTimeline>(seven)).at(0);
   EXPECT_EQ(back.speed, -1);
-  ASSERT_EQ(back.notCarried.size(), 1u);
-  EXPECT_EQ(back.notCarried[0].text, "it plays backwards");
+  ASSERT_EQ(back.Details().notCarried.size(), 1u);
+  EXPECT_EQ(back.Details().notCarried[0].text, "it plays backwards");
 
   std::string fcpxml =
       "<fcpxml><resources><format id=\"r1\" frameDuration=\"1/25s\"/><asset id=\"a\" start=\"0s\"/>"
@@ -165,15 +165,15 @@ TEST(XmlReaders, ReverseAndRampedSpeedsAreSaid) {
   ASSERT_EQ(clips.size(), 2u);
   EXPECT_EQ(clips[0].speed, 1);                // 3 s of media, 4 s to 7 s, over 3 s: 200 % then 50 %
   EXPECT_EQ(clips[0].sourceStart.value, 100);  // 4 s at 25 fps
-  ASSERT_EQ(clips[0].notCarried.size(), 1u);
+  ASSERT_EQ(clips[0].Details().notCarried.size(), 1u);
   EXPECT_EQ(
-      clips[0].notCarried[0].text,
+      clips[0].Details().notCarried[0].text,
       "its speed changes (a ramp); the EDL plays it at its average speed, from the frame it starts on to "
       "the one it ends on");
   EXPECT_EQ(clips[1].kind, EditorialClipKind::kAux);
-  ASSERT_EQ(clips[1].notCarried.size(), 1u);
-  EXPECT_EQ(clips[1].element, "title");  // warnings name it `... / title "Lower third"`
-  EXPECT_EQ(clips[1].notCarried[0].text, "it plays from the auxiliary source (AUX)");
+  ASSERT_EQ(clips[1].Details().notCarried.size(), 1u);
+  EXPECT_EQ(clips[1].Details().element, "title");  // warnings name it `... / title "Lower third"`
+  EXPECT_EQ(clips[1].Details().notCarried[0].text, "it plays from the auxiliary source (AUX)");
 }
 
 // A clip element plays the asset of its video, from that video's start
@@ -220,7 +220,7 @@ TEST(XmlReaders, StorylinesSyncClipsAndMulticamClipsAreRead) {
   EXPECT_EQ(kinds,
             (std::vector<EditorialItemKind>{EditorialItemKind::kGap, EditorialItemKind::kClip,
                                             EditorialItemKind::kTransition, EditorialItemKind::kClip}));
-  EXPECT_EQ(timeline.videoTracks[1].items[2].transition.inOffset.value, 12.5);  // half a second at 25 fps
+  EXPECT_EQ(timeline.videoTracks[1].items[2].Transition().inOffset.value, 12.5);  // half a second at 25 fps
   const std::vector<EditorialItem>& shown = timeline.videoTracks[0].items;
   ASSERT_EQ(shown.size(), 3u);
   EXPECT_EQ(shown[1].clip.name, "pic");
