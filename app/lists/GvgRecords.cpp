@@ -56,9 +56,9 @@ std::string_view Field(std::string_view line, int32_t column, int32_t width) {
   return line.substr(static_cast<size_t>(column - 1), static_cast<size_t>(width));
 }
 
-std::string WithoutTrailingBlanks(std::string_view text) {
-  size_t end = text.find_last_not_of(' ');
-  return std::string(end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1));
+std::string_view WithoutTrailingBlanks(std::string_view text) {
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
 }
 
 /// Reports the first column of `columns` (from 1) that is not blank: every
@@ -104,12 +104,12 @@ bool IsChannelText(std::string_view text) {
 std::optional<TimecodeFields> TimeFieldsOf(std::string_view text) {
   if (text.size() != static_cast<size_t>(Columns::kTimeWidth)) return std::nullopt;
   if (text[2] != ':' || text[5] != ':' || (text[8] != ':' && text[8] != ';')) return std::nullopt;
-  std::string_view parts[] = {text.substr(0, 2), text.substr(3, 2), text.substr(6, 2), text.substr(9, 2)};
-  for (auto part : parts) {
-    if (!AllDigits(part)) return std::nullopt;
-  }
-  return TimecodeFields{NumberOf(parts[0]), NumberOf(parts[1]), NumberOf(parts[2]), NumberOf(parts[3]),
-                        text[8] == ';'};
+  constexpr std::array<size_t, 8> kDigitPlaces = {0, 1, 3, 4, 6, 7, 9, 10};
+  bool digits = true;
+  for (size_t at : kDigitPlaces) digits = digits && IsDigit(text[at]);
+  if (!digits) return std::nullopt;
+  auto pair = [&](size_t at) { return int64_t{(text[at] - '0') * 10 + (text[at + 1] - '0')}; };
+  return TimecodeFields{pair(0), pair(3), pair(6), pair(9), text[8] == ';'};
 }
 
 /// The one fault of time-code fields in range terms, with its offset in the field; nothing when none.
@@ -149,7 +149,7 @@ GvgRecordKind KindOfRecord(std::string_view text) {
 }
 
 GvgTime ReadTimeField(std::string_view field, int32_t column, int rate, const LineProblems& out) {
-  GvgTime time{std::string(field), -1, false};
+  GvgTime time{field, false, -1};
   std::optional<TimecodeFields> fields = TimeFieldsOf(field);
   if (!fields) {
     out.Add(column, Quoted(field) + " is not a time code HH:MM:SS:FF");
@@ -184,7 +184,7 @@ std::optional<GvgEventLine> ReadEventLine(std::string_view text, int rate, const
   if (!IsChannelText(event.channels)) {
     out.Add(Columns::kChannels, Quoted(event.channels) + " is not a channel text (V, A1 to A1234V, NONE)");
   }
-  event.code = std::string(Field(line, Columns::kCode, Columns::kCodeWidth));
+  event.code = Field(line, Columns::kCode, Columns::kCodeWidth);
   if (event.code[0] == ' ') out.Add(Columns::kCode, "no transition code at column 20");
   std::string_view duration = Field(line, Columns::kDuration, Columns::kDurationDigits);
   if (AllDigits(duration)) {

@@ -8,10 +8,11 @@
 
 namespace {
 
-/// One line of the file, without its line end.
+/// One line of the file, without its line end: a view of the file's bytes.
 struct RawLine {
   std::string_view text;
-  int32_t number;  // from 1
+  int32_t number;      // from 1
+  GvgRecordKind kind;  // told once, when the line is split off
 };
 
 std::string Hex(unsigned char byte) {
@@ -20,9 +21,22 @@ std::string Hex(unsigned char byte) {
   return text;
 }
 
+/// True when every byte is a printable 7-bit ASCII character. Without an
+/// early exit the loop runs over whole vectors of bytes: clean lines, which
+/// nearly all are, cost a few instructions.
+bool AllPrintable(std::string_view text) {
+  bool printable = true;
+  for (char c : text) {
+    auto byte = static_cast<unsigned char>(c);
+    printable &= byte >= 0x20 && byte < 0x7F;
+  }
+  return printable;
+}
+
 /// The first character of a line that an edit controller cannot take: one
 /// outside 7-bit ASCII, or a control character (a CR alone among them).
 void CheckCharacters(const RawLine& line, const LineProblems& out) {
+  if (AllPrintable(line.text)) return;
   for (size_t i = 0; i < line.text.size(); ++i) {
     auto byte = static_cast<unsigned char>(line.text[i]);
     int32_t column = static_cast<int32_t>(i + 1);
@@ -72,7 +86,8 @@ std::vector<RawLine> SplitLines(std::string_view bytes, GvgProblems& problems) {
     size_t feed = bytes.find('\n', start);
     size_t end = feed == std::string_view::npos ? bytes.size() : feed;
     bool crlf = feed != std::string_view::npos && end > start && bytes[end - 1] == '\r';
-    RawLine line{bytes.substr(start, (crlf ? end - 1 : end) - start), static_cast<int32_t>(lines.size() + 1)};
+    std::string_view text = bytes.substr(start, (crlf ? end - 1 : end) - start);
+    RawLine line{text, static_cast<int32_t>(lines.size() + 1), KindOfRecord(text)};
     LineProblems out{line.number, problems};
     int32_t endColumn = static_cast<int32_t>(line.text.size() + 1);
     if (feed == std::string_view::npos) {
@@ -117,21 +132,20 @@ class ListReader {
   /// an event line. Room for them all at once spares the events' moves as
   /// their vector grows, which on a long list cost more than reading them.
   static size_t EventLines(const std::vector<RawLine>& lines) {
-    return static_cast<size_t>(std::count_if(lines.begin(), lines.end(), [](const RawLine& line) {
-      return KindOfRecord(line.text) == GvgRecordKind::kEvent;
-    }));
+    return static_cast<size_t>(std::count_if(
+        lines.begin(), lines.end(), [](const RawLine& line) { return line.kind == GvgRecordKind::kEvent; }));
   }
 
   /// The heading from `at`: empty lines, the title, the lines up to an empty
   /// line. It ends early at an event line. The index of the line after it.
   size_t ReadHeading(const std::vector<RawLine>& lines, size_t at, GvgSection& section) {
     while (at < lines.size() && lines[at].text.empty()) ++at;
-    if (at == lines.size() || KindOfRecord(lines[at].text) == GvgRecordKind::kEvent) return at;
+    if (at == lines.size() || lines[at].kind == GvgRecordKind::kEvent) return at;
     section.titleLine = lines[at].number;
     section.title = std::string(lines[at].text);
     for (++at; at < lines.size(); ++at) {
       if (lines[at].text.empty()) return at + 1;
-      if (KindOfRecord(lines[at].text) == GvgRecordKind::kEvent) return at;
+      if (lines[at].kind == GvgRecordKind::kEvent) return at;
       section.heading.emplace_back(lines[at].text);
     }
     return at;
@@ -147,7 +161,7 @@ class ListReader {
     size_t empties = 0;
     while (at + empties < lines.size() && lines[at + empties].text.empty()) ++empties;
     size_t after = at + empties;
-    bool titleFollows = after < lines.size() && KindOfRecord(lines[after].text) == GvgRecordKind::kOther;
+    bool titleFollows = after < lines.size() && lines[after].kind == GvgRecordKind::kOther;
     if (empties >= 2 && titleFollows && !list_.bReel) {
       FinishEvent();
       list_.bReel.emplace();
@@ -163,7 +177,7 @@ class ListReader {
 
   void ReadRecord(const RawLine& line) {
     LineProblems out{line.number, problems_};
-    switch (KindOfRecord(line.text)) {
+    switch (line.kind) {
       case GvgRecordKind::kEvent:
         if (auto event = ReadEventLine(line.text, rate_, out)) TakeEventLine(std::move(*event));
         return;
