@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -107,6 +108,38 @@ struct GvgEventLine {
   bool IsKeyCode() const { return code.size() == 4 && code[0] == 'K' && code[1] == ' ' && code[2] != 'B'; }
 };
 
+/// A line that an event may lack: the outgoing line before a transition,
+/// or the key line after a "K B" event line. It is kept apart from the
+/// event: most events have neither, and held in place the two would be more
+/// than half of every event's memory. It reads as a
+/// std::optional<GvgEventLine> does, and copies its line with it.
+class GvgOptionalLine {
+ public:
+  GvgOptionalLine() = default;
+  GvgOptionalLine(std::nullopt_t /*none*/) {}
+  GvgOptionalLine(const GvgEventLine& line) : line_(std::make_unique<GvgEventLine>(line)) {}
+  GvgOptionalLine(const GvgOptionalLine& other)
+      : line_(other ? std::make_unique<GvgEventLine>(*other) : nullptr) {}
+  GvgOptionalLine(GvgOptionalLine&&) noexcept = default;
+  GvgOptionalLine& operator=(const GvgOptionalLine& other) {
+    if (this != &other) *this = other ? GvgOptionalLine(*other) : GvgOptionalLine();
+    return *this;
+  }
+  GvgOptionalLine& operator=(GvgOptionalLine&&) noexcept = default;
+  ~GvgOptionalLine() = default;
+
+  explicit operator bool() const { return line_ != nullptr; }
+  bool has_value() const { return line_ != nullptr; }  // NOLINT(readability-identifier-naming)
+  /// The line; only when there is one.
+  const GvgEventLine& operator*() const { return *line_; }
+  GvgEventLine& operator*() { return *line_; }
+  const GvgEventLine* operator->() const { return line_.get(); }
+  GvgEventLine* operator->() { return line_.get(); }
+
+ private:
+  std::unique_ptr<GvgEventLine> line_;
+};
+
 /// An SLV line: a further source that plays with the event.
 ///   SLV TAPE07 00:12:00:00 0
 struct GvgSubEvent {
@@ -141,14 +174,14 @@ struct GvgNote {
 /// One event: the lines that carry its number and the records after them,
 /// up to the next event line.
 struct GvgEvent {
-  int32_t number = -1;                   // the number of its lines (of `edit`)
-  std::optional<GvgEventLine> outgoing;  // before a transition: the zero-length cut it comes from
-  GvgEventLine edit;                     // the event line itself
-  std::optional<GvgEventLine> key;       // after a "K B" event line: the key
-  std::vector<GvgSubEvent> subEvents;    // SLV lines, in order
-  std::vector<GvgPeg> pegs;              // PEG lines, in order
-  std::optional<GvgCount> count;         // the count line
-  std::vector<GvgNote> notes;            // every note after the event's first line, in order
+  int32_t number = -1;                 // the number of its lines (of `edit`)
+  GvgOptionalLine outgoing;            // before a transition: the zero-length cut it comes from
+  GvgEventLine edit;                   // the event line itself
+  GvgOptionalLine key;                 // after a "K B" event line: the key
+  std::vector<GvgSubEvent> subEvents;  // SLV lines, in order
+  std::vector<GvgPeg> pegs;            // PEG lines, in order
+  std::optional<GvgCount> count;       // the count line
+  std::vector<GvgNote> notes;          // every note after the event's first line, in order
 
   /// True when a PEG record gives `reel` a speed of its own: its lines then
   /// run their source at another pace than the record.

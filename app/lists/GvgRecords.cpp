@@ -56,11 +56,6 @@ std::string_view Field(std::string_view line, int32_t column, int32_t width) {
   return line.substr(static_cast<size_t>(column - 1), static_cast<size_t>(width));
 }
 
-std::string_view WithoutTrailingBlanks(std::string_view text) {
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return text;
-}
-
 /// Reports the first column of `columns` (from 1) that is not blank: every
 /// field after it is then in the wrong place.
 template <size_t kCount>
@@ -176,11 +171,12 @@ std::optional<GvgEventLine> ReadEventLine(std::string_view text, int rate, const
   event.number = NumberOf(Field(line, Columns::kNumber, Columns::kNumberDigits));
   constexpr std::array<int32_t, 13> kBlankColumns = {5, 12, 19, 24, 28, 40, 52, 53, 65, 77, 78, 79, 80};
   if (!BlanksWhereTheyBelong(line, kBlankColumns, out)) return event;
-  event.reel = WithoutTrailingBlanks(Field(line, Columns::kReel, Columns::kReelWidth));
+  event.reel = GvgText<6>::WithoutTrailingBlanks(Field(line, Columns::kReel, Columns::kReelWidth));
   if (event.reel.empty() || event.reel[0] == ' ') {
     out.Add(Columns::kReel, "no reel name at column 6");
   }
-  event.channels = WithoutTrailingBlanks(Field(line, Columns::kChannels, Columns::kChannelsWidth));
+  event.channels =
+      GvgText<6>::WithoutTrailingBlanks(Field(line, Columns::kChannels, Columns::kChannelsWidth));
   if (!IsChannelText(event.channels)) {
     out.Add(Columns::kChannels, Quoted(event.channels) + " is not a channel text (V, A1 to A1234V, NONE)");
   }
@@ -211,7 +207,7 @@ GvgSubEvent ReadSubEventLine(std::string_view text, int rate, const LineProblems
   PaddedLine padded(text, kWidth);
   std::string_view line = padded.View();
   if (!BlanksWhereTheyBelong(line, std::array<int32_t, 4>{4, 11, 23, 25}, out)) return sub;
-  sub.reel = WithoutTrailingBlanks(Field(line, 5, 6));
+  sub.reel = GvgText<6>::WithoutTrailingBlanks(Field(line, 5, 6));
   if (sub.reel.empty() || sub.reel[0] == ' ') out.Add(5, "no reel name at column 5");
   sub.source = ReadTimeField(Field(line, 12, Columns::kTimeWidth), 12, rate, out);
   if (line[23] != '0')
@@ -240,7 +236,7 @@ GvgPeg ReadPegLine(std::string_view text, const LineProblems& out) {
     out.Add(8, Quoted(speed) + " is not a speed of three digits");
   }
   if (Field(line, 12, 8) != "00:00:00") out.Add(12, Quoted(Field(line, 12, 8)) + " in place of 00:00:00");
-  peg.reel = WithoutTrailingBlanks(Field(line, 22, 6));
+  peg.reel = GvgText<6>::WithoutTrailingBlanks(Field(line, 22, 6));
   if (peg.reel.empty() || peg.reel[0] == ' ') out.Add(22, "no reel name at column 22");
   NothingBeyond(line, kWidth, "a PEG record", out);
   return peg;

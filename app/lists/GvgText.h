@@ -23,9 +23,23 @@ class GvgText {
   constexpr GvgText() = default;
   // Every conversion is implicit, as those of a std::string are.
   GvgText(std::string_view text) : size_(static_cast<uint8_t>(std::min(text.size(), kCapacity))) {
-    std::copy_n(text.data(), size_, chars_);
+    // A copy of a width known when compiling is a move or two; one of a
+    // width known only when running is a call or a byte loop.
+    if (text.size() >= kCapacity) {
+      std::copy_n(text.data(), kCapacity, chars_);
+    } else {
+      std::copy_n(text.data(), size_, chars_);
+    }
   }
   GvgText(const char* text) : GvgText(std::string_view(text)) {}
+
+  /// A field of a record, `kCapacity` wide and padded with blanks: its text
+  /// without the blanks at its end.
+  static GvgText WithoutTrailingBlanks(std::string_view field) {
+    GvgText text(field);
+    while (text.size_ > 0 && text.chars_[text.size_ - 1] == ' ') --text.size_;
+    return text;
+  }
 
   std::string_view View() const { return {chars_, size_}; }
   operator std::string_view() const { return View(); }

@@ -25,12 +25,9 @@ std::string Hex(unsigned char byte) {
 /// early exit the loop runs over whole vectors of bytes: clean lines, which
 /// nearly all are, cost a few instructions.
 bool AllPrintable(std::string_view text) {
-  bool printable = true;
-  for (char c : text) {
-    auto byte = static_cast<unsigned char>(c);
-    printable &= byte >= 0x20 && byte < 0x7F;
-  }
-  return printable;
+  unsigned outside = 0;
+  for (char c : text) outside |= static_cast<unsigned char>(c - 0x20) >= 0x5F ? 1U : 0U;
+  return outside == 0;
 }
 
 /// The first character of a line that an edit controller cannot take: one
@@ -229,10 +226,10 @@ class ListReader {
       }
     }
     FinishEvent();
-    section_->events.emplace_back();
-    event_ = &section_->events.back();
-    event_->number = line.number;
-    event_->edit = std::move(line);
+    // Made whole in one go: a default event would first fill its 500 bytes
+    // with zeros, and most of them are lines that the event never has.
+    event_ = &section_->events.emplace_back(
+        GvgEvent{line.number, std::nullopt, line, std::nullopt, {}, {}, std::nullopt, {}});
     linesClosed_ = false;
   }
 
