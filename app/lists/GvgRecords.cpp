@@ -171,12 +171,11 @@ std::optional<GvgEventLine> ReadEventLine(std::string_view text, int rate, const
   event.number = NumberOf(Field(line, Columns::kNumber, Columns::kNumberDigits));
   constexpr std::array<int32_t, 13> kBlankColumns = {5, 12, 19, 24, 28, 40, 52, 53, 65, 77, 78, 79, 80};
   if (!BlanksWhereTheyBelong(line, kBlankColumns, out)) return event;
-  event.reel = GvgText<6>::WithoutTrailingBlanks(Field(line, Columns::kReel, Columns::kReelWidth));
+  event.reel.AssignWithoutTrailingBlanks(Field(line, Columns::kReel, Columns::kReelWidth));
   if (event.reel.empty() || event.reel[0] == ' ') {
     out.Add(Columns::kReel, "no reel name at column 6");
   }
-  event.channels =
-      GvgText<6>::WithoutTrailingBlanks(Field(line, Columns::kChannels, Columns::kChannelsWidth));
+  event.channels.AssignWithoutTrailingBlanks(Field(line, Columns::kChannels, Columns::kChannelsWidth));
   if (!IsChannelText(event.channels)) {
     out.Add(Columns::kChannels, Quoted(event.channels) + " is not a channel text (V, A1 to A1234V, NONE)");
   }
@@ -207,7 +206,7 @@ GvgSubEvent ReadSubEventLine(std::string_view text, int rate, const LineProblems
   PaddedLine padded(text, kWidth);
   std::string_view line = padded.View();
   if (!BlanksWhereTheyBelong(line, std::array<int32_t, 4>{4, 11, 23, 25}, out)) return sub;
-  sub.reel = GvgText<6>::WithoutTrailingBlanks(Field(line, 5, 6));
+  sub.reel.AssignWithoutTrailingBlanks(Field(line, 5, 6));
   if (sub.reel.empty() || sub.reel[0] == ' ') out.Add(5, "no reel name at column 5");
   sub.source = ReadTimeField(Field(line, 12, Columns::kTimeWidth), 12, rate, out);
   if (line[23] != '0')
@@ -236,7 +235,7 @@ GvgPeg ReadPegLine(std::string_view text, const LineProblems& out) {
     out.Add(8, Quoted(speed) + " is not a speed of three digits");
   }
   if (Field(line, 12, 8) != "00:00:00") out.Add(12, Quoted(Field(line, 12, 8)) + " in place of 00:00:00");
-  peg.reel = GvgText<6>::WithoutTrailingBlanks(Field(line, 22, 6));
+  peg.reel.AssignWithoutTrailingBlanks(Field(line, 22, 6));
   if (peg.reel.empty() || peg.reel[0] == ' ') out.Add(22, "no reel name at column 22");
   NothingBeyond(line, kWidth, "a PEG record", out);
   return peg;

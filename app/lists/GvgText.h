@@ -33,12 +33,14 @@ class GvgText {
   }
   GvgText(const char* text) : GvgText(std::string_view(text)) {}
 
-  /// A field of a record, `kCapacity` wide and padded with blanks: its text
-  /// without the blanks at its end.
-  static GvgText WithoutTrailingBlanks(std::string_view field) {
-    GvgText text(field);
-    while (text.size_ > 0 && text.chars_[text.size_ - 1] == ' ') --text.size_;
-    return text;
+  /// Takes a field of a record, `kCapacity` wide and padded with blanks,
+  /// without the blanks at its end. Written in place: a text made and then
+  /// copied would be stored in one width and read back in another.
+  void AssignWithoutTrailingBlanks(std::string_view field) {
+    size_t size = std::min(field.size(), kCapacity);
+    std::copy_n(field.data(), size == kCapacity ? kCapacity : size, chars_);
+    while (size > 0 && chars_[size - 1] == ' ') --size;
+    size_ = static_cast<uint8_t>(size);
   }
 
   std::string_view View() const { return {chars_, size_}; }

@@ -176,7 +176,7 @@ class ListReader {
     LineProblems out{line.number, problems_};
     switch (line.kind) {
       case GvgRecordKind::kEvent:
-        if (auto event = ReadEventLine(line.text, rate_, out)) TakeEventLine(std::move(*event));
+        if (auto event = ReadEventLine(line.text, rate_, out)) TakeEventLine(*event);
         return;
       case GvgRecordKind::kSubEvent:
         if (EventFor("an SLV", out)) event_->subEvents.push_back(ReadSubEventLine(line.text, rate_, out));
@@ -213,15 +213,15 @@ class ListReader {
   ///   one line:    the event line
   ///   two lines:   "K B" event line and key line, or outgoing and event line
   ///   three lines: outgoing, event line, key line
-  void TakeEventLine(GvgEventLine line) {
+  void TakeEventLine(const GvgEventLine& line) {
     if (event_ != nullptr && !linesClosed_ && line.number == event_->number) {
       if (!event_->key && (event_->edit.CarriesKey() || event_->outgoing)) {
-        event_->key = std::move(line);
+        event_->key = line;
         return;
       }
       if (!event_->key) {
-        event_->outgoing = std::move(event_->edit);
-        event_->edit = std::move(line);
+        event_->outgoing = event_->edit;
+        event_->edit = line;
         return;
       }
     }
