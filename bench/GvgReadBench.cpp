@@ -5,18 +5,21 @@
 // BM_ReadGvgListEvents is the single pass that hands each event on and
 // keeps none.
 //
-// Release, medians of 5, on a machine shared with other work (load 5 to
-// 10), in ms, every large block from fresh pages as in a run (see main):
+// Release, in ms, every large block from fresh pages as in a run (see
+// main), on a machine shared with other work (load 7 to 14): the reader
+// before and after its records held their short fields in place and it
+// walked the bytes once, the two binaries run in turn in the same minutes,
+// the median of three rounds of medians of 7:
 //                              10k    100k   ratio
-//   BM_ReadGvgList       before 40.1   311    7.8 (10k grew its vector too)
-//                        after  16.5   167   10.1
-//   BM_ReadGvgListEvents before 10.4   108   10.4
-//                        after   6.5    72   11.0
-// With glibc's default the events of 10k (10 MB) are kept for the next
-// iteration and those of 100k given back: then 6.8 against 158 ms, a
-// ratio of 23 that is the allocator's, not the reader's (warm at both
-// sizes: 7.0 and 70 ms). Of BM_ReadGvgList at 100k more than half is the
-// kernel handing out the 100 MB of events.
+//   BM_ReadGvgList       before 19.6   181    9.2
+//                        after   5.5    59   10.7
+//   BM_ReadGvgListEvents before  9.4    77    8.2
+//                        after   2.4    23    9.8
+// An event took 1,024 bytes and now takes 240 (an outgoing or key line,
+// which most events lack, about 140 more where there is one), and no table of
+// the file's lines is made: 10k events touch about 3 MB in place of 11.
+// Of what is left of BM_ReadGvgList at 10k, some two fifths is the kernel
+// handing out those pages.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 

@@ -27,11 +27,14 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/json/TextPosition.h"
+#include "app/lists/GvgText.h"
 
 /// Where the fields of a 80-column event line (and of an outgoing or key
 /// line, laid out the same way) begin, counted from 1.
@@ -77,11 +80,12 @@ inline void SortByPlace(GvgProblems& problems) {
     std::stable_sort(problems.begin(), problems.end(), before);
 }
 
-/// A time code field: its 11 characters and the frame count they stand for.
+/// A time code field: its 11 characters and the frame count they stand for
+/// (the flag before the count, so that the record packs into 24 bytes).
 struct GvgTime {
-  std::string text;        // as written, e.g. "01:00:00;00"
-  int64_t frames = -1;     // frames from 00:00:00:00 at the list's rate; -1 when `text` is no time code
+  GvgText<11> text;        // as written, e.g. "01:00:00;00"
   bool dropFrame = false;  // ";" before the frames: drop-frame labels (30 fps only)
+  int64_t frames = -1;     // frames from 00:00:00:00 at the list's rate; -1 when `text` is no time code
   bool Valid() const { return frames >= 0; }
 };
 
@@ -89,9 +93,9 @@ struct GvgTime {
 struct GvgEventLine {
   int32_t line = 0;       // line number in the file, from 1
   int32_t number = -1;    // columns 1-4; -1 when they are not four digits
-  std::string reel;       // columns 6-11, trailing blanks dropped; "BLK" for black, "AUX" for no reel
-  std::string channels;   // columns 13-18, trailing blanks dropped: "V", "A12V", "NONE", ...
-  std::string code;       // columns 20-23 as written, 4 characters: "C   ", "D   ", "W003", "K B ", "K O "
+  GvgText<6> reel;        // columns 6-11, trailing blanks dropped; "BLK" for black, "AUX" for no reel
+  GvgText<6> channels;    // columns 13-18, trailing blanks dropped: "V", "A12V", "NONE", ...
+  GvgText<4> code;        // columns 20-23 as written, 4 characters: "C   ", "D   ", "W003", "K B ", "K O "
   int32_t duration = -1;  // columns 25-27: transition or key fade in frames, 0 to 999; -1 when blank
   GvgTime sourceIn;       // columns 29-39
   GvgTime sourceOut;      // columns 41-51
@@ -104,12 +108,44 @@ struct GvgEventLine {
   bool IsKeyCode() const { return code.size() == 4 && code[0] == 'K' && code[1] == ' ' && code[2] != 'B'; }
 };
 
+/// A line that an event may lack: the outgoing line before a transition,
+/// or the key line after a "K B" event line. It is kept apart from the
+/// event: most events have neither, and held in place the two would be more
+/// than half of every event's memory. It reads as a
+/// std::optional<GvgEventLine> does, and copies its line with it.
+class GvgOptionalLine {
+ public:
+  GvgOptionalLine() = default;
+  GvgOptionalLine(std::nullopt_t /*none*/) {}
+  GvgOptionalLine(const GvgEventLine& line) : line_(std::make_unique<GvgEventLine>(line)) {}
+  GvgOptionalLine(const GvgOptionalLine& other)
+      : line_(other ? std::make_unique<GvgEventLine>(*other) : nullptr) {}
+  GvgOptionalLine(GvgOptionalLine&&) noexcept = default;
+  GvgOptionalLine& operator=(const GvgOptionalLine& other) {
+    if (this != &other) *this = other ? GvgOptionalLine(*other) : GvgOptionalLine();
+    return *this;
+  }
+  GvgOptionalLine& operator=(GvgOptionalLine&&) noexcept = default;
+  ~GvgOptionalLine() = default;
+
+  explicit operator bool() const { return line_ != nullptr; }
+  bool has_value() const { return line_ != nullptr; }  // NOLINT(readability-identifier-naming)
+  /// The line; only when there is one.
+  const GvgEventLine& operator*() const { return *line_; }
+  GvgEventLine& operator*() { return *line_; }
+  const GvgEventLine* operator->() const { return line_.get(); }
+  GvgEventLine* operator->() { return line_.get(); }
+
+ private:
+  std::unique_ptr<GvgEventLine> line_;
+};
+
 /// An SLV line: a further source that plays with the event.
 ///   SLV TAPE07 00:12:00:00 0
 struct GvgSubEvent {
   int32_t line = 0;
-  std::string reel;  // columns 5-10, trailing blanks dropped
-  GvgTime source;    // columns 12-22: the source time at the event's record in
+  GvgText<6> reel;  // columns 5-10, trailing blanks dropped
+  GvgTime source;   // columns 12-22: the source time at the event's record in
 };
 
 /// A PEG line: a reel's letter and playback speed.
@@ -118,7 +154,7 @@ struct GvgPeg {
   int32_t line = 0;
   char letter = ' ';  // column 5: "A" to "F"
   int32_t speed = 0;  // columns 8-10: percent, 0 (no speed of its own) to 300
-  std::string reel;   // columns 22-27, trailing blanks dropped
+  GvgText<6> reel;    // columns 22-27, trailing blanks dropped
 };
 
 /// The count line that closes an event's PEG records.
@@ -138,18 +174,18 @@ struct GvgNote {
 /// One event: the lines that carry its number and the records after them,
 /// up to the next event line.
 struct GvgEvent {
-  int32_t number = -1;                   // the number of its lines (of `edit`)
-  std::optional<GvgEventLine> outgoing;  // before a transition: the zero-length cut it comes from
-  GvgEventLine edit;                     // the event line itself
-  std::optional<GvgEventLine> key;       // after a "K B" event line: the key
-  std::vector<GvgSubEvent> subEvents;    // SLV lines, in order
-  std::vector<GvgPeg> pegs;              // PEG lines, in order
-  std::optional<GvgCount> count;         // the count line
-  std::vector<GvgNote> notes;            // every note after the event's first line, in order
+  int32_t number = -1;                 // the number of its lines (of `edit`)
+  GvgOptionalLine outgoing;            // before a transition: the zero-length cut it comes from
+  GvgEventLine edit;                   // the event line itself
+  GvgOptionalLine key;                 // after a "K B" event line: the key
+  std::vector<GvgSubEvent> subEvents;  // SLV lines, in order
+  std::vector<GvgPeg> pegs;            // PEG lines, in order
+  std::optional<GvgCount> count;       // the count line
+  std::vector<GvgNote> notes;          // every note after the event's first line, in order
 
   /// True when a PEG record gives `reel` a speed of its own: its lines then
   /// run their source at another pace than the record.
-  bool GivesSpeed(const std::string& reel) const {
+  bool GivesSpeed(std::string_view reel) const {
     return std::any_of(pegs.begin(), pegs.end(),
                        [&](const GvgPeg& peg) { return peg.speed != 0 && peg.reel == reel; });
   }

@@ -56,11 +56,6 @@ std::string_view Field(std::string_view line, int32_t column, int32_t width) {
   return line.substr(static_cast<size_t>(column - 1), static_cast<size_t>(width));
 }
 
-std::string WithoutTrailingBlanks(std::string_view text) {
-  size_t end = text.find_last_not_of(' ');
-  return std::string(end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1));
-}
-
 /// Reports the first column of `columns` (from 1) that is not blank: every
 /// field after it is then in the wrong place.
 template <size_t kCount>
@@ -104,12 +99,12 @@ bool IsChannelText(std::string_view text) {
 std::optional<TimecodeFields> TimeFieldsOf(std::string_view text) {
   if (text.size() != static_cast<size_t>(Columns::kTimeWidth)) return std::nullopt;
   if (text[2] != ':' || text[5] != ':' || (text[8] != ':' && text[8] != ';')) return std::nullopt;
-  std::string_view parts[] = {text.substr(0, 2), text.substr(3, 2), text.substr(6, 2), text.substr(9, 2)};
-  for (auto part : parts) {
-    if (!AllDigits(part)) return std::nullopt;
-  }
-  return TimecodeFields{NumberOf(parts[0]), NumberOf(parts[1]), NumberOf(parts[2]), NumberOf(parts[3]),
-                        text[8] == ';'};
+  constexpr std::array<size_t, 8> kDigitPlaces = {0, 1, 3, 4, 6, 7, 9, 10};
+  bool digits = true;
+  for (size_t at : kDigitPlaces) digits = digits && IsDigit(text[at]);
+  if (!digits) return std::nullopt;
+  auto pair = [&](size_t at) { return int64_t{(text[at] - '0') * 10 + (text[at + 1] - '0')}; };
+  return TimecodeFields{pair(0), pair(3), pair(6), pair(9), text[8] == ';'};
 }
 
 /// The one fault of time-code fields in range terms, with its offset in the field; nothing when none.
@@ -149,7 +144,7 @@ GvgRecordKind KindOfRecord(std::string_view text) {
 }
 
 GvgTime ReadTimeField(std::string_view field, int32_t column, int rate, const LineProblems& out) {
-  GvgTime time{std::string(field), -1, false};
+  GvgTime time{field, false, -1};
   std::optional<TimecodeFields> fields = TimeFieldsOf(field);
   if (!fields) {
     out.Add(column, Quoted(field) + " is not a time code HH:MM:SS:FF");
@@ -176,15 +171,15 @@ std::optional<GvgEventLine> ReadEventLine(std::string_view text, int rate, const
   event.number = NumberOf(Field(line, Columns::kNumber, Columns::kNumberDigits));
   constexpr std::array<int32_t, 13> kBlankColumns = {5, 12, 19, 24, 28, 40, 52, 53, 65, 77, 78, 79, 80};
   if (!BlanksWhereTheyBelong(line, kBlankColumns, out)) return event;
-  event.reel = WithoutTrailingBlanks(Field(line, Columns::kReel, Columns::kReelWidth));
+  event.reel.AssignWithoutTrailingBlanks(Field(line, Columns::kReel, Columns::kReelWidth));
   if (event.reel.empty() || event.reel[0] == ' ') {
     out.Add(Columns::kReel, "no reel name at column 6");
   }
-  event.channels = WithoutTrailingBlanks(Field(line, Columns::kChannels, Columns::kChannelsWidth));
+  event.channels.AssignWithoutTrailingBlanks(Field(line, Columns::kChannels, Columns::kChannelsWidth));
   if (!IsChannelText(event.channels)) {
     out.Add(Columns::kChannels, Quoted(event.channels) + " is not a channel text (V, A1 to A1234V, NONE)");
   }
-  event.code = std::string(Field(line, Columns::kCode, Columns::kCodeWidth));
+  event.code = Field(line, Columns::kCode, Columns::kCodeWidth);
   if (event.code[0] == ' ') out.Add(Columns::kCode, "no transition code at column 20");
   std::string_view duration = Field(line, Columns::kDuration, Columns::kDurationDigits);
   if (AllDigits(duration)) {
@@ -211,7 +206,7 @@ GvgSubEvent ReadSubEventLine(std::string_view text, int rate, const LineProblems
   PaddedLine padded(text, kWidth);
   std::string_view line = padded.View();
   if (!BlanksWhereTheyBelong(line, std::array<int32_t, 4>{4, 11, 23, 25}, out)) return sub;
-  sub.reel = WithoutTrailingBlanks(Field(line, 5, 6));
+  sub.reel.AssignWithoutTrailingBlanks(Field(line, 5, 6));
   if (sub.reel.empty() || sub.reel[0] == ' ') out.Add(5, "no reel name at column 5");
   sub.source = ReadTimeField(Field(line, 12, Columns::kTimeWidth), 12, rate, out);
   if (line[23] != '0')
@@ -240,7 +235,7 @@ GvgPeg ReadPegLine(std::string_view text, const LineProblems& out) {
     out.Add(8, Quoted(speed) + " is not a speed of three digits");
   }
   if (Field(line, 12, 8) != "00:00:00") out.Add(12, Quoted(Field(line, 12, 8)) + " in place of 00:00:00");
-  peg.reel = WithoutTrailingBlanks(Field(line, 22, 6));
+  peg.reel.AssignWithoutTrailingBlanks(Field(line, 22, 6));
   if (peg.reel.empty() || peg.reel[0] == ' ') out.Add(22, "no reel name at column 22");
   NothingBeyond(line, kWidth, "a PEG record", out);
   return peg;

@@ -8,10 +8,11 @@
 
 namespace {
 
-/// One line of the file, without its line end.
+/// One line of the file, without its line end: a view of the file's bytes.
 struct RawLine {
   std::string_view text;
-  int32_t number;  // from 1
+  int32_t number;      // from 1
+  GvgRecordKind kind;  // told once, when the line is split off
 };
 
 std::string Hex(unsigned char byte) {
@@ -20,9 +21,19 @@ std::string Hex(unsigned char byte) {
   return text;
 }
 
+/// True when every byte is a printable 7-bit ASCII character. Without an
+/// early exit the loop runs over whole vectors of bytes: clean lines, which
+/// nearly all are, cost a few instructions.
+bool AllPrintable(std::string_view text) {
+  unsigned outside = 0;
+  for (char c : text) outside |= static_cast<unsigned char>(c - 0x20) >= 0x5F ? 1U : 0U;
+  return outside == 0;
+}
+
 /// The first character of a line that an edit controller cannot take: one
 /// outside 7-bit ASCII, or a control character (a CR alone among them).
 void CheckCharacters(const RawLine& line, const LineProblems& out) {
+  if (AllPrintable(line.text)) return;
   for (size_t i = 0; i < line.text.size(); ++i) {
     auto byte = static_cast<unsigned char>(line.text[i]);
     int32_t column = static_cast<int32_t>(i + 1);
@@ -39,58 +50,85 @@ void CheckCharacters(const RawLine& line, const LineProblems& out) {
   }
 }
 
-/// The lines that end in a line feed alone: one problem each, or one for
-/// them all where no line ends in CR LF, not one a line of the file.
-class LineFeedsAlone {
+/// The file's lines, split off one at a time as the reader asks for them,
+/// each checked for its line end, its length and its characters when it is
+/// split off. Each line is a view of the file's bytes; none is kept once
+/// read, so that the reading walks the bytes once and holds no table of them.
+class LineSplitter {
  public:
-  void Note(const LineProblems& out, int32_t column, bool alone) {
-    if (alone) places_.push_back({out.line, column});
-    crlfSeen_ = crlfSeen_ || !alone;
+  LineSplitter(std::string_view bytes, GvgProblems& problems) : bytes_(bytes), problems_(problems) {}
+
+  bool AtEnd() const { return !peeked_ && start_ >= bytes_.size(); }
+
+  /// The next line, left to be taken; only when not AtEnd().
+  const RawLine& Peek() {
+    if (!peeked_) {
+      next_ = Split();
+      peeked_ = true;
+    }
+    return next_;
   }
 
-  void Report(GvgProblems& problems) const {
-    if (places_.size() > 1 && !crlfSeen_) {
-      problems.push_back({places_.front(), "every line ends in a line feed alone, not CR LF"});
-      return;
+  /// Takes the next line; only when not AtEnd().
+  RawLine Next() {
+    Peek();
+    peeked_ = false;
+    return next_;
+  }
+
+  /// Lines split off so far: once AtEnd(), those of the file.
+  int32_t Count() const { return count_; }
+
+  /// Once AtEnd(): where no line ends in CR LF and more than one ends in a
+  /// line feed alone, one problem for them all in place of one a line.
+  void Finish() {
+    if (feedsAlone_.size() <= 1 || crlfSeen_) return;
+    problems_[feedsAlone_.front()].text = "every line ends in a line feed alone, not CR LF";
+    std::vector<bool> dropped(problems_.size(), false);
+    for (size_t at = 1; at < feedsAlone_.size(); ++at) dropped[feedsAlone_[at]] = true;
+    size_t kept = 0;
+    for (size_t at = 0; at < problems_.size(); ++at) {
+      if (dropped[at]) continue;
+      if (kept != at) problems_[kept] = std::move(problems_[at]);
+      ++kept;
     }
-    for (const GvgPlace& place : places_)
-      problems.push_back({place, "the line ends in a line feed alone, not CR LF"});
+    problems_.resize(kept);
   }
 
  private:
-  std::vector<GvgPlace> places_;
-  bool crlfSeen_ = false;
-};
-
-/// The file's lines, each checked for its line end, its length and its characters.
-std::vector<RawLine> SplitLines(std::string_view bytes, GvgProblems& problems) {
-  std::vector<RawLine> lines;
-  lines.reserve(static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
-  LineFeedsAlone feedsAlone;
-  size_t start = 0;
-  while (start < bytes.size()) {
-    size_t feed = bytes.find('\n', start);
-    size_t end = feed == std::string_view::npos ? bytes.size() : feed;
-    bool crlf = feed != std::string_view::npos && end > start && bytes[end - 1] == '\r';
-    RawLine line{bytes.substr(start, (crlf ? end - 1 : end) - start), static_cast<int32_t>(lines.size() + 1)};
-    LineProblems out{line.number, problems};
-    int32_t endColumn = static_cast<int32_t>(line.text.size() + 1);
+  RawLine Split() {
+    size_t feed = bytes_.find('\n', start_);
+    size_t end = feed == std::string_view::npos ? bytes_.size() : feed;
+    bool crlf = feed != std::string_view::npos && end > start_ && bytes_[end - 1] == '\r';
+    std::string_view text = bytes_.substr(start_, (crlf ? end - 1 : end) - start_);
+    RawLine line{text, ++count_, KindOfRecord(text)};
+    start_ = end + 1;
+    LineProblems out{line.number, problems_};
+    int32_t endColumn = static_cast<int32_t>(text.size() + 1);
     if (feed == std::string_view::npos) {
       out.Add(endColumn, "the last line does not end in CR LF");
-    } else {
-      feedsAlone.Note(out, endColumn, !crlf);
+    } else if (!crlf) {
+      feedsAlone_.push_back(problems_.size());
+      out.Add(endColumn, "the line ends in a line feed alone, not CR LF");
     }
-    if (line.text.size() > static_cast<size_t>(GvgEventColumns::kWidth)) {
+    crlfSeen_ = crlfSeen_ || crlf;
+    if (text.size() > static_cast<size_t>(GvgEventColumns::kWidth)) {
       out.Add(GvgEventColumns::kWidth + 1,
-              "the line is " + std::to_string(line.text.size()) + " characters long, more than 80");
+              "the line is " + std::to_string(text.size()) + " characters long, more than 80");
     }
     CheckCharacters(line, out);
-    lines.push_back(line);
-    start = end + 1;
+    return line;
   }
-  feedsAlone.Report(problems);
-  return lines;
-}
+
+  std::string_view bytes_;
+  GvgProblems& problems_;
+  size_t start_ = 0;  // where the next line not yet split begins
+  RawLine next_{};    // the line split off and not yet taken, when peeked_
+  bool peeked_ = false;
+  int32_t count_ = 0;
+  std::vector<size_t> feedsAlone_;  // the problems of lines that end in a line feed alone
+  bool crlfSeen_ = false;
+};
 
 /// A note's text: what follows its "*" and one blank.
 GvgNote NoteOf(const RawLine& line) {
@@ -102,70 +140,72 @@ GvgNote NoteOf(const RawLine& line) {
 /// Reads the lines into sections and events, one line at a time.
 class ListReader {
  public:
-  ListReader(int frameRate, GvgList& list, GvgProblems& problems, const GvgEventSink* sink)
-      : rate_(frameRate), list_(list), problems_(problems), section_(&list.main), sink_(sink) {}
+  ListReader(std::string_view bytes, int frameRate, GvgList& list, GvgProblems& problems,
+             const GvgEventSink* sink)
+      : lines_(bytes, problems),
+        rate_(frameRate),
+        list_(list),
+        problems_(problems),
+        section_(&list.main),
+        sink_(sink) {}
 
-  void Read(const std::vector<RawLine>& lines) {
-    if (sink_ == nullptr) section_->events.reserve(EventLines(lines));
-    size_t next = ReadHeading(lines, 0, *section_);
-    while (next < lines.size()) next = ReadRecordOrSection(lines, next);
+  void Read(std::string_view bytes) {
+    // Room for as many events as the list has lines at most: its vector then
+    // never moves them as it grows, and what no event takes is never touched.
+    if (sink_ == nullptr)
+      section_->events.reserve(static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
+    ReadHeading(*section_);
+    while (!lines_.AtEnd()) ReadRecordOrSection();
     FinishEvent();
+    lines_.Finish();
+    list_.lineCount = lines_.Count();
   }
 
  private:
-  /// As many events as the list can hold at most: one a line that reads as
-  /// an event line. Room for them all at once spares the events' moves as
-  /// their vector grows, which on a long list cost more than reading them.
-  static size_t EventLines(const std::vector<RawLine>& lines) {
-    return static_cast<size_t>(std::count_if(lines.begin(), lines.end(), [](const RawLine& line) {
-      return KindOfRecord(line.text) == GvgRecordKind::kEvent;
-    }));
+  /// The heading: empty lines, the title, the lines up to an empty line. It
+  /// ends early at an event line, which is left to be read.
+  void ReadHeading(GvgSection& section) {
+    while (!lines_.AtEnd() && lines_.Peek().text.empty()) lines_.Next();
+    if (lines_.AtEnd() || lines_.Peek().kind == GvgRecordKind::kEvent) return;
+    RawLine title = lines_.Next();
+    section.titleLine = title.number;
+    section.title = std::string(title.text);
+    while (!lines_.AtEnd()) {
+      if (lines_.Peek().kind == GvgRecordKind::kEvent) return;
+      RawLine line = lines_.Next();
+      if (line.text.empty()) return;
+      section.heading.emplace_back(line.text);
+    }
   }
 
-  /// The heading from `at`: empty lines, the title, the lines up to an empty
-  /// line. It ends early at an event line. The index of the line after it.
-  size_t ReadHeading(const std::vector<RawLine>& lines, size_t at, GvgSection& section) {
-    while (at < lines.size() && lines[at].text.empty()) ++at;
-    if (at == lines.size() || KindOfRecord(lines[at].text) == GvgRecordKind::kEvent) return at;
-    section.titleLine = lines[at].number;
-    section.title = std::string(lines[at].text);
-    for (++at; at < lines.size(); ++at) {
-      if (lines[at].text.empty()) return at + 1;
-      if (KindOfRecord(lines[at].text) == GvgRecordKind::kEvent) return at;
-      section.heading.emplace_back(lines[at].text);
+  /// One record, or the empty lines before the B-reel section and its heading.
+  void ReadRecordOrSection() {
+    RawLine first = lines_.Next();
+    if (!first.text.empty()) {
+      ReadRecord(first);
+      return;
     }
-    return at;
-  }
-
-  /// One record, or the empty lines before the B-reel section and its
-  /// heading. The index of the line after what was read.
-  size_t ReadRecordOrSection(const std::vector<RawLine>& lines, size_t at) {
-    if (!lines[at].text.empty()) {
-      ReadRecord(lines[at]);
-      return at + 1;
-    }
-    size_t empties = 0;
-    while (at + empties < lines.size() && lines[at + empties].text.empty()) ++empties;
-    size_t after = at + empties;
-    bool titleFollows = after < lines.size() && KindOfRecord(lines[after].text) == GvgRecordKind::kOther;
+    int32_t empties = 1;
+    for (; !lines_.AtEnd() && lines_.Peek().text.empty(); ++empties) lines_.Next();
+    bool titleFollows = !lines_.AtEnd() && lines_.Peek().kind == GvgRecordKind::kOther;
     if (empties >= 2 && titleFollows && !list_.bReel) {
       FinishEvent();
       list_.bReel.emplace();
       section_ = &*list_.bReel;
       event_ = nullptr;
-      return ReadHeading(lines, after, *section_);
+      ReadHeading(*section_);
+      return;
     }
-    for (size_t i = at; i < after; ++i) {
-      problems_.push_back({{lines[i].number, 1}, "an empty line among the records"});
+    for (int32_t i = 0; i < empties; ++i) {
+      problems_.push_back({{first.number + i, 1}, "an empty line among the records"});
     }
-    return after;
   }
 
   void ReadRecord(const RawLine& line) {
     LineProblems out{line.number, problems_};
-    switch (KindOfRecord(line.text)) {
+    switch (line.kind) {
       case GvgRecordKind::kEvent:
-        if (auto event = ReadEventLine(line.text, rate_, out)) TakeEventLine(std::move(*event));
+        if (auto event = ReadEventLine(line.text, rate_, out)) TakeEventLine(*event);
         return;
       case GvgRecordKind::kSubEvent:
         if (EventFor("an SLV", out)) event_->subEvents.push_back(ReadSubEventLine(line.text, rate_, out));
@@ -202,23 +242,23 @@ class ListReader {
   ///   one line:    the event line
   ///   two lines:   "K B" event line and key line, or outgoing and event line
   ///   three lines: outgoing, event line, key line
-  void TakeEventLine(GvgEventLine line) {
+  void TakeEventLine(const GvgEventLine& line) {
     if (event_ != nullptr && !linesClosed_ && line.number == event_->number) {
       if (!event_->key && (event_->edit.CarriesKey() || event_->outgoing)) {
-        event_->key = std::move(line);
+        event_->key = line;
         return;
       }
       if (!event_->key) {
-        event_->outgoing = std::move(event_->edit);
-        event_->edit = std::move(line);
+        event_->outgoing = event_->edit;
+        event_->edit = line;
         return;
       }
     }
     FinishEvent();
-    section_->events.emplace_back();
-    event_ = &section_->events.back();
-    event_->number = line.number;
-    event_->edit = std::move(line);
+    // Made whole in one go: a default event would first fill its 500 bytes
+    // with zeros, and most of them are lines that the event never has.
+    event_ = &section_->events.emplace_back(
+        GvgEvent{line.number, std::nullopt, line, std::nullopt, {}, {}, std::nullopt, {}});
     linesClosed_ = false;
   }
 
@@ -231,6 +271,7 @@ class ListReader {
     event_ = nullptr;
   }
 
+  LineSplitter lines_;
   int rate_;
   GvgList& list_;
   GvgProblems& problems_;
@@ -244,9 +285,7 @@ GvgRead Read(std::string_view bytes, int frameRate, const GvgEventSink* sink) {
   if (frameRate <= 0) frameRate = 30;  // no time code counts at no rate: take the default
   GvgRead read;
   read.list.frameRate = frameRate;
-  std::vector<RawLine> lines = SplitLines(bytes, read.problems);
-  read.list.lineCount = static_cast<int32_t>(lines.size());
-  ListReader(frameRate, read.list, read.problems, sink).Read(lines);
+  ListReader(bytes, frameRate, read.list, read.problems, sink).Read(bytes);
   SortByPlace(read.problems);
   return read;
 }
