@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "app/host/AppHost.h"
+#include "app/text/Charset.h"
+
+namespace {
+
+// Each byte, at each place in texts long and short, mixed with ASCII
+// letters (upper-cased eight at a time) and with bytes of 0x80 and up
+// (by the table), comes out as the character set's table says.
+TEST(AppHost, AnsiUpperBuffAgreesWithTheCharacterSet) {
+  AppHost host;
+  const std::string fills[] = {"abcdefghijklmnopqrstuvwxyz", "`{@[azAZ09 ", "\xE9\xFF\x9A."};
+  for (const std::string& fill : fills) {
+    for (size_t length = 1; length <= 19; ++length) {
+      for (int byte = 0; byte < 256; ++byte) {
+        for (size_t at = 0; at < length; ++at) {
+          std::string text;
+          for (size_t i = 0; i < length; ++i) text += fill[i % fill.size()];
+          text[at] = static_cast<char>(byte);
+          std::string expected = text;
+          for (char& c : expected) c = static_cast<char>(UpperCase1252(static_cast<uint8_t>(c)));
+          host.AnsiUpperBuff(text.data(), static_cast<uint32_t>(length));
+          ASSERT_EQ(text, expected) << "byte " << byte << " at " << at << " of " << length;
+        }
+      }
+    }
+  }
+}
+
+TEST(AppHost, AnsiUpperBuffLeavesTheBytesAfterTheLength) {
+  AppHost host;
+  char text[] = "abcdefghijk";
+  host.AnsiUpperBuff(text, 9);
+  EXPECT_STREQ(text, "ABCDEFGHIjk");
+}
+
+TEST(AppHost, NumberToText) {
+  AppHost host;
+  const struct {
+    int32_t value;
+    const char* text;
+  } kCases[] = {
+      {0, "0"}, {7, "7"}, {-1, "-1"}, {9999, "9999"}, {INT32_MAX, "2147483647"}, {INT32_MIN, "-2147483648"}};
+  for (const auto& c : kCases) {
+    char text[12];
+    std::memset(text, 'x', sizeof text);
+    host.NumberToText(c.value, text);
+    EXPECT_STREQ(text, c.text) << c.value;
+  }
+}
+
+}  // namespace
