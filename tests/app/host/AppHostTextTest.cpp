@@ -11,10 +11,12 @@ namespace {
 
 // Each byte, at each place in texts long and short, mixed with ASCII
 // letters (upper-cased eight at a time) and with bytes of 0x80 and up
-// (by the table), comes out as the character set's table says.
+// (by the table), comes out as the character set's table says; the bytes
+// after the length stay as they were.
 TEST(AppHost, AnsiUpperBuffAgreesWithTheCharacterSet) {
   AppHost host;
   const std::string fills[] = {"abcdefghijklmnopqrstuvwxyz", "`{@[azAZ09 ", "\xE9\xFF\x9A."};
+  const std::string after = "abcdefgh";
   for (const std::string& fill : fills) {
     for (size_t length = 1; length <= 19; ++length) {
       for (int byte = 0; byte < 256; ++byte) {
@@ -24,19 +26,13 @@ TEST(AppHost, AnsiUpperBuffAgreesWithTheCharacterSet) {
           text[at] = static_cast<char>(byte);
           std::string expected = text;
           for (char& c : expected) c = static_cast<char>(UpperCase1252(static_cast<uint8_t>(c)));
+          text += after;
           host.AnsiUpperBuff(text.data(), static_cast<uint32_t>(length));
-          ASSERT_EQ(text, expected) << "byte " << byte << " at " << at << " of " << length;
+          ASSERT_EQ(text, expected + after) << "byte " << byte << " at " << at << " of " << length;
         }
       }
     }
   }
-}
-
-TEST(AppHost, AnsiUpperBuffLeavesTheBytesAfterTheLength) {
-  AppHost host;
-  char text[] = "abcdefghijk";
-  host.AnsiUpperBuff(text, 9);
-  EXPECT_STREQ(text, "ABCDEFGHIjk");
 }
 
 TEST(AppHost, NumberToText) {
