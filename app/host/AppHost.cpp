@@ -186,7 +186,7 @@ void AppHost::TextToTimeRecord(const char* text, TimeRecord* time, uint8_t dropF
 
 void AppHost::WriteFileBytes(FileRef file, int32_t* count, const void* bytes) {
   if (auto created = createdAs_.find(file); created != createdAs_.end() && count != nullptr && *count > 0) {
-    written_[created->second].append(static_cast<const char*>(bytes), static_cast<size_t>(*count));
+    created->second->append(static_cast<const char*>(bytes), static_cast<size_t>(*count));
   }
   files_.Write(file, count, bytes);
 }
@@ -205,8 +205,9 @@ FileRef AppHost::OpenFile(const char* path, uint16_t style) {
   if ((style & OF_CREATE) != 0) {
     FileRef created = files_.Create(systemPath);
     if (created >= 0) {
-      createdAs_[created] = systemPath;
-      written_[systemPath].clear();
+      std::string& bytes = written_[systemPath];
+      bytes.clear();
+      createdAs_[created] = &bytes;
     }
     return created;
   }
@@ -273,6 +274,14 @@ char* AppHost::lstrcat(char* destination, const char* source) {
   return destination;
 }
 
-int32_t AppHost::lstrcmpi(const char* a, const char* b) { return CompareIgnoringCase1252(a, b); }
+int32_t AppHost::lstrcmpi(const char* a, const char* b) {
+  // Reel names are compared by the thousand and often share
+  // their first bytes: equal bytes are equal in any case, without the table.
+  while (*a == *b && *a != '\0') {
+    ++a;
+    ++b;
+  }
+  return CompareIgnoringCase1252(a, b);
+}
 
 bool AppHost::IsDBCSLeadByte(uint8_t byte) { return IsLeadByte(byte); }

@@ -51,3 +51,26 @@ TEST(AppHost, NumberToText) {
 }
 
 }  // namespace
+
+// Texts equal in their first bytes, in any case, and in the bytes of 0x80
+// and up: only the sign of the answer counts.
+TEST(AppHost, LstrcmpiIgnoresCase) {
+  AppHost host;
+  const struct {
+    const char* a;
+    const char* b;
+    int sign;
+  } kCases[] = {{"", "", 0},
+                {"REEL0001", "reel0001", 0},
+                {"REEL0001", "REEL0002", -1},
+                {"reel0003", "REEL0002", 1},
+                {"REEL", "REEL0001", -1},
+                {"REEL0001", "reel", 1},
+                {"caf\xE9", "CAF\xC9", 0},
+                {"caf\xE9", "caf\xC9z", -1},
+                {"A", "", 1}};
+  for (const auto& c : kCases) {
+    int32_t answer = host.lstrcmpi(c.a, c.b);
+    EXPECT_EQ((answer > 0) - (answer < 0), c.sign) << c.a << " / " << c.b;
+  }
+}
