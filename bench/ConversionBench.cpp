@@ -37,8 +37,11 @@ void Convert(benchmark::State& state, const std::string& json) {
 void BM_Cuts(benchmark::State& state) { Convert(state, CutsProjectJson(static_cast<int>(state.range(0)))); }
 void BM_Full(benchmark::State& state) { Convert(state, FullProjectJson(static_cast<int>(state.range(0)))); }
 
-BENCHMARK(BM_Cuts)->ArgsProduct({{1000, 10000}, {1}})->Unit(benchmark::kMillisecond);
+// Cuts of 9,999 clips are the longest list the module writes whole; full
+// projects of 20,000 and 100,000 clips are where the host's share shows.
+BENCHMARK(BM_Cuts)->ArgsProduct({{1000, 9999, 10000}, {1}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Full)->ArgsProduct({{1000, 4000}, {1, 2, 3}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Full)->ArgsProduct({{20000, 100000}, {1}})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

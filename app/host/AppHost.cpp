@@ -1,6 +1,6 @@
 #include "app/host/AppHost.h"
 
-#include <cstdio>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 
@@ -142,7 +142,11 @@ void AppHost::GetListString(char* destination, int16_t list, int16_t index) {
 }
 
 void AppHost::NumberToText(int32_t value, char* destination) {
-  std::snprintf(destination, 12, "%d", static_cast<int>(value));
+  // Every event line numbers its event: digits written directly, not
+  // through printf. "-2147483648" and its NUL fill the 12 bytes.
+  constexpr int kNumberBytes = 12;
+  char* end = std::to_chars(destination, destination + kNumberBytes - 1, value).ptr;
+  *end = '\0';
 }
 
 int32_t AppHost::TextToNumber(const char* text) {
@@ -182,7 +186,7 @@ void AppHost::TextToTimeRecord(const char* text, TimeRecord* time, uint8_t dropF
 
 void AppHost::WriteFileBytes(FileRef file, int32_t* count, const void* bytes) {
   if (auto created = createdAs_.find(file); created != createdAs_.end() && count != nullptr && *count > 0) {
-    written_[created->second].append(static_cast<const char*>(bytes), static_cast<size_t>(*count));
+    created->second->append(static_cast<const char*>(bytes), static_cast<size_t>(*count));
   }
   files_.Write(file, count, bytes);
 }
@@ -201,8 +205,9 @@ FileRef AppHost::OpenFile(const char* path, uint16_t style) {
   if ((style & OF_CREATE) != 0) {
     FileRef created = files_.Create(systemPath);
     if (created >= 0) {
-      createdAs_[created] = systemPath;
-      written_[systemPath].clear();
+      std::string& bytes = written_[systemPath];
+      bytes.clear();
+      createdAs_[created] = &bytes;
     }
     return created;
   }
@@ -234,7 +239,29 @@ int16_t AppHost::MessageBox(WindowRef, const char* text, const char* caption, ui
 
 // --- system services ------------------------------------------------------------------
 
-void AppHost::AnsiUpperBuff(char* text, uint32_t length) { UpperCase1252(text, length); }
+void AppHost::AnsiUpperBuff(char* text, uint32_t length) {
+  // Every byte of a list passes through here, and nearly all are ASCII:
+  // eight at a time while they are, by the character set's table otherwise.
+  constexpr uint64_t kOnes = 0x0101010101010101u;
+  constexpr uint64_t kHighBits = 0x80 * kOnes;
+  size_t i = 0;
+  for (; i + 8 <= length; i += 8) {
+    uint64_t word = 0;
+    std::memcpy(&word, text + i, 8);
+    if ((word & kHighBits) != 0) {
+      UpperCase1252(text + i, 8);
+      continue;
+    }
+    // Bytes below 0x80 take these sums without a carry into the next byte;
+    // the high bit then tells "at least 'a'" and "past 'z'".
+    uint64_t fromA = word + (0x80 - 'a') * kOnes;
+    uint64_t pastZ = word + (0x80 - 'z' - 1) * kOnes;
+    uint64_t lowerCase = fromA & ~pastZ & kHighBits;
+    word -= lowerCase >> 2;  // 0x80 >> 2: the 0x20 between 'a' and 'A'
+    std::memcpy(text + i, &word, 8);
+  }
+  UpperCase1252(text + i, length - i);
+}
 
 int32_t AppHost::lstrlen(const char* text) { return static_cast<int32_t>(std::strlen(text)); }
 
@@ -247,6 +274,14 @@ char* AppHost::lstrcat(char* destination, const char* source) {
   return destination;
 }
 
-int32_t AppHost::lstrcmpi(const char* a, const char* b) { return CompareIgnoringCase1252(a, b); }
+int32_t AppHost::lstrcmpi(const char* a, const char* b) {
+  // Reel names are compared by the thousand and often share
+  // their first bytes: equal bytes are equal in any case, without the table.
+  while (*a == *b && *a != '\0') {
+    ++a;
+    ++b;
+  }
+  return CompareIgnoringCase1252(a, b);
+}
 
 bool AppHost::IsDBCSLeadByte(uint8_t byte) { return IsLeadByte(byte); }

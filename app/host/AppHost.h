@@ -201,9 +201,11 @@ class AppHost : public HostServices {
   int outputsAsked_ = 0;
   std::map<std::string, OutputRole> chosenOutputs_;
   std::vector<FinishedFile> finished_;
-  std::map<FileRef, std::string> createdAs_;    // each created output's path
   std::map<std::string, std::string> written_;  // the bytes written, by path
-  std::vector<std::string> unwritten_;          // the B-reel lists DropEmptyBReelLists() took out
+  // Each created output's bytes in written_, found without comparing its
+  // path on every write; the map's entries stay where they are.
+  std::map<FileRef, std::string*> createdAs_;
+  std::vector<std::string> unwritten_;  // the B-reel lists DropEmptyBReelLists() took out
   std::optional<std::string> moduleFailure_;
   std::vector<std::string> settingsNotKept_;
   std::unique_ptr<SettingsStore> settings_;

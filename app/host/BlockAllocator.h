@@ -17,8 +17,9 @@ class BlockAllocator {
   virtual void* AllocateClear(size_t bytes);
   /// Gives back what Allocate returned.
   virtual void Release(void* block) = 0;
-  /// Asked before a block takes a new size of `bytes` within the room it
-  /// has; false refuses the resize, as if memory had run out.
+  /// Asked before an allocation (what Allocate returned) takes a new size
+  /// of `bytes` within the room it has; false refuses the resize, as if
+  /// memory had run out.
   virtual bool Resize(void* block, size_t bytes) = 0;
 };
 

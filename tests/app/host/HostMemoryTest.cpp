@@ -25,6 +25,30 @@ TEST(HostMemory, CountsLiveBlocks) {
   EXPECT_EQ(memory.LiveBlocks(), 0);
 }
 
+// Freeing blocks in any order leaves every other block's record as it was.
+TEST(HostMemory, FreeingKeepsTheOtherBlocks) {
+  HostMemory memory;
+  void* blocks[5];
+  for (int i = 0; i < 5; ++i) blocks[i] = memory.NewBlock(10 * (i + 1), false);
+  for (int freed : {1, 4, 0}) memory.FreeBlock(blocks[freed]);
+  EXPECT_EQ(memory.LiveBlocks(), 2);
+  EXPECT_EQ(memory.BlockSize(blocks[2]), 30);
+  EXPECT_EQ(memory.BlockSize(blocks[3]), 40);
+  EXPECT_TRUE(memory.ResizeInPlace(blocks[3], 47));
+  EXPECT_EQ(memory.BlockSize(blocks[3]), 47);
+  memory.FreeBlock(blocks[3]);
+  memory.FreeBlock(blocks[2]);
+  EXPECT_EQ(memory.LiveBlocks(), 0);
+}
+
+TEST(HostMemoryDeathTest, FreeingABlockOfAnotherHostAborts) {
+  HostMemory memory;
+  HostMemory other;
+  void* theirs = other.NewBlock(8, false);
+  EXPECT_DEATH(memory.FreeBlock(theirs), "");
+  other.FreeBlock(theirs);
+}
+
 TEST(HostMemory, BlockSizeAndClearing) {
   HostMemory memory;
   auto* clear = static_cast<unsigned char*>(memory.NewBlock(24, true));
