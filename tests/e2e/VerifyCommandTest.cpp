@@ -30,7 +30,7 @@ TEST_F(VerifyCommandTest, EachBrokenListReportedWithItsRecordTimes) {
     int status;
   } kCases[] = {
       {"plays", 0},           {"shifted", 1},      {"dissolve_to_cut", 1}, {"event_deleted", 1},
-      {"channel_missing", 1}, {"reel_changed", 1}, {"b_reel_missing", 1},
+      {"channel_missing", 1}, {"reel_changed", 1}, {"b_reel_missing", 1},  {"effect_changed", 1},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
