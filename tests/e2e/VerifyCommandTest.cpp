@@ -107,6 +107,25 @@ TEST_F(VerifyCommandTest, ListsThatCannotDifferAreSilent) {
   }
 }
 
+// The effects' names are those the export's --effects folders resolve: the
+// list written with the folder plays its timeline with it; without it, the
+// module the folder describes is named by its path, as an export without
+// the folder would have written it.
+TEST_F(VerifyCommandTest, EffectNamesResolvedThroughTheExportsFolders) {
+  const fs::path folder = fs::path(GVEDL_TEST_DATA) / "e2e" / "effects_notes";
+  fs::copy_file(folder / "project.json", work / "project.json");
+  fs::copy_file(folder / "expected.edl", work / "LIST.EDL");
+  fs::copy(folder / "fx", work / "fx");
+  EXPECT_EQ(Run("verify LIST.EDL project.json --effects fx"), 0) << output << errors;
+  EXPECT_EQ(output, "LIST.EDL: the list plays the timeline\n");
+  EXPECT_EQ(Run("verify LIST.EDL project.json"), 1) << errors;
+  EXPECT_EQ(output,
+            "effect-changed:\n"
+            "  01:00:06:20 to 01:00:07:20 V (video A, clip 1): effect changed: the timeline has the effect "
+            "\"RIPPLE.FX\", the list plays the effect \"RI&PPLE WAVE\"\n"
+            "LIST.EDL: 1 difference (1 kind)\n");
+}
+
 // Every export reads its list back: the summary says what it plays, each
 // difference is a warning, --strict refuses any not --allow'ed.
 class ExportReadBackTest : public VerifyCommandTest {
