@@ -98,7 +98,7 @@ std::string ChoicesTakenFromMemory(const DialogAnswers& answers, const SettingsS
 int WriteExportReelTable(const std::string& tablePath, const FinishedFile* edl, const GvgSection* read,
                          const ExportInput& input, int frameRate, std::ostream& err) {
   if (edl == nullptr) return Fail(err, kNotWritten, "--reel-table: the EDL written cannot be read back");
-  ReelSources sources = input.reels ? SourcesOfImport(*input.reels) : SourcesOfProject(*input.project.store);
+  ReelSources sources = input.reels ? SourcesOfImport(*input.reels) : SourcesOfProject(OutlineOf(input));
   std::optional<std::string> failed =
       WriteReelTable(tablePath, edl->path, frameRate, sources, std::cout, read);
   return failed ? Fail(err, kNotWritten, *failed) : kWritten;

@@ -303,6 +303,7 @@ Result<ExportInput> ExportInputOf(const StandardInputText& given, const InputOpt
                        given.found,
                        given.format,
                        nlohmann::json::parse(given.text, nullptr, false),
+                       std::nullopt,
                        std::nullopt};
   }
   std::string note;
@@ -324,7 +325,8 @@ Result<ExportInput> ExportInputOf(const StandardInputText& given, const InputOpt
                      given.found,
                      given.format,
                      std::move(std::get<LaidOutTimeline>(laid).project),
-                     std::move(std::get<LaidOutTimeline>(laid).words)};
+                     std::move(std::get<LaidOutTimeline>(laid).words),
+                     std::nullopt};
 }
 
 /// The export's input from standard input: a project, or a timeline laid
@@ -360,6 +362,7 @@ Result<ExportInput> ReadExportInput(const std::string& path, const InputOptions&
                        {},
                        InputFormat::kProject,
                        nullptr,
+                       std::nullopt,
                        std::nullopt};
   }
   std::string note;
@@ -377,11 +380,17 @@ Result<ExportInput> ReadExportInput(const std::string& path, const InputOptions&
                      std::get<InputFormat>(format),
                      // Last, so that nothing before reads what they move.
                      std::move(std::get<LaidOutTimeline>(laid).project),
-                     std::move(std::get<LaidOutTimeline>(laid).words)};
+                     std::move(std::get<LaidOutTimeline>(laid).words),
+                     std::nullopt};
+}
+
+const ProjectOutline& OutlineOf(const ExportInput& input) {
+  if (!input.outline) input.outline = ReadProjectOutline(*input.project.store);
+  return *input.outline;
 }
 
 void AddProjectWarnings(const ExportInput& input, Warnings* warnings) {
-  Warnings projectWarnings = ProjectWarnings(*input.project.store);
+  Warnings projectWarnings = ProjectWarnings(OutlineOf(input));
   if (input.reels) {
     std::erase_if(projectWarnings, [](const Warning& w) { return w.kind == "wipe-as-dissolve"; });
   }

@@ -11,6 +11,7 @@
 
 #include "app/import/TimelineLayout.h"
 #include "app/project/ProjectLoader.h"
+#include "app/project/ProjectOutline.h"
 #include "app/text/Result.h"
 #include "app/text/Warnings.h"
 
@@ -109,7 +110,14 @@ struct ExportInput {
   nlohmann::json document;  // the project as a document, when it was read as one; null for a project file
   /// The timeline's own names of the project's tracks and clips; none for our project.
   std::optional<TimelineWords> words;
+  /// The project as the module will read it, once OutlineOf has read it.
+  mutable std::optional<ProjectOutline> outline;
 };
+
+/// The outline of `input`'s project, read the first time it is asked for
+/// and kept: the project checks, the comparison and the reel table read one
+/// outline. Whatever changes the project afterwards drops it.
+const ProjectOutline& OutlineOf(const ExportInput& input);
 
 /// Chooses the reader for `path`, reads it (at most `maxBytes`), lays a
 /// timeline out and loads the project. An imported project takes the input's

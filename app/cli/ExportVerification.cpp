@@ -9,6 +9,7 @@
 #include "app/cli/WarningReport.h"
 #include "app/files/StagedOutputs.h"
 #include "app/host/AppHost.h"
+#include "app/host/EffectModules.h"
 #include "app/settings/SettingsStore.h"
 #include "app/text/MessageText.h"
 #include "app/verify/LayoutWarned.h"
@@ -52,7 +53,7 @@ int VerifyExport(const ExportOptions& options, const ExportInput& input, const W
     const ListsReadBack& lists = *playback->lists;
     playback->differences =
         VerifyReadList(input, lists.edl.list.main, lists.Dubs(), AnswersTaken(options, host),
-                       options.interactive, ListedWipeCodes(host.Settings().WipeCodes()));
+                       options.interactive, WrittenWith(host.Settings().WipeCodes(), &host.Effects()));
     playback->verified = true;
     LeaveOutSaid(found, &playback->differences);
   }

@@ -6,9 +6,12 @@
 
 #include "app/cli/AudioChoice.h"
 #include "app/files/WholeFileOutput.h"
+#include "app/host/EffectModules.h"
 #include "app/lists/ReadGvgList.h"
 #include "app/project/ProjectOutline.h"
+#include "app/text/Charset.h"
 #include "app/text/TimeCodes.h"
+#include "app/verify/TimelinePlays.h"
 #include "app/verify/VerifyList.h"
 
 namespace {
@@ -51,31 +54,53 @@ CompareContext ContextOf(const ExportInput& input, const GvgSection& list, const
   return context;
 }
 
+/// The name the module writes in the effect note of each transition whose
+/// file names an effect module: the module's menu name, else the path as
+/// the project holds it, cut to the note's longest and in capitals.
+EffectNames EffectNamesOf(const ProjectOutline& outline, EffectModules& effects) {
+  constexpr size_t kLongestName = 259;
+  EffectNames names;
+  for (size_t f = 0; f < outline.files.size(); ++f) {
+    const std::optional<std::string>& module = outline.files[f].module;
+    if (!module) continue;
+    std::string name = effects.MenuNameOf(module->c_str()).value_or(*module);
+    if (name.size() > kLongestName) name.resize(kLongestName);
+    UpperCase1252(name.data(), name.size());
+    names.emplace(f, std::move(name));
+  }
+  return names;
+}
+
 }  // namespace
+
+ListWrittenWith WrittenWith(const WipeCodeTable& table, EffectModules* effects) {
+  ListWrittenWith with;
+  with.codes.dissolve = table.Code(0);
+  with.codes.cut = table.Code(1);
+  with.codes.wipes.reserve(WipeCodeTable::kWipes);
+  for (int wipe = 0; wipe < WipeCodeTable::kWipes; ++wipe) with.codes.wipes.push_back(table.Code(2 + wipe));
+  with.effects = effects;
+  return with;
+}
 
 PlayedDifferences VerifyListBytes(const ExportInput& input, const ListBytes& list,
                                   const DialogAnswers& answers, bool startAsListed,
-                                  const std::vector<std::string>& wipeCodes) {
+                                  const ListWrittenWith& with) {
   int rate = input.project.frameRate;
   GvgRead read = ReadGvgList(list.list, rate);
   std::optional<GvgSection> dubs = std::move(read.list.bReel);
   if (list.bReel) dubs = ReadGvgList(*list.bReel, rate).list.main;
-  return VerifyReadList(input, read.list.main, dubs ? &*dubs : nullptr, answers, startAsListed, wipeCodes);
+  return VerifyReadList(input, read.list.main, dubs ? &*dubs : nullptr, answers, startAsListed, with);
 }
 
 PlayedDifferences VerifyReadList(const ExportInput& input, const GvgSection& list, const GvgSection* dubs,
                                  const DialogAnswers& answers, bool startAsListed,
-                                 const std::vector<std::string>& wipeCodes) {
+                                 const ListWrittenWith& with) {
+  const ProjectOutline& outline = OutlineOf(input);
   CompareContext context = ContextOf(input, list, answers, startAsListed);
-  context.wipeCodes = wipeCodes;
-  return VerifyList(ReadProjectOutline(*input.project.store), list, dubs, context);
-}
-
-std::vector<std::string> ListedWipeCodes(const WipeCodeTable& table) {
-  std::vector<std::string> codes;
-  codes.reserve(WipeCodeTable::kWipes);
-  for (int wipe = 0; wipe < WipeCodeTable::kWipes; ++wipe) codes.push_back(table.Code(2 + wipe));
-  return codes;
+  context.codes = with.codes;
+  if (with.effects != nullptr) context.effectNames = EffectNamesOf(outline, *with.effects);
+  return VerifyList(outline, list, dubs, context);
 }
 
 Warnings WarningsOfDifferences(const PlayedDifferences& differences) {

@@ -14,6 +14,21 @@
 #include "app/text/Result.h"
 #include "app/text/Warnings.h"
 #include "app/verify/PlayedDifference.h"
+#include "app/verify/TransitionCodes.h"
+
+class EffectModules;
+
+/// What a list was written with, as far as the comparison reads it: the
+/// run's wipe-code table, and the effect modules the names of its
+/// transitions' effects were resolved by (null: effect names are not
+/// compared).
+struct ListWrittenWith {
+  TransitionCodes codes;
+  EffectModules* effects = nullptr;
+};
+
+/// The codes of `table`, and `effects`.
+ListWrittenWith WrittenWith(const WipeCodeTable& table, EffectModules* effects);
 
 /// A list's bytes and, when it has one in a file of its own, its B-reel list's.
 struct ListBytes {
@@ -26,19 +41,16 @@ struct ListBytes {
 /// answer not given is the timeline's, else what the list itself shows.
 /// `startAsListed`: the timeline starts at the list's earliest record time
 /// (for a run whose start was typed in a dialog, which no answer holds).
-/// `wipeCodes`: the codes of wipes 0 to 17 the list was written with (none: the default table's).
+/// `with`: what the list was written with (none: the default table, no effect names).
 PlayedDifferences VerifyListBytes(const ExportInput& input, const ListBytes& list,
                                   const DialogAnswers& answers, bool startAsListed = false,
-                                  const std::vector<std::string>& wipeCodes = {});
-
-/// The codes of wipes 0 to 17 in `table`.
-std::vector<std::string> ListedWipeCodes(const WipeCodeTable& table);
+                                  const ListWrittenWith& with = {});
 
 /// The same for a list already read: its events `list` and its B-reel
 /// list's `dubs` (null for none).
 PlayedDifferences VerifyReadList(const ExportInput& input, const GvgSection& list, const GvgSection* dubs,
                                  const DialogAnswers& answers, bool startAsListed = false,
-                                 const std::vector<std::string>& wipeCodes = {});
+                                 const ListWrittenWith& with = {});
 
 /// The differences as warnings of their kinds, in their order.
 Warnings WarningsOfDifferences(const PlayedDifferences& differences);

@@ -86,6 +86,7 @@ Result<Done> CutToRange(ExportOptions* options, bool startGiven, const RecordClo
   Result<LoadedProject> loaded = LoadPart(part, *input);
   if (!Succeeded(loaded)) return FailureOf(loaded);
   input->project = std::move(std::get<LoadedProject>(loaded));
+  input->outline.reset();
   input->document = nlohmann::json::parse(part);
   if (!startGiven) options->answers.start = clock.Text(span.from);
   for (const ShortenedItem& item : shortened) {

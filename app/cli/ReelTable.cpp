@@ -89,9 +89,9 @@ ReelSources SourcesOfImport(const ImportedReels& reels) {
   return sources;
 }
 
-ReelSources SourcesOfProject(const ChunkStore& store) {
+ReelSources SourcesOfProject(const ProjectOutline& outline) {
   ReelSources sources;
-  for (const OutlineFile& file : ReadProjectOutline(store).files) {
+  for (const OutlineFile& file : outline.files) {
     if (!file.used) continue;
     std::string text = "file " + std::to_string(file.id);
     if (!file.source.empty()) text += " (reel \"" + Utf8From1252(file.source) + "\")";

@@ -16,6 +16,7 @@
 #include "app/chunks/ChunkStore.h"
 #include "app/import/TimelineLayout.h"
 #include "app/lists/GvgList.h"
+#include "app/project/ProjectOutline.h"
 
 /// The reel texts an EDL shows, each with the sources it stands for.
 using ReelSources = std::map<std::string, std::vector<std::string>>;
@@ -25,7 +26,7 @@ using ReelSources = std::map<std::string, std::vector<std::string>>;
 ReelSources SourcesOfImport(const ImportedReels& reels);
 
 /// The sources of a project's reels: its files and their reel texts.
-ReelSources SourcesOfProject(const ChunkStore& store);
+ReelSources SourcesOfProject(const ProjectOutline& outline);
 
 /// Writes the table of the EDL at `edlPath` to `tablePath` ("-": `out`),
 /// from `read`, the EDL's list as read back, else read from the file;

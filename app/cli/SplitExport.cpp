@@ -125,7 +125,7 @@ std::vector<WrittenPart> PartsWritten(const ExportOptions& options, const Export
     if (bReel != nullptr) part.lists.bReel = *bReel;
     part.answers = PartOptions(options, input, plan.parts[k], k + 1, plan.parts.size(), dropFrame).answers;
     part.answers.audioProcessing = taken.audioProcessing;
-    part.wipeCodes = ListedWipeCodes(host.Settings().WipeCodes());
+    part.with = WrittenWith(host.Settings().WipeCodes(), &host.Effects());
     bReel = nullptr;
   }
   return parts;

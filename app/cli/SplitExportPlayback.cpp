@@ -22,7 +22,8 @@ Result<ExportInput> PartInput(const ExportInput& input, const ProjectParts& proj
                      {},
                      input.format,
                      nullptr,
-                     input.words};
+                     input.words,
+                     std::nullopt};
 }
 
 }  // namespace
@@ -34,9 +35,9 @@ int VerifySplit(const ExportOptions& options, const ExportInput& input, const Pr
   for (const WrittenPart& written : parts) {
     Result<ExportInput> part = PartInput(input, project, written.span);
     if (!Succeeded(part)) return Fail(err, FailureOf(part));
-    ExportPlayback playback{true, std::nullopt,
-                            VerifyListBytes(std::get<ExportInput>(part), written.lists, written.answers,
-                                            false, written.wipeCodes)};
+    ExportPlayback playback{
+        true, std::nullopt,
+        VerifyListBytes(std::get<ExportInput>(part), written.lists, written.answers, false, written.with)};
     LeaveOutSaid(found, &playback.differences);
     // Said with the part's record times; counted, as the layout's warnings
     // are, from the whole timeline's start.

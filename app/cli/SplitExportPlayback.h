@@ -21,7 +21,7 @@ struct WrittenPart {
   RecordSpan span;
   ListBytes lists;
   DialogAnswers answers;
-  std::vector<std::string> wipeCodes;  // of wipes 0 to 17
+  ListWrittenWith with;
 };
 
 /// Reads back each of `parts` (cut from `project`, the parts of `input`)

@@ -9,6 +9,8 @@
 #include "app/cli/OutputNotInput.h"
 #include "app/cli/StandardInput.h"
 #include "app/files/InputFile.h"
+#include "app/host/EffectModules.h"
+#include "app/settings/SettingsStore.h"
 #include "app/text/MessageText.h"
 #include "app/text/TimeCodes.h"
 
@@ -46,6 +48,9 @@ void AddVerifyOptions(CLI::App& command, VerifyOptions& o) {
   AddSwitch(command, "--b-roll-file", "--b-roll-inline", &o.answers.bRollInSeparateFile,
             "the B-reel list in a file of its own (give it with --b-reel)", "the B-reel list in the list");
   AddPath(command, "--warnings-json", o.warningsJson, "FILE|-", "also write every difference as JSON");
+  AddPath(command, "--effects", o.effectFolders, "DIR",
+          "a folder of effect module descriptions (repeatable): the effects' names compared");
+  AddSettingsFolder(command, o.settingsFolder);
   AddInputOptions(command, o.inputOptions);
 }
 
@@ -82,7 +87,17 @@ int RunVerify(const VerifyOptions& options, std::ostream& out, std::ostream& err
   Result<ExportInput> input =
       ReadExportInput(options.input, options.inputOptions, kDefaultMaxProjectBytes, &ignored);
   if (!Succeeded(input)) return Fail(err, kListUnreadable, FailureOf(input).message);
-  PlayedDifferences differences = VerifyListBytes(std::get<ExportInput>(input), bytes, options.answers);
+  // The codes the list was written with: the table of the settings named, else the default one.
+  SettingsStore settings;
+  if (options.settingsFolder) {
+    if (Result<Done> set = settings.SetFolder(*options.settingsFolder); !Succeeded(set)) {
+      return Fail(err, kListUnreadable, FailureOf(set).message);
+    }
+  }
+  EffectModules effects;
+  for (const std::string& folder : options.effectFolders) effects.AddFolder(folder);
+  PlayedDifferences differences = VerifyListBytes(std::get<ExportInput>(input), bytes, options.answers, false,
+                                                  WrittenWith(settings.WipeCodes(), &effects));
   PrintGrouped(differences, out);
   out << EscapeForMessage(options.list) << ": " << DifferenceSummary(differences) << "\n";
   if (options.warningsJson) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "app/cli/ExportInput.h"
 #include "app/dialogs/ExportOptions.h"
@@ -14,12 +15,14 @@ class App;
 }
 
 struct VerifyOptions {
-  std::string list;                         // the list file
-  std::string input;                        // the project or timeline it should play
-  std::optional<std::string> bReel;         // --b-reel: the B-reel list its B.REEL events were dubbed onto
-  DialogAnswers answers;                    // --start, --drop-frame, --audio: as the export was run
-  std::optional<std::string> warningsJson;  // --warnings-json FILE
-  InputOptions inputOptions;                // how the input is read
+  std::string list;                           // the list file
+  std::string input;                          // the project or timeline it should play
+  std::optional<std::string> bReel;           // --b-reel: the B-reel list its B.REEL events were dubbed onto
+  DialogAnswers answers;                      // --start, --drop-frame, --audio: as the export was run
+  std::optional<std::string> warningsJson;    // --warnings-json FILE
+  std::vector<std::string> effectFolders;     // --effects, in order: where the effects' names come from
+  std::optional<std::string> settingsFolder;  // --settings: the wipe-code table; none: the default table
+  InputOptions inputOptions;                  // how the input is read
 };
 
 /// Adds the arguments and options of `gvedl verify` to `command`, read into `options`.

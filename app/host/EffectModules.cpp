@@ -152,6 +152,13 @@ ModuleFileRef EffectModules::Open(const char* path) {
   return file;
 }
 
+std::optional<std::string> EffectModules::MenuNameOf(const char* path) {
+  const Description* description = Resolve(FileNameOf(path));
+  if (description == nullptr) return std::nullopt;
+  // The text past its leading word, up to its NUL.
+  return std::string(description->text.c_str() + 2);
+}
+
 ModuleInstance EffectModules::Use(ModuleFileRef file,
                                   const std::function<ModuleInstance(const ResourceTable*)>& load) {
   auto found = open_.find(file);

@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,6 +40,9 @@ class EffectModules {
   ModuleInstance Use(ModuleFileRef file, const std::function<ModuleInstance(const ResourceTable*)>& load);
   /// Forgets an open module; a file not open is left alone.
   void Close(ModuleFileRef file);
+  /// The menu name (8-bit) of the module `path` names, resolved as Open
+  /// resolves it; nothing when it resolves to nothing.
+  std::optional<std::string> MenuNameOf(const char* path);
   /// Number of modules open now.
   int32_t OpenCount() const { return static_cast<int32_t>(open_.size()); }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "app/project/ProjectFormat.h"
 #include "app/text/ShownReel.h"
 
 namespace {
@@ -57,6 +58,13 @@ OutlineFile FileOf(const ChunkStore& store, ChunkRef file, int32_t& defaultNumbe
     PayloadStart time = Payload(store, timb, 5);
     outline.timecode = Int32At(time, 0);
     outline.dropFrame = time.size > 4 && time.bytes[4] == 1;
+  }
+  if (ChunkRef dosf = store.Find(MakeTag("DOSF"), 0, -1, file); dosf != 0) {
+    std::string path(kModulePathBytes, '\0');
+    auto length = static_cast<int32_t>(kModulePathBytes);
+    store.Read(dosf, path.data(), &length);
+    path.resize(static_cast<size_t>(std::max(length, 0)));
+    outline.module = path.substr(0, path.find('\0'));
   }
   outline.reel = ModuleReelName(outline.source);
   if (outline.reel.empty()) outline.reel = DefaultReelName(defaultNumber++);

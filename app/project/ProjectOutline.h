@@ -19,6 +19,9 @@ struct OutlineFile {
   bool used = false;                // a clip of a read video, superimpose or audio item plays from it
   std::optional<int32_t> timecode;  // frames of its TIMB: the source time of its first frame
   bool dropFrame = false;           // its TIMB counts drop-frame
+  /// 8-bit: the path of the effect module its DOSF names, as the module
+  /// reads it (up to a NUL, at most 259 bytes); none without one.
+  std::optional<std::string> module;
 };
 
 /// What the module reads a track as.

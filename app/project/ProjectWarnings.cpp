@@ -236,4 +236,6 @@ class ProjectChecks {
 
 }  // namespace
 
-Warnings ProjectWarnings(const ChunkStore& store) { return ProjectChecks(ReadProjectOutline(store)).Run(); }
+Warnings ProjectWarnings(const ChunkStore& store) { return ProjectWarnings(ReadProjectOutline(store)); }
+
+Warnings ProjectWarnings(const ProjectOutline& outline) { return ProjectChecks(outline).Run(); }

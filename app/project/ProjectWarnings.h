@@ -4,6 +4,7 @@
 // command refuses). None of it changes what the module writes.
 
 #include "app/chunks/ChunkStore.h"
+#include "app/project/ProjectOutline.h"
 #include "app/text/Warnings.h"
 
 /// The warnings of the project in `store`, each naming its
@@ -20,3 +21,6 @@
 ///   empty-timeline      nothing on the timeline: one black event
 ///   too-many-events     more events than one EDL can number
 Warnings ProjectWarnings(const ChunkStore& store);
+
+/// The same of a project's outline read already.
+Warnings ProjectWarnings(const ProjectOutline& outline);

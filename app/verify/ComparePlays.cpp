@@ -155,12 +155,6 @@ size_t RankOf(const std::string& word) {
 
 }  // namespace
 
-std::string CompareContext::WipeCode(int wipe) const {
-  if (static_cast<size_t>(wipe) < wipeCodes.size()) return wipeCodes[static_cast<size_t>(wipe)];
-  std::string number = std::to_string(wipe);
-  return "W" + std::string(3 - std::min<size_t>(number.size(), 3), '0') + number;
-}
-
 std::string RecordTime(int64_t frame, const CompareContext& context) {
   return TimecodeText(context.startFrame + frame, context.frameRate, context.dropFrame);
 }

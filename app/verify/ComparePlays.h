@@ -4,11 +4,12 @@
 // editor's words, with the record time codes where it starts and ends.
 
 #include <cstdint>
+#include <map>
 #include <string>
-#include <vector>
 
 #include "app/verify/PlayedDifference.h"
 #include "app/verify/PlayedRuns.h"
+#include "app/verify/TransitionCodes.h"
 
 /// How the list's times read and what the export chose.
 struct CompareContext {
@@ -16,10 +17,13 @@ struct CompareContext {
   bool dropFrame = false;     // time codes in messages counted drop-frame (30 fps only)
   int64_t startFrame = 0;     // the record time of the timeline's first frame
   bool audioFollows = false;  // --audio follows: the sound was cut where the picture is
-  /// The codes (4 characters each) the list writes for wipes 0 to 17; none: W000 to W017.
-  std::vector<std::string> wipeCodes{};
-  /// The code of wipe `wipe` (0 to 17).
-  std::string WipeCode(int wipe) const;
+  /// The codes the list was written with: what its transition fields stand for.
+  TransitionCodes codes{};
+  /// The effect name each file of the project that names an effect module
+  /// gives its transitions, by the file's place in the outline's files, as
+  /// the run resolved it (in capitals, as a list writes it); none: effect
+  /// names are not compared.
+  std::map<size_t, std::string> effectNames{};  // as TimelinePlays takes them
   /// An imported timeline's names of its tracks and clips; null: the project's own words.
   const TimelineWords* words = nullptr;
 };

@@ -1,6 +1,8 @@
 #include <cmath>
 
+#include "app/text/Charset.h"
 #include "app/text/KeyTypeNames.h"
+#include "app/text/MessageText.h"
 #include "app/verify/Findings.h"
 
 namespace {
@@ -49,11 +51,22 @@ std::string CodeText(std::string code) {
 /// The same wipe with another pattern: the code the timeline's wipe is
 /// written with against the list's.
 void JudgeWipeCode(const PlayedMix& t, const PlayedMix& l, const CompareContext& context, Findings* found) {
-  std::string asked = context.WipeCode(t.wipe);
+  std::string asked = context.codes.Wipe(t.wipe);
   std::string written(l.code.begin(), l.code.end());
   if (asked == written) return;
   found->push_back({"wipe-changed", "", "wipe " + std::to_string(t.wipe) + " (" + CodeText(asked) + ")",
                     CodeText(written)});
+}
+
+/// The same mix made by another effect: compared only where the timeline's
+/// transition names an effect module and the list says the name in a note.
+void JudgeEffect(const PlayedMix& t, const PlayedMix& l, Findings* found) {
+  if (t.effect.empty() || l.effect.empty()) return;
+  std::string has(t.effect), plays(l.effect);
+  // A controller reads no case; the list writes capitals, a hand-made one may not.
+  if (CompareIgnoringCase1252(has.c_str(), plays.c_str()) == 0) return;
+  found->push_back(
+      {"effect-changed", "", "the effect " + QuoteForMessage(has), "the effect " + QuoteForMessage(plays)});
 }
 
 void JudgeMixes(const PlayedRun* t, const PlayedRun* l, int64_t frame, int64_t until,
@@ -69,8 +82,9 @@ void JudgeMixes(const PlayedRun* t, const PlayedRun* l, int64_t frame, int64_t u
     found->push_back({"transition-added", "", has, plays});
   } else if (MixesDiffer(*tm, *lm, until)) {
     found->push_back({"transition-changed", "", has, plays});
-  } else if (tm->wipe >= 0) {
-    JudgeWipeCode(*tm, *lm, context, found);
+  } else {
+    if (tm->wipe >= 0) JudgeWipeCode(*tm, *lm, context, found);
+    JudgeEffect(*tm, *lm, found);
   }
 }
 

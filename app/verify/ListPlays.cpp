@@ -30,7 +30,8 @@ bool Readable(const GvgEventLine& line) {
 
 class ListRecorder {
  public:
-  ListRecorder(const GvgSection* bReel, int64_t startFrame) : bReel_(bReel), startFrame_(startFrame) {
+  ListRecorder(const GvgSection* bReel, int64_t startFrame, const TransitionCodes& codes)
+      : bReel_(bReel), startFrame_(startFrame), codes_(codes) {
     if (bReel_ != nullptr) IndexDubs();
   }
 
@@ -117,6 +118,18 @@ class ListRecorder {
     return -1;
   }
 
+  /// The effect name an event's note says; empty for none.
+  static std::string_view EffectNameOf(const GvgEvent& event) {
+    constexpr std::string_view kNote = "EFFECTS NAME IS ";
+    for (const GvgNote& note : event.notes) {
+      if (!note.text.starts_with(kNote)) continue;
+      std::string_view name = std::string_view(note.text).substr(kNote.size());
+      while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+      return name;
+    }
+    return {};
+  }
+
   /// A PEG's speed for `reel`; a reel without one plays at its own.
   static int32_t SpeedOf(const GvgEvent& event, const std::string& reel) {
     for (const GvgPeg& peg : event.pegs) {
@@ -139,10 +152,11 @@ class ListRecorder {
   void RecordEdit(const GvgEvent& event) {
     const GvgEventLine& line = event.edit;
     PlayedRun run = RunOf(event, line);
-    bool transition = (line.code[0] == 'D' || line.code[0] == 'W') && event.outgoing;
-    if (transition) {
-      PlayedMix mix{line.code[0] == 'D' ? "dissolve" : "wipe", run.start,
-                    std::min<int64_t>(std::max(line.duration, 0), run.end - run.start), std::nullopt};
+    std::string_view kind = codes_.KindOf(std::string_view(line.code));
+    if (!kind.empty() && event.outgoing) {
+      PlayedMix mix{kind, run.start, std::min<int64_t>(std::max(line.duration, 0), run.end - run.start),
+                    std::nullopt};
+      mix.effect = EffectNameOf(event);
       if (event.outgoing->reel != "BLK" && event.outgoing->sourceIn.Valid()) {
         bool unknown = false;
         mix.from = SourceOf(event, *event.outgoing, &unknown);
@@ -198,13 +212,15 @@ class ListRecorder {
   std::vector<const GvgEventLine*> dubs_;  // the B-reel list's readable events, when in order
   bool dubsInOrder_ = true;
   int64_t startFrame_;
+  const TransitionCodes& codes_;
   RunPainter painters_[kPlayedChannels];
 };
 
 }  // namespace
 
-PlayedChannels ListPlays(const GvgSection& list, const GvgSection* bReel, int64_t startFrame) {
-  ListRecorder recorder(bReel, startFrame);
+PlayedChannels ListPlays(const GvgSection& list, const GvgSection* bReel, int64_t startFrame,
+                         const TransitionCodes& codes) {
+  ListRecorder recorder(bReel, startFrame, codes);
   for (const GvgEvent& event : list.events) recorder.Record(event);
   return recorder.Take();
 }

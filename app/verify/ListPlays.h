@@ -11,8 +11,12 @@
 
 #include "app/lists/GvgList.h"
 #include "app/verify/PlayedRuns.h"
+#include "app/verify/TransitionCodes.h"
 
 /// The runs of `list` in record frames from `startFrame` (the record time
-/// the timeline starts at). `bReel` maps B.REEL dubs back (may be null:
-/// their sources are then unknown).
-PlayedChannels ListPlays(const GvgSection& list, const GvgSection* bReel, int64_t startFrame);
+/// the timeline starts at), its transition fields read by `codes`, the
+/// table it was written with; a mix carries its effect note's name (a text
+/// of `list`). `bReel` maps B.REEL dubs back (may be null: their sources
+/// are then unknown).
+PlayedChannels ListPlays(const GvgSection& list, const GvgSection* bReel, int64_t startFrame,
+                         const TransitionCodes& codes = {});

@@ -17,6 +17,7 @@ constexpr DifferenceKind kKinds[] = {
     {"transition-dropped", "transition dropped"},
     {"transition-changed", "transition changed"},
     {"wipe-changed", "wipe pattern changed"},
+    {"effect-changed", "effect changed"},
     {"key-not-carried", "key not carried"},
     {"key-added", "key added"},
     {"key-level-changed", "key level changed"},

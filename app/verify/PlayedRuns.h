@@ -64,6 +64,11 @@ struct PlayedMix {
   std::optional<PlayedSource> from;  // what it mixes from at `start`; none for black
   int16_t wipe = -1;                 // a timeline's wipe: the pattern it asks for, 0 to 17; -1 for none
   std::array<char, 4> code{};        // a list's dissolve or wipe: its transition field as written
+  /// The name of the effect that makes it: the timeline's as the run
+  /// resolved its module, the list's as its note says; empty when not
+  /// known. A text of the comparison's context or of the list read, which
+  /// both outlive the runs.
+  std::string_view effect{};
   bool Covers(int64_t frame) const { return frame >= start && frame < start + length; }
 };
 

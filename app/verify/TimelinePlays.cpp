@@ -73,7 +73,8 @@ const PlayedRun* LongestShare(const RunPainter& target, int64_t start, int64_t e
 /// Over a dissolve or wipe the picture mixes from what the track it leaves
 /// plays into the clip of the track it goes to (black when that track has
 /// none); a transition of any other code is a cut to the target track.
-void ApplyTransition(const OutlineItem& transition, RunPainter& a, RunPainter& b) {
+void ApplyTransition(const OutlineItem& transition, const EffectNames& effectNames, RunPainter& a,
+                     RunPainter& b) {
   RunPainter& target = transition.toVideoA ? a : b;
   RunPainter& other = transition.toVideoA ? b : a;
   int64_t start = transition.start;
@@ -96,6 +97,10 @@ void ApplyTransition(const OutlineItem& transition, RunPainter& a, RunPainter& b
   }
   PlayedMix mix{kind, start, end - start, std::nullopt};
   mix.wipe = WipeOf(transition);
+  if (transition.fileIndex) {
+    if (auto named = effectNames.find(*transition.fileIndex); named != effectNames.end())
+      mix.effect = named->second;
+  }
   if (const PlayedRun* from = other.At(start); from != nullptr && from->kind == PlayedKind::kSource) {
     mix.from = from->source;
   }
@@ -108,7 +113,7 @@ void ApplyTransition(const OutlineItem& transition, RunPainter& a, RunPainter& b
   target.Paint(mixed);
 }
 
-ChannelRuns VideoRuns(const ProjectOutline& project) {
+ChannelRuns VideoRuns(const ProjectOutline& project, const EffectNames& effectNames) {
   RunPainter a, b;
   PaintTrack(project, TrackWith(project, OutlineTrackRole::kVideoA), "video A", a);
   PaintTrack(project, TrackWith(project, OutlineTrackRole::kVideoB), "video B", b);
@@ -118,7 +123,7 @@ ChannelRuns VideoRuns(const ProjectOutline& project) {
     for (const OutlineItem& item : transitions->items) inOrder.push_back(&item);
     std::stable_sort(inOrder.begin(), inOrder.end(),
                      [](const OutlineItem* x, const OutlineItem* y) { return x->start < y->start; });
-    for (const OutlineItem* item : inOrder) ApplyTransition(*item, a, b);
+    for (const OutlineItem* item : inOrder) ApplyTransition(*item, effectNames, a, b);
   }
   return LaidOver(a.Take(), b.Take());
 }
@@ -184,9 +189,9 @@ PlayedSource SourceOfItem(const ProjectOutline& project, const OutlineItem& item
   return source;
 }
 
-PlayedChannels TimelinePlays(const ProjectOutline& project) {
+PlayedChannels TimelinePlays(const ProjectOutline& project, const EffectNames& effectNames) {
   PlayedChannels plays;
-  plays[PlayedChannel::kVideo] = VideoRuns(project);
+  plays[PlayedChannel::kVideo] = VideoRuns(project, effectNames);
   plays[PlayedChannel::kKey] = KeyRuns(project);
   for (int channel = 0; channel < 4; ++channel) {
     plays.channels[static_cast<size_t>(PlayedChannel::kAudio1) + static_cast<size_t>(channel)] =

@@ -7,7 +7,8 @@
 PlayedDifferences VerifyList(const ProjectOutline& project, const GvgSection& list, const GvgSection* bReel,
                              const CompareContext& context) {
   PlayedDifferences differences =
-      ComparePlays(TimelinePlays(project), ListPlays(list, bReel, context.startFrame), context);
+      ComparePlays(TimelinePlays(project, context.effectNames),
+                   ListPlays(list, bReel, context.startFrame, context.codes), context);
   PlayedDifferences shared = SharedReels(project);
   differences.insert(differences.end(), shared.begin(), shared.end());
   return differences;

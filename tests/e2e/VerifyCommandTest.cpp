@@ -30,7 +30,7 @@ TEST_F(VerifyCommandTest, EachBrokenListReportedWithItsRecordTimes) {
     int status;
   } kCases[] = {
       {"plays", 0},           {"shifted", 1},      {"dissolve_to_cut", 1}, {"event_deleted", 1},
-      {"channel_missing", 1}, {"reel_changed", 1}, {"b_reel_missing", 1},
+      {"channel_missing", 1}, {"reel_changed", 1}, {"b_reel_missing", 1},  {"effect_changed", 1},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -105,6 +105,25 @@ TEST_F(VerifyCommandTest, ListsThatCannotDifferAreSilent) {
     EXPECT_EQ(Run("verify LIST.EDL project.json " + args), 0) << output << errors;
     EXPECT_EQ(output, "LIST.EDL: the list plays the timeline\n");
   }
+}
+
+// The effects' names are those the export's --effects folders resolve: the
+// list written with the folder plays its timeline with it; without it, the
+// module the folder describes is named by its path, as an export without
+// the folder would have written it.
+TEST_F(VerifyCommandTest, EffectNamesResolvedThroughTheExportsFolders) {
+  const fs::path folder = fs::path(GVEDL_TEST_DATA) / "e2e" / "effects_notes";
+  fs::copy_file(folder / "project.json", work / "project.json");
+  fs::copy_file(folder / "expected.edl", work / "LIST.EDL");
+  fs::copy(folder / "fx", work / "fx");
+  EXPECT_EQ(Run("verify LIST.EDL project.json --effects fx"), 0) << output << errors;
+  EXPECT_EQ(output, "LIST.EDL: the list plays the timeline\n");
+  EXPECT_EQ(Run("verify LIST.EDL project.json"), 1) << errors;
+  EXPECT_EQ(output,
+            "effect-changed:\n"
+            "  01:00:06:20 to 01:00:07:20 V (video A, clip 1): effect changed: the timeline has the effect "
+            "\"RIPPLE.FX\", the list plays the effect \"RI&PPLE WAVE\"\n"
+            "LIST.EDL: 1 difference (1 kind)\n");
 }
 
 // Every export reads its list back: the summary says what it plays, each

@@ -15,7 +15,7 @@ namespace {
 constexpr const char* kHeading = "\r\nLIST\r\nSMPTE FRAME CODE\r\n\r\n";
 
 /// A project at 30 fps: TAPE01 from 00:10:00:00, TAPE02 from 00:20:00:00,
-/// KEY05 from 00:50:00:00, SND from 00:05:00:00, with `clips` and `tracks`.
+/// KEY05 from 00:50:00:00, SND from 00:05:00:00, an effect module, with `clips` and `tracks`.
 std::string Project(const std::string& clips, const std::string& tracks) {
   return R"({"name": "t", "frameRate": 30, "files": [
     {"id": 1, "reel": "TAPE01", "timecode": "00:10:00:00"},
@@ -23,7 +23,8 @@ std::string Project(const std::string& clips, const std::string& tracks) {
     {"id": 5, "reel": "KEY05", "timecode": "00:50:00:00"},
     {"id": 6, "reel": "SND", "timecode": "00:05:00:00"},
     {"id": 7, "reel": "CAMERAROLL6", "timecode": "00:06:00:00"},
-    {"id": 8, "reel": "CAMERAROLL7", "timecode": "00:07:00:00"}],
+    {"id": 8, "reel": "CAMERAROLL7", "timecode": "00:07:00:00"},
+    {"id": 10, "module": "C:\\FX\\Ripple.fx"}],
     "clips": [{"id": 1, "file": 1, "in": 0}, {"id": 2, "file": 2, "in": 0}, {"id": 5, "file": 5, "in": 0},
               {"id": 6, "file": 6, "in": 0}, {"id": 7, "file": 7, "in": 0}, {"id": 8, "file": 8, "in": 0},
               {"id": 9, "file": 99, "in": 0})" +
@@ -105,14 +106,15 @@ std::vector<std::string> Described(const PlayedDifferences& differences) {
 }
 
 PlayedDifferences Verify(const std::string& project, const std::string& records, bool audioFollows = false,
-                         const std::vector<std::string>& wipeCodes = {}) {
+                         const TransitionCodes& codes = {}, const EffectNames& effectNames = {}) {
   Result<LoadedProject> loaded = LoadProjectText(project, "t.json");
   EXPECT_TRUE(Succeeded(loaded)) << FailureOf(loaded).message;
   if (!Succeeded(loaded)) return {};
   GvgRead read = ReadGvgList(kHeading + records, 30);
   EXPECT_TRUE(read.problems.empty()) << read.problems.front().text;
   CompareContext context{30, false, 108000, audioFollows};
-  context.wipeCodes = wipeCodes;
+  context.codes = codes;
+  context.effectNames = effectNames;
   return VerifyList(ReadProjectOutline(*std::get<LoadedProject>(loaded).store), read.list.main,
                     read.list.bReel ? &*read.list.bReel : nullptr, context);
 }
@@ -286,9 +288,82 @@ TEST(VerifyList, LevelsAndPatternsInTheEditorsWords) {
       "01:00:02:00 to 01:00:03:00 key (superimpose track 1, clip 5): key type changed: the timeline has a "
       "LUMINANCE key, the list plays a TRACK MATTE key");
   // A table that writes wipe 3 as W005 makes that list the timeline's.
-  std::vector<std::string> codes(18, "W000");
-  codes[3] = "W005";
+  TransitionCodes codes;
+  codes.wipes.assign(18, "W000");
+  codes.wipes[3] = "W005";
   EXPECT_TRUE(Verify(Project("", kWipe3), WipeLines("W005"), false, codes).empty());
+}
+
+// A transition field is read by the table the list was written with, not by
+// its first letter: a table may write wipe 3 as D003, or the dissolve as W999.
+TEST(VerifyList, CodesReadByTheTableWrittenWith) {
+  TransitionCodes wipeAsD;
+  wipeAsD.wipes.assign(18, "W000");
+  wipeAsD.wipes[3] = "D003";
+  TransitionCodes dissolveAsW;
+  dissolveAsW.dissolve = "W999";
+  const struct {
+    const char* name;
+    std::string project;
+    std::string list;
+    TransitionCodes codes;
+    std::vector<std::string> expected;
+  } kCases[] = {
+      {"wipe 3 as D003 by its table", Project("", kWipe3), WipeLines("D003"), wipeAsD, {}},
+      {"D003 by the default table: a dissolve",
+       Project("", kWipe3),
+       WipeLines("D003"),
+       {},
+       {"transition-changed V 01:00:05:00-01:00:06:00"}},
+      {"the dissolve code of that table against a wipe",
+       Project("", kWipe3),
+       WipeLines("D   "),
+       wipeAsD,
+       {"transition-changed V 01:00:05:00-01:00:06:00"}},
+      {"the dissolve as W999 by its table", Project("", kDissolve), WipeLines("W999"), dissolveAsW, {}},
+      {"W999 by the default table: a wipe",
+       Project("", kDissolve),
+       WipeLines("W999"),
+       {},
+       {"transition-changed V 01:00:05:00-01:00:06:00"}},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(Described(Verify(c.project, c.list, false, c.codes)), c.expected) << c.name;
+  }
+}
+
+// The effect of a transition as the run resolved its module (file 10, the
+// seventh of the project's files) against the name the list's note gives.
+// Compared only where both are known.
+TEST(VerifyList, EffectNamesAgainstTheNotes) {
+  std::string project = Project(R"(, {"id": 10, "file": 10, "in": 0})",
+                                R"({"id": 0, "type": "video", "items": [{"clip": 1, "start": 0, "end": 180}]},
+                 {"id": 1, "type": "video", "items": [{"clip": 2, "start": 150, "end": 300}]},
+                 {"id": 3, "type": "transition", "items": [{"clip": 10, "start": 150, "end": 180,
+                   "effect": {"code": "DISS", "toVideoA": false}}]})");
+  const EffectNames names = {{6, "RI&PPLE WAVE"}};
+  auto noted = [](const char* name) {
+    return kFirstCut + kDissolveLines + "* EFFECTS NAME IS " + name + "\r\n";
+  };
+  const struct {
+    const char* name;
+    std::string list;
+    EffectNames names;
+    std::vector<std::string> expected;
+  } kCases[] = {
+      {"the name the run resolved", noted("RI&PPLE WAVE"), names, {}},
+      {"another effect's name", noted("&DISSOLVE"), names, {"effect-changed V 01:00:05:00-01:00:06:00"}},
+      {"a list without the note", kFirstCut + kDissolveLines, names, {}},
+      {"a module whose name no run resolved", noted("&DISSOLVE"), {}, {}},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(Described(Verify(project, c.list, false, {}, c.names)), c.expected) << c.name;
+  }
+  PlayedDifferences changed = Verify(project, noted("&DISSOLVE"), false, {}, names);
+  ASSERT_EQ(changed.size(), 1u);
+  EXPECT_EQ(changed[0].message,
+            "01:00:05:00 to 01:00:06:00 V (video B, clip 2): effect changed: the timeline has the effect "
+            "\"RI&PPLE WAVE\", the list plays the effect \"&DISSOLVE\"");
 }
 
 TEST(VerifyList, RunsNotFrames) {
