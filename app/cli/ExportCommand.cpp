@@ -345,6 +345,11 @@ int RunExport(const ExportOptions& given, const InputOptions& input, AppHost& ho
   host.SetFrontEnd(frontEnd.get());
 
   std::optional<EdlOutputChoices> remembered = host.Settings().RememberedChoices();
+  // The module's blocks need the room more than the comparison needs the
+  // outline kept: a run that ends before its lists are read back (more
+  // events than a list holds) would hold it for nothing, and reading it
+  // again afterwards costs a fraction of the run.
+  std::get<ExportInput>(read).outline.reset();
   int16_t result = RunModule(host, project);
   KeepOnlyChosen(host.Settings(), remembered, given.answers, options.interactive, host.ProjectRate());
   KeepRememberedAudio(host.Settings(), audio, remembered);

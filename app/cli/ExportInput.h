@@ -115,8 +115,9 @@ struct ExportInput {
 };
 
 /// The outline of `input`'s project, read the first time it is asked for
-/// and kept: the project checks, the comparison and the reel table read one
-/// outline. Whatever changes the project afterwards drops it.
+/// and kept: the comparison and the reel table read one outline. Whatever
+/// changes the project afterwards drops it, and an export drops it while the
+/// module runs, whose blocks need the room more.
 const ProjectOutline& OutlineOf(const ExportInput& input);
 
 /// Chooses the reader for `path`, reads it (at most `maxBytes`), lays a
