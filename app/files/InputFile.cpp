@@ -75,7 +75,12 @@ Result<std::string> ReadInputText(const std::string& path, uint64_t maxBytes, In
     auto bytes = ReadInputFileBytes(path, maxBytes, kind);
     if (!Succeeded(bytes)) return FailureOf(bytes);
     const auto& padded = std::get<simdjson::padded_string>(bytes);
-    return std::string(padded.data(), padded.size());
+    // With room for a JSON parser's padding, a reader parses the text where
+    // it is instead of copying it into a padded buffer first.
+    std::string text;
+    text.reserve(padded.size() + simdjson::SIMDJSON_PADDING);
+    text.assign(padded.data(), padded.size());
+    return text;
   } catch (const std::bad_alloc&) {
     return InputFailure("not enough memory to read it");
   }

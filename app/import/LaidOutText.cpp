@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstring>
 #include <iterator>
+#include <string_view>
 
 #include "app/project/ProjectFormat.h"
 
@@ -11,10 +12,20 @@ namespace {
 
 constexpr size_t kKeys = std::size(kProjectKeyOrder);
 
+/// The format's keys in its order, their lengths known: most keys are told
+/// apart by length and first letter without a comparison of their bytes.
+constexpr std::array<std::string_view, kKeys> OrderedKeys() {
+  std::array<std::string_view, kKeys> keys;
+  for (size_t k = 0; k < kKeys; ++k) keys[k] = kProjectKeyOrder[k];
+  return keys;
+}
+constexpr std::array<std::string_view, kKeys> kOrderedKeys = OrderedKeys();
+
 /// The key's place in the project format's order; kKeys when it names none.
-size_t RankOf(const std::string& key) {
+size_t RankOf(std::string_view key) {
   for (size_t k = 0; k < kKeys; ++k) {
-    if (key == kProjectKeyOrder[k]) return k;
+    std::string_view known = kOrderedKeys[k];
+    if (known.size() == key.size() && known.front() == key.front() && known == key) return k;
   }
   return kKeys;
 }
