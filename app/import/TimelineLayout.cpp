@@ -86,6 +86,13 @@ json LevelCurve(const EditorialLevels& levels, const FrameClock& clock, int64_t 
   return {{ProjectKey::kMax, levels.max}, {ProjectKey::kPoints, points}};
 }
 
+/// The clip that made a file, and the available range its reference gives.
+struct FirstRange {
+  std::string clip;                                   // its name
+  std::string text;                                   // the range as AvailableText spells it
+  std::optional<std::pair<int64_t, int64_t>> frames;  // as AvailableFrames gives it
+};
+
 class ProjectBuilder {
  public:
   ProjectBuilder(const FrameClock& clock, bool dropFrame, TimelineWords* words, Warnings* warnings)
@@ -183,7 +190,7 @@ class ProjectBuilder {
       sources_.push_back(
           {clip.media.identity, clip.media.tape, clip.media.name, clip.media.auxiliary, recordStart, {}});
       sourceClipNames_.emplace_back();
-      firstRanges_.push_back({clip.name, AvailableText(clip.media)});
+      firstRanges_.push_back({clip.name, AvailableText(clip.media), AvailableFrames(clip.media)});
     } else if (!clip.media.auxiliary && clip.media.available) {
       CompareAvailable(firstRanges_[static_cast<size_t>(id - 1)], clip);
     }
@@ -195,28 +202,39 @@ class ProjectBuilder {
     return id;
   }
 
-  /// The media's available range as a clip's reference gives it, in time
-  /// codes: "00:10:00:00 to 00:15:00:00"; "none" without one.
-  std::string AvailableText(const EditorialMedia& media) const {
-    if (!media.available) return "none";
+  /// The first and last frame of the media's available range as a clip's
+  /// reference gives it, none before 0; none without one.
+  std::optional<std::pair<int64_t, int64_t>> AvailableFrames(const EditorialMedia& media) const {
+    if (!media.available) return std::nullopt;
     bool offGrid = false;
     int64_t start = clock_.Frames(media.available->start, &offGrid).value_or(0);
     int64_t length = clock_.Frames(media.available->duration, &offGrid).value_or(0);
+    return std::pair{std::max<int64_t>(0, start), std::max<int64_t>(0, start + length)};
+  }
+
+  /// The media's available range in time codes: "00:10:00:00 to
+  /// 00:15:00:00"; "none" without one.
+  std::string AvailableText(const EditorialMedia& media) const {
+    std::optional<std::pair<int64_t, int64_t>> frames = AvailableFrames(media);
+    if (!frames) return "none";
     int rate = clock_.Rate();
-    return FormatFrames(std::max<int64_t>(0, start), rate, dropFrame_) + " to " +
-           FormatFrames(std::max<int64_t>(0, start + length), rate, dropFrame_);
+    return FormatFrames(frames->first, rate, dropFrame_) + " to " +
+           FormatFrames(frames->second, rate, dropFrame_);
   }
 
   /// Warns, once a file, where a later clip's reference gives its media
   /// another available range than the first clip's: its time code counts
   /// from the first.
-  void CompareAvailable(const std::pair<std::string, std::string>& first, const EditorialClip& later) {
+  void CompareAvailable(const FirstRange& first, const EditorialClip& later) {
+    // Most clips of a file give the range the first gave: those are told
+    // by their frames, without spelling either range.
+    if (AvailableFrames(later.media) == first.frames) return;
     std::string laterRange = AvailableText(later.media);
-    if (first.second == laterRange || !rangeWarned_.insert(later.media.identity).second) return;
+    if (first.text == laterRange || !rangeWarned_.insert(later.media.identity).second) return;
     Warn(warnings_, "media-range",
-         "media \"" + later.media.identity + "\": clip \"" + first.first +
-             "\" gives its available range as " + first.second + ", clip \"" + later.name + "\" as " +
-             laterRange + "; its source times count from the first");
+         "media \"" + later.media.identity + "\": clip \"" + first.clip + "\" gives its available range as " +
+             first.text + ", clip \"" + later.name + "\" as " + laterRange +
+             "; its source times count from the first");
   }
 
   /// A file id that no file has: the module shows no effect name for a
@@ -231,9 +249,8 @@ class ProjectBuilder {
   json files_ = json::array();
   std::vector<ReelSource> sources_;                     // of files_, in its order
   std::vector<std::set<std::string>> sourceClipNames_;  // of sources_: the names met
-  /// Of sources_: the name of the clip that made it and its available range (AvailableText).
-  std::vector<std::pair<std::string, std::string>> firstRanges_;
-  std::set<std::string> rangeWarned_;  // media already warned of two ranges
+  std::vector<FirstRange> firstRanges_;                 // of sources_
+  std::set<std::string> rangeWarned_;                   // media already warned of two ranges
   json clips_ = json::array();
   int nextClipId_ = 1;
   int transitionClip_ = 0;

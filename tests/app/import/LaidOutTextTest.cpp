@@ -1,5 +1,3 @@
-#include "app/import/LaidOutText.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +7,7 @@
 #include <utility>
 #include <variant>
 
+#include "app/import/LaidOutText.h"
 #include "app/import/OtioReader.h"
 #include "app/import/TimelineLayout.h"
 #include "app/project/OnePassLoader.h"
@@ -58,7 +57,10 @@ TEST(LaidOutText, OrdersKeysAsTheFormatAndSpellsValuesAsTheDump) {
       {R"({"zz": -1, "aa": [1.5, null, false], "id": 4})", R"({"id":4,"aa":[1.5,null,false],"zz":-1})"},
       {R"({"items": [{"end": 9, "clip": 2, "start": 0}], "type": "video", "id": 18446744073709551615})",
        R"({"id":18446744073709551615,"type":"video","items":[{"clip":2,"start":0,"end":9}]})"},
-      {R"({"reel": "R\u00e9EL\u0001"})", "{\"reel\":\"R\xc3\xa9" "EL\\u0001\"}"},
+      {R"({"reel": "R\u00e9EL\u0001"})",
+       "{\"reel\":\"R\xc3\xa9"
+       "EL\\u0001\"}"},
   };
-  for (const auto& c : kCases) EXPECT_EQ(LaidOutText(nlohmann::json::parse(c.document)), c.text) << c.document;
+  for (const auto& c : kCases)
+    EXPECT_EQ(LaidOutText(nlohmann::json::parse(c.document)), c.text) << c.document;
 }
