@@ -15,6 +15,7 @@
 #include "app/import/Cmx3600Reader.h"
 #include "app/import/Fcp7XmlReader.h"
 #include "app/import/FcpXmlReader.h"
+#include "app/import/LaidOutText.h"
 #include "app/import/OtioReader.h"
 #include "app/import/XmlDocument.h"
 #include "app/project/ProjectFormat.h"
@@ -227,7 +228,7 @@ Result<EditorialTimeline> ReadTimelineText(InputFormat format, const std::string
 }
 
 Result<LoadedProject> LoadImportedProject(const LaidOutTimeline& timeline, const std::string& path) {
-  Result<LoadedProject> loaded = LoadLaidOutProject(timeline.project.dump(), path);
+  Result<LoadedProject> loaded = LoadLaidOutProject(LaidOutText(timeline.project), path);
   // Default output names come from the input's name.
   if (Succeeded(loaded)) std::get<LoadedProject>(loaded).name = fs::path(path).stem().string();
   return loaded;
@@ -311,7 +312,7 @@ Result<ExportInput> ExportInputOf(const StandardInputText& given, const InputOpt
       LayOutText(given.format, given.text, kStandardInputLabel, input, warnings, &note);
   if (!Succeeded(laid)) return FailureOf(laid);
   const LaidOutTimeline& timeline = std::get<LaidOutTimeline>(laid);
-  Result<LoadedProject> project = LoadLaidOutProject(timeline.project.dump(), kStandardInputLabel);
+  Result<LoadedProject> project = LoadLaidOutProject(LaidOutText(timeline.project), kStandardInputLabel);
   if (!Succeeded(project)) return FailureOf(project);
   LoadedProject& loaded = std::get<LoadedProject>(project);
   // A reader names a timeline without a name of its own after its input.

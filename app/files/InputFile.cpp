@@ -41,8 +41,14 @@ std::string KindRefusal(mode_t mode, const std::string& noun) {
 
 }  // namespace
 
-Result<simdjson::padded_string> ReadInputFileBytes(const std::string& path, uint64_t maxBytes,
-                                                   InputKind kind) {
+namespace {
+
+/// The whole file at `path` read into the buffer `make(size)` gives, which
+/// holds `size` bytes at its data(): so each caller's kind of buffer is
+/// filled as the file is read, never copied after.
+template <typename Make>
+auto ReadWhole(const std::string& path, uint64_t maxBytes, InputKind kind, Make make)
+    -> Result<decltype(make(size_t{0}))> {
   // Non-blocking, so that opening a pipe returns at once instead of waiting
   // for a writer; a regular file reads the same either way.
   Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
@@ -58,10 +64,10 @@ Result<simdjson::padded_string> ReadInputFileBytes(const std::string& path, uint
     return InputFailure("is " + std::to_string(size) + " bytes, more than the " + std::to_string(maxBytes) +
                         " a " + kind.noun + " may have" + limit);
   }
-  simdjson::padded_string bytes(static_cast<size_t>(size));
+  auto bytes = make(static_cast<size_t>(size));
   size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t count = ::read(file.Get(), bytes.data() + done, bytes.size() - done);
+  while (done < static_cast<size_t>(size)) {
+    ssize_t count = ::read(file.Get(), bytes.data() + done, static_cast<size_t>(size) - done);
     if (count < 0 && errno == EINTR) continue;
     if (count < 0) return CannotRead(kind);
     if (count == 0) return InputFailure("became shorter while it was read");
@@ -70,12 +76,23 @@ Result<simdjson::padded_string> ReadInputFileBytes(const std::string& path, uint
   return bytes;
 }
 
+}  // namespace
+
+Result<simdjson::padded_string> ReadInputFileBytes(const std::string& path, uint64_t maxBytes,
+                                                   InputKind kind) {
+  return ReadWhole(path, maxBytes, kind, [](size_t size) { return simdjson::padded_string(size); });
+}
+
 Result<std::string> ReadInputText(const std::string& path, uint64_t maxBytes, InputKind kind) {
   try {
-    auto bytes = ReadInputFileBytes(path, maxBytes, kind);
-    if (!Succeeded(bytes)) return FailureOf(bytes);
-    const auto& padded = std::get<simdjson::padded_string>(bytes);
-    return std::string(padded.data(), padded.size());
+    // With room for a JSON parser's padding, a reader parses the text where
+    // it is instead of copying it into a padded buffer first.
+    return ReadWhole(path, maxBytes, kind, [](size_t size) {
+      std::string text;
+      text.reserve(size + simdjson::SIMDJSON_PADDING);
+      text.resize(size);
+      return text;
+    });
   } catch (const std::bad_alloc&) {
     return InputFailure("not enough memory to read it");
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <tuple>
+#include <unordered_map>
 
 #include "app/project/ProjectFormat.h"
 
@@ -39,7 +40,10 @@ void ReadFades(const json& item, int64_t length, Edit* edit) {
     edit->fadeOut = length - points[points.size() - 2][0].get<int64_t>();
 }
 
-Edit EditOf(const json& item, const std::map<int64_t, const json*>& clips) {
+/// A project's clips by id.
+using ClipsById = std::unordered_map<int64_t, const json*>;
+
+Edit EditOf(const json& item, const ClipsById& clips) {
   Edit edit;
   edit.start = item[Key::kStart].get<int64_t>();
   edit.end = item[Key::kEnd].get<int64_t>();
@@ -65,8 +69,9 @@ int ChannelOf(int mask) {
 }  // namespace
 
 std::vector<AudioDifference> AudioDifferences(const json& project) {
-  std::map<int64_t, const json*> clips;
-  for (const json& clip : project[Key::kClips]) clips[clip[Key::kId].get<int64_t>()] = &clip;
+  const json& projectClips = project[Key::kClips];
+  ClipsById clips(projectClips.size());
+  for (const json& clip : projectClips) clips[clip[Key::kId].get<int64_t>()] = &clip;
   std::vector<Edit> video;
   std::vector<std::pair<int64_t, int64_t>> transitions;
   std::vector<std::pair<int, Edit>> audio;

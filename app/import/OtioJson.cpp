@@ -128,8 +128,10 @@ std::string Kind(const OtioNode& node) {
 
 OtioDocument::OtioDocument(const std::string& text) {
   // Most documents are plain JSON: only one the fast parser refuses can
-  // hold number words or numbers too large, and only it is marked.
-  if (parser_.parse(simdjson::padded_string(text)).get(root_) == simdjson::SUCCESS) return;
+  // hold number words or numbers too large, and only it is marked. A text
+  // read from a file has room for the parser's padding and is parsed where
+  // it is; any other is copied into the parser's padded buffer.
+  if (parser_.parse(text).get(root_) == simdjson::SUCCESS) return;
   std::string marked = MarkNumberWords(text);
   simdjson::padded_string padded(marked);
   if (simdjson::error_code error = parser_.parse(padded).get(root_)) {

@@ -25,6 +25,31 @@ constexpr int kAudioTracks = 4;                        // one channel mask each:
 constexpr int kLastWipeCode = 17;                      // the settings hold wipe codes for wipes 0 to 17
 constexpr char kDefaultRecordStart[] = "01:00:00:00";  // the EDL's start when the timeline has none
 
+/// An object of integer fields, in their order. The layout makes a few
+/// such objects for every clip: built field by field they cost a fraction
+/// of nested initializer lists, which make and copy a JSON pair for each.
+json IntegerFields(std::initializer_list<std::pair<const char*, int64_t>> fields) {
+  json object(json::value_t::object);
+  for (const auto& [key, value] : fields) object.emplace(key, value);
+  return object;
+}
+
+/// Appends the point (time, level) to a curve's points unless it is the last again.
+void AddPoint(json* points, int64_t time, int level) {
+  json point(json::value_t::array);
+  point.push_back(time);
+  point.push_back(level);
+  if (points->empty() || points->back() != point) points->push_back(std::move(point));
+}
+
+/// A curve of `points` whose levels reach `max`.
+json CurveOf(int max, json points) {
+  json curve(json::value_t::object);
+  curve.emplace(Key::kMax, max);
+  curve.emplace(Key::kPoints, std::move(points));
+  return curve;
+}
+
 /// A curve for a clip of `length` frames that rises from 0 over `fadeIn`
 /// and falls to 0 over `fadeOut`, flat at `level` between; null when flat
 /// throughout (the project's default curve is that).
@@ -33,15 +58,12 @@ json FadeCurve(int64_t length, int64_t fadeIn, int64_t fadeOut, int max, int lev
   fadeIn = std::min(fadeIn, length);
   fadeOut = std::min(fadeOut, length - fadeIn);
   json points = json::array();
-  auto add = [&points](int64_t time, int value) {
-    json point = {time, value};
-    if (points.empty() || points.back() != point) points.push_back(point);
-  };
+  auto add = [&points](int64_t time, int value) { AddPoint(&points, time, value); };
   if (fadeIn > 0) add(0, 0);
   add(fadeIn, level);
   add(length - fadeOut, level);
   if (fadeOut > 0) add(length, 0);
-  return {{Key::kMax, max}, {Key::kPoints, points}};
+  return CurveOf(max, std::move(points));
 }
 
 /// A clip's own curve over a project item `length` frames long that starts
@@ -69,10 +91,7 @@ json LevelCurve(const EditorialLevels& levels, const FrameClock& clock, int64_t 
     return given.back().second;
   };
   json points = json::array();
-  auto add = [&points](int64_t time, int level) {
-    json point = {time, level};
-    if (points.empty() || points.back() != point) points.push_back(point);
-  };
+  auto add = [&points](int64_t time, int level) { AddPoint(&points, time, level); };
   bool fadesIn = fadeIn > 0 && given.front().first >= fadeIn;
   bool fadesOut = fadeOut > 0 && given.back().first <= length - fadeOut;
   add(0, fadesIn ? 0 : at(0));
@@ -83,8 +102,15 @@ json LevelCurve(const EditorialLevels& levels, const FrameClock& clock, int64_t 
   }
   if (fadesOut) add(length - fadeOut, at(length - fadeOut));
   add(length, fadesOut ? 0 : at(length));
-  return {{ProjectKey::kMax, levels.max}, {ProjectKey::kPoints, points}};
+  return CurveOf(levels.max, std::move(points));
 }
+
+/// The clip that made a file, and the available range its reference gives.
+struct FirstRange {
+  std::string clip;                                   // its name
+  std::string text;                                   // the range as AvailableText spells it
+  std::optional<std::pair<int64_t, int64_t>> frames;  // as AvailableFrames gives it
+};
 
 class ProjectBuilder {
  public:
@@ -108,7 +134,8 @@ class ProjectBuilder {
       // that no check speaks of a clip without a file.
       EditorialClip aux = clip;
       aux.media = {"", "", "", true, {0, clip.sourceStart.rate}, {}};
-      clips_.push_back({{Key::kId, id}, {Key::kFile, FileOf(aux, placement.start)}, {Key::kIn, 0}});
+      clips_.push_back(
+          IntegerFields({{Key::kId, id}, {Key::kFile, FileOf(aux, placement.start)}, {Key::kIn, 0}}));
       return id;
     }
     int percent = SpeedPercent(clip.speed, where);
@@ -123,7 +150,8 @@ class ProjectBuilder {
            where() + ": at " + std::to_string(percent) +
                "% the EDL's source in is a frame off the media's time code");
     }
-    json record = {{Key::kId, id}, {Key::kFile, FileOf(clip, placement.start)}, {Key::kIn, in}};
+    json record =
+        IntegerFields({{Key::kId, id}, {Key::kFile, FileOf(clip, placement.start)}, {Key::kIn, in}});
     if (percent != 100) record[Key::kSpeed] = percent;
     clips_.push_back(std::move(record));
     return id;
@@ -132,7 +160,7 @@ class ProjectBuilder {
   int TransitionClip() {
     if (transitionClip_ == 0) {
       transitionClip_ = kLargestClipId;
-      clips_.push_back({{Key::kId, transitionClip_}, {Key::kFile, kNoFileId}, {Key::kIn, 0}});
+      clips_.push_back(IntegerFields({{Key::kId, transitionClip_}, {Key::kFile, kNoFileId}, {Key::kIn, 0}}));
     }
     return transitionClip_;
   }
@@ -183,7 +211,7 @@ class ProjectBuilder {
       sources_.push_back(
           {clip.media.identity, clip.media.tape, clip.media.name, clip.media.auxiliary, recordStart, {}});
       sourceClipNames_.emplace_back();
-      firstRanges_.push_back({clip.name, AvailableText(clip.media)});
+      firstRanges_.push_back({clip.name, AvailableText(clip.media), AvailableFrames(clip.media)});
     } else if (!clip.media.auxiliary && clip.media.available) {
       CompareAvailable(firstRanges_[static_cast<size_t>(id - 1)], clip);
     }
@@ -195,28 +223,39 @@ class ProjectBuilder {
     return id;
   }
 
-  /// The media's available range as a clip's reference gives it, in time
-  /// codes: "00:10:00:00 to 00:15:00:00"; "none" without one.
-  std::string AvailableText(const EditorialMedia& media) const {
-    if (!media.available) return "none";
+  /// The first and last frame of the media's available range as a clip's
+  /// reference gives it, none before 0; none without one.
+  std::optional<std::pair<int64_t, int64_t>> AvailableFrames(const EditorialMedia& media) const {
+    if (!media.available) return std::nullopt;
     bool offGrid = false;
     int64_t start = clock_.Frames(media.available->start, &offGrid).value_or(0);
     int64_t length = clock_.Frames(media.available->duration, &offGrid).value_or(0);
+    return std::pair{std::max<int64_t>(0, start), std::max<int64_t>(0, start + length)};
+  }
+
+  /// The media's available range in time codes: "00:10:00:00 to
+  /// 00:15:00:00"; "none" without one.
+  std::string AvailableText(const EditorialMedia& media) const {
+    std::optional<std::pair<int64_t, int64_t>> frames = AvailableFrames(media);
+    if (!frames) return "none";
     int rate = clock_.Rate();
-    return FormatFrames(std::max<int64_t>(0, start), rate, dropFrame_) + " to " +
-           FormatFrames(std::max<int64_t>(0, start + length), rate, dropFrame_);
+    return FormatFrames(frames->first, rate, dropFrame_) + " to " +
+           FormatFrames(frames->second, rate, dropFrame_);
   }
 
   /// Warns, once a file, where a later clip's reference gives its media
   /// another available range than the first clip's: its time code counts
   /// from the first.
-  void CompareAvailable(const std::pair<std::string, std::string>& first, const EditorialClip& later) {
+  void CompareAvailable(const FirstRange& first, const EditorialClip& later) {
+    // Most clips of a file give the range the first gave: those are told
+    // by their frames, without spelling either range.
+    if (AvailableFrames(later.media) == first.frames) return;
     std::string laterRange = AvailableText(later.media);
-    if (first.second == laterRange || !rangeWarned_.insert(later.media.identity).second) return;
+    if (first.text == laterRange || !rangeWarned_.insert(later.media.identity).second) return;
     Warn(warnings_, "media-range",
-         "media \"" + later.media.identity + "\": clip \"" + first.first +
-             "\" gives its available range as " + first.second + ", clip \"" + later.name + "\" as " +
-             laterRange + "; its source times count from the first");
+         "media \"" + later.media.identity + "\": clip \"" + first.clip + "\" gives its available range as " +
+             first.text + ", clip \"" + later.name + "\" as " + laterRange +
+             "; its source times count from the first");
   }
 
   /// A file id that no file has: the module shows no effect name for a
@@ -231,9 +270,8 @@ class ProjectBuilder {
   json files_ = json::array();
   std::vector<ReelSource> sources_;                     // of files_, in its order
   std::vector<std::set<std::string>> sourceClipNames_;  // of sources_: the names met
-  /// Of sources_: the name of the clip that made it and its available range (AvailableText).
-  std::vector<std::pair<std::string, std::string>> firstRanges_;
-  std::set<std::string> rangeWarned_;  // media already warned of two ranges
+  std::vector<FirstRange> firstRanges_;                 // of sources_
+  std::set<std::string> rangeWarned_;                   // media already warned of two ranges
   json clips_ = json::array();
   int nextClipId_ = 1;
   int transitionClip_ = 0;
@@ -434,16 +472,16 @@ class Layout {
       std::optional<int> clip = builder_.AddClip(track, placement, source.name);
       if (!clip) return TooManyClips();
       (placement.slot == 0 ? b : a)[Key::kItems].push_back(
-          {{Key::kClip, *clip}, {Key::kStart, placement.start}, {Key::kEnd, placement.end}});
+          IntegerFields({{Key::kClip, *clip}, {Key::kStart, placement.start}, {Key::kEnd, placement.end}}));
     }
     for (const PlacedCut& cut : track.cuts) {
       std::string where = source.name + " at " + clock_.RecordTime(cut.start);
       json effect = {{Key::kCode, EffectCode(*cut.transition, where, warnings_)},
                      {Key::kToVideoA, cut.incomingSlot == 1}};
-      cuts[Key::kItems].push_back({{Key::kClip, builder_.TransitionClip()},
-                                   {Key::kStart, cut.start},
-                                   {Key::kEnd, cut.end},
-                                   {Key::kEffect, effect}});
+      json item = IntegerFields(
+          {{Key::kClip, builder_.TransitionClip()}, {Key::kStart, cut.start}, {Key::kEnd, cut.end}});
+      item[Key::kEffect] = std::move(effect);
+      cuts[Key::kItems].push_back(std::move(item));
     }
     words_.tracks[kVideoATrackId] = source.name;
     words_.tracks[kVideoBTrackId] = source.name;
@@ -474,7 +512,8 @@ class Layout {
     for (const Placement& placement : track.clips) {
       std::optional<int> clip = builder_.AddClip(track, placement, source.name);
       if (!clip) return TooManyClips();
-      json item = {{Key::kClip, *clip}, {Key::kStart, placement.start}, {Key::kEnd, placement.end}};
+      json item =
+          IntegerFields({{Key::kClip, *clip}, {Key::kStart, placement.start}, {Key::kEnd, placement.end}});
       const PlacedSegment& segment = track.segments[placement.segment];
       const EditorialClipDetails& laid = segment.item->clip.Details();
       if (!audio && laid.keyType) item[Key::kKeyType] = *laid.keyType;

@@ -347,8 +347,8 @@ Result<LoadedProject> LoadProjectText(const std::string& text, const std::string
   return LoadText(text, fileName, FileRefusal, reading);
 }
 
-// A laid-out document's keys come in the order of their names, which one
-// pass cannot follow (clips before files): it is read as a tree.
+// A layout's text has its keys in the format's order (LaidOutText), which
+// one pass follows; a document in another order is read as a tree.
 Result<LoadedProject> LoadLaidOutProject(const std::string& text, const std::string& inputPath) {
   return LoadText(
       text, inputPath,
@@ -357,7 +357,7 @@ Result<LoadedProject> LoadLaidOutProject(const std::string& text, const std::str
                ": internal error: the layout of this timeline made a project that the loader refuses (" +
                refusal.Message() + ")";
       },
-      ProjectReading::kTreeOnly);
+      ProjectReading::kOnePassFirst);
 }
 
 Result<LoadedProject> LoadProjectFile(const std::string& path, uint64_t maxBytes) {
