@@ -133,17 +133,23 @@ ChannelRuns LaidOver(ChannelRuns top, const ChannelRuns& bottom);
 /// back or split.
 ///
 ///   Paint, split case:   | Y ........ |   ->   | Y | E | Y2 |
+///
+/// A track's items mostly come in record order, each after all laid before
+/// it: those runs are kept in one vector, in order, and move into a map by
+/// start only when a run is laid over others.
 class RunPainter {
  public:
+  /// Room for `runs` runs laid in record order.
+  void Reserve(size_t runs);
   /// Lays `run` over whatever lies in its span.
-  void Paint(const PlayedRun& run);
+  void Paint(PlayedRun run);
   /// Lays `run` over its span, keeping each source it covers as one of its `also`.
-  void Overlay(const PlayedRun& run);
+  void Overlay(PlayedRun run);
   /// Clears [start, end).
   void Blank(int64_t start, int64_t end);
-  /// The run that holds `frame`; null when nothing does.
+  /// The run that holds `frame`; null when nothing does. Valid until the next change.
   const PlayedRun* At(int64_t frame) const;
-  /// The runs that meet [start, end), in order.
+  /// The runs that meet [start, end), in order. Valid until the next change.
   std::vector<const PlayedRun*> Within(int64_t start, int64_t end) const;
   /// The runs, in order; the painter is left empty.
   ChannelRuns Take();
@@ -151,7 +157,11 @@ class RunPainter {
  private:
   /// True when `run` starts where or after every run laid ends.
   bool AfterAll(const PlayedRun& run) const;
+  /// Moves the runs kept in order into the map, for a change among them.
+  void Unfold();
   /// Cuts the run that holds `frame` inside it in two there.
   void SplitAt(int64_t frame);
-  std::map<int64_t, PlayedRun> runs_;  // by start
+  ChannelRuns ordered_;                // every run, while each came after all before it
+  std::map<int64_t, PlayedRun> runs_;  // by start, once one did not
+  bool unfolded_ = false;
 };
