@@ -155,7 +155,10 @@ std::vector<const PlayedRun*> RunPainter::Within(int64_t start, int64_t end) con
   return found;
 }
 
-ChannelRuns LaidOver(ChannelRuns top, const ChannelRuns& bottom) {
+ChannelRuns LaidOver(ChannelRuns top, ChannelRuns bottom) {
+  // A timeline without a B track, or with nothing on A: no merge, no second copy.
+  if (bottom.empty()) return top;
+  if (top.empty()) return bottom;
   ChannelRuns shown;  // what of `bottom` no run of `top` covers
   size_t t = 0;
   for (const PlayedRun& under : bottom) {
