@@ -1,5 +1,7 @@
 #include "app/cli/ExportCommand.h"
 
+#include <malloc.h>
+
 #include <CLI/CLI.hpp>
 #include <filesystem>
 #include <iostream>
@@ -239,7 +241,24 @@ void AddExportOptions(CLI::App& command, ExportOptions& o) {
   AddDryRun(command, o.dryRun);
 }
 
+namespace {
+
+/// An export's steps (the load, the module's run, the read-back and its
+/// comparison) each free most of what they took before the next takes as
+/// much again, and the process ends soon after: what is freed is kept for
+/// the next step, not given back to the system at each free only to be
+/// faulted in afresh. Blocks of a few megabytes still go back when freed.
+void KeepFreedMemory() {
+  constexpr int kKeptBytes = 256 << 20;
+  constexpr int kMappedBlockBytes = 4 << 20;
+  mallopt(M_TRIM_THRESHOLD, kKeptBytes);
+  mallopt(M_MMAP_THRESHOLD, kMappedBlockBytes);
+}
+
+}  // namespace
+
 int RunExport(const ExportOptions& options, const InputOptions& input) {
+  KeepFreedMemory();
   if (!options.dryRun) {
     AppHost host;
     return RunExport(options, input, host, std::cerr);

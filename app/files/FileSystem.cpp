@@ -29,6 +29,15 @@ int FileSystem::Stat(int descriptor, struct stat* info) { return ::fstat(descrip
 
 int FileSystem::ChangeMode(int descriptor, mode_t mode) { return ::fchmod(descriptor, mode); }
 
+int FileSystem::StartWriteback(int descriptor) {
+#if defined(__linux__)
+  return ::sync_file_range(descriptor, 0, 0, SYNC_FILE_RANGE_WRITE);
+#else
+  (void)descriptor;
+  return 0;
+#endif
+}
+
 int FileSystem::Pin(int descriptor) { return ::fcntl(descriptor, F_DUPFD_CLOEXEC, 0); }
 
 FileSystem& SystemFileSystem() {

@@ -27,6 +27,10 @@ class FileSystem {
   virtual int Stat(int descriptor, struct stat* info);
   /// fchmod(2): gives the open file the permission bits `mode`.
   virtual int ChangeMode(int descriptor, mode_t mode);
+  /// Asks the system to start writing the file's data out, and returns at
+  /// once: the sync at the commit then finds it written, or nearly. Only a
+  /// hint; the sync that follows reports any failure. 0, or -1 with errno.
+  virtual int StartWriteback(int descriptor);
   /// A second descriptor of the open file, kept so that its inode number
   /// cannot go to another file while it is staged; -1 where none is needed.
   virtual int Pin(int descriptor);

@@ -40,6 +40,8 @@ ssize_t HeldFileSystem::Write(int descriptor, const void* bytes, size_t count) {
 
 int HeldFileSystem::Sync(int /*descriptor*/) { return 0; }
 
+int HeldFileSystem::StartWriteback(int /*descriptor*/) { return 0; }
+
 int HeldFileSystem::Close(int descriptor) {
   // Standard output reaches the outputs as a copy of the system's descriptor: that one is closed.
   if (descriptor < kFirstDescriptor) return ::close(descriptor);

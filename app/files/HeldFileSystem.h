@@ -25,6 +25,7 @@ class HeldFileSystem : public FileSystem {
   int Remove(const char* path) override;
   int Stat(int descriptor, struct stat* info) override;
   int ChangeMode(int descriptor, mode_t mode) override;
+  int StartWriteback(int descriptor) override;
   int Pin(int descriptor) override;
 
   /// What the run would have put at `path`, once it took its place; nothing otherwise.

@@ -248,6 +248,9 @@ void StagedOutputs::Close(FileRef file) {
   OpenFile* f = Get(file);
   if (f == nullptr) return;
   Flush(*f);
+  // The disk writes the list while it is read back and compared; the
+  // commit's sync then waits for little.
+  system_->StartWriteback(f->descriptor);
   if (system_->Close(f->descriptor) != 0 && errno != EINTR) Fail(*f, Reason(errno));
   f->descriptor = -1;
   std::vector<char>().swap(f->kept);

@@ -74,7 +74,9 @@ OutlineFile FileOf(const ChunkStore& store, ChunkRef file, int32_t& defaultNumbe
 std::vector<OutlineFile> ReadFiles(const ChunkStore& store, ChunkRef filb) {
   std::vector<OutlineFile> files;
   int32_t defaultNumber = 1;
-  for (int32_t i = 0; i < store.Count(MakeTag("FILE"), filb); ++i) {
+  int32_t count = store.Count(MakeTag("FILE"), filb);
+  files.reserve(static_cast<size_t>(count));
+  for (int32_t i = 0; i < count; ++i) {
     ChunkRef file = store.Find(MakeTag("FILE"), -1, i, filb);
     if (file == 0) continue;
     files.push_back(FileOf(store, file, defaultNumber));
@@ -164,11 +166,15 @@ ProjectOutline ReadProjectOutline(const ChunkStore& store) {
   ChunkRef clpb = store.Find(MakeTag("CLPB"), 0, -1, root);
   outline.files = ReadFiles(store, store.Find(MakeTag("FILB"), 0, -1, root));
   std::unordered_map<int16_t, size_t> fileById = FirstFileById(outline.files);
-  for (int32_t i = 0; i < store.Count(MakeTag("TRAK"), trkb); ++i) {
+  int32_t tracks = store.Count(MakeTag("TRAK"), trkb);
+  outline.tracks.reserve(static_cast<size_t>(tracks));
+  for (int32_t i = 0; i < tracks; ++i) {
     ChunkRef trak = store.Find(MakeTag("TRAK"), -1, i, trkb);
     if (trak == 0) continue;
     OutlineTrack track{store.IdOf(trak), RoleOf(store, trak, trkb), ChannelsOf(store, trak), {}};
-    for (int32_t j = 0; j < store.Count(MakeTag("TREC"), trak); ++j) {
+    int32_t items = store.Count(MakeTag("TREC"), trak);
+    track.items.reserve(static_cast<size_t>(items));
+    for (int32_t j = 0; j < items; ++j) {
       ChunkRef trec = store.Find(MakeTag("TREC"), -1, j, trak);
       if (trec != 0) track.items.push_back(ReadItem(store, trec, clpb, fileById));
     }

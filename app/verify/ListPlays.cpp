@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/text/KeyTypeNames.h"
@@ -43,6 +44,11 @@ class ListRecorder {
       RecordEdit(event);
     }
     if (event.key && Readable(*event.key)) RecordKey(event, *event.key);
+  }
+
+  /// Room in each channel for one run an event of a list of `events`.
+  void Reserve(size_t events) {
+    for (RunPainter& painter : painters_) painter.Reserve(events);
   }
 
   PlayedChannels Take() {
@@ -178,7 +184,7 @@ class ListRecorder {
       PlayedRun picture = run;
       // Sub-events play on the event's audio channels when it has any.
       if (audio) picture.also.clear();
-      Painter(PlayedChannel::kVideo).Paint(picture);
+      Painter(PlayedChannel::kVideo).Paint(std::move(picture));
     }
     for (int k = 0; k < 4; ++k) {
       if (bits & (1 << k))
@@ -198,13 +204,13 @@ class ListRecorder {
       key.mix = PlayedMix{kKeyFadeIn, key.start, std::min(fade, key.end - key.start), std::nullopt};
       key.level = PlayedLevel{key.start, fade, 0, kFullLevel};
     }
-    Painter(PlayedChannel::kKey).Paint(key);
+    Painter(PlayedChannel::kKey).Paint(key);  // a fade out is laid from it below
     if (line.code[2] == 'O' && fade > 0) {
       PlayedRun out = key.From(key.end);
       out.end = key.end + fade;
       out.mix = PlayedMix{kKeyFadeOut, out.start, fade, std::nullopt};
       out.level = PlayedLevel{out.start, fade, kFullLevel, 0};
-      Painter(PlayedChannel::kKey).Paint(out);
+      Painter(PlayedChannel::kKey).Paint(std::move(out));
     }
   }
 
@@ -221,6 +227,7 @@ class ListRecorder {
 PlayedChannels ListPlays(const GvgSection& list, const GvgSection* bReel, int64_t startFrame,
                          const TransitionCodes& codes) {
   ListRecorder recorder(bReel, startFrame, codes);
+  recorder.Reserve(list.events.size());
   for (const GvgEvent& event : list.events) recorder.Record(event);
   return recorder.Take();
 }

@@ -38,6 +38,17 @@ PlayedRun PlayedRun::From(int64_t frame) const {
   return later;
 }
 
+void RunPainter::Reserve(size_t runs) {
+  if (!unfolded_) ordered_.reserve(runs);
+}
+
+void RunPainter::Unfold() {
+  if (unfolded_) return;
+  for (PlayedRun& run : ordered_) runs_.emplace_hint(runs_.end(), run.start, std::move(run));
+  ordered_ = ChannelRuns();
+  unfolded_ = true;
+}
+
 void RunPainter::SplitAt(int64_t frame) {
   auto holder = runs_.upper_bound(frame);
   if (holder == runs_.begin()) return;
@@ -51,32 +62,41 @@ void RunPainter::SplitAt(int64_t frame) {
 
 void RunPainter::Blank(int64_t start, int64_t end) {
   if (end <= start) return;
+  Unfold();
   SplitAt(start);
   SplitAt(end);
   runs_.erase(runs_.lower_bound(start), runs_.lower_bound(end));
 }
 
 bool RunPainter::AfterAll(const PlayedRun& run) const {
+  if (!unfolded_) return ordered_.empty() || ordered_.back().end <= run.start;
   return runs_.empty() || std::prev(runs_.end())->second.end <= run.start;
 }
 
-void RunPainter::Paint(const PlayedRun& run) {
+void RunPainter::Paint(PlayedRun run) {
   if (run.end <= run.start) return;
   // A track's items come in record order: most runs go after all the others.
   if (AfterAll(run)) {
-    runs_.emplace_hint(runs_.end(), run.start, run);
+    if (!unfolded_) {
+      ordered_.push_back(std::move(run));
+    } else {
+      int64_t start = run.start;
+      runs_.emplace_hint(runs_.end(), start, std::move(run));
+    }
     return;
   }
   Blank(run.start, run.end);
-  runs_.emplace(run.start, run);
+  int64_t start = run.start;
+  runs_.emplace(start, std::move(run));
 }
 
-void RunPainter::Overlay(const PlayedRun& run) {
+void RunPainter::Overlay(PlayedRun run) {
   if (run.end <= run.start) return;
   if (AfterAll(run)) {
-    runs_.emplace_hint(runs_.end(), run.start, run);
+    Paint(std::move(run));
     return;
   }
+  Unfold();
   SplitAt(run.start);
   SplitAt(run.end);
   // Each piece of `run` over an earlier run keeps that run's sources beneath it.
@@ -99,7 +119,23 @@ void RunPainter::Overlay(const PlayedRun& run) {
   }
 }
 
+namespace {
+
+/// The first of `runs` (in order without overlaps) that ends after `frame`.
+ChannelRuns::const_iterator FirstEndingAfter(const ChannelRuns& runs, int64_t frame) {
+  auto after = std::upper_bound(runs.begin(), runs.end(), frame,
+                                [](int64_t f, const PlayedRun& run) { return f < run.start; });
+  if (after != runs.begin() && std::prev(after)->end > frame) --after;
+  return after;
+}
+
+}  // namespace
+
 const PlayedRun* RunPainter::At(int64_t frame) const {
+  if (!unfolded_) {
+    auto holder = FirstEndingAfter(ordered_, frame);
+    return holder != ordered_.end() && holder->start <= frame ? &*holder : nullptr;
+  }
   auto holder = runs_.upper_bound(frame);
   if (holder == runs_.begin()) return nullptr;
   --holder;
@@ -108,13 +144,21 @@ const PlayedRun* RunPainter::At(int64_t frame) const {
 
 std::vector<const PlayedRun*> RunPainter::Within(int64_t start, int64_t end) const {
   std::vector<const PlayedRun*> found;
+  if (!unfolded_) {
+    for (auto it = FirstEndingAfter(ordered_, start); it != ordered_.end() && it->start < end; ++it)
+      found.push_back(&*it);
+    return found;
+  }
   auto it = runs_.upper_bound(start);
   if (it != runs_.begin() && std::prev(it)->second.end > start) --it;
   for (; it != runs_.end() && it->first < end; ++it) found.push_back(&it->second);
   return found;
 }
 
-ChannelRuns LaidOver(ChannelRuns top, const ChannelRuns& bottom) {
+ChannelRuns LaidOver(ChannelRuns top, ChannelRuns bottom) {
+  // A timeline without a B track, or with nothing on A: no merge, no second copy.
+  if (bottom.empty()) return top;
+  if (top.empty()) return bottom;
   ChannelRuns shown;  // what of `bottom` no run of `top` covers
   size_t t = 0;
   for (const PlayedRun& under : bottom) {
@@ -140,8 +184,13 @@ ChannelRuns LaidOver(ChannelRuns top, const ChannelRuns& bottom) {
 
 ChannelRuns RunPainter::Take() {
   ChannelRuns runs;
+  if (!unfolded_) {
+    runs.swap(ordered_);
+    return runs;
+  }
   runs.reserve(runs_.size());
   for (auto& [start, run] : runs_) runs.push_back(std::move(run));
   runs_.clear();
+  unfolded_ = false;
   return runs;
 }

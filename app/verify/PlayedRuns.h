@@ -10,9 +10,11 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/project/TimelineWords.h"
@@ -72,6 +74,34 @@ struct PlayedMix {
   bool Covers(int64_t frame) const { return frame >= start && frame < start + length; }
 };
 
+/// A value kept apart when there is one, copied with what holds it: most
+/// runs have no mix, and hold a pointer's room for it, not a whole mix's.
+template <typename T>
+class Boxed {
+ public:
+  Boxed() = default;
+  Boxed(const Boxed& other) : value_(other.value_ ? std::make_unique<T>(*other.value_) : nullptr) {}
+  Boxed(Boxed&&) noexcept = default;
+  ~Boxed() = default;
+  Boxed& operator=(const Boxed& other) {
+    if (this != &other) value_ = other.value_ ? std::make_unique<T>(*other.value_) : nullptr;
+    return *this;
+  }
+  Boxed& operator=(Boxed&&) noexcept = default;
+  Boxed& operator=(T value) {
+    value_ = std::make_unique<T>(std::move(value));
+    return *this;
+  }
+  explicit operator bool() const { return value_ != nullptr; }
+  T& operator*() { return *value_; }
+  const T& operator*() const { return *value_; }
+  T* operator->() { return value_.get(); }
+  const T* operator->() const { return value_.get(); }
+
+ private:
+  std::unique_ptr<T> value_;
+};
+
 /// A key's level along a run, in percent: `from` at record frame `start`,
 /// changing evenly to `to` over `length` frames, held before and after. A
 /// key held whole is at 100% throughout.
@@ -108,12 +138,12 @@ struct PlayedRun {
   int64_t start = 0;
   int64_t end = 0;
   PlayedKind kind = PlayedKind::kNothing;
+  bool unknownSource = false;  // a B-reel dub that no B-reel list maps back
+  int16_t keyType = -1;        // a key's type (0 none, 1 chroma ... 14 non-red); -1 when not known
   PlayedSource source;
-  std::optional<PlayedMix> mix;
+  Boxed<PlayedMix> mix;
   PlayedLevel level;               // a key's: how much of it is keyed
-  int16_t keyType = -1;            // a key's type (0 none, 1 chroma ... 14 non-red); -1 when not known
   std::vector<PlayedSource> also;  // further sources on the channel: layers beneath, SLV sub-events
-  bool unknownSource = false;      // a B-reel dub that no B-reel list maps back
   PlayedName name;                 // the timeline's names of what plays
   /// The same run from `frame` on.
   PlayedRun From(int64_t frame) const;
@@ -131,24 +161,30 @@ struct PlayedChannels {
 /// `top` laid over `bottom` (both in record order without overlaps): the
 /// runs of `top` whole, those of `bottom` where no run of `top` is, cut
 /// around them. Linear in the runs.
-ChannelRuns LaidOver(ChannelRuns top, const ChannelRuns& bottom);
+ChannelRuns LaidOver(ChannelRuns top, ChannelRuns bottom);
 
 /// Lays runs over a channel as an edit controller records: the run laid
 /// last wins where runs overlap, and what it covers of earlier runs is cut
 /// back or split.
 ///
 ///   Paint, split case:   | Y ........ |   ->   | Y | E | Y2 |
+///
+/// A track's items mostly come in record order, each after all laid before
+/// it: those runs are kept in one vector, in order, and move into a map by
+/// start only when a run is laid over others.
 class RunPainter {
  public:
+  /// Room for `runs` runs laid in record order.
+  void Reserve(size_t runs);
   /// Lays `run` over whatever lies in its span.
-  void Paint(const PlayedRun& run);
+  void Paint(PlayedRun run);
   /// Lays `run` over its span, keeping each source it covers as one of its `also`.
-  void Overlay(const PlayedRun& run);
+  void Overlay(PlayedRun run);
   /// Clears [start, end).
   void Blank(int64_t start, int64_t end);
-  /// The run that holds `frame`; null when nothing does.
+  /// The run that holds `frame`; null when nothing does. Valid until the next change.
   const PlayedRun* At(int64_t frame) const;
-  /// The runs that meet [start, end), in order.
+  /// The runs that meet [start, end), in order. Valid until the next change.
   std::vector<const PlayedRun*> Within(int64_t start, int64_t end) const;
   /// The runs, in order; the painter is left empty.
   ChannelRuns Take();
@@ -156,7 +192,11 @@ class RunPainter {
  private:
   /// True when `run` starts where or after every run laid ends.
   bool AfterAll(const PlayedRun& run) const;
+  /// Moves the runs kept in order into the map, for a change among them.
+  void Unfold();
   /// Cuts the run that holds `frame` inside it in two there.
   void SplitAt(int64_t frame);
-  std::map<int64_t, PlayedRun> runs_;  // by start
+  ChannelRuns ordered_;                // every run, while each came after all before it
+  std::map<int64_t, PlayedRun> runs_;  // by start, once one did not
+  bool unfolded_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 
 #include "app/project/ProjectFormat.h"
 #include "app/text/KeyTypeNames.h"
@@ -33,6 +34,7 @@ const OutlineTrack* TrackWith(const ProjectOutline& project, OutlineTrackRole ro
 void PaintTrack(const ProjectOutline& project, const OutlineTrack* track, const char* name,
                 RunPainter& painter) {
   if (track == nullptr) return;
+  painter.Reserve(track->items.size());
   for (const OutlineItem& item : track->items)
     painter.Paint(RunOfItem(project, item, {name, 0, track->id, std::nullopt}));
 }
@@ -110,7 +112,7 @@ void ApplyTransition(const OutlineItem& transition, const EffectNames& effectNam
   mixed.start = start;
   mixed.end = into.kind == PlayedKind::kSource ? into.end : end;
   mixed.mix = mix;
-  target.Paint(mixed);
+  target.Paint(std::move(mixed));
 }
 
 ChannelRuns VideoRuns(const ProjectOutline& project, const EffectNames& effectNames) {
@@ -138,10 +140,10 @@ void OverlayCurved(const ProjectOutline& project, const OutlineItem& item, const
     whole.keyType = item.keyType;
   }
   if (!item.curve || item.curve->size() < 2) {
-    if (style == FadeStyle::kKey) painter.Overlay(whole);
+    if (style == FadeStyle::kKey) painter.Overlay(std::move(whole));
     return;
   }
-  for (const PlayedRun& run : RunsUnderCurve(whole, *item.curve, style)) painter.Overlay(run);
+  for (PlayedRun& run : RunsUnderCurve(whole, *item.curve, style)) painter.Overlay(std::move(run));
 }
 
 /// Superimpose tracks in their order, each over those before it.
