@@ -13,12 +13,19 @@ bool IsSound(PlayedChannel channel) {
 }
 
 /// Every frame where a run or a mix of `runs` starts or ends.
-void AddBreaks(const ChannelRuns& runs, std::vector<int64_t>* breaks) {
+/// The frames where something starts or ends in `runs`, in order. Runs come
+/// in record order, so their breaks nearly always do too: sorting is then
+/// only a check.
+std::vector<int64_t> BreaksOf(const ChannelRuns& runs) {
+  std::vector<int64_t> breaks;
+  breaks.reserve(runs.size() * 3);
   for (const PlayedRun& run : runs) {
-    breaks->push_back(run.start);
-    breaks->push_back(run.end);
-    if (run.mix) breaks->push_back(run.mix->start + run.mix->length);
+    breaks.push_back(run.start);
+    breaks.push_back(run.end);
+    if (run.mix) breaks.push_back(run.mix->start + run.mix->length);
   }
+  if (!std::is_sorted(breaks.begin(), breaks.end())) std::sort(breaks.begin(), breaks.end());
+  return breaks;
 }
 
 /// Walks a channel's runs in record order, handing out the one that holds each frame asked for.
@@ -117,10 +124,9 @@ class ChannelComparison {
 
 void CompareChannel(PlayedChannel channel, const ChannelRuns& timeline, const ChannelRuns& list,
                     const CompareContext& context, PlayedDifferences* out) {
-  std::vector<int64_t> breaks;
-  AddBreaks(timeline, &breaks);
-  AddBreaks(list, &breaks);
-  std::sort(breaks.begin(), breaks.end());
+  std::vector<int64_t> timelineBreaks = BreaksOf(timeline), listBreaks = BreaksOf(list);
+  std::vector<int64_t> breaks(timelineBreaks.size() + listBreaks.size());
+  std::merge(timelineBreaks.begin(), timelineBreaks.end(), listBreaks.begin(), listBreaks.end(), breaks.begin());
   breaks.erase(std::unique(breaks.begin(), breaks.end()), breaks.end());
   RunCursor t(timeline), l(list);
   ChannelComparison comparison(channel, timeline, context);
