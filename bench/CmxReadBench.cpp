@@ -71,11 +71,14 @@ void BM_ReadCmxList(benchmark::State& state) {
   state.SetComplexityN(state.range(0));
 }
 
-/// Lays `events` events on one track and makes its items.
-void LayTrack(int events) {
+/// Lays `events` events on one track, as the reader does, and makes its
+/// items; `reversed`, the last in record order first.
+void LayTrack(int events, bool reversed = false) {
   CmxTrack track("V", kCmxListRate);
+  track.Reserve(static_cast<size_t>(events));
   Warnings warnings;
-  for (int i = 0; i < events; ++i) {
+  for (int n = 0; n < events; ++n) {
+    int i = reversed ? events - 1 - n : n;
     CmxPlacement placement;
     placement.recordIn = CmxRecordIn(i);
     placement.recordOut = int64_t{i + 1} * kCmxEventFrames;
@@ -109,9 +112,17 @@ void BM_LayEventsCold(benchmark::State& state) {
   state.SetComplexityN(state.range(0));
 }
 
+// The same events, the last first: every event laid goes before all laid so far,
+// and every fourth cuts the one laid before it; no worse than n log n.
+void BM_LayEventsReversed(benchmark::State& state) {
+  for (auto _ : state) LayTrack(static_cast<int>(state.range(0)), true);
+  state.SetComplexityN(state.range(0));
+}
+
 BENCHMARK(BM_ReadCmxList)->Arg(5000)->Arg(10000)->Arg(20000)->Arg(30000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LayEvents)->Arg(10000)->Arg(20000)->Arg(40000)->Arg(80000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LayEventsCold)->Arg(10000)->Arg(20000)->Arg(40000)->Arg(80000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LayEventsReversed)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
