@@ -1,6 +1,8 @@
 // How reading a CMX 3600 list grows with its events: laying each event on
-// its track finds the few placements it overlaps in an ordered structure,
-// so twice the events cost about twice the time, not four times.
+// its track finds the few placements it overlaps in an ordered index (a
+// sorted vector while events come at or near the end of what is laid, a
+// tree once one comes further back), so twice the events cost about twice
+// the time, not four times.
 //
 // Two figures: the whole reader on lists of 5,000 to 30,000 events (a list
 // of more clips than a project holds is refused), and the track alone,
@@ -46,7 +48,37 @@
 // 10k to a sixth at 80k. Keeping the nodes side by side did not help:
 // std::pmr pools made 80k two to three times slower (their large chunks
 // are mapped afresh each run).
+//
+// The index of each track is now a sorted vector, changed only within its
+// last 32 entries, while the events come in record order or overlap the
+// last few laid: no tree node per placement, walked as one block. The first
+// event laid further back moves the index into the tree for good, so a list
+// in any other order stays n log n (BM_LayEventsReversed: 30,000 events,
+// each before all laid so far). The reader reserves each track from the
+// count of lines that record on it.
+//
+// The iterations now run with malloc's thresholds fixed (main below): with
+// them left to malloc, whether the heap an iteration freed is given back to
+// the system, so that the next faults it all in again, turned on the order
+// of the last frees. The vector's one free at the end tipped it: the new
+// build gave BM_LayEvents 10k 7.2 to 9.9 ms, 80k 68 (some 10,000 page faults
+// an iteration), the old one 3.3 and 37 to 46, though the work had shrunk.
+// A run of the command frees nothing before it ends. Before (the old
+// binary, the same thresholds set through GLIBC_TUNABLES) and after,
+// interleaved, 5 rounds of the median of 3, medians (load 6 to 12 on 15
+// cores):
+//   before BM_LayEvents     10k 3.51 ms, 20k 7.18, 40k 16.8, 80k 36.7: 10.5
+//   before BM_LayEventsCold 10k 3.89 ms, 20k 8.06, 40k 17.9, 80k 40.6: 10.4
+//   after  BM_LayEvents     10k 2.80 ms, 20k 6.15, 40k 13.0, 80k 27.4: 9.8
+//   after  BM_LayEventsCold 10k 3.20 ms, 20k 6.52, 40k 13.2, 80k 26.3: 8.2
+//   after  BM_LayEventsReversed 10k 3.65 ms, 30k 12.7
+//   BM_ReadCmxList before 10k 20.5 ms, 30k 66.1; after 19.8, 60.6
+// (ratios of the rounds: warm 8.1 to 10.0, cold 8.0 to 9.6.) So a cold
+// start, as a run of the command is, meets t(80k)/t(10k) <= 9; warm, the
+// 10k case keeps its 6 MB in the last-level cache from one iteration to
+// the next, which the 80k case's 50 MB cannot, and the ratio is about 10.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <string>
 #include <utility>
@@ -71,11 +103,14 @@ void BM_ReadCmxList(benchmark::State& state) {
   state.SetComplexityN(state.range(0));
 }
 
-/// Lays `events` events on one track and makes its items.
-void LayTrack(int events) {
+/// Lays `events` events on one track, as the reader does, and makes its
+/// items; `reversed`, the last in record order first.
+void LayTrack(int events, bool reversed = false) {
   CmxTrack track("V", kCmxListRate);
+  track.Reserve(static_cast<size_t>(events));
   Warnings warnings;
-  for (int i = 0; i < events; ++i) {
+  for (int n = 0; n < events; ++n) {
+    int i = reversed ? events - 1 - n : n;
     CmxPlacement placement;
     placement.recordIn = CmxRecordIn(i);
     placement.recordOut = int64_t{i + 1} * kCmxEventFrames;
@@ -109,10 +144,31 @@ void BM_LayEventsCold(benchmark::State& state) {
   state.SetComplexityN(state.range(0));
 }
 
+// The same events, the last first: every event laid goes before all laid so far,
+// and every fourth cuts the one laid before it; no worse than n log n.
+void BM_LayEventsReversed(benchmark::State& state) {
+  for (auto _ : state) LayTrack(static_cast<int>(state.range(0)), true);
+  state.SetComplexityN(state.range(0));
+}
+
 BENCHMARK(BM_ReadCmxList)->Arg(5000)->Arg(10000)->Arg(20000)->Arg(30000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LayEvents)->Arg(10000)->Arg(20000)->Arg(40000)->Arg(80000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LayEventsCold)->Arg(10000)->Arg(20000)->Arg(40000)->Arg(80000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LayEventsReversed)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  // Each iteration frees all it made. Left to itself, malloc then gives
+  // the heap back to the system or not by how the last frees happen to fall,
+  // and the next iteration faults every page in afresh or none: which one
+  // changes with the order of frees, not with the work. Kept, as a single
+  // run of the command never frees it.
+  mallopt(M_MMAP_THRESHOLD, 64 << 20);
+  mallopt(M_TRIM_THRESHOLD, 512 << 20);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -52,6 +52,21 @@ class EventLayer {
     }
   }
 
+  /// Makes room on each track for the lines of `list` that record on it,
+  /// the lines of a key on the second video track.
+  void Reserve(const CmxList& list) {
+    size_t counts[6] = {};  // V1, V2, A1 to A4
+    for (const CmxEvent& event : list.events) {
+      for (const CmxEventLine& line : event.lines) {
+        bool key = line.transition == CmxTransition::kKey || line.transition == CmxTransition::kKeyOut;
+        if (line.channels & kCmxVideo) ++counts[key ? 1 : 0];
+        for (size_t k = 0; k < 4; ++k) counts[2 + k] += (line.channels & (1 << k)) ? 1 : 0;
+      }
+    }
+    for (size_t k = 0; k < 2; ++k) video_[k].Reserve(counts[k]);
+    for (size_t k = 0; k < 4; ++k) audio_[k].Reserve(counts[2 + k]);
+  }
+
   /// The timeline of the events laid; the video tracks' clips are moved into it.
   EditorialTimeline Timeline(const CmxList& list) && {
     EditorialTimeline timeline;
@@ -336,6 +351,7 @@ Result<EditorialTimeline> ReadCmx3600(const std::string& text, const std::string
   if (auto* failure = std::get_if<Failure>(&list)) return *failure;
   const CmxList& events = std::get<CmxList>(list);
   EventLayer layer(fileName, frameRate, warnings);
+  layer.Reserve(events);
   for (const CmxEvent& event : events.events) layer.Lay(event);
   return std::move(layer).Timeline(events);
 }

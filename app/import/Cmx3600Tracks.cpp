@@ -21,16 +21,55 @@ void StartAt(CmxPlacement& placement, int64_t recordTime) {
   placement.transitionIn = std::nullopt;
 }
 
+/// The first entry of `entries` (a tree or a sorted vector of key and
+/// entry) whose key is not before `key`.
+template <typename Entries, typename Key>
+auto LowerBound(Entries& entries, const Key& key) {
+  if constexpr (requires { entries.lower_bound(key); }) {
+    return entries.lower_bound(key);
+  } else {
+    return std::lower_bound(entries.begin(), entries.end(), key,
+                            [](const auto& entry, const Key& sought) { return entry.first < sought; });
+  }
+}
+
+template <typename Entries, typename Key>
+auto Find(Entries& entries, const Key& key) {
+  auto found = LowerBound(entries, key);
+  return found != entries.end() && found->first == key ? found : entries.end();
+}
+
+template <typename Entries, typename Key, typename Entry>
+void Insert(Entries& entries, const Key& key, const Entry& entry) {
+  if constexpr (requires { entries.lower_bound(key); }) {
+    // Mostly laid at the end: the end is the hint.
+    entries.emplace_hint(entries.end(), key, entry);
+  } else {
+    entries.emplace(LowerBound(entries, key), key, entry);
+  }
+}
+
 }  // namespace
 
 CmxTrack::Entry CmxTrack::EntryOf(const CmxPlacement& placement, uint32_t index) {
   return {placement.recordOut, index, (placement.transitionIn ? 1u : 0u) + (placement.fadeOut > 0 ? 1u : 0u)};
 }
 
-template <typename Track>
-auto CmxTrack::FirstReaching(Track& track, int64_t recordTime) -> decltype(track.placements_.begin()) {
-  auto first = track.placements_.lower_bound({recordTime, 0});
-  while (first != track.placements_.begin()) {
+void CmxTrack::Reserve(size_t placements) {
+  if (!inTree_) flat_.reserve(placements);
+  blocks_.reserve(placements / kBlock + 1);
+}
+
+void CmxTrack::MoveToTree() {
+  for (const auto& [key, entry] : flat_) tree_.emplace_hint(tree_.end(), key, entry);
+  flat_ = Flat();
+  inTree_ = true;
+}
+
+template <typename Entries>
+auto CmxTrack::FirstReaching(Entries& entries, int64_t recordTime) {
+  auto first = LowerBound(entries, Key{recordTime, 0});
+  while (first != entries.begin()) {
     const auto& [key, before] = *std::prev(first);
     bool empty = before.recordOut <= key.first;
     if (!empty && before.recordOut < recordTime) break;
@@ -41,33 +80,41 @@ auto CmxTrack::FirstReaching(Track& track, int64_t recordTime) -> decltype(track
 }
 
 void CmxTrack::Place(CmxPlacement placement, Warnings* warnings) {
+  if (!inTree_ && flat_.end() - FirstReaching(flat_, placement.recordIn) > kNearEnd) MoveToTree();
+  WithIndex(*this, [&](auto& entries) { PlaceIn(entries, std::move(placement), warnings); });
+}
+
+template <typename Entries>
+void CmxTrack::PlaceIn(Entries& entries, CmxPlacement&& placement, Warnings* warnings) {
   std::vector<CmxPlacement> parts;
-  for (Placements::iterator earlier : Overlapped(placement)) {
+  FindOverlapped(entries, placement);
+  for (const Key& key : overlapped_) {
     // Cutting may move its start: it goes back in under its new key.
-    auto node = placements_.extract(earlier);
-    CmxPlacement& cut = At(node.mapped().index);
+    auto earlier = Find(entries, key);
+    uint32_t index = earlier->second.index;
+    entries.erase(earlier);
+    CmxPlacement& cut = At(index);
     CutUnder(cut, placement, parts, warnings);
     if (cut.recordOut > cut.recordIn) {
-      node.key().first = cut.recordIn;
-      node.mapped() = EntryOf(cut, node.mapped().index);
-      placements_.insert(std::move(node));
+      Insert(entries, Key{cut.recordIn, key.second}, EntryOf(cut, index));
       continue;
     }
-    if (emptyOne_ == node.key()) emptyOne_.reset();
-    Free(node.mapped().index);
+    if (emptyOne_ == key) emptyOne_.reset();
+    Free(index);
   }
   // A placement without length stays only until the next is laid.
   if (emptyOne_) {
-    auto empty = placements_.find(*emptyOne_);
+    auto empty = Find(entries, *emptyOne_);
     Free(empty->second.index);
-    placements_.erase(empty);
+    entries.erase(empty);
   }
   emptyOne_.reset();
-  for (CmxPlacement& part : parts) Add(std::move(part));
-  Add(std::move(placement));
+  for (CmxPlacement& part : parts) Add(entries, std::move(part));
+  Add(entries, std::move(placement));
 }
 
-void CmxTrack::Add(CmxPlacement&& placement) {
+template <typename Entries>
+void CmxTrack::Add(Entries& entries, CmxPlacement&& placement) {
   Key key{placement.recordIn, placed_++};
   if (placement.recordOut <= placement.recordIn) emptyOne_ = key;
   uint32_t index = stored_;
@@ -81,8 +128,7 @@ void CmxTrack::Add(CmxPlacement&& placement) {
     freeSlots_.pop_back();
     At(index) = std::move(placement);
   }
-  // Lists mostly come in record order: then the new key is the last.
-  placements_.emplace_hint(placements_.end(), key, EntryOf(At(index), index));
+  Insert(entries, key, EntryOf(At(index), index));
 }
 
 void CmxTrack::Free(uint32_t index) {
@@ -90,14 +136,15 @@ void CmxTrack::Free(uint32_t index) {
   freeSlots_.push_back(index);
 }
 
-std::vector<CmxTrack::Placements::iterator> CmxTrack::Overlapped(const CmxPlacement& placement) {
-  std::vector<Placements::iterator> found;
-  for (auto p = FirstReaching(*this, placement.recordIn);
-       p != placements_.end() && p->first.first < placement.recordOut; ++p) {
-    if (p->first.first < placement.recordOut && p->second.recordOut > placement.recordIn) found.push_back(p);
+template <typename Entries>
+void CmxTrack::FindOverlapped(Entries& entries, const CmxPlacement& placement) {
+  overlapped_.clear();
+  for (auto p = FirstReaching(entries, placement.recordIn);
+       p != entries.end() && p->first.first < placement.recordOut; ++p) {
+    if (p->second.recordOut > placement.recordIn) overlapped_.push_back(p->first);
   }
-  std::sort(found.begin(), found.end(), [](auto a, auto b) { return a->first.second < b->first.second; });
-  return found;
+  std::sort(overlapped_.begin(), overlapped_.end(),
+            [](const Key& a, const Key& b) { return a.second < b.second; });
 }
 
 void CmxTrack::CutUnder(CmxPlacement& earlier, const CmxPlacement& later, std::vector<CmxPlacement>& parts,
@@ -132,36 +179,41 @@ void CmxTrack::CutUnder(CmxPlacement& earlier, const CmxPlacement& later, std::v
   }
 }
 
+template <typename Track>
+auto CmxTrack::LatestEnding(Track& track, int64_t recordTime) {
+  using EntryPointer = decltype(&track.flat_.front().second);  // const with the track
+  struct Latest {
+    Key key;
+    EntryPointer entry = nullptr;
+  };
+  return WithIndex(track, [&](auto& entries) {
+    // The latest placed of those that end there: one with length, and the
+    // one without, when it stands there.
+    Latest latest;
+    auto consider = [&](auto& found) {
+      if (found.second.recordOut == recordTime && (!latest.entry || found.first.second > latest.key.second))
+        latest = {found.first, &found.second};
+    };
+    for (auto p = FirstReaching(entries, recordTime); p != entries.end() && p->first.first <= recordTime; ++p)
+      consider(*p);
+    if (track.emptyOne_) consider(*Find(entries, *track.emptyOne_));
+    return latest;
+  });
+}
+
 void CmxTrack::RunOn(int64_t recordTime, int64_t frames) {
-  auto* before = LatestEnding(*this, recordTime);
-  if (!before) return;
-  if (emptyOne_ == before->first) emptyOne_.reset();
-  CmxPlacement& placement = At(before->second.index);
+  auto before = LatestEnding(*this, recordTime);
+  if (!before.entry) return;
+  if (emptyOne_ == before.key) emptyOne_.reset();
+  CmxPlacement& placement = At(before.entry->index);
   placement.recordOut += frames;
   placement.fadeOut = 0;
-  before->second = EntryOf(placement, before->second.index);
+  *before.entry = EntryOf(placement, before.entry->index);
 }
 
 const CmxPlacement* CmxTrack::EndingAt(int64_t recordTime) const {
-  const auto* latest = LatestEnding(*this, recordTime);
-  return latest ? &At(latest->second.index) : nullptr;
-}
-
-template <typename Track>
-auto CmxTrack::LatestEnding(Track& track, int64_t recordTime) -> decltype(&*track.placements_.begin()) {
-  // The latest placed of those that end there: one with length, and the
-  // one without, when it stands there.
-  decltype(&*track.placements_.begin()) latest = nullptr;
-  auto consider = [&](auto& entry) {
-    if (entry.second.recordOut == recordTime && (!latest || entry.first.second > latest->first.second))
-      latest = &entry;
-  };
-  for (auto p = FirstReaching(track, recordTime);
-       p != track.placements_.end() && p->first.first <= recordTime; ++p) {
-    consider(*p);
-  }
-  if (track.emptyOne_) consider(*track.placements_.find(*track.emptyOne_));
-  return latest;
+  auto latest = LatestEnding(*this, recordTime);
+  return latest.entry ? &At(latest.entry->index) : nullptr;
 }
 
 EditorialTrack CmxTrack::Items(int64_t start) const& { return ItemsOf(*this, start); }
@@ -175,45 +227,49 @@ EditorialTrack CmxTrack::ItemsOf(Track& from, int64_t start) {
   // Reserved whole: an item is large, and a vector that grows copies each many times over.
   size_t count = 0;
   int64_t cursor = start;
-  for (const auto& [key, entry] : from.placements_) {
-    count += size_t{1} + (key.first > cursor ? 1u : 0u) + entry.extras;
-    cursor = entry.recordOut;
-  }
+  WithIndex(from, [&](const auto& entries) {
+    for (const auto& [key, entry] : entries) {
+      count += size_t{1} + (key.first > cursor ? 1u : 0u) + entry.extras;
+      cursor = entry.recordOut;
+    }
+  });
   track.items.reserve(count);
   cursor = start;
-  for (const auto& [key, entry] : from.placements_) {
-    auto& p = from.At(entry.index);
-    if (p.recordIn > cursor) {
-      EditorialItem& gap = track.items.emplace_back();
-      gap.kind = EditorialItemKind::kGap;
-      gap.recordStart = from.Frames(cursor);
-      gap.duration = from.Frames(p.recordIn - cursor);
+  WithIndex(from, [&](const auto& entries) {
+    for (const auto& [key, entry] : entries) {
+      auto& p = from.At(entry.index);
+      if (p.recordIn > cursor) {
+        EditorialItem& gap = track.items.emplace_back();
+        gap.kind = EditorialItemKind::kGap;
+        gap.recordStart = from.Frames(cursor);
+        gap.duration = from.Frames(p.recordIn - cursor);
+      }
+      if (p.transitionIn) {
+        EditorialItem& transition = track.items.emplace_back();
+        transition.kind = EditorialItemKind::kTransition;
+        transition.transition = *p.transitionIn;
+      }
+      EditorialItem& clip = track.items.emplace_back();
+      clip.kind = EditorialItemKind::kClip;
+      clip.recordStart = from.Frames(p.recordIn);
+      clip.duration = from.Frames(p.recordOut - p.recordIn);
+      if constexpr (std::is_const_v<Track>) {
+        clip.clip = p.clip;
+      } else {
+        clip.clip = std::move(p.clip);
+      }
+      if (p.fadeOut > 0) {
+        EditorialItem& fade = track.items.emplace_back();
+        fade.kind = EditorialItemKind::kTransition;
+        EditorialTransition& faded = fade.EditTransition();
+        faded.kind = EditorialTransitionKind::kDissolve;
+        faded.name = "KO";
+        faded.inOffset = from.Frames(p.fadeOut);
+        faded.outOffset = from.Frames(0);
+      }
+      cursor = p.recordOut;
     }
-    if (p.transitionIn) {
-      EditorialItem& transition = track.items.emplace_back();
-      transition.kind = EditorialItemKind::kTransition;
-      transition.transition = *p.transitionIn;
-    }
-    EditorialItem& clip = track.items.emplace_back();
-    clip.kind = EditorialItemKind::kClip;
-    clip.recordStart = from.Frames(p.recordIn);
-    clip.duration = from.Frames(p.recordOut - p.recordIn);
-    if constexpr (std::is_const_v<Track>) {
-      clip.clip = p.clip;
-    } else {
-      clip.clip = std::move(p.clip);
-    }
-    if (p.fadeOut > 0) {
-      EditorialItem& fade = track.items.emplace_back();
-      fade.kind = EditorialItemKind::kTransition;
-      EditorialTransition& faded = fade.EditTransition();
-      faded.kind = EditorialTransitionKind::kDissolve;
-      faded.name = "KO";
-      faded.inOffset = from.Frames(p.fadeOut);
-      faded.outOffset = from.Frames(0);
-    }
-    cursor = p.recordOut;
-  }
+  });
   return track;
 }
 

@@ -4,6 +4,7 @@
 // where two overlap. It then becomes an editorial track with its gaps and
 // transitions standing between the items they join.
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -49,12 +50,16 @@ class CmxTrack {
   /// The latest placement that ends at `recordTime`, or null.
   const CmxPlacement* EndingAt(int64_t recordTime) const;
 
-  bool Empty() const { return placements_.empty(); }
+  bool Empty() const { return flat_.empty() && tree_.empty(); }
 
   /// The track from `start` on, in record order, gaps written out.
   EditorialTrack Items(int64_t start) const&;
   /// The same, the clips moved out of a track that is done with.
   EditorialTrack Items(int64_t start) &&;
+
+  /// Makes room for `placements` laid on the track, so that its index
+  /// is not copied as it grows.
+  void Reserve(size_t placements);
 
  private:
   /// A placement's place in the track: its record start, then the order it
@@ -62,36 +67,56 @@ class CmxTrack {
   /// earlier back), so this order is also their order of ends, and the few
   /// that a new placement overlaps are found in a logarithmic step.
   using Key = std::pair<int64_t, uint64_t>;
-  /// What the tree keeps of a placement beside its key: where it lies in the
-  /// store (At), and what finding, walking and counting items read, so that
-  /// none of them touches the placements themselves, which are large.
+  /// What the index keeps of a placement beside its key: where it lies in
+  /// the store (At), and what finding, walking and counting items read, so
+  /// that none of them touches the placements themselves, which are large.
   struct Entry {
     int64_t recordOut = 0;
     uint32_t index = 0;
     uint32_t extras = 0;  // items it makes beside its clip: its transition in, its fade out
   };
-  using Placements = std::map<Key, Entry>;
+  /// Lists mostly come in record order, each event laid at the end of what
+  /// is laid or over the last few placements: then the index is a sorted
+  /// vector, read and changed only near its end, and walked as one block
+  /// of memory. The first event laid further back turns it into a tree for
+  /// good, so that a list in any other order stays logarithmic per event.
+  using Flat = std::vector<std::pair<Key, Entry>>;
+  using Tree = std::map<Key, Entry>;
+  /// How far from the end of the sorted vector an event may be laid.
+  static constexpr ptrdiff_t kNearEnd = 32;
   static Entry EntryOf(const CmxPlacement& placement, uint32_t index);
+  /// Calls `use` with the index of `track` (this one, const or not),
+  /// whichever form it has.
+  template <typename Track, typename Use>
+  static decltype(auto) WithIndex(Track& track, Use&& use) {
+    return track.inTree_ ? use(track.tree_) : use(track.flat_);
+  }
+  void MoveToTree();
 
-  /// Of the placements (by record start, never overlapping but for one
-  /// without length), the first that may reach `recordTime`: of those that
-  /// start before it, only the last with length can, and the one without
-  /// length, if any, may stand between. `track` is this one, const or not.
+  /// Of the placements in `entries` (by record start, never overlapping but
+  /// for one without length), the first that may reach `recordTime`: of
+  /// those that start before it, only the last with length can, and the one
+  /// without length, if any, may stand between.
+  template <typename Entries>
+  static auto FirstReaching(Entries& entries, int64_t recordTime);
+  /// The key and entry of the latest placement that ends at `recordTime`,
+  /// its entry null when there is none; `track` is this one, const or not.
   template <typename Track>
-  static auto FirstReaching(Track& track, int64_t recordTime) -> decltype(track.placements_.begin());
-  /// The tree's entry of the latest placement that ends at `recordTime`, or
-  /// null; `track` is this one, const or not.
-  template <typename Track>
-  static auto LatestEnding(Track& track, int64_t recordTime) -> decltype(&*track.placements_.begin());
+  static auto LatestEnding(Track& track, int64_t recordTime);
   /// Items of `track`, this one, its clips copied when it is const, else moved.
   template <typename Track>
   static EditorialTrack ItemsOf(Track& track, int64_t start);
-  /// The placements `placement` overlaps, in the order they were placed.
-  std::vector<Placements::iterator> Overlapped(const CmxPlacement& placement);
+  template <typename Entries>
+  void PlaceIn(Entries& entries, CmxPlacement&& placement, Warnings* warnings);
+  /// Puts in overlapped_ the keys of the placements `placement` overlaps,
+  /// in the order they were placed.
+  template <typename Entries>
+  void FindOverlapped(Entries& entries, const CmxPlacement& placement);
   /// Cuts `earlier` where `later` covers it; appends a second part to `parts`.
   void CutUnder(CmxPlacement& earlier, const CmxPlacement& later, std::vector<CmxPlacement>& parts,
                 Warnings* warnings) const;
-  void Add(CmxPlacement&& placement);
+  template <typename Entries>
+  void Add(Entries& entries, CmxPlacement&& placement);
   /// Takes the placement at `index` out of the track; its slot serves the next.
   void Free(uint32_t index);
   EditorialTime Frames(int64_t frames) const {
@@ -100,8 +125,11 @@ class CmxTrack {
 
   std::string name_;
   int rate_;
-  Placements placements_;
-  /// The placements, by the index the tree gives, in blocks that never move:
+  bool inTree_ = false;
+  Flat flat_;
+  Tree tree_;
+  std::vector<Key> overlapped_;  // kept between placements, so as not to allocate for each
+  /// The placements, by the number their entries give, in blocks that never move:
   /// a store that grew by copying would touch each placement many times over.
   static constexpr size_t kBlock = 256;
   std::vector<std::vector<CmxPlacement>> blocks_;  // each reserved to kBlock, so that none moves
