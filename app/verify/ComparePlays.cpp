@@ -126,7 +126,8 @@ void CompareChannel(PlayedChannel channel, const ChannelRuns& timeline, const Ch
                     const CompareContext& context, PlayedDifferences* out) {
   std::vector<int64_t> timelineBreaks = BreaksOf(timeline), listBreaks = BreaksOf(list);
   std::vector<int64_t> breaks(timelineBreaks.size() + listBreaks.size());
-  std::merge(timelineBreaks.begin(), timelineBreaks.end(), listBreaks.begin(), listBreaks.end(), breaks.begin());
+  std::merge(timelineBreaks.begin(), timelineBreaks.end(), listBreaks.begin(), listBreaks.end(),
+             breaks.begin());
   breaks.erase(std::unique(breaks.begin(), breaks.end()), breaks.end());
   RunCursor t(timeline), l(list);
   ChannelComparison comparison(channel, timeline, context);
