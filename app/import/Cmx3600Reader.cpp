@@ -60,7 +60,9 @@ class EventLayer {
       for (const CmxEventLine& line : event.lines) {
         bool key = line.transition == CmxTransition::kKey || line.transition == CmxTransition::kKeyOut;
         if (line.channels & kCmxVideo) ++counts[key ? 1 : 0];
-        for (size_t k = 0; k < 4; ++k) counts[2 + k] += (line.channels & (1 << k)) ? 1 : 0;
+        for (size_t k = 0; k < 4; ++k) {
+          if ((line.channels >> k) & 1) ++counts[2 + k];
+        }
       }
     }
     for (size_t k = 0; k < 2; ++k) video_[k].Reserve(counts[k]);
