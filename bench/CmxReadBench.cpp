@@ -31,7 +31,7 @@
 //
 // What few clips have (levels, key type, notes, element word, what was not
 // carried), a media's available range, an item's transition and a
-// placement's transition in are now kept out of line (OutOfLine.h): an
+// placement's transition in are now kept out of line (app/text/OutOfLine.h): an
 // item is 256 bytes (from 472), a clip 200 (from 352), a placement 296
 // (from 520). The 80,000 items are 20.5 MB, on the heap again, and some
 // 140 page faults a run are left. Before and after, interleaved, median

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/import/EditorialTimeline.h"
-#include "app/import/OutOfLine.h"
+#include "app/text/OutOfLine.h"
 #include "app/text/Warnings.h"
 
 /// A clip an event places on one track.

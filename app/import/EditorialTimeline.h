@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "app/import/OutOfLine.h"
+#include "app/text/OutOfLine.h"
 #include "app/text/Warnings.h"
 
 /// A time on the source's own clock: `value` units of 1/`rate` seconds.

@@ -35,6 +35,7 @@
 
 #include "app/json/TextPosition.h"
 #include "app/lists/GvgText.h"
+#include "app/text/OutOfLine.h"
 
 /// Where the fields of a 80-column event line (and of an outgoing or key
 /// line, laid out the same way) begin, counted from 1.
@@ -111,34 +112,8 @@ struct GvgEventLine {
 /// A line that an event may lack: the outgoing line before a transition,
 /// or the key line after a "K B" event line. It is kept apart from the
 /// event: most events have neither, and held in place the two would be more
-/// than half of every event's memory. It reads as a
-/// std::optional<GvgEventLine> does, and copies its line with it.
-class GvgOptionalLine {
- public:
-  GvgOptionalLine() = default;
-  GvgOptionalLine(std::nullopt_t /*none*/) {}
-  GvgOptionalLine(const GvgEventLine& line) : line_(std::make_unique<GvgEventLine>(line)) {}
-  GvgOptionalLine(const GvgOptionalLine& other)
-      : line_(other ? std::make_unique<GvgEventLine>(*other) : nullptr) {}
-  GvgOptionalLine(GvgOptionalLine&&) noexcept = default;
-  GvgOptionalLine& operator=(const GvgOptionalLine& other) {
-    if (this != &other) *this = other ? GvgOptionalLine(*other) : GvgOptionalLine();
-    return *this;
-  }
-  GvgOptionalLine& operator=(GvgOptionalLine&&) noexcept = default;
-  ~GvgOptionalLine() = default;
-
-  explicit operator bool() const { return line_ != nullptr; }
-  bool has_value() const { return line_ != nullptr; }  // NOLINT(readability-identifier-naming)
-  /// The line; only when there is one.
-  const GvgEventLine& operator*() const { return *line_; }
-  GvgEventLine& operator*() { return *line_; }
-  const GvgEventLine* operator->() const { return line_.get(); }
-  GvgEventLine* operator->() { return line_.get(); }
-
- private:
-  std::unique_ptr<GvgEventLine> line_;
-};
+/// than half of every event's memory.
+using GvgOptionalLine = OutOfLine<GvgEventLine>;
 
 /// An SLV line: a further source that plays with the event.
 ///   SLV TAPE07 00:12:00:00 0

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/project/TimelineWords.h"
+#include "app/text/OutOfLine.h"
 
 /// The channels a list records on: video, the four audio channels, and the
 /// key laid over the video.
@@ -74,34 +75,6 @@ struct PlayedMix {
   bool Covers(int64_t frame) const { return frame >= start && frame < start + length; }
 };
 
-/// A value kept apart when there is one, copied with what holds it: most
-/// runs have no mix, and hold a pointer's room for it, not a whole mix's.
-template <typename T>
-class Boxed {
- public:
-  Boxed() = default;
-  Boxed(const Boxed& other) : value_(other.value_ ? std::make_unique<T>(*other.value_) : nullptr) {}
-  Boxed(Boxed&&) noexcept = default;
-  ~Boxed() = default;
-  Boxed& operator=(const Boxed& other) {
-    if (this != &other) value_ = other.value_ ? std::make_unique<T>(*other.value_) : nullptr;
-    return *this;
-  }
-  Boxed& operator=(Boxed&&) noexcept = default;
-  Boxed& operator=(T value) {
-    value_ = std::make_unique<T>(std::move(value));
-    return *this;
-  }
-  explicit operator bool() const { return value_ != nullptr; }
-  T& operator*() { return *value_; }
-  const T& operator*() const { return *value_; }
-  T* operator->() { return value_.get(); }
-  const T* operator->() const { return value_.get(); }
-
- private:
-  std::unique_ptr<T> value_;
-};
-
 /// A key's level along a run, in percent: `from` at record frame `start`,
 /// changing evenly to `to` over `length` frames, held before and after. A
 /// key held whole is at 100% throughout.
@@ -141,7 +114,7 @@ struct PlayedRun {
   bool unknownSource = false;  // a B-reel dub that no B-reel list maps back
   int16_t keyType = -1;        // a key's type (0 none, 1 chroma ... 14 non-red); -1 when not known
   PlayedSource source;
-  Boxed<PlayedMix> mix;
+  OutOfLine<PlayedMix> mix;        // most runs have none: a pointer's room, not a whole mix's
   PlayedLevel level;               // a key's: how much of it is keyed
   std::vector<PlayedSource> also;  // further sources on the channel: layers beneath, SLV sub-events
   PlayedName name;                 // the timeline's names of what plays

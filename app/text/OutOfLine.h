@@ -1,9 +1,10 @@
 #pragma once
 // An optional value kept behind a pointer: one pointer's room in the record
 // that holds it where the value is absent, for the parts of a record that
-// few records have. A timeline holds its items by the ten thousand, so what
-// every item carries inline is paid for in memory touched, copied and moved
-// many times over; what few items have is better kept out of line.
+// few records have. Timelines, lists and the runs of what they play hold
+// their records by the ten thousand, so what every record carries inline is
+// paid for in memory touched, copied and moved many times over; what few
+// records have is better kept out of line.
 //
 // It reads as std::optional does (test it, `*`, `->`, assign a value, an
 // optional or nullopt to it); copies copy the value, moves move the pointer.
@@ -30,6 +31,8 @@ class OutOfLine {
   ~OutOfLine() = default;
 
   explicit operator bool() const { return value_ != nullptr; }
+  // NOLINTNEXTLINE(readability-identifier-naming): named as std::optional names it
+  bool has_value() const { return value_ != nullptr; }
   T& operator*() { return *value_; }
   const T& operator*() const { return *value_; }
   T* operator->() { return value_.get(); }
@@ -44,7 +47,7 @@ class OutOfLine {
   T& Made() {
     if (!value_) value_ = std::make_unique<T>();
     return *value_;
-  }  // NOLINT(readability-identifier-naming): as std::optional names it
+  }
 
  private:
   std::unique_ptr<T> value_;
